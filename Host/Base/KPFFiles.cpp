@@ -1,0 +1,100 @@
+#include "Host/Base/KPFFiles.h"
+
+#include "Host/Base/KPFException.h"
+#include "Host/Base/KPFText.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+namespace {
+
+QString entryIgnoringCase(const QString& folder, const QString& entry)
+{
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    if (dir.exists(entry))
+        return entry;
+    for (const QString& candidate : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (sameText(candidate, entry))
+            return candidate;
+    }
+    return entry;
+}
+
+int lastSeparator(const QString& name)
+{
+    return std::max(name.lastIndexOf('/'), name.lastIndexOf('\\'));
+}
+
+} // namespace
+
+QString resolvePath(const QString& name)
+{
+    const QString path = QDir::cleanPath(QString(name).replace('\\', '/'));
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return path;
+
+    QString resolved = path.startsWith('/') ? QStringLiteral("/") : QString();
+    for (const QString& entry : path.split('/', Qt::SkipEmptyParts))
+        resolved += entryIgnoringCase(resolved, entry) + '/';
+    return resolved.chopped(1);
+}
+
+bool fileExists(const QString& name)
+{
+    return QFileInfo(resolvePath(name)).isFile();
+}
+
+bool directoryExists(const QString& name)
+{
+    return QFileInfo(resolvePath(name)).isDir();
+}
+
+QString extractFileName(const QString& name)
+{
+    return name.mid(lastSeparator(name) + 1);
+}
+
+QString extractFilePath(const QString& name)
+{
+    return name.left(lastSeparator(name) + 1);
+}
+
+QString extractFileExt(const QString& name)
+{
+    const int dot = name.lastIndexOf('.');
+    return dot > lastSeparator(name) ? name.mid(dot) : QString();
+}
+
+QByteArray readFile(const QString& name)
+{
+    QFile file(resolvePath(name));
+    if (!fileExists(name))
+        throw KPFException(QString("找不到文件“%1”。").arg(file.fileName()));
+    if (!file.open(QIODevice::ReadOnly))
+        throw KPFException(QString("无法读取文件“%1”：%2").arg(file.fileName(), file.errorString()));
+    return file.readAll();
+}
+
+QJsonObject readJsonFile(const QString& name, const QString& format)
+{
+    const QByteArray content = readFile(name);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(content, &error);
+    if (error.error != QJsonParseError::NoError) {
+        const int line = content.left(error.offset).count('\n') + 1;
+        throw KPFException(QString("文件“%1”已损坏或不是 %2 文件（第 %3 行）。")
+                               .arg(resolvePath(name), format, QString::number(line)));
+    }
+    if (document.object().value("format").toString() != format)
+        throw KPFException(QString("文件“%1”不是 %2 文件。").arg(resolvePath(name), format));
+    return document.object();
+}
+
+void writeFile(const QString& name, const QByteArray& content)
+{
+    // The commit alone would overlook a short write on a full disk, and a failure of the last buffer.
+    QSaveFile file(resolvePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush() || !file.commit())
+        throw KPFException(QString("无法写入文件“%1”：%2").arg(file.fileName(), file.errorString()));
+}

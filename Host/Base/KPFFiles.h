@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+/// The path that a stored file name means on this machine. Projects and data files hold names with backslashes, ".."
+/// and any letter case, so a name stays as it is until the moment of access. What does not exist keeps its spelling.
+QString resolvePath(const QString& name);
+
+bool fileExists(const QString& name);
+bool directoryExists(const QString& name);
+
+/// What follows the last separator of either kind.
+QString extractFileName(const QString& name);
+/// What precedes the file name, with its separator.
+QString extractFilePath(const QString& name);
+/// The extension with its dot, or an empty text.
+QString extractFileExt(const QString& name);
+
+// The functions below throw a KPFException that names the file.
+
+QByteArray readFile(const QString& name);
+/// Reads a JSON object whose "format" member is the given one.
+QJsonObject readJsonFile(const QString& name, const QString& format);
+/// Replaces the file in one step: when writing fails, the old file stays whole.
+void writeFile(const QString& name, const QByteArray& content);

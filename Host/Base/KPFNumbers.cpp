@@ -1,0 +1,100 @@
+#include "Host/Base/KPFNumbers.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+double powerOfTen(int exponent)
+{
+    static constexpr double kCommon[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    return exponent >= 0 && exponent < int(std::size(kCommon)) ? kCommon[exponent] : std::pow(10.0, exponent);
+}
+
+} // namespace
+
+double fRound(double value, int digits, double tolerance)
+{
+    constexpr double kNoFractionLeft = 1e15;
+    constexpr double kRelativeNoise = 16 * std::numeric_limits<double>::epsilon();
+    constexpr double kLargestNoise = 1e-3;
+
+    const double scale = powerOfTen(digits);
+    const double scaled = std::abs(value) * scale;
+    if (!(scaled < kNoFractionLeft))
+        return value;
+
+    // A total in the millions carries more binary noise than the absolute tolerance covers.
+    const double noise = std::min(tolerance * scale + scaled * kRelativeNoise, kLargestNoise);
+    const double units = std::floor(scaled + 0.5 + noise);
+    return units == 0 ? 0 : std::copysign(units / scale, value);
+}
+
+bool sameValue(double a, double b, double tolerance)
+{
+    return std::abs(a - b) <= tolerance;
+}
+
+int compareValue(double a, double b, double tolerance)
+{
+    if (sameValue(a, b, tolerance))
+        return 0;
+    return a < b ? -1 : 1;
+}
+
+bool sameFloat(double a, double b)
+{
+    return float(a) == float(b);
+}
+
+QString floatToStr(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    const QString text = QString::number(value, 'g', 15);
+    // Small usages read better as 0.00005 than as 5e-05.
+    if (std::abs(value) < 1e-4 && std::abs(value) >= 1e-15)
+        return QString::number(text.toDouble(), 'f', QLocale::FloatingPointShortest);
+    return text;
+}
+
+QString intToStr(qint64 value)
+{
+    return QString::number(value);
+}
+
+bool isNumeric(const QString& text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && std::isfinite(value);
+}
+
+bool isInt(const QString& text)
+{
+    bool ok = false;
+    text.toInt(&ok);
+    return ok;
+}
+
+int strToInt(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? value : -1;
+}
+
+double strToFloat(const QString& text)
+{
+    return strToFloatDef(text, 0);
+}
+
+double strToFloatDef(const QString& text, double fallback)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : fallback;
+}

@@ -1,0 +1,60 @@
+#include "Host/Base/KPFPrompt.h"
+
+#include "Host/Base/KPFException.h"
+
+namespace {
+
+IKPFPrompt* currentPrompt = nullptr;
+
+} // namespace
+
+IKPFPrompt::IKPFPrompt() : m_previous(currentPrompt)
+{
+    currentPrompt = this;
+}
+
+IKPFPrompt::~IKPFPrompt()
+{
+    IKPFPrompt** link = &currentPrompt;
+    while (*link != this)
+        link = &(*link)->m_previous;
+    *link = m_previous;
+}
+
+IKPFPrompt& IKPFPrompt::current()
+{
+    if (!currentPrompt)
+        throw KPFException("应用程序尚未准备好与用户交互。");
+    return *currentPrompt;
+}
+
+void TXRBMessageBox::tip(const QString& text, QWidget* parent, const QString& title)
+{
+    IKPFPrompt::current().show({KPFMessage::Kind::Tip, text, title, parent});
+}
+
+void TXRBMessageBox::warn(const QString& text, QWidget* parent, const QString& title)
+{
+    IKPFPrompt::current().show({KPFMessage::Kind::Warning, text, title, parent});
+}
+
+void TXRBMessageBox::error(const QString& text, QWidget* parent, const QString& title)
+{
+    IKPFPrompt::current().show({KPFMessage::Kind::Error, text, title, parent});
+}
+
+KPFAnswer TXRBMessageBox::confirm(const QString& text, KPFButtons buttons, QWidget* parent, const QString& title)
+{
+    return IKPFPrompt::current().show({KPFMessage::Kind::Question, text, title, parent, buttons});
+}
+
+bool runShowingErrors(const std::function<void()>& work, QWidget* parent)
+{
+    try {
+        work();
+        return true;
+    } catch (const std::exception& failure) {
+        TXRBMessageBox::error(QString::fromUtf8(failure.what()), parent);
+        return false;
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+// Expressions are compiled, against the fields of one layout, into trees of closures.
+
+#include "Host/Engine/Internal/Lexer.h"
+#include "Host/Engine/WLXHandle.h"
+
+#include <functional>
+#include <vector>
+
+namespace wlx {
+
+/// The record whose fields an expression names, and the one that "?Field" names from inside a filter. Both may be null.
+struct Context
+{
+    Row* row = nullptr;
+    Row* outer = nullptr;
+};
+
+struct Scope
+{
+    Model* model = nullptr;
+    Layout* layout = nullptr;
+    Layout* outer = nullptr;
+};
+
+using Closure = std::function<WLXValue(const Context&)>;
+
+/// One of the conditions that a filter joins with "and".
+struct Condition
+{
+    Closure test;
+    /// Set when the condition is "column = key" with one key for all rows, which an index can answer.
+    const Column* column = nullptr;
+    Closure key;
+};
+
+struct Filter
+{
+    /// Visits the matching rows in table order, until the visitor answers false.
+    void select(Table& table, Row* outer, const std::function<bool(Row&)>& visit) const;
+    Row* first(Table& table, Row* outer = nullptr) const;
+    std::vector<Row*> all(Table& table) const;
+
+    std::vector<Condition> conditions;
+};
+
+/// The condition that a field equals a value.
+Condition equals(Column& column, const WLXValue& value);
+/// An empty text lets every row pass.
+Filter compileFilter(const QString& text, Layout& layout);
+
+/// These read as far as the expression goes and leave the rest to the caller.
+Filter parseFilter(Lexer& lexer, const Scope& scope);
+Closure parseValue(Lexer& lexer, const Scope& scope);
+
+class Program
+{
+public:
+    Program(const QString& text, Layout& layout);
+
+    WLXValue run(Row* row) const;
+
+private:
+    Model& m_model;
+    Place m_start;
+    Closure m_closure;
+    int m_height = 0;
+};
+
+} // namespace wlx

@@ -1,0 +1,69 @@
+#include "Host/Engine/Internal/Store.h"
+
+namespace wlx {
+
+void Filter::select(Table& table, Row* outer, const std::function<bool(Row&)>& visit) const
+{
+    // A norm item's handful of details is cheaper to look through than a second index is to build and keep.
+    constexpr size_t kFewEnough = 32;
+    Bucket* candidates = nullptr;
+    const Condition* answered = nullptr;
+    for (const Condition& condition : conditions) {
+        if (!condition.column || (candidates && candidates->rows.size() <= kFewEnough))
+            continue;
+        Bucket* bucket = table.bucket(*condition.column, condition.key({nullptr, outer}));
+        if (bucket && (!candidates || bucket->rows.size() < candidates->rows.size())) {
+            candidates = bucket;
+            answered = &condition;
+        }
+    }
+
+    const auto step = [&](Row& row) {
+        const Context context{&row, outer};
+        for (const Condition& condition : conditions) {
+            if (&condition != answered && !condition.test(context).asBoolean())
+                return true;
+        }
+        return visit(row);
+    };
+    table.model.graph.track(candidates ? candidates->dependents : table.membership);
+    if (!candidates) {
+        table.rows.visit(step);
+        return;
+    }
+    for (Row* row : candidates->rows) {
+        if (!step(*row))
+            return;
+    }
+}
+
+Row* Filter::first(Table& table, Row* outer) const
+{
+    Row* found = nullptr;
+    select(table, outer, [&](Row& row) {
+        found = &row;
+        return false;
+    });
+    return found;
+}
+
+std::vector<Row*> Filter::all(Table& table) const
+{
+    std::vector<Row*> found;
+    select(table, nullptr, [&](Row& row) {
+        found.push_back(&row);
+        return true;
+    });
+    return found;
+}
+
+Condition equals(Column& column, const WLXValue& value)
+{
+    const auto test = [&column, value](const Context& context) -> WLXValue {
+        const WLXValue& own = context.row->read(column);
+        return value.isNull() ? own.isNull() : WLXValue::compare(own, value) == 0;
+    };
+    return {test, value.isNull() ? nullptr : &column, [value](const Context&) { return value; }};
+}
+
+} // namespace wlx

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "Host/Engine/WLXValue.h"
+
+#include <deque>
+#include <unordered_set>
+#include <vector>
+
+namespace wlx {
+
+struct Computation;
+
+/// Says that a computation read something. It stands in two lists: the readers of that thing, and the computation's
+/// inputs.
+struct Link
+{
+    Computation* reader;
+    Link* nextReader;
+    Link** previousReader;
+    Link* nextInput;
+};
+
+/// The computations that read one thing: a cell, the records with one key, a table's order.
+/// Its address must not change while it has readers.
+struct Dependents
+{
+    Link* first = nullptr;
+};
+
+struct Computation
+{
+    enum class State : char { Stale, Running, Current };
+
+    Link* inputs = nullptr;
+    Dependents* output = nullptr;
+    State state = State::Stale;
+};
+
+/// The cached value of a calculated cell.
+struct Result : Computation
+{
+    WLXValue value;
+};
+
+/// A computation outside the tables, such as a view.
+struct Reader : Computation
+{
+    Reader() { output = &dependents; }
+    Dependents dependents;
+};
+
+/// Who read what. Dependencies are noted while a value is calculated rather than derived from its formula, so they are
+/// exact for filters, references and host functions alike. A change only marks values stale; reading recalculates them.
+class Graph
+{
+public:
+    Result& newResult(Dependents& output);
+    void adopt(Reader& reader) { m_readers.insert(&reader); }
+    void release(Reader& reader);
+
+    bool isComputing() const { return m_running != nullptr; }
+
+    /// Notes that the running computation, if any, reads this.
+    void track(Dependents& source)
+    {
+        if (m_running && !(source.first && source.first->reader == m_running))
+            link(source);
+    }
+
+    template<class Work>
+    void run(Computation& computation, Work&& work)
+    {
+        Running running(*this, computation);
+        work();
+        running.outcome = Computation::State::Current;
+    }
+
+    void invalidate(Dependents& source)
+    {
+        if (source.first)
+            invalidateReaders(source);
+    }
+    void invalidate(Computation& computation);
+    void invalidateAll();
+
+private:
+    /// A computation that throws stays stale but keeps its inputs, so whoever caught the failure hears of a repair.
+    struct Running
+    {
+        Running(Graph& graph, Computation& computation) : graph(graph), outer(graph.m_running)
+        {
+            if (computation.inputs)
+                graph.unlinkInputs(computation);
+            computation.state = Computation::State::Running;
+            graph.m_running = &computation;
+        }
+        ~Running()
+        {
+            graph.m_running->state = outcome;
+            graph.m_running = outer;
+        }
+
+        Graph& graph;
+        Computation* outer;
+        Computation::State outcome = Computation::State::Stale;
+    };
+
+    void link(Dependents& source);
+    void unlinkInputs(Computation& computation);
+    void invalidateReaders(Dependents& source);
+
+    Computation* m_running = nullptr;
+    std::deque<Result> m_results;
+    std::unordered_set<Reader*> m_readers;
+    std::deque<Link> m_links;
+    Link* m_freeLinks = nullptr;
+    std::vector<Dependents*> m_pending;
+};
+
+} // namespace wlx

@@ -1,0 +1,154 @@
+#include "Host/Engine/Internal/Store.h"
+
+#include <QScopedValueRollback>
+
+namespace wlx {
+
+void throwEmptyHandle()
+{
+    throw WLXException("要读写的模型、表、记录或字段不存在。");
+}
+
+Table* Model::findTable(QStringView fullName)
+{
+    Table** table = m_tables.find(fullName.startsWith(':') ? fullName.mid(1) : fullName);
+    return table ? *table : nullptr;
+}
+
+Table* Model::findTable(QStringView name, const Layout* from)
+{
+    if (from && !from->nameSpace.isEmpty()) {
+        if (Table* table = findTable(from->nameSpace + ':' + name.toString()))
+            return table;
+    }
+    return findTable(name);
+}
+
+Layout& Model::addLayout(const QString& fullName, const QString& keyName)
+{
+    const int dot = fullName.lastIndexOf('.');
+    if (dot < 0) {
+        if (fullName.isEmpty() || findTable(fullName))
+            throw WLXException(QString("表名“%1”为空或重复。").arg(fullName));
+        Layout& layout = *layouts.emplace_back(std::make_unique<Layout>(*this, fullName, keyName));
+        m_tables[fullName] = layout.tables.emplace_back(std::make_unique<Table>(layout)).get();
+        return layout;
+    }
+
+    Table* owner = findTable(QStringView(fullName).left(dot));
+    FieldDeclaration field;
+    field.name = fullName.mid(dot + 1);
+    field.type = WLXDataType::Table;
+    if (!owner || owner->layout.find(field.name))
+        throw WLXException(QString("子表“%1”没有所属的表，或与字段重名。").arg(fullName));
+    Layout& layout = *layouts.emplace_back(std::make_unique<Layout>(*this, fullName, keyName));
+    owner->layout.add(field).nested = &layout;
+    return layout;
+}
+
+void Model::forgetPrograms()
+{
+    requireWritable();
+    for (const auto& layout : layouts) {
+        layout->programs.clear();
+        for (const auto& column : layout->columns)
+            column->program.reset();
+    }
+    graph.invalidateAll();
+    invalidateFollowers();
+    announce();
+}
+
+void Model::open(Bracket bracket)
+{
+    m_savepoints.push_back({bracket, m_undoLog.size(), revision});
+    if (bracket == Bracket::Update)
+        holdObservers();
+}
+
+void Model::close(Bracket bracket)
+{
+    if (m_savepoints.empty() || m_savepoints.back().bracket != bracket)
+        throw WLXException("更新或事务的开始与结束不匹配。");
+    pop();
+}
+
+void Model::undo(Bracket bracket)
+{
+    // A rollback reaches through updates left open; a cancel never reaches through a transaction.
+    const auto target = std::find_if(m_savepoints.rbegin(), m_savepoints.rend(),
+                                     [&](const Savepoint& savepoint) { return savepoint.bracket == bracket; });
+    if (target == m_savepoints.rend() || (bracket == Bracket::Update && target != m_savepoints.rbegin()))
+        return;
+    const Savepoint savepoint = *target;
+    const size_t remaining = size_t(m_savepoints.rend() - target) - 1;
+
+    holdObservers();
+    {
+        const QScopedValueRollback undoing(m_isUndoing, true);
+        for (; m_undoLog.size() > savepoint.undoCount; m_undoLog.pop_back())
+            m_undoLog.back()();
+    }
+    revision = savepoint.revision;
+    while (m_savepoints.size() > remaining)
+        pop();
+    releaseObservers();
+}
+
+void Model::pop()
+{
+    const Bracket bracket = m_savepoints.back().bracket;
+    m_savepoints.pop_back();
+    if (m_savepoints.empty())
+        m_undoLog.clear();
+    if (bracket == Bracket::Update)
+        releaseObservers();
+}
+
+void Model::requireWritable() const
+{
+    if (graph.isComputing())
+        throw WLXException("计算过程中不能修改数据。");
+}
+
+void Model::touch()
+{
+    revision = ++m_lastRevision;
+    m_hasNews = true;
+    invalidateFollowers();
+}
+
+void Model::invalidateFollowers()
+{
+    for (const auto& [model, function] : followers) {
+        if (const auto follower = model.lock())
+            follower->graph.invalidate(function->dependents);
+    }
+}
+
+void Model::announce()
+{
+    m_hasNews = true;
+    notifyObservers();
+}
+
+void Model::releaseObservers()
+{
+    m_observerHolds = std::max(0, m_observerHolds - 1);
+    notifyObservers();
+}
+
+void Model::notifyObservers()
+{
+    while (m_observerHolds == 0 && std::exchange(m_hasNews, false)) {
+        // What an observer changes is announced in the next round, not in the middle of this one.
+        const QScopedValueRollback hold(m_observerHolds, 1);
+        observers.forEach([](WLXModelObserver& observer) { observer.modelChanged(); });
+        for (const auto& follower : followers) {
+            if (const auto model = follower.first.lock())
+                model->announce();
+        }
+    }
+}
+
+} // namespace wlx

@@ -1,0 +1,522 @@
+#include "Host/Engine/Internal/Store.h"
+#include "Host/Engine/Internal/Term.h"
+
+#include <QScopedValueRollback>
+
+#include <cmath>
+
+namespace wlx {
+
+Closure Term::takeClosure()
+{
+    if (closure)
+        return std::move(closure);
+    if (conditions.size() == 1)
+        return std::move(conditions.front().test);
+    return [all = std::move(conditions)](const Context& context) -> WLXValue {
+        return std::all_of(all.begin(), all.end(),
+                           [&](const Condition& each) { return each.test(context).asBoolean(); });
+    };
+}
+
+std::vector<Condition> Term::takeConditions()
+{
+    if (closure)
+        conditions.push_back({std::exchange(closure, {}), nullptr, {}});
+    return std::move(conditions);
+}
+
+std::vector<Closure> takeClosures(std::vector<Term>& terms)
+{
+    std::vector<Closure> closures;
+    closures.reserve(terms.size());
+    for (Term& term : terms)
+        closures.push_back(term.takeClosure());
+    return closures;
+}
+
+namespace {
+
+// Limits that keep the parser and the evaluation within the stack, whatever a file or the user supplies.
+constexpr int kDeepestNesting = 64;
+constexpr int kTallestExpression = 500;
+constexpr int kDeepestEvaluation = 1500;
+
+enum class Aggregate { First, Count, Sum };
+
+Term leaf(Closure closure, bool readsRow)
+{
+    Term term;
+    term.closure = std::move(closure);
+    term.readsRow = readsRow;
+    return term;
+}
+
+Term constant(const WLXValue& value)
+{
+    Term term = leaf([value](const Context&) { return value; }, false);
+    term.literal = value;
+    return term;
+}
+
+bool isNullLiteral(const Term& term)
+{
+    return term.literal && term.literal->isNull();
+}
+
+double finite(double value, const Place& place)
+{
+    if (!std::isfinite(value))
+        place.fail("数值超出范围");
+    return value;
+}
+
+Closure arithmetic(QChar operation, Closure left, Closure right, Place place)
+{
+    return [operation = operation.unicode(), left = std::move(left), right = std::move(right),
+            place = std::move(place)](const Context& context) -> WLXValue {
+        const WLXValue a = left(context);
+        const WLXValue b = right(context);
+        switch (operation) {
+        case '+':
+            if (a.isText() && b.isText())
+                return a.asString() + b.asString();
+            return finite(a.asFloat() + b.asFloat(), place);
+        case '-':
+            return finite(a.asFloat() - b.asFloat(), place);
+        case '*':
+            return finite(a.asFloat() * b.asFloat(), place);
+        default:
+            if (b.asFloat() == 0)
+                place.fail("除数为零");
+            return finite(a.asFloat() / b.asFloat(), place);
+        }
+    };
+}
+
+Closure aggregate(Aggregate kind, Table& table, Column& column, Filter filter)
+{
+    if (kind == Aggregate::First && filter.conditions.empty()) {
+        return [&table, &column](const Context&) {
+            Row* row = table.firstRow();
+            return row ? row->read(column) : WLXValue();
+        };
+    }
+    return [kind, &table, &column, filter = std::move(filter)](const Context& context) -> WLXValue {
+        if (kind == Aggregate::First) {
+            Row* row = filter.first(table, context.row);
+            return row ? row->read(column) : WLXValue();
+        }
+        Column* summed = kind == Aggregate::Sum ? &column : nullptr;
+        double total = 0;
+        filter.select(table, context.row, [summed, &total](Row& row) {
+            total += summed ? row.read(*summed).asFloat() : 1;
+            return true;
+        });
+        return summed ? WLXValue(total) : WLXValue(qint64(total));
+    };
+}
+
+/// Recursive descent; each function reads one level of precedence, from "or" down to a single operand.
+class Parser
+{
+public:
+    Parser(Lexer& lexer, const Scope& scope, int nesting = 0) : m_lexer(lexer), m_scope(scope), m_nesting(nesting) {}
+
+    Term expression()
+    {
+        const auto nested = nest();
+        Term left = conjunction();
+        while (m_lexer.takeWord(u"or") || m_lexer.take(u"||")) {
+            Term right = conjunction();
+            left =
+                combine(left, right, [a = left.takeClosure(), b = right.takeClosure()](const Context& c) -> WLXValue {
+                    return a(c).asBoolean() || b(c).asBoolean();
+                });
+        }
+        return left;
+    }
+
+private:
+    QScopedValueRollback<int> nest()
+    {
+        if (m_nesting >= kDeepestNesting)
+            m_lexer.fail("嵌套层数过多");
+        return QScopedValueRollback<int>(m_nesting, m_nesting + 1);
+    }
+
+    /// Makes the term account for an operand of it.
+    void include(Term& term, const Term& operand) const
+    {
+        term.readsRow = term.readsRow || operand.readsRow;
+        term.height = std::max(term.height, operand.height + 1);
+        if (term.height > kTallestExpression)
+            m_lexer.fail("表达式过长");
+    }
+
+    Term combine(const Term& left, const Term& right, Closure closure) const
+    {
+        Term term = leaf(std::move(closure), false);
+        include(term, left);
+        include(term, right);
+        return term;
+    }
+
+    Term negated(Term operand) const
+    {
+        return combine(operand, operand,
+                       [a = operand.takeClosure()](const Context& c) -> WLXValue { return !a(c).asBoolean(); });
+    }
+
+    Term nullTest(Term operand) const
+    {
+        return combine(operand, operand,
+                       [a = operand.takeClosure()](const Context& c) -> WLXValue { return a(c).isNull(); });
+    }
+
+    Term conjunction()
+    {
+        Term left = negation();
+        while (m_lexer.takeWord(u"and") || m_lexer.take(u"&&")) {
+            Term right = negation();
+            Term both = combine(left, right, {});
+            both.conditions = left.takeConditions();
+            for (Condition& condition : right.takeConditions())
+                both.conditions.push_back(std::move(condition));
+            left = std::move(both);
+        }
+        return left;
+    }
+
+    Term negation()
+    {
+        if (!m_lexer.takeWord(u"not") && !m_lexer.take(u"!"))
+            return comparison();
+        const auto nested = nest();
+        return negated(negation());
+    }
+
+    Term comparison()
+    {
+        Term left = sum();
+        if (m_lexer.take(u"==") || m_lexer.take(u"="))
+            return equality(std::move(left), sum());
+        if (m_lexer.take(u"<>") || m_lexer.take(u"!="))
+            return negated(equality(std::move(left), sum()));
+        if (m_lexer.take(u"<="))
+            return ordering(std::move(left), sum(), std::less_equal<>());
+        if (m_lexer.take(u">="))
+            return ordering(std::move(left), sum(), std::greater_equal<>());
+        if (m_lexer.take(u"<"))
+            return ordering(std::move(left), sum(), std::less<>());
+        if (m_lexer.take(u">"))
+            return ordering(std::move(left), sum(), std::greater<>());
+
+        const bool isNullTest = m_lexer.takeWord(u"is");
+        const bool isNegated = m_lexer.takeWord(u"not");
+        if (isNullTest) {
+            m_lexer.expectWord(u"null");
+            left = nullTest(std::move(left));
+        } else if (m_lexer.takeWord(u"in")) {
+            left = membership(std::move(left));
+        } else if (m_lexer.takeWord(u"like")) {
+            left = likeness(std::move(left), sum());
+        } else if (isNegated) {
+            m_lexer.fail("缺少“in”或“like”");
+        }
+        return isNegated ? negated(std::move(left)) : std::move(left);
+    }
+
+    template<class Order>
+    Term ordering(Term left, Term right, Order order) const
+    {
+        return combine(left, right,
+                       [a = left.takeClosure(), b = right.takeClosure(), order](const Context& c) -> WLXValue {
+                           return order(WLXValue::compare(a(c), b(c)), 0);
+                       });
+    }
+
+    Term equality(Term left, Term right) const
+    {
+        if (isNullLiteral(left) || (right.column && !left.readsRow))
+            std::swap(left, right);
+        if (isNullLiteral(right))
+            return nullTest(std::move(left));
+        if (!left.column || right.readsRow)
+            return ordering(std::move(left), std::move(right), std::equal_to<>());
+
+        Term term = combine(left, right, {});
+        Closure key = right.takeClosure();
+        Closure test = [column = left.column, key](const Context& c) -> WLXValue {
+            const WLXValue wanted = key(c);
+            return WLXValue::compare(c.row ? c.row->read(*column) : WLXValue(), wanted) == 0;
+        };
+        term.conditions.push_back(
+            {std::move(test), left.column->isIndexable() ? left.column : nullptr, std::move(key)});
+        return term;
+    }
+
+    Term likeness(Term left, Term right) const
+    {
+        return combine(left, right, [a = left.takeClosure(), b = right.takeClosure()](const Context& c) -> WLXValue {
+            return matchesPattern(a(c).asString(), b(c).asString());
+        });
+    }
+
+    Term membership(Term left)
+    {
+        m_lexer.expect(u"[");
+        Term term = combine(left, left, {});
+        std::vector<Term> candidates = list(u"]", term);
+        term.closure = [a = left.takeClosure(), all = takeClosures(candidates)](const Context& c) -> WLXValue {
+            const WLXValue value = a(c);
+            return std::any_of(all.begin(), all.end(),
+                               [&](const Closure& each) { return WLXValue::compare(value, each(c)) == 0; });
+        };
+        return term;
+    }
+
+    /// Expressions with commas between them, up to the closing bracket; a last comma is allowed.
+    std::vector<Term> list(QStringView closing, Term& whole)
+    {
+        std::vector<Term> items;
+        items.reserve(3);
+        while (!m_lexer.take(closing)) {
+            include(whole, items.emplace_back(expression()));
+            if (!m_lexer.take(u",")) {
+                m_lexer.expect(closing);
+                break;
+            }
+        }
+        return items;
+    }
+
+    Term sum() { return chain('+', '-', &Parser::product); }
+    Term product() { return chain('*', '/', &Parser::signedOperand); }
+
+    Term chain(QChar one, QChar other, Term (Parser::*operand)())
+    {
+        Term left = (this->*operand)();
+        while (m_lexer.peek() == one || m_lexer.peek() == other) {
+            const QChar operation = m_lexer.peek();
+            Place place = m_lexer.place();
+            m_lexer.take(QStringView(&operation, 1));
+            Term right = (this->*operand)();
+            left =
+                combine(left, right, arithmetic(operation, left.takeClosure(), right.takeClosure(), std::move(place)));
+        }
+        return left;
+    }
+
+    Term signedOperand()
+    {
+        const bool isNegative = m_lexer.take(u"-");
+        if (!isNegative && !m_lexer.take(u"+"))
+            return operand();
+        const auto nested = nest();
+        Term term = signedOperand();
+        if (!isNegative)
+            return term;
+        return combine(term, term,
+                       [a = term.takeClosure()](const Context& c) -> WLXValue { return 0 - a(c).asFloat(); });
+    }
+
+    Term operand()
+    {
+        if (m_lexer.atLiteral())
+            return constant(m_lexer.expectLiteral());
+        if (m_lexer.take(u"(")) {
+            Term inner = expression();
+            m_lexer.expect(u")");
+            return inner;
+        }
+        if (m_lexer.take(u"?"))
+            return fieldPath(m_scope.outer, &Context::outer);
+        if (m_lexer.peek() == '~')
+            return fieldPath(m_scope.layout, &Context::row);
+
+        const Place place = m_lexer.place();
+        const QStringView name = m_lexer.expectName();
+        if (m_lexer.take(u"("))
+            return call(name, place);
+        if (m_lexer.peek() == '.')
+            return tableValue(name, place, Aggregate::First);
+        return named(name, place);
+    }
+
+    Column& column(Layout* layout)
+    {
+        const Place place = m_lexer.place();
+        const QStringView name = m_lexer.expectName();
+        Column* found = layout ? layout->find(name) : nullptr;
+        if (!found)
+            place.fail(QString("未知的字段“%1”").arg(name));
+        return *found;
+    }
+
+    /// "Code", "~ResID.Code" or "~NormItemID.~BQItemID.Code"; the tilde of a later reference may be left out.
+    Term fieldPath(Layout* layout, Row* Context::*start)
+    {
+        std::vector<Column*> references;
+        m_lexer.take(u"~");
+        Column* field = &column(layout);
+        while (m_lexer.take(u".")) {
+            if (!field->master())
+                m_lexer.fail(QString("字段“%1”不指向任何表").arg(field->name));
+            references.push_back(field);
+            m_lexer.take(u"~");
+            field = &column(&field->master()->layout);
+        }
+        const auto read = [start, references = std::move(references), field](const Context& context) {
+            Row* row = context.*start;
+            for (auto reference = references.begin(); row && reference != references.end(); ++reference)
+                row = row->master(**reference);
+            return row ? row->read(*field) : WLXValue();
+        };
+        return leaf(read, start == &Context::row);
+    }
+
+    /// "Option.TaxMethod", or "Table.Field[filter]" with an optional ".Count" or ".Sum".
+    Term tableValue(QStringView tableName, const Place& place, Aggregate kind)
+    {
+        Table* table = m_scope.model ? m_scope.model->findTable(tableName, m_scope.layout) : nullptr;
+        if (!table)
+            place.fail(QString("未知的表“%1”").arg(tableName));
+        m_lexer.expect(u".");
+        Column& field = column(&table->layout);
+
+        // A filter may name this record's fields with "?".
+        Term term = leaf({}, m_lexer.take(u"["));
+        Filter filter;
+        if (term.readsRow && !m_lexer.take(u"]")) {
+            Term condition = Parser(m_lexer, {m_scope.model, &table->layout, m_scope.layout}, m_nesting).expression();
+            include(term, condition);
+            filter.conditions = condition.takeConditions();
+            m_lexer.expect(u"]");
+        }
+        if (m_lexer.take(u".")) {
+            kind = m_lexer.takeWord(u"Count") ? Aggregate::Count : Aggregate::Sum;
+            if (kind == Aggregate::Sum)
+                m_lexer.expectWord(u"Sum");
+        }
+        term.closure = aggregate(kind, *table, field, std::move(filter));
+        return term;
+    }
+
+    Term call(QStringView name, const Place& place)
+    {
+        if (sameName(name, u"Sum")) {
+            const Place tablePlace = m_lexer.place();
+            Term total = tableValue(m_lexer.expectName(), tablePlace, Aggregate::Sum);
+            m_lexer.expect(u")");
+            return total;
+        }
+
+        Term term = leaf({}, sameName(name, u"Evaluate"));
+        std::vector<Term> arguments = list(u")", term);
+        term.closure = compileBuiltIn(name, arguments, place);
+        if (term.closure)
+            return term;
+        term.closure = hostFunction(name, takeClosures(arguments));
+        term.readsRow = true;
+        if (!term.closure)
+            place.fail(QString("未知的函数“%1”").arg(name));
+        return term;
+    }
+
+    Closure hostFunction(QStringView name, std::vector<Closure> arguments) const
+    {
+        Function* function = m_scope.model ? m_scope.model->functions.find(name) : nullptr;
+        if (!function || !function->call)
+            return {};
+        return [model = m_scope.model, function, arguments = std::move(arguments)](const Context& context) {
+            std::vector<WLXValue> values;
+            for (const Closure& argument : arguments)
+                values.push_back(argument(context));
+            model->graph.track(function->dependents);
+            return function->call(model->handle<WLXRecord>(context.row), values);
+        };
+    }
+
+    /// A bare name is a keyword, a field, a macro, a variable or another row of a fee table, in this order.
+    Term named(QStringView name, const Place& place)
+    {
+        if (sameName(name, u"true") || sameName(name, u"false"))
+            return constant(sameName(name, u"true"));
+        if (sameName(name, u"null"))
+            return constant({});
+
+        if (Column* field = m_scope.layout ? m_scope.layout->find(name) : nullptr) {
+            Term term = leaf([field](const Context& c) { return c.row ? c.row->read(*field) : WLXValue(); }, true);
+            term.column = field;
+            return term;
+        }
+        if (const QString* macro = m_scope.model ? m_scope.model->macros.find(name) : nullptr;
+            macro && !macro->isEmpty()) {
+            Lexer lexer(*macro);
+            Term term = Parser(lexer, m_scope, m_nesting).expression();
+            lexer.expectEnd();
+            return term;
+        }
+        if (Closure variable = hostFunction(name, {}))
+            return leaf(std::move(variable), true);
+        if (m_scope.layout && !m_scope.layout->rowName.isEmpty())
+            return leaf(namedRow(name.toString(), place), true);
+        place.fail(QString("未知的名称“%1”").arg(name));
+    }
+
+    Closure namedRow(const QString& name, const Place& place) const
+    {
+        Layout& layout = *m_scope.layout;
+        const Filter filter{{equals(layout.column(layout.rowName), name)}};
+        return [filter, &value = layout.column(layout.rowValue), name, place](const Context& context) {
+            Row* row = context.row ? filter.first(*context.row->table) : nullptr;
+            if (!row)
+                place.fail(QString("未知的名称“%1”").arg(name));
+            return row->read(value);
+        };
+    }
+
+    Lexer& m_lexer;
+    const Scope m_scope;
+    int m_nesting;
+};
+
+} // namespace
+
+Filter parseFilter(Lexer& lexer, const Scope& scope)
+{
+    return {Parser(lexer, scope).expression().takeConditions()};
+}
+
+Closure parseValue(Lexer& lexer, const Scope& scope)
+{
+    return Parser(lexer, scope).expression().takeClosure();
+}
+
+Filter compileFilter(const QString& text, Layout& layout)
+{
+    Lexer lexer(text);
+    Filter filter = lexer.atEnd() ? Filter() : parseFilter(lexer, {&layout.model, &layout});
+    lexer.expectEnd();
+    return filter;
+}
+
+Program::Program(const QString& text, Layout& layout) : m_model(layout.model), m_start{text}
+{
+    Lexer lexer(text);
+    Term term = Parser(lexer, {&layout.model, &layout}).expression();
+    lexer.expectEnd();
+    m_closure = term.takeClosure();
+    m_height = term.height + 1;
+}
+
+WLXValue Program::run(Row* row) const
+{
+    const QScopedValueRollback depth(m_model.evaluationDepth, m_model.evaluationDepth + m_height);
+    if (m_model.evaluationDepth > kDeepestEvaluation)
+        m_start.fail("计算的引用层数过多");
+    return m_closure({row, nullptr});
+}
+
+} // namespace wlx

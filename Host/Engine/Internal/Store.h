@@ -1,0 +1,260 @@
+#pragma once
+
+// What stands behind the handles. A model owns all its parts until it dies, so they point to each other freely.
+
+#include "Host/Engine/Internal/Expression.h"
+#include "Host/Engine/Internal/Graph.h"
+#include "Host/Engine/Internal/NameMap.h"
+#include "Host/Engine/Internal/RowSequence.h"
+#include "Host/Engine/WLXException.h"
+#include "Host/Engine/WLXModel.h"
+
+#include <map>
+
+namespace wlx {
+
+struct FieldDeclaration
+{
+    static FieldDeclaration parse(const QString& text);
+    QString toString() const;
+
+    QString name;
+    QString alias;
+    WLXDataType type = WLXDataType::Text;
+    WLXFieldKind kind = WLXFieldKind::Data;
+    QString formula;
+    QString references;
+    bool cascade = false;
+    QString writes;
+    WLXValue defaultValue;
+};
+
+struct Column : FieldDeclaration
+{
+    bool isCalculated() const { return kind == WLXFieldKind::Calculated || kind == WLXFieldKind::CalculatedUnlessSet; }
+    bool isIndexable() const { return kind == WLXFieldKind::Data && type != WLXDataType::Float; }
+    /// The value as the field stores it. Throws for one that does not fit.
+    WLXValue convert(const WLXValue& value) const;
+    /// Null unless this is a reference into a table that exists.
+    Table* master();
+    QString qualifiedName() const;
+
+    Layout* layout = nullptr;
+    size_t index = 0;
+    /// The layout of the tables that a nested-table field holds.
+    Layout* nested = nullptr;
+    WLXFieldEvents events;
+    std::shared_ptr<const Program> program;
+    Table* knownMaster = nullptr;
+};
+
+/// The fields and triggers of a table. All nested tables of one field share one layout.
+struct Layout
+{
+    Layout(Model& model, const QString& fullName, const QString& keyName);
+    ~Layout();
+
+    Column* find(QStringView name);
+    Column& column(const QString& name);
+    Column& key() const { return *columns.front(); }
+    Column& add(const FieldDeclaration& declaration);
+    /// The compiled form of a text that records of this layout evaluate.
+    std::shared_ptr<const Program> program(const QString& text);
+
+    Model& model;
+    QString fullName;
+    QString nameSpace;
+    QString name;
+    std::vector<std::unique_ptr<Column>> columns;
+    NameMap<Column*> columnsByName;
+    /// In a fee table, expressions name other rows: "F1+F2" adds the `rowValue` of the rows with these `rowName`s.
+    QString rowName;
+    QString rowValue;
+    WLXRecordEvents events;
+    std::vector<std::unique_ptr<Table>> tables;
+    QHash<QString, std::shared_ptr<const Program>> programs;
+};
+
+struct Cell
+{
+    /// What was entered: the value, the text of an expression, or the value that pins a calculated field.
+    WLXValue own;
+    Dependents dependents;
+    Result* result = nullptr;
+};
+
+struct Row
+{
+    bool isInTable() const { return block != nullptr; }
+    qint64 id() const { return cells.front().own.asInt64(); }
+
+    /// The reference is good until the next change or calculation.
+    const WLXValue& read(Column& column);
+    const WLXValue& readOwn(const Column& column);
+    Row* master(Column& reference);
+    Table& nestedTable(const Column& column);
+
+    Table* table = nullptr;
+    std::vector<Cell> cells;
+    RowBlock* block = nullptr;
+    int slot = 0;
+    int tag = 0;
+    bool wasInserted = false;
+    bool isBeingDeleted = false;
+
+private:
+    const WLXValue& calculate(Column& column);
+};
+
+/// The rows of a table that hold one value in one field, in table order.
+struct Bucket
+{
+    std::vector<Row*> rows;
+    Dependents dependents;
+};
+
+/// Rows, their order and their indexes. Its changes are logged for undo but fire no triggers; see Editing.h.
+class Table
+{
+public:
+    explicit Table(Layout& layout) : layout(layout), model(layout.model) {}
+
+    Row& newRow();
+    Row* findByID(qint64 id);
+    Row* firstRow();
+    /// The rows whose field equals the key, or null when no index can tell. The index is built on first use.
+    Bucket* bucket(const Column& column, const WLXValue& key);
+
+    void store(Row& row, const Column& column, WLXValue value);
+    void insert(int position, Row& row);
+    void erase(Row& row);
+    void reorder(const std::vector<Row*>& order);
+    void addCell(const Column& column);
+
+    Layout& layout;
+    Model& model;
+    RowSequence rows;
+    /// Whoever looked through all rows, or for a row that is not there.
+    Dependents membership;
+    qint64 nextID = 1;
+    int tag = 0;
+    std::map<std::pair<const Row*, size_t>, Table*> nestedTables;
+
+private:
+    struct Index
+    {
+        std::unordered_map<qint64, Bucket> byNumber;
+        std::unordered_map<QString, Bucket> byText;
+    };
+
+    static Bucket& bucketOf(Index& index, const Column& column, const WLXValue& key);
+    std::vector<Row*>::iterator placeIn(Bucket& bucket, const Row& row);
+    void addToIndex(Index& index, const Column& column, Row& row);
+    void removeFromIndex(Index& index, const Column& column, Row& row);
+    void claimID(qint64 id, Row& row);
+    void invalidateRow(Row* row);
+
+    std::deque<Row> m_storage;
+    std::unordered_map<qint64, Row*> m_byID;
+    std::map<size_t, Index> m_indexes;
+};
+
+struct Function
+{
+    WLXFunction call;
+    Dependents dependents;
+};
+
+class Model : public std::enable_shared_from_this<Model>
+{
+public:
+    enum class Bracket { Update, Transaction };
+
+    template<class PublicHandle, class Part>
+    PublicHandle handle(Part* part)
+    {
+        return part ? PublicHandle(std::shared_ptr<Part>(shared_from_this(), part)) : PublicHandle();
+    }
+
+    Table* findTable(QStringView fullName);
+    /// Looks in the namespace of the layout first.
+    Table* findTable(QStringView name, const Layout* from);
+    /// A name of the form "Table.Field" adds a nested-table field to a layout added before.
+    Layout& addLayout(const QString& fullName, const QString& keyName);
+    /// After a change of formulas, macros or functions.
+    void forgetPrograms();
+
+    void open(Bracket bracket);
+    void close(Bracket bracket);
+    void undo(Bracket bracket);
+    /// Throws while a value is being calculated.
+    void requireWritable() const;
+    /// Notes a change, with the way to take it back.
+    template<class Undo>
+    void changed(Undo&& undo)
+    {
+        if (!m_savepoints.empty() && !m_isUndoing)
+            m_undoLog.emplace_back(std::forward<Undo>(undo));
+        touch();
+    }
+    /// Has the observers told, now or as soon as nothing holds them back.
+    void announce();
+    void holdObservers() { ++m_observerHolds; }
+    void releaseObservers();
+
+    Graph graph;
+    std::vector<std::unique_ptr<Layout>> layouts;
+    NameMap<QString> macros;
+    NameMap<Function> functions;
+    WLXEventList<WLXModelObserver> observers;
+    std::vector<std::pair<std::weak_ptr<Model>, Function*>> followers;
+    quint64 revision = 0;
+    WLXModelMode mode = WLXModelMode::Normal;
+    bool isReplaying = false;
+    int eventPauses = 0;
+    int commandPauses = 0;
+    /// The heights of the expressions being evaluated, added up.
+    int evaluationDepth = 0;
+
+private:
+    struct Savepoint
+    {
+        Bracket bracket;
+        size_t undoCount;
+        quint64 revision;
+    };
+
+    void touch();
+    void invalidateFollowers();
+    void pop();
+    void notifyObservers();
+
+    NameMap<Table*> m_tables;
+    std::vector<Savepoint> m_savepoints;
+    std::vector<std::function<void()>> m_undoLog;
+    quint64 m_lastRevision = 0;
+    int m_observerHolds = 0;
+    bool m_hasNews = false;
+    bool m_isUndoing = false;
+};
+
+inline const WLXValue& Row::readOwn(const Column& column)
+{
+    Cell& cell = cells[column.index];
+    table->model.graph.track(cell.dependents);
+    return cell.own;
+}
+
+inline const WLXValue& Row::read(Column& column)
+{
+    const WLXValue& own = readOwn(column);
+    if (column.kind == WLXFieldKind::Data)
+        return own;
+    const Result* result = cells[column.index].result;
+    if (result && result->state == Computation::State::Current)
+        return result->value;
+    const bool needsNoCalculation = column.kind == WLXFieldKind::Expression ? own.isNull() : !own.isNull();
+    return needsNoCalculation ? own : calculate(column);
+}
+
+} // namespace wlx

@@ -1,0 +1,230 @@
+#include "Host/Engine/Internal/Store.h"
+
+namespace wlx {
+
+const WLXValue& Row::calculate(Column& column)
+{
+    Graph& graph = table->model.graph;
+    Cell& cell = cells[column.index];
+    Result& result = cell.result ? *cell.result : *(cell.result = &graph.newResult(cell.dependents));
+    if (result.state == Computation::State::Running)
+        throw WLXGraphCircularRefException(QString("循环引用：“%1”的计算用到了它自己。").arg(column.qualifiedName()));
+
+    graph.run(result, [&] {
+        if (column.kind == WLXFieldKind::Expression) {
+            const WLXValue value = table->layout.program(cell.own.asString())->run(this);
+            result.value = value.asFloat();
+            return;
+        }
+        if (!column.program)
+            column.program = table->layout.program(column.formula);
+        WLXValue value = column.program->run(this);
+        const bool fits = column.type == WLXDataType::Float ? value.isFloat()
+                                                            : column.type == WLXDataType::Integer && value.isInteger();
+        result.value = fits ? std::move(value) : column.convert(value);
+    });
+    return result.value;
+}
+
+Row* Row::master(Column& reference)
+{
+    const WLXValue& id = read(reference);
+    Table* masters = id.isNull() ? nullptr : reference.master();
+    return masters ? masters->findByID(id.asInt64()) : nullptr;
+}
+
+Table& Row::nestedTable(const Column& column)
+{
+    if (!column.nested)
+        throw WLXException(QString("字段“%1”不是子表。").arg(column.qualifiedName()));
+    Table*& nested = table->nestedTables[{this, column.index}];
+    if (!nested)
+        nested = column.nested->tables.emplace_back(std::make_unique<Table>(*column.nested)).get();
+    return *nested;
+}
+
+Row& Table::newRow()
+{
+    Row& row = m_storage.emplace_back();
+    row.table = this;
+    row.cells.resize(layout.columns.size());
+    for (const auto& column : layout.columns)
+        row.cells[column->index].own = column->defaultValue;
+    row.cells.front().own = nextID++;
+    return row;
+}
+
+// Finding a row needs no link of its own: the finder goes on to read a cell, and the readers of all its cells are told
+// when a row leaves its place or its id.
+
+Row* Table::findByID(qint64 id)
+{
+    const auto found = m_byID.find(id);
+    if (found != m_byID.end())
+        return found->second;
+    model.graph.track(membership);
+    return nullptr;
+}
+
+Row* Table::firstRow()
+{
+    Row* row = rows.front();
+    if (!row)
+        model.graph.track(membership);
+    return row;
+}
+
+Bucket* Table::bucket(const Column& column, const WLXValue& key)
+{
+    const bool isComparable = column.type == WLXDataType::Text
+                                  ? key.isText() || key.isNull()
+                                  : !key.isText() && (!key.isFloat() || key.asFloat() == double(key.asInt64()));
+    if (!column.isIndexable() || !isComparable)
+        return nullptr;
+
+    const auto [entry, isNew] = m_indexes.try_emplace(column.index);
+    Index& index = entry->second;
+    if (isNew) {
+        rows.visit([&](Row& row) {
+            bucketOf(index, column, row.cells[column.index].own).rows.push_back(&row);
+            return true;
+        });
+    }
+    return &bucketOf(index, column, key);
+}
+
+void Table::store(Row& row, const Column& column, WLXValue value)
+{
+    Cell& cell = row.cells[column.index];
+    if (column.index == 0) {
+        if (value.isNull())
+            throw WLXException(QString("主键“%1”不能为空。").arg(column.qualifiedName()));
+        if (row.isInTable()) {
+            claimID(value.asInt64(), row);
+            m_byID.erase(row.id());
+            invalidateRow(&row);
+            model.graph.invalidate(membership);
+        }
+    }
+
+    const auto index = row.isInTable() ? m_indexes.find(column.index) : m_indexes.end();
+    if (index != m_indexes.end())
+        removeFromIndex(index->second, column, row);
+    WLXValue old = std::exchange(cell.own, std::move(value));
+    if (index != m_indexes.end())
+        addToIndex(index->second, column, row);
+
+    if (cell.result)
+        model.graph.invalidate(*cell.result);
+    else
+        model.graph.invalidate(cell.dependents);
+    if (row.wasInserted)
+        model.changed([&row, &column, old = std::move(old)] { row.table->store(row, column, old); });
+}
+
+void Table::insert(int position, Row& row)
+{
+    claimID(row.id(), row);
+    if (position == 0)
+        invalidateRow(rows.front());
+    rows.insert(position, row);
+    row.wasInserted = true;
+    for (auto& [column, index] : m_indexes)
+        addToIndex(index, *layout.columns[column], row);
+    model.graph.invalidate(membership);
+    model.changed([&row] { row.table->erase(row); });
+}
+
+void Table::erase(Row& row)
+{
+    const int position = rows.positionOf(row);
+    for (auto& [column, index] : m_indexes)
+        removeFromIndex(index, *layout.columns[column], row);
+    rows.erase(row);
+    m_byID.erase(row.id());
+    invalidateRow(&row);
+    model.graph.invalidate(membership);
+    model.changed([&row, position] { row.table->insert(position, row); });
+}
+
+void Table::reorder(const std::vector<Row*>& order)
+{
+    std::vector<Row*> old = rows.toVector();
+    if (old == order)
+        return;
+    invalidateRow(rows.front());
+    rows.reorder(order);
+    for (auto& [column, index] : m_indexes) {
+        const auto empty = [&](auto& buckets) {
+            for (auto& [key, bucket] : buckets) {
+                bucket.rows.clear();
+                model.graph.invalidate(bucket.dependents);
+            }
+        };
+        empty(index.byNumber);
+        empty(index.byText);
+        for (Row* row : order)
+            addToIndex(index, *layout.columns[column], *row);
+    }
+    model.graph.invalidate(membership);
+    model.changed([this, old = std::move(old)] { reorder(old); });
+}
+
+void Table::addCell(const Column& column)
+{
+    // The cells move, so nothing may point to them meanwhile.
+    for (Row& row : m_storage) {
+        invalidateRow(&row);
+        row.cells.emplace_back().own = column.defaultValue;
+        for (Cell& cell : row.cells) {
+            if (cell.result)
+                cell.result->output = &cell.dependents;
+        }
+    }
+}
+
+Bucket& Table::bucketOf(Index& index, const Column& column, const WLXValue& key)
+{
+    return column.type == WLXDataType::Text ? index.byText[key.asString()] : index.byNumber[key.asInt64()];
+}
+
+std::vector<Row*>::iterator Table::placeIn(Bucket& bucket, const Row& row)
+{
+    const auto comesBefore = [this](const Row* other, int position) { return rows.positionOf(*other) < position; };
+    const int position = rows.positionOf(row);
+    if (bucket.rows.empty() || comesBefore(bucket.rows.back(), position))
+        return bucket.rows.end();
+    return std::lower_bound(bucket.rows.begin(), bucket.rows.end(), position, comesBefore);
+}
+
+void Table::addToIndex(Index& index, const Column& column, Row& row)
+{
+    Bucket& bucket = bucketOf(index, column, row.cells[column.index].own);
+    bucket.rows.insert(placeIn(bucket, row), &row);
+    model.graph.invalidate(bucket.dependents);
+}
+
+void Table::removeFromIndex(Index& index, const Column& column, Row& row)
+{
+    Bucket& bucket = bucketOf(index, column, row.cells[column.index].own);
+    bucket.rows.erase(placeIn(bucket, row));
+    model.graph.invalidate(bucket.dependents);
+}
+
+void Table::claimID(qint64 id, Row& row)
+{
+    if (id != int(id) || !m_byID.emplace(id, &row).second)
+        throw WLXException(
+            QString("表“%1”不能使用记录号 %2：它已被占用或超出范围。").arg(layout.fullName, QString::number(id)));
+    nextID = std::max(nextID, id + 1);
+}
+
+void Table::invalidateRow(Row* row)
+{
+    if (!row)
+        return;
+    for (Cell& cell : row->cells)
+        model.graph.invalidate(cell.dependents);
+}
+
+} // namespace wlx

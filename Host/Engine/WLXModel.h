@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Host/Engine/WLXTable.h"
+
+/// A model has one database; these are all names of it.
+inline constexpr char pdnBusinessDB[] = "BusinessDB";
+inline constexpr auto& pdnDB = pdnBusinessDB;
+inline constexpr auto& dbnBusinessDB = pdnBusinessDB;
+inline constexpr auto& dbnDB = pdnBusinessDB;
+
+enum class WLXModelMode { Normal = 0, BulkWrite = 2 };
+
+/// A function or variable of the expression language. What it reads of its own model is tracked like a formula's
+/// inputs. It reaches that model through the record: a captured handle would keep the model alive for ever.
+using WLXFunction = std::function<WLXValue(const WLXRecord& record, const std::vector<WLXValue>& arguments)>;
+
+class WLXDatabase : public wlx::Handle<wlx::Model>
+{
+public:
+    using Handle::Handle;
+
+    WLXModel model() const;
+    WLXTable findTable(const QString& fullName) const;
+    WLXTable findTable(const QString& nameSpace, const QString& name) const;
+};
+
+/// A set of tables with their own schema: a project, a dictionary, a dialog's working copy.
+/// A model belongs to one thread. Its deleted records are freed with it, not before.
+class WLXModel : public wlx::Handle<wlx::Model>
+{
+public:
+    using Handle::Handle;
+    static WLXModel create();
+
+    WLXDatabase operator[](int index) const;
+    WLXTable findTable(const QString& fullName) const;
+    WLXTable findTable(const QString& database, const QString& fullName) const;
+    /// Throws when the table is missing.
+    WLXTable table(const QString& fullName) const;
+    std::vector<WLXTable> tables() const;
+    /// The primary key is the short name followed by "ID". See WLXTableSchema::addField() for the declarations.
+    WLXTable addTable(const QString& fullName, const QStringList& fieldDeclarations) const;
+
+    // Updates and transactions nest; WLXGuards.h closes them on every way out. Observers wait for the end of an update.
+    void beginUpdate() const;
+    void endUpdate() const;
+    /// Undoes the innermost update. Does nothing when the innermost bracket is not an update.
+    void cancelUpdate() const;
+    void beginTransaction() const;
+    void endTransaction() const;
+    /// Undoes the innermost transaction, with any update left open in it.
+    void rollback() const;
+
+    void beginPauseEvents() const;
+    void endPauseEvents() const;
+    void lockObservers() const;
+    void unlockObservers() const;
+    void addObserver(WLXModelObserver* observer) const;
+    void removeObserver(WLXModelObserver* observer) const;
+    /// Differs after every change, and is the old one again after a rollback.
+    quint64 revision() const;
+
+    // Marks for the application and its triggers; the engine itself does not act on them.
+    WLXModelMode mode() const;
+    void setMode(WLXModelMode mode) const;
+    /// Changes made meanwhile are not a step of the user's own.
+    void beginPauseCommand() const;
+    void endPauseCommand() const;
+    bool isCommandPaused() const;
+    /// Recorded changes are being replayed, so what triggers would add is already among them.
+    bool doCommandMode() const;
+    void setCommandMode(bool replaying) const;
+
+    void batchRemoveRecord(const WLXRecordList& records) const;
+    /// "update T set A = x[, B = y] [where …]" or "delete from T [where …]"; all or nothing.
+    void executeSQL(const QString& statement) const;
+
+    /// A name for an expression, read in the scope of the record that uses it. Macros are saved with the model.
+    void defineMacro(const QString& name, const QString& expression) const;
+    /// Written without brackets, a function is a variable.
+    void registerFunction(const QString& name, WLXFunction function) const;
+    /// Declares that the function reads another model, so that its results are dropped whenever that one changes.
+    void functionFollows(const QString& name, const WLXModel& source) const;
+    /// Drops every cached value. Never needed for correct results.
+    void recalculate() const;
+};

@@ -1,0 +1,91 @@
+#include "Host/Base/KPFFiles.h"
+#include "Tests/Engine/Shop.h"
+
+#include <QTemporaryDir>
+
+#include <random>
+
+namespace {
+
+struct ModelFiles : Shop
+{
+    QString write(const QString& name, const QByteArray& content)
+    {
+        writeFile(folder.filePath(name), content);
+        return folder.filePath(name);
+    }
+
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(ModelFiles, SavingAndLoadingGivesTheSameModel)
+{
+    const QString awkward = "\"quoted\" \\ 换行\n\t\x01 😀";
+    items[0].setAsString("名称", awkward);
+    items[1].setIsNull("Quantity");
+    details[0].setAsFloat("Usage", 1.0 / 3);
+    resources[0].asTable("Parts").appendNew({{"Share", 1e-9}});
+    details.tableSchema().addField("Added: float default -1.5");
+
+    WLXModelPersistent::saveToFile(model, folder.filePath("a.WLX"));
+    const WLXModel loaded = KPFShareWLXUtils::loadWLXModel(folder.filePath("a.WLX"));
+    EXPECT_EQ(snapshot(loaded), snapshot(model));
+    EXPECT_EQ(loaded.table("A:Item")[0].asString("Name"), awkward);
+    EXPECT_TRUE(loaded.table("A:Item")[1].isNull("Quantity"));
+    EXPECT_EQ(loaded.table("A:Detail")[0].asFloat("Usage"), 1.0 / 3);
+    EXPECT_EQ(loaded.table("A:Detail")[0].asFloat("Added"), -1.5);
+    EXPECT_EQ(loaded.table("Resource")[0].asTable("Parts")[0].asFloat("Share"), 1e-9);
+}
+
+TEST_F(ModelFiles, FileExtendsOthersByFieldsLayoutsAndRows)
+{
+    write("base1.WLX", R"({"format": "WLX", "layouts": {"Named": ["Code: text"]},
+        "tables": [{"name": "T", "fields": ["Named", "Twice: int = 0"], "rows": [{"Code": "a"}, {"Code": "b"}]}]})");
+    write("base2.WLX",
+          R"({"format": "WLX", "extends": ["base1.WLX"], "layouts": {"Named": ["Unit: text default 'm'"]}})");
+    const WLXTable table =
+        KPFShareWLXUtils::loadWLXModel(write("top.WLX", R"({"format": "WLX", "extends": ["base*.WLX"],
+        "tables": [{"name": "t", "fields": ["Twice: int = TID * 2"], "rows": [{"TID": 2, "Unit": "t"}, {"Code": "c"}]}]})"))
+            .table("T");
+    EXPECT_EQ(valuesOf(table.records(), "Code"), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(valuesOf(table.records(), "Unit"), (QStringList{"m", "t", "m"}));
+    EXPECT_EQ(table[2].asInteger("Twice"), 6);
+}
+
+TEST_F(ModelFiles, BadFilesAreNamed)
+{
+    write("ping.WLX", R"({"format": "WLX", "extends": ["pong.WLX"]})");
+    write("pong.WLX", R"({"format": "WLX", "extends": ["ping.WLX"]})");
+    const QString paths[] = {
+        folder.filePath("missing.WLX"),
+        folder.filePath("ping.WLX"),
+        write("empty.WLX", ""),
+        write("truncated.WLX", QByteArray(kShopJson).left(300)),
+        write("foreign.WLX", R"({"name": "other"})"),
+        write("field.WLX", QByteArray(kShopJson).replace("\"Usage\": 4", "\"Usual\": 4")),
+        write("value.WLX", QByteArray(kShopJson).replace("\"Usage\": 4", "\"Usage\": \"many\"")),
+        write("twice.WLX", QByteArray(kShopJson).replace("{\"Code\": \"B2\"", "{\"ResID\": 1")),
+    };
+    for (const QString& path : paths)
+        EXPECT_THAT(failureOf([&] { KPFShareWLXUtils::loadWLXModel(path); }), Mentions(path));
+}
+
+TEST_F(ModelFiles, MutatedFilesLoadOrThrow)
+{
+    const QByteArray alphabet = "{}[]\",:.019-=?~ ADPIt";
+    std::mt19937 random(3);
+    int loaded = 0;
+    for (int round = 0; round < 1500; ++round) {
+        QByteArray content = kShopJson;
+        content[int(random() % unsigned(content.size()))] = alphabet[int(random() % unsigned(alphabet.size()))];
+        failureOf([&] {
+            const WLXModel mutant = WLXModelPersistent::fromJson(QJsonDocument::fromJson(content).object(), "mutant");
+            ++loaded;
+            WLXModelPersistent::clone(mutant).table("Fee")[1].asFloat("Base");
+            mutant.table("A:Item").clear();
+        });
+    }
+    EXPECT_GT(loaded, 100);
+}
