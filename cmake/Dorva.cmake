@@ -52,6 +52,7 @@ endfunction()
 
 dorva_flavour(Core OPTIONS ${DORVA_FAST} LIBRARIES Qt5::Core HEADERS <QtCore>)
 dorva_flavour(Widgets OPTIONS ${DORVA_NORMAL} LIBRARIES Qt5::Widgets HEADERS <QtWidgets>)
+dorva_flavour(Driver OPTIONS ${DORVA_NORMAL} LIBRARIES Qt5::Widgets Qt5::Test HEADERS <QtWidgets>)
 # The host's classes carry no visibility of their own, which -Wattributes takes amiss in an exported subclass.
 dorva_flavour(Edition OPTIONS ${DORVA_NORMAL} -fvisibility=hidden -Wno-attributes
               LIBRARIES Qt5::Widgets Qt5::Xml Qt5::XmlPatterns XercesC::XercesC HEADERS <QtWidgets>)
@@ -75,4 +76,18 @@ function(dorva_subfolders result folder)
     list(TRANSFORM sources REPLACE "/.*" "")
     list(REMOVE_DUPLICATES sources)
     set(${result} ${sources} PARENT_SCOPE)
+endfunction()
+
+# Embeds the drawings and style sheets below a folder. A drawing is kept as SVG and asked for as ":/Icons/Name.png".
+function(dorva_embed target folder)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${folder} ${folder}/*.svg ${folder}/*.qss)
+    set(entries "")
+    foreach(file ${files})
+        string(REGEX REPLACE "\\.svg$" ".png" alias ${file})
+        string(APPEND entries "<file alias=\"${alias}\">${folder}/${file}</file>\n")
+    endforeach()
+    set(list ${CMAKE_CURRENT_BINARY_DIR}/${target}.qrc)
+    file(CONFIGURE OUTPUT ${list} CONTENT "<RCC><qresource>\n${entries}</qresource></RCC>\n")
+    qt5_add_resources(compiled ${list})
+    target_sources(${target} PRIVATE ${compiled})
 endfunction()

@@ -109,6 +109,11 @@ void WLXView::setFilter(const QString& filter) const
     refresh();
 }
 
+WLXFilterRecordEvent WLXView::filterEvent() const
+{
+    return part().event;
+}
+
 void WLXView::setFilterEvent(const WLXFilterRecordEvent& event) const
 {
     part().event = event;

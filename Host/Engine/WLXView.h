@@ -35,6 +35,7 @@ public:
     WLXTable table() const;
     QString filter() const;
     void setFilter(const QString& filter) const;
+    WLXFilterRecordEvent filterEvent() const;
     void setFilterEvent(const WLXFilterRecordEvent& event) const;
     /// Needed only when the filter event depends on something outside the model.
     void refresh() const;

@@ -1,15 +1,14 @@
+#include "Host/UI/KPFDesktop.h"
+#include "Workbench/Kit/KPFBuildTree.h"
+
 #include <QApplication>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
-    const QTemporaryDir runtimeFolder;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
-    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
-        qputenv("XDG_RUNTIME_DIR", runtimeFolder.path().toLocal8Bit());
+    KPFBuildTree::useOffscreenPlatform();
     testing::InitGoogleTest(&argc, argv);
-    const QApplication application(argc, argv);
+    QApplication application(argc, argv);
+    applyHostStyle(application);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,32 @@
+#include "Host/Features/Application/KPFApplication.h"
+
+#include "Host/Project/KPFService.h"
+
+namespace {
+
+/// A feature plug-in that has work of its own, such as attaching triggers, is made from its project.
+template<class Plugin, class Service>
+void add(Service& service)
+{
+    if constexpr (std::is_constructible_v<Plugin, Service&>)
+        service.addPlugin(std::make_unique<Plugin>(service));
+    else
+        service.addPlugin(std::make_unique<Plugin>());
+}
+
+} // namespace
+
+KPFApplication::KPFApplication(const QString& libraryPath, const QString& installationPath)
+    : KPFRegionLibrary(libraryPath, installationPath + '/'), IKPFContextService(installationPath)
+{
+}
+
+void KPFApplication::startService(IKPFJobService& job)
+{
+    job.registerRegion(*serviceFacade());
+}
+
+void KPFApplication::startService(IKPFBidService& bid)
+{
+    bid.registerRegion(*serviceFacade());
+}

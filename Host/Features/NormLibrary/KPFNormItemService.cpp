@@ -1,0 +1,79 @@
+#include "Host/Features/NormLibrary/KPFNormItemService.h"
+
+#include "Host/Features/NormLibrary/KPFResourceService.h"
+
+namespace {
+
+std::vector<const INormDB*> searchOrder(const IKPFJobService& job)
+{
+    const INormDB* main = job.mainNormDB();
+    if (!main)
+        throw KPFException(QString("没有安装编号为 %1 的定额库。").arg(job.mainNormDBID()));
+    std::vector<const INormDB*> normDBs{main};
+    for (const INormDB& other : job.context().normDBList().normDBs()) {
+        if (&other != main && &other.series() == &main->series())
+            normDBs.push_back(&other);
+    }
+    return normDBs;
+}
+
+} // namespace
+
+WLXRecordList IKPFNormItemService::details(const WLXRecord& normItem)
+{
+    return normItem.detailRecords(normItem.table().sibling(ptnLMMDetail), pfnNormItemID);
+}
+
+void IKPFNormItemService::clear(const WLXRecord& normItem)
+{
+    WLXUpdateGuard update(m_job.model());
+    m_job.model().batchRemoveRecord(details(normItem));
+    for (const char* field :
+         {pfnCode, pfnDescription, pfnOriginalDescription, pfnUnit, pfnDBID, pfnDBItemID, pfnTradeID, pfnResID})
+        normItem.setIsNull(field);
+    update.commit();
+}
+
+WLXRecord IKPFNormItemService::addResource(const WLXRecord& normItem, const WLXRecord& resource, double usage)
+{
+    return normItem.table()
+        .sibling(ptnLMMDetail)
+        .appendNew({{pfnNormItemID, normItem.id()},
+                    {pfnResID, resource.id()},
+                    {pfnOriginalResID, resource.id()},
+                    {pfnOriginalUsage, usage}});
+}
+
+void IKPFNormItemService::setUsage(const WLXRecord& detail, double usage)
+{
+    detail.setAsFloat(pfnUsage, fRound(usage, KPFSharePrecisionUtils::getPrecision(m_job.model(), pfnUsage)));
+}
+
+void IKPFNormItemSmartInput::fillByCode(const WLXRecord& normItem, const QString& code)
+{
+    for (const INormDB* normDB : searchOrder(m_job)) {
+        if (const WLXRecord norm = normDB->findNorm(code.trimmed().toUpper())) {
+            fill(normItem, *normDB, norm);
+            return;
+        }
+    }
+    throw KPFException(QString("定额库中没有子目“%1”。").arg(code));
+}
+
+void IKPFNormItemSmartInput::fill(const WLXRecord& normItem, const INormDB& normDB, const WLXRecord& norm)
+{
+    WLXUpdateGuard update(m_job.model());
+    auto& normItems = m_job.service<IKPFNormItemService>();
+    normItems.clear(normItem);
+    for (const char* field : {pfnCode, pfnDescription, pfnUnit, pfnTradeID})
+        normItem.setValue(field, norm.value(field));
+    normItem.setValue(pfnOriginalDescription, norm.value(pfnDescription));
+    normItem.setAsInteger(pfnDBItemID, norm.id());
+    normItem.setAsInteger(pfnDBID, normDB.id());
+
+    for (const WLXRecord& line : norm.asTable(ptnLMMDetail).records()) {
+        const WLXRecord resource = m_job.service<IKPFResourceService>().requireResource(normDB, line.asString(pfnCode));
+        normItems.addResource(normItem, resource, line.asFloat(pfnUsage));
+    }
+    update.commit();
+}

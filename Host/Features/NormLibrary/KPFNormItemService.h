@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Host/Project/KPFProject.h"
+
+/// The norm items of a unit project, sub-item works and measures alike, and their resource details.
+class IKPFNormItemService
+{
+public:
+    explicit IKPFNormItemService(IKPFJobService& job) : m_job(job) {}
+
+    static WLXRecordList details(const WLXRecord& normItem);
+    /// Leaves the item in its place with its quantity, but without a norm and without details.
+    void clear(const WLXRecord& normItem);
+    WLXRecord addResource(const WLXRecord& normItem, const WLXRecord& resource, double usage);
+    /// Rounds to the project's precision, and keeps the norm's own usage on record.
+    void setUsage(const WLXRecord& detail, double usage);
+
+private:
+    IKPFJobService& m_job;
+};
+
+/// Fills norm items from the norm library.
+class IKPFNormItemSmartInput
+{
+public:
+    explicit IKPFNormItemSmartInput(IKPFJobService& job) : m_job(job) {}
+
+    /// Looks in the job's main database first, then in the others of its series. An unknown code throws a KPFException
+    /// and changes nothing. The item must stand in its table.
+    void fillByCode(const WLXRecord& normItem, const QString& code);
+    void fill(const WLXRecord& normItem, const INormDB& normDB, const WLXRecord& norm);
+
+private:
+    IKPFJobService& m_job;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Host/Project/KPFProject.h"
+
+/// The labour, materials and machines of a unit project.
+class IKPFResourceService
+{
+public:
+    explicit IKPFResourceService(IKPFJobService& job) : m_job(job) {}
+
+    /// The project's resource of this code. One that the project lacks is brought in from the norm database, with the
+    /// components of a mix; empty when that lacks it too.
+    WLXRecord resourceByCode(const INormDB* normDB, const QString& code);
+    /// The same for a code that the database itself names, so that a miss is a fault of the database and throws.
+    WLXRecord requireResource(const INormDB& normDB, const QString& code);
+
+private:
+    WLXRecord embed(const INormDB& normDB, const WLXRecord& source);
+
+    IKPFJobService& m_job;
+};

@@ -1,0 +1,163 @@
+#include "Host/Engine/WLXPersistent.h"
+#include "Host/Project/KPFProject.h"
+
+namespace {
+
+constexpr char kBidFormat[] = "KPFBid";
+constexpr int kBidVersion = 1;
+/// The variable by which a unit project's node reads that project's total.
+constexpr char kJobTotal[] = "JobTotal";
+
+WLXModel projectModel(const QJsonValue& content, const QString& path, std::initializer_list<const char*> required)
+{
+    const WLXModel model = WLXModelPersistent::fromJson(content.toObject(), path);
+    for (const char* table : required) {
+        if (!model.findTable(table).first())
+            throw KPFException(QString("文件“%1”已损坏：缺少表“%2”的内容。").arg(path, table));
+    }
+    return model;
+}
+
+} // namespace
+
+IKPFBidService::IKPFBidService(IKPFContextService& context, WLXModel model)
+    : IKPFService(context, std::move(model), nullptr)
+{
+    this->model().registerFunction(kJobTotal, [this](const WLXRecord& node, const auto&) {
+        const IKPFJobService* unit = node ? job(node.id()) : nullptr;
+        return unit ? unit->total() : 0.0;
+    });
+}
+
+IKPFBidService::~IKPFBidService()
+{
+    // One by one, so that a closing job never meets a half-destroyed sibling.
+    while (!m_jobs.empty())
+        m_jobs.extract(std::prev(m_jobs.end()));
+    stop();
+    // A handle on the model may outlive the bid.
+    model().registerFunction(kJobTotal, [](const WLXRecord&, const auto&) { return 0.0; });
+}
+
+std::unique_ptr<IKPFBidService> IKPFBidService::open(IKPFContextService& context, const QString& path)
+{
+    const QJsonObject file = readJsonFile(path, kBidFormat);
+    if (file.value("version").toInt() != kBidVersion)
+        throw KPFException(QString("文件“%1”的版本不受支持。").arg(path));
+
+    auto bid = std::make_unique<IKPFBidService>(
+        context, projectModel(file.value("bid"), path, {ptnOption, ptnProjectValues, ptnBidNode}));
+    context.startService(*bid);
+    const QJsonObject units = file.value("units").toObject();
+    try {
+        for (const WLXRecord& node : bid->model().table(ptnBidNode).locateAll(pfnNodeType, NodeType::UnitProject))
+            bid->startJob(node, projectModel(units.value(intToStr(node.id())), path, {ptnOption, ptnProjectValues}));
+        bid->rootNode().id();
+    } catch (const KPFException& failure) {
+        throw failure.message().contains(path)
+            ? failure
+            : KPFException(QString("文件“%1”已损坏：%2").arg(path, failure.message()));
+    }
+    bid->m_filePath = path;
+    bid->m_savedRevisions = bid->revisions();
+    return bid;
+}
+
+void IKPFBidService::save(const QString& path)
+{
+    QByteArrayList units;
+    for (const IKPFJobService* unit : jobs())
+        units << "\n\"" + QByteArray::number(unit->bidNode().id()) + "\": " + WLXModelPersistent::toJson(unit->model());
+
+    const QString header = QString("{\"format\": \"%1\", \"version\": %2,\n").arg(kBidFormat, intToStr(kBidVersion));
+    writeFile(path, header.toUtf8() + "\"bid\": " + WLXModelPersistent::toJson(model()) + ", \"units\": {" +
+                        units.join(',') + "}}\n");
+    m_filePath = path;
+    m_savedRevisions = revisions();
+}
+
+WLXPropTable IKPFBidService::bidOption() const
+{
+    return model().findTable(ptnBidOption);
+}
+
+ProductRole IKPFBidService::productRole() const
+{
+    return values().as<ProductRole>(pfnProductRole);
+}
+
+QString IKPFBidService::interfaceStandard() const
+{
+    return values().asString(pfnInterfaceStandard);
+}
+
+int IKPFBidService::bidKindCode() const
+{
+    return values().asInteger(pfnBidKindCode);
+}
+
+double IKPFBidService::total() const
+{
+    return rootNode().asFloat(pfnAmount);
+}
+
+WLXRecord IKPFBidService::rootNode() const
+{
+    return model().findTable(ptnBidNode).locate(pfnNodeType, NodeType::Bid);
+}
+
+WLXRecord IKPFBidService::addBuilding(const QString& name)
+{
+    return model()
+        .table(ptnBidNode)
+        .appendNew({{pfnPID, rootNode().id()}, {pfnNodeType, NodeType::Building}, {pfnNodeName, name}});
+}
+
+IKPFJobService& IKPFBidService::addUnitProject(const WLXRecord& parentNode, const QString& name,
+                                               const WLXModel& jobModel)
+{
+    WLXUpdateGuard update(model());
+    const WLXPropTable jobOption = jobModel.table(ptnOption);
+    const WLXRecord node = model()
+                               .table(ptnBidNode)
+                               .appendNew({{pfnPID, parentNode.id()},
+                                           {pfnNodeType, NodeType::UnitProject},
+                                           {pfnNodeName, name},
+                                           {pfnNormDBID, jobOption.value(pfnNormDBID)}});
+    IKPFJobService& unit = startJob(node, jobModel);
+    update.commit();
+    return unit;
+}
+
+IKPFJobService* IKPFBidService::job(int nodeID) const
+{
+    const auto found = m_jobs.find(nodeID);
+    return found == m_jobs.end() ? nullptr : found->second.get();
+}
+
+std::vector<IKPFJobService*> IKPFBidService::jobs() const
+{
+    std::vector<IKPFJobService*> all;
+    for (const WLXRecord& node : model().findTable(ptnBidNode).records()) {
+        if (IKPFJobService* unit = job(node.id()))
+            all.push_back(unit);
+    }
+    return all;
+}
+
+IKPFJobService& IKPFBidService::startJob(const WLXRecord& node, const WLXModel& jobModel)
+{
+    auto unit = std::make_unique<IKPFJobService>(context(), jobModel, this, node);
+    context().startService(*unit);
+    IKPFJobService& started = *(m_jobs[node.id()] = std::move(unit));
+    model().functionFollows(kJobTotal, jobModel);
+    return started;
+}
+
+std::vector<quint64> IKPFBidService::revisions() const
+{
+    std::vector<quint64> all{model().revision()};
+    for (const IKPFJobService* unit : jobs())
+        all.push_back(unit->model().revision());
+    return all;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Host/Project/KPFNormCatalog.h"
+#include "Host/Project/KPFValues.h"
+
+#include <QVariantHash>
+
+class IKPFBidService;
+class IKPFJobService;
+
+inline constexpr char sopcOther[] = "Other";
+
+/// The user's settings by section and key, for as long as the application runs.
+class KPFSettings
+{
+public:
+    QVariant value(const QString& section, const QString& key, const QVariant& fallback = {}) const
+    {
+        return m_values.value(section + '/' + key, fallback);
+    }
+    void setValue(const QString& section, const QString& key, const QVariant& value)
+    {
+        m_values[section + '/' + key] = value;
+    }
+
+private:
+    QVariantHash m_values;
+};
+
+/// What all open projects share: the installation, its norm library and the settings. It outlives them.
+class IKPFContextService
+{
+public:
+    explicit IKPFContextService(const QString& installationPath);
+    virtual ~IKPFContextService() = default;
+
+    /// With its last separator.
+    QString installationPath() const { return m_installationPath; }
+    QString regionName() const { return m_regionName; }
+    KPFNormDBList& normDBList() { return m_normDBList; }
+    KPFSettings& settings() { return m_settings; }
+    ProductEdition productEdition() const { return m_productEdition; }
+    void setProductEdition(ProductEdition edition) { m_productEdition = edition; }
+
+    /// Gives a project that was just made or opened its features and its regional plug-ins.
+    virtual void startService(IKPFJobService& job) = 0;
+    virtual void startService(IKPFBidService& bid) = 0;
+
+private:
+    QString m_installationPath;
+    QString m_regionName;
+    KPFNormDBList m_normDBList;
+    KPFSettings m_settings;
+    ProductEdition m_productEdition = ProductEdition::Full;
+};
+
+/// Folders of the installation, each with its last separator, so that a relative file name can follow directly.
+class KPFInstallPathUtils
+{
+public:
+    static QString getJOVRegionPath(const IKPFContextService& context);
+    static QString getRegionWLXPath(const IKPFContextService& context)
+    {
+        return getJOVRegionPath(context) + "WLXFiles\\";
+    }
+    static QString getRegionWLFPath(const IKPFContextService& context)
+    {
+        return getJOVRegionPath(context) + "WLFFiles\\";
+    }
+    /// The grid settings of the host's own screens.
+    static QString getHostWLFPath(const IKPFContextService& context)
+    {
+        return context.installationPath() + "Screens\\";
+    }
+};

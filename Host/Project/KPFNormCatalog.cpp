@@ -1,0 +1,53 @@
+#include "Host/Project/KPFNormCatalog.h"
+
+#include "Host/Project/KPFProject.h"
+
+void INormDBInfo::setLocation(const QString& location)
+{
+    m_location = location;
+    m_model = {};
+}
+
+WLXModel INormDBInfo::model() const
+{
+    if (!m_model)
+        m_model = KPFShareWLXUtils::loadWLXModel(m_location + "\\NormDB.WLX");
+    return m_model;
+}
+
+WLXRecord INormDBInfo::findNorm(const QString& code) const
+{
+    return model().findTable(ptnNormItem).locate(pfnCode, code);
+}
+
+WLXRecord INormDBInfo::findResource(const QString& code) const
+{
+    return model().findTable(ptnResource).locate(pfnCode, code);
+}
+
+KPFNormDBList::KPFNormDBList(const QString& libraryPath)
+{
+    const WLXModel catalog = KPFShareWLXUtils::loadWLXModel(libraryPath + "Catalog.WLX");
+    for (const WLXRecord& row : catalog.table("Series").records()) {
+        const QString id = row.asString(pfnCode);
+        const INormDBSeries& series =
+            m_series.emplace_back(INormDBSeries{id, row.asString(pfnName), id + '\\', libraryPath});
+        for (const WLXRecord& normDB : catalog.table("NormDB").locateAll("Series", id))
+            m_normDBs.emplace_back(normDB.id(), normDB.asString(pfnName), series,
+                                   series.fullPath(series.location + normDB.asString("Folder")));
+    }
+}
+
+INormDBInfo* KPFNormDBList::findNormDB(int id)
+{
+    const auto found =
+        std::find_if(m_normDBs.begin(), m_normDBs.end(), [&](const auto& each) { return each.id() == id; });
+    return found == m_normDBs.end() ? nullptr : &*found;
+}
+
+const INormDBSeries* KPFNormDBList::findSeries(const QString& id) const
+{
+    const auto found =
+        std::find_if(m_series.begin(), m_series.end(), [&](const auto& each) { return sameText(each.id, id); });
+    return found == m_series.end() ? nullptr : &*found;
+}

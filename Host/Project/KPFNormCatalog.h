@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Host/Engine/WLXModel.h"
+
+#include <deque>
+
+/// One generation of norm databases.
+class INormDBSeries
+{
+public:
+    /// The full name of a file whose name begins with a series' location.
+    QString fullPath(const QString& path) const { return libraryPath + path; }
+
+    QString id;
+    QString name;
+    /// The series' folder inside the norm library, with its last separator.
+    QString location;
+    QString libraryPath;
+};
+
+/// One norm database: the norms of one trade, with the resources that they use.
+class INormDBInfo
+{
+public:
+    INormDBInfo(int id, const QString& name, const INormDBSeries& series, const QString& location)
+        : m_id(id), m_name(name), m_series(&series), m_location(location)
+    {
+    }
+
+    int id() const { return m_id; }
+    QString name() const { return m_name; }
+    const INormDBSeries& series() const { return *m_series; }
+    /// The full name of its folder, without a last separator.
+    QString location() const { return m_location; }
+    void setLocation(const QString& location);
+
+    /// Read on first use, and shared by all projects: never write to it.
+    WLXModel model() const;
+    /// Empty when the database has no such code.
+    WLXRecord findNorm(const QString& code) const;
+    WLXRecord findResource(const QString& code) const;
+
+private:
+    int m_id;
+    QString m_name;
+    const INormDBSeries* m_series;
+    QString m_location;
+    mutable WLXModel m_model;
+};
+
+using INormDB = INormDBInfo;
+
+/// The norm databases of an installation.
+class KPFNormDBList
+{
+public:
+    explicit KPFNormDBList(const QString& libraryPath);
+    Q_DISABLE_COPY_MOVE(KPFNormDBList)
+
+    /// Null when the installation lacks it.
+    INormDBInfo* findNormDB(int id);
+    const INormDBSeries* findSeries(const QString& id) const;
+    std::deque<INormDBInfo>& normDBs() { return m_normDBs; }
+
+private:
+    std::deque<INormDBSeries> m_series;
+    std::deque<INormDBInfo> m_normDBs;
+};

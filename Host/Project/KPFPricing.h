@@ -1,0 +1,28 @@
+#pragma once
+
+// Prices are calculated fields of the project schema, in the installation's Schema folder. This is the little that
+// goes with them in code.
+
+#include "Host/Engine/WLXModel.h"
+
+/// Gives a unit project's model the functions that its formulas call.
+void registerPricingFunctions(const WLXModel& jobModel);
+
+class KPFSharePrecisionUtils
+{
+public:
+    /// The number of decimals that the project keeps for the key, a field of its precision options; -1 for an unknown
+    /// key.
+    static int getPrecision(const WLXModel& model, const QString& key);
+};
+
+class KPFResourceUtils
+{
+public:
+    /// Copies of a resource are coded "code@1", "code@2" and so on; this is the code that they share.
+    static QString getRootCode(const QString& code) { return code.section('@', 0, 0); }
+    /// Labour and sums of money carry no input tax, and a mix takes its price from its components.
+    static bool isTaxRatioReadOnly(const WLXRecord& resource);
+};
+
+using KPFShareResourceUtils = KPFResourceUtils;

@@ -1,0 +1,74 @@
+#pragma once
+
+// The codes that projects store and the host reports.
+
+enum class TaxMethod { Unknown = 0, GeneralVat = 1, BusinessTax = 2, SimpleVat = 4, VatShownAsSimple = 5 };
+
+enum class KPFEstiType { Unknown = 0, BQ = 1, Norm = 2, Preliminary = 3 };
+
+/// Whether norm items stand under BQ items or directly under titles.
+enum class PricingMode { BQ = 1, Norm = 2 };
+
+enum class BQEstiStyle { None = 0, Standard = 3, Estimate2019 = 4 };
+
+/// What a unit project was created as.
+enum class FileKind { NormBudget = 2, BillOfQuantities = 3, Estimate2019 = 4 };
+
+enum class RateType { Standard = 1, FullCost = 2 };
+
+/// Whose gross-rate template prices a norm item.
+enum class GrossRateCalcStyle { ByBQItem = 0, ByNormItem = 2 };
+
+/// The edition of the norm databases that a project was made with.
+enum class NormDBSelection { BeforeRevision = 0, Revised = 1 };
+
+/// Whose copy of the bid this is.
+enum class ProductRole { None = 0, Owner = 1, Bidder = 2, ControlPrice = 3 };
+
+/// The product in which the edition runs. Only the full one takes part in e-bidding.
+enum class ProductEdition { Full = 1, Basic = 2, Review = 4 };
+
+/// A standard estimate is a reduced view of a unit project, without surcharges and their columns.
+enum class JobMode { Edit = 0, StandardEsti = 1 };
+
+enum class ProjectType { Ordinary = 1, BidderStandard = 3 };
+inline constexpr ProjectType c_nKPFProjType = ProjectType::Ordinary;
+
+/// The batch operation that a project is in the middle of. Hooks and triggers stand back during some of them.
+enum class OperationState {
+    Idle = 0,
+    Paste = 3,
+    ImportResources = 10,
+    Surcharges = 15,
+    AdjustTaxRatio = 16,
+    ImportProject = 27,
+    ReuseHistory = 29,
+    SyncPrices = 31,
+    EditResource = 32,
+    ResetQuantities = 34,
+    UpdateFromTender = 40,
+    SwitchTemplates = 44,
+};
+
+enum class NodeType { Bid = 0, Building = 1, UnitProject = 2 };
+
+enum class NormItemType { Ordinary = 1, AdditionalCost = 100, Surcharge = 200 };
+
+enum class CostType { Labor = 1, Material = 2, Machine = 3, Equipment = 4, PrimaryMaterial = 5, MixedMaterial = 13 };
+
+enum class MixResType { SiteConcrete = 1, ReadyConcrete = 2, SiteMortar = 3, ReadyMortar = 4 };
+
+enum class SupplyType { Contractor = 1, Owner = 2 };
+
+/// The lines of gross-rate templates and of the fee summary that the host itself reads.
+namespace GrossRateType {
+inline constexpr int Total = 1;
+inline constexpr int Overhead = 600;
+inline constexpr int Profit = 700;
+inline constexpr int Tax = 900;
+} // namespace GrossRateType
+
+// Units with a meaning of their own.
+inline constexpr char CGRDesc[] = "工日";
+inline constexpr char CMoneyUnit[] = "元";
+inline constexpr char CMoneyUnitPercent[] = "%";

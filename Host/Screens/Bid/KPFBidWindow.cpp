@@ -1,0 +1,90 @@
+#include "Host/Screens/Bid/KPFBidWindow.h"
+
+#include "Host/Project/KPFProject.h"
+#include "Host/Screens/KPFFrameURLs.h"
+#include "Host/UI/Grid/ZKRGridFrame.h"
+
+#include <QBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QStackedWidget>
+
+namespace {
+
+class KPFUnifiedNavWorkSpaceFrame : public KPFGridFrame
+{
+protected:
+    std::vector<WLXView> createViews() override { return {getBidService()->model().table(ptnBidNode).createView()}; }
+    QString getGridSettingFileName() override { return hostSettingFile("BidNodes.WLF"); }
+};
+
+class KPFBidFrame : public ZKRFrame
+{
+public:
+    explicit KPFBidFrame(IZKRUIPluginFacade* region) : m_region(region) {}
+
+    /// Opened on first use.
+    KPFJobWindow& windowOf(IKPFJobService& job)
+    {
+        std::unique_ptr<KPFJobWindow>& window = m_jobWindows[&job];
+        if (!window) {
+            window = std::make_unique<KPFJobWindow>(job, m_region);
+            m_pages->addWidget(window->rootFrame());
+        }
+        return *window;
+    }
+
+    KPFGridFrame& tree() const { return *m_tree; }
+
+protected:
+    void createFrameLayout(QBoxLayout* layout) override
+    {
+        auto* splitter = new QSplitter(this);
+        layout->addWidget(splitter);
+
+        m_tree = new KPFUnifiedNavWorkSpaceFrame;
+        m_tree->init(splitter, uiService(), getFrameURL(), fnUnifiedNavWorkSpaceFrame);
+        m_tree->getGrid()->verticalHeader()->hide();
+        m_tree->getGrid()->setShowGrid(false);
+        m_tree->getGrid()->setSelectionBehavior(QAbstractItemView::SelectRows);
+
+        auto* hint = new QLabel("请在左侧选择一个单位工程。");
+        hint->setAlignment(Qt::AlignCenter);
+        m_pages = new QStackedWidget(splitter);
+        m_pages->addWidget(hint);
+
+        splitter->setStretchFactor(1, 1);
+        splitter->setSizes({220, 1000});
+        connect(m_tree, &ZKRFrame::currentRecordChanged, this,
+                [this](const WLXRecord& node) { runShowingErrors([&] { showNode(node); }, this); });
+    }
+
+private:
+    void showNode(const WLXRecord& node)
+    {
+        m_pages->setCurrentIndex(0);
+        if (IKPFJobService* job = node ? getBidService()->job(node.id()) : nullptr)
+            m_pages->setCurrentWidget(windowOf(*job).rootFrame());
+    }
+
+    IZKRUIPluginFacade* m_region;
+    KPFGridFrame* m_tree = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    std::map<const IKPFJobService*, std::unique_ptr<KPFJobWindow>> m_jobWindows;
+};
+
+} // namespace
+
+KPFBidWindow::KPFBidWindow(IKPFBidService& bid, IZKRUIPluginFacade* region) : IKPFBidUIService(bid)
+{
+    open(region, std::make_unique<KPFBidFrame>(region), fnBid);
+}
+
+KPFJobWindow& KPFBidWindow::showJob(IKPFJobService& job)
+{
+    auto& frame = static_cast<KPFBidFrame&>(*rootFrame());
+    KPFJobWindow& window = frame.windowOf(job);
+    frame.tree().getGrid()->setCurrentRecord(job.bidNode());
+    return window;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Host/Screens/Job/KPFJobWindow.h"
+
+/// The window of a bid: the tree of its unit projects, beside the window of the one that is chosen.
+class KPFBidWindow : public IKPFBidUIService
+{
+public:
+    /// Throws when a frame cannot be built, for example for want of its grid setting.
+    KPFBidWindow(IKPFBidService& bid, IZKRUIPluginFacade* region);
+
+    /// Chooses the unit project in the tree.
+    KPFJobWindow& showJob(IKPFJobService& job);
+};

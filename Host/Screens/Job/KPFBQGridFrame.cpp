@@ -1,0 +1,172 @@
+#include "Host/Screens/Job/KPFBQGridFrame.h"
+
+#include "Host/Features/NormLibrary/KPFNormItemService.h"
+
+namespace {
+
+constexpr char actInsertTitle[] = "InsertTitle";
+constexpr char actInsertBQItem[] = "InsertBQItem";
+constexpr char actInsertNormItem[] = "InsertNormItem";
+constexpr char actDelete[] = "Delete";
+
+/// The quantity of the BQ item above.
+constexpr char kBQQuantity[] = "QDL";
+
+bool isTitle(const WLXRecord& record)
+{
+    return record.isSelfName(ptnBQItemTitle) || record.isSelfName(ptnNormItemTitle);
+}
+
+bool isRootTitle(const WLXRecord& record)
+{
+    return isTitle(record) && record.isNull(pfnPID);
+}
+
+class KPFBQGridEventHandler : public KPFGridEventHandler
+{
+public:
+    explicit KPFBQGridEventHandler(IKPFJobService& job) : m_job(job) {}
+
+    void onQueryCellAttribute(const WLXGridCell& cell, int role, QVariant& value, bool&) override
+    {
+        if (role == Qt::BackgroundRole && isTitle(cell.record))
+            value = QBrush(QColor(0xe9, 0xe6, 0xf5));
+        else if (role == Qt::BackgroundRole && cell.isTable(ptnBQItem))
+            value = QBrush(QColor(0xee, 0xf5, 0xfb));
+    }
+
+    void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&, bool& handled) override
+    {
+        if (!cell.isTable(ptnNormItem) || !cell.isField(pfnCode))
+            return;
+        // Entering the same code again would wipe the item's conversions.
+        if (value.toString() != cell.field.asString())
+            m_job.service<IKPFNormItemSmartInput>().fillByCode(cell.record, value.toString());
+        handled = true;
+    }
+
+private:
+    IKPFJobService& m_job;
+};
+
+} // namespace
+
+std::vector<WLXView> KPFBQGridFrame::createViews()
+{
+    const WLXModel model = getJobService()->model();
+    return {titleTable().createView(), model.findTable(ptnFBFXBQItem).createView(),
+            model.table(ptnFBFXNormItem).createView()};
+}
+
+QString KPFBQGridFrame::getGridSettingFileName()
+{
+    return hostSettingFile(isBQPriced() ? "BQItems.WLF" : "NormItems.WLF");
+}
+
+std::unique_ptr<ZKRGridEventHandler> KPFBQGridFrame::createGridEventHandler()
+{
+    return std::make_unique<KPFBQGridEventHandler>(*getJobService());
+}
+
+void KPFBQGridFrame::createActions(IZKRActionContainer* actions)
+{
+    KPFGridFrame::createActions(actions);
+    actions->add(actDelete, "删除", ":/HostIcons/Delete.png")->setWork(this, &KPFBQGridFrame::deleteSelection);
+    actions->add(actInsertTitle, "插入 分部", ":/HostIcons/InsertTitle.png")
+        ->setWork(this, &KPFBQGridFrame::insertTitle);
+    if (isBQPriced())
+        actions->add(actInsertBQItem, "插入 清单", ":/HostIcons/InsertBQItem.png")
+            ->setWork(this, &KPFBQGridFrame::insertBQItem);
+    actions->add(actInsertNormItem, "插入 子目", ":/HostIcons/InsertNormItem.png")
+        ->setWork(this, &KPFBQGridFrame::insertNormItem);
+}
+
+IZKRToolBar* KPFBQGridFrame::createToolBar()
+{
+    IZKRToolBar* toolBar = newToolBar();
+    toolBar->addAction(RibbonGroup::Edit, actDelete);
+    for (const char* action : {actInsertTitle, actInsertBQItem, actInsertNormItem})
+        toolBar->addAction(isBQPriced() ? RibbonGroup::BQ : RibbonGroup::Norm, action);
+    for (const char* group : {RibbonGroup::AddCost, RibbonGroup::Minor})
+        toolBar->addGroup(group, zkrTr(group));
+    return toolBar;
+}
+
+void KPFBQGridFrame::createPopupMenu(IZKRMenuBar* menu)
+{
+    for (const char* action : {actInsertTitle, actInsertBQItem, actInsertNormItem, actDelete})
+        menu->insertAction(action);
+    KPFGridFrame::createPopupMenu(menu);
+}
+
+void KPFBQGridFrame::updateActions()
+{
+    getActionContainer()->find(actInsertNormItem)->setEnabled(bool(normItemParent()));
+    getActionContainer()->find(actDelete)->setEnabled(currentRecord() && !isRootTitle(currentRecord()));
+}
+
+WLXTable KPFBQGridFrame::titleTable() const
+{
+    return getJobService()->model().table(isBQPriced() ? ptnFBFXBQItemTitle : ptnFBFXNormItemTitle);
+}
+
+WLXRecord KPFBQGridFrame::currentRowOf(const WLXTable& table) const
+{
+    const WLXCustomRowNode* node = getDataSource()->findNode(currentRecord());
+    while (node && node->record().table() != table)
+        node = node->parent();
+    return node ? node->record() : WLXRecord();
+}
+
+WLXRecord KPFBQGridFrame::normItemParent() const
+{
+    return currentRowOf(isBQPriced() ? getJobService()->model().table(ptnFBFXBQItem) : titleTable());
+}
+
+/// After the current row of its table, else at the end.
+void KPFBQGridFrame::insertRow(const WLXTable& table, const WLXFieldValues& values)
+{
+    const WLXRecord row = table.newRecord();
+    for (const auto& [field, value] : values)
+        row.setValue(field, value);
+    const WLXRecord previous = currentRowOf(table);
+    table.insert(previous ? previous.recNo() + 1 : table.recordCount(), row);
+    getGrid()->setCurrentRecord(row);
+}
+
+void KPFBQGridFrame::insertTitle()
+{
+    const WLXRecord current = currentRowOf(titleTable());
+    const WLXRecord parent = !current               ? titleTable().first()
+                             : isRootTitle(current) ? current
+                                                    : current.masterRecord(pfnPID);
+    insertRow(titleTable(), {{pfnPID, parent.id()}});
+}
+
+void KPFBQGridFrame::insertBQItem()
+{
+    const WLXRecord title = currentRowOf(titleTable());
+    insertRow(getJobService()->model().table(ptnFBFXBQItem),
+              {{pfnBQItemTitleID, (title ? title : titleTable().first()).id()}, {pfnQuantityExpr, 1}});
+}
+
+void KPFBQGridFrame::insertNormItem()
+{
+    const WLXTable normItems = getJobService()->model().table(ptnFBFXNormItem);
+    if (isBQPriced())
+        insertRow(normItems, {{pfnBQItemID, normItemParent().id()}, {pfnQuantityExpr, kBQQuantity}});
+    else
+        insertRow(normItems, {{pfnNormItemTitleID, normItemParent().id()}});
+}
+
+void KPFBQGridFrame::deleteSelection()
+{
+    WLXRecordList doomed;
+    for (const WLXRecord& record : selectedRecords()) {
+        if (!isRootTitle(record))
+            doomed.add(record);
+    }
+    if (!doomed.isEmpty() &&
+        confirm(QString("确定要删除选中的 %1 行及其下级内容吗？").arg(doomed.count())) == kAnswerYes)
+        getJobService()->model().batchRemoveRecord(doomed);
+}

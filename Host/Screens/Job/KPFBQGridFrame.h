@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Host/UI/Grid/ZKRGridFrame.h"
+
+/// The groups of the sub-item works ribbon, in their order.
+namespace RibbonGroup {
+inline constexpr char Edit[] = "VDQ_Edit";
+inline constexpr char BQ[] = "VDQ_BQ";
+inline constexpr char Norm[] = "VDQ_Norm";
+inline constexpr char AddCost[] = "VDQ_AddCost";
+inline constexpr char Minor[] = "VDQ_Minor";
+} // namespace RibbonGroup
+
+/// The grid of a unit project's sub-item works: titles, BQ items where the job has them, and norm items.
+class KPFBQGridFrame : public KPFGridFrame
+{
+    Q_OBJECT
+
+protected:
+    std::vector<WLXView> createViews() override;
+    QString getGridSettingFileName() override;
+    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override;
+    void createActions(IZKRActionContainer* actions) override;
+    IZKRToolBar* createToolBar() override;
+    void createPopupMenu(IZKRMenuBar* menu) override;
+    void updateActions() override;
+
+private:
+    bool isBQPriced() const { return getJobService()->pricingMode() == PricingMode::BQ; }
+    WLXTable titleTable() const;
+    /// The row of the table that the current row is, or stands under.
+    WLXRecord currentRowOf(const WLXTable& table) const;
+    WLXRecord normItemParent() const;
+    void insertRow(const WLXTable& table, const WLXFieldValues& values);
+
+    void insertTitle();
+    void insertBQItem();
+    void insertNormItem();
+    void deleteSelection();
+};

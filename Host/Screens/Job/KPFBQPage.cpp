@@ -1,0 +1,33 @@
+#include "Host/Screens/Job/KPFBQPage.h"
+
+#include "Host/Screens/Job/KPFBQGridFrame.h"
+#include "Host/Screens/Job/KPFLMMDetailGridFrame.h"
+#include "Host/Screens/KPFFrameURLs.h"
+
+namespace {
+
+class KPFBQSlaveGroupFrame : public KPFGroupFrame
+{
+protected:
+    void registerFrameFactory(IZKRFrameFactories* pages) override
+    {
+        pages->add<KPFBaseLMMDetailGridFrame>(fnLMMDetailGridFrame, "工料机显示");
+    }
+};
+
+class KPFBQModuleFrame : public KPFModuleFrame
+{
+protected:
+    void registerFrameFactory(IZKRFrameFactories* frames) override
+    {
+        frames->add<KPFBQGridFrame>(fnMaster);
+        frames->add<KPFBQSlaveGroupFrame>(fnSlave);
+    }
+};
+
+} // namespace
+
+void KPFBQGroupFrame::registerFrameFactory(IZKRFrameFactories* modules)
+{
+    modules->add<KPFBQModuleFrame>(fnBQModuleFrame, "分部分项");
+}

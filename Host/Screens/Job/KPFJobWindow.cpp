@@ -1,0 +1,22 @@
+#include "Host/Screens/Job/KPFJobWindow.h"
+
+#include "Host/Screens/Job/KPFBQPage.h"
+#include "Host/Screens/KPFFrameURLs.h"
+
+namespace {
+
+class KPFJobWorkSpaceFrame : public KPFGroupFrame
+{
+protected:
+    void registerFrameFactory(IZKRFrameFactories* pages) override
+    {
+        pages->add<KPFBQGroupFrame>(fnBQGroupFrame, "分部分项");
+    }
+};
+
+} // namespace
+
+KPFJobWindow::KPFJobWindow(IKPFJobService& job, IZKRUIPluginFacade* region) : IKPFJobUIService(job)
+{
+    open(region, std::make_unique<KPFJobWorkSpaceFrame>(), fnJob);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Host/UI/Grid/ZKRGridFrame.h"
+
+/// The labour, materials and machines of the current norm item.
+class KPFBaseLMMDetailGridFrame : public KPFGridFrame
+{
+    Q_OBJECT
+
+protected:
+    std::vector<WLXView> createViews() override;
+    QString getGridSettingFileName() override { return hostSettingFile("LMMDetail.WLF"); }
+    void innerDoMasterRecordChange(const WLXRecord&) override { recreateViews(); }
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Host/UI/ZKRFrame.h"
+
+inline constexpr char fnJob[] = "Job";
+inline constexpr char fnBQGroupFrame[] = "BQGroupFrame";
+inline constexpr char fnBQModuleFrame[] = "BQModuleFrame";
+inline constexpr char fnLMMDetailGridFrame[] = "LMMDetailGridFrame";
+
+inline constexpr char fnBid[] = "Bid";
+inline constexpr char fnUnifiedNavWorkSpaceFrame[] = "UnifiedNavWorkSpaceFrame";
+
+class KPFJobFrameURLUtils
+{
+public:
+    static QString jobWorkSpaceFrameURL() { return fnJob; }
+
+    static QString bqModuleFrameURL() { return KPFURLUtils::connectURL({fnJob, fnBQGroupFrame, fnBQModuleFrame}); }
+    static QString bqGridFrameURL() { return KPFURLUtils::connectURL({bqModuleFrameURL(), fnMaster}); }
+    static QString bqSlaveGroupFrameURL() { return KPFURLUtils::connectURL({bqModuleFrameURL(), fnSlave}); }
+    static QString bqLMMDetailGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({bqSlaveGroupFrameURL(), fnLMMDetailGridFrame});
+    }
+};
+
+class KPFBidFrameURLUtils
+{
+public:
+    static QString unifiedNavWorkSpaceFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnBid, fnUnifiedNavWorkSpaceFrame});
+    }
+};

@@ -1,0 +1,401 @@
+#include "Host/UI/Grid/WLXGridDataSource.h"
+
+#include "Host/Engine/WLXEngine.h"
+#include "Host/Project/KPFProject.h"
+
+#include <QScopedValueRollback>
+#include <QTimer>
+
+namespace {
+
+using Handler = ZKRGridEventHandler;
+
+constexpr char kFaultyCell[] = "#错误";
+/// Stands in a description in front of each remark that a conversion has added.
+constexpr QChar kRemarkSeparator(0x7F);
+
+QString withoutEqualsSign(const QString& expression)
+{
+    return expression.startsWith('=') ? expression.mid(1) : expression;
+}
+
+/// "Unit" or "~ResID.Unit".
+WLXField fieldAt(WLXRecord record, const QString& path)
+{
+    QStringList steps = QString(path).remove('~').split('.');
+    const QString name = steps.takeLast();
+    for (const QString& reference : std::as_const(steps))
+        record = record.masterRecord(reference);
+    return record.findField(name);
+}
+
+bool isChoice(const WLXField& field)
+{
+    return field.masterTable().hasField(pfnDescription);
+}
+
+bool isNumber(const WLXField& field)
+{
+    return field && (field.dataType() == WLXDataType::Float || field.dataType() == WLXDataType::Integer);
+}
+
+WLXValue typedValue(const WLXField& field, const QVariant& value)
+{
+    if (!isNumber(field) || value.userType() != QMetaType::QString)
+        return WLXValue::fromVariant(value);
+    const QString text = KPFStrUtils::getEnglishString(value.toString()).trimmed();
+    if (text.isEmpty() || field.fieldKind() == WLXFieldKind::Expression)
+        return text;
+    if (field.dataType() == WLXDataType::Integer ? !isInt(text) : !isNumeric(text))
+        throw KPFException(QString("“%1”不是有效的数字，请重新输入。").arg(value.toString()));
+    return text;
+}
+
+/// What a filled cell takes from the cell above: the stored value rather than the text that stands for it.
+QVariant storedValue(const WLXField& field)
+{
+    return field.fieldKind() == WLXFieldKind::Expression ? field.expression() : field.value().toVariant();
+}
+
+} // namespace
+
+WLXGridDataSource::~WLXGridDataSource()
+{
+    if (m_observed)
+        m_observed.removeObserver(this);
+}
+
+void WLXGridDataSource::setViews(std::vector<WLXView> views)
+{
+    viewNodes() = std::move(views);
+    if (m_observed)
+        m_observed.removeObserver(this);
+    m_observed = model();
+    if (m_observed)
+        m_observed.addObserver(this);
+    m_needsReset = true;
+    sync();
+}
+
+void WLXGridDataSource::sync()
+{
+    // A handler at work holds its row's node, and its editor is still open.
+    if (m_isEditing || !(m_hasNews || m_needsReset || isStale()))
+        return;
+    m_hasNews = false;
+    if (m_needsReset || isStale())
+        resetRows();
+    emit synced();
+}
+
+void WLXGridDataSource::reload()
+{
+    for (const WLXView& view : viewNodes()) {
+        if (view)
+            view.refresh();
+    }
+    m_needsReset = true;
+    sync();
+}
+
+void WLXGridDataSource::modelChanged()
+{
+    if (!std::exchange(m_hasNews, true))
+        QTimer::singleShot(0, this, [this] { sync(); });
+}
+
+void WLXGridDataSource::resetRows()
+{
+    beginResetModel();
+    m_needsReset = false;
+    m_rows.clear();
+    m_rowOf.clear();
+    QString failure;
+    try {
+        setActive(true);
+        addRows(rootRowNode());
+    } catch (const KPFException& exception) {
+        failure = exception.message();
+        setActive(false);
+    }
+    endResetModel();
+    if (!failure.isEmpty())
+        TXRBMessageBox::error(failure);
+}
+
+void WLXGridDataSource::addRows(const WLXCustomRowNode& parent)
+{
+    for (WLXCustomRowNode* node : parent.children()) {
+        m_rowOf.insert(node->record(), int(m_rows.size()));
+        m_rows.push_back(node);
+        if (isExpanded(node->record()))
+            addRows(*node);
+    }
+}
+
+void WLXGridDataSource::setExpanded(const WLXRecord& record, bool expanded)
+{
+    if (isExpanded(record) == expanded)
+        return;
+    if (expanded)
+        m_folded.remove(record);
+    else
+        m_folded.insert(record);
+    m_needsReset = true;
+    sync();
+}
+
+void WLXGridDataSource::reveal(const WLXRecord& record)
+{
+    sync();
+    const WLXCustomRowNode* node = findNode(record);
+    for (node = node ? node->parent() : nullptr; node; node = node->parent())
+        m_needsReset |= m_folded.remove(node->record());
+    sync();
+}
+
+bool WLXGridDataSource::isColumnVisible(int col) const
+{
+    const QString condition = withoutEqualsSign(m_setting.colSettings().at(col).visibleCondition);
+    const WLXTable option = model().findTable(ptnOption);
+    try {
+        return (option ? option.evaluate(condition) : wlx::evaluate(condition)).asBoolean();
+    } catch (const WLXException&) {
+        // Better a column too many than figures that cannot be reached.
+        return true;
+    }
+}
+
+WLXGridCell WLXGridDataSource::cell(int row, int col) const
+{
+    WLXGridCell cell{nodeAt(row), row, col, columnIdentity(col), recordAt(row), {}};
+    if (cell.record && col >= 0 && col < columnCount()) {
+        const WLXFieldSetting setting = m_setting.colSettings()[col].fieldSettingFor(cell.record.table());
+        const bool showsField = setting.editFieldName.isEmpty() && setting.displayExpr.startsWith('#');
+        cell.field = fieldAt(cell.record, showsField ? setting.displayExpr.mid(1) : setting.editFieldName);
+    }
+    return cell;
+}
+
+bool WLXGridDataSource::isEditable(const WLXGridCell& cell) const
+{
+    if (!cell.record)
+        return false;
+    const ZKRColSetting& column = m_setting.colSettings()[cell.col];
+    const bool byItself = cell.field && !column.isReadOnly && cell.field.fieldSchema().isWritable() &&
+                          !column.fieldSettingFor(cell.record.table()).editFieldName.isEmpty();
+    bool editable = byItself;
+    return m_editorModeListeners.ask(&Handler::onQueryEditorMode, cell, editable) ? editable : byItself;
+}
+
+ZKREditStyle WLXGridDataSource::editStyle(const WLXGridCell& cell) const
+{
+    ZKREditStyle style = ZKREditStyle::Text;
+    if (cell.field && cell.field.dataType() == WLXDataType::Boolean)
+        style = ZKREditStyle::CheckBox;
+    else if (isChoice(cell.field))
+        style = ZKREditStyle::DropDownList;
+    m_listeners.ask(&Handler::onQueryEditStyle, cell, style);
+    return style;
+}
+
+WLXGridDataSource::DropDownList WLXGridDataSource::dropDownList(const WLXGridCell& cell) const
+{
+    DropDownList list;
+    for (const WLXRecord& choice : isChoice(cell.field) ? cell.field.masterTable().records() : WLXRecordList()) {
+        list.items << choice.asString(pfnDescription);
+        list.values << intToStr(choice.id());
+    }
+    m_listeners.ask(&Handler::onGetDropDownList, cell, list.items, list.values);
+    return list;
+}
+
+bool WLXGridDataSource::enter(const WLXGridCell& cell, const QVariant& value)
+{
+    return runEdit([&] { return store(cell, value); });
+}
+
+bool WLXGridDataSource::choose(const WLXGridCell& cell, const QString& item, const QString& value)
+{
+    return runEdit(
+        [&] { return m_listeners.ask(&Handler::onItemViewListSelected, cell, item, value) || store(cell, value); });
+}
+
+bool WLXGridDataSource::fillDown(const WLXGridRect& range)
+{
+    return runEdit([&] {
+        bool canFill = range.bottom > range.top;
+        if (canFill)
+            m_listeners.ask(&Handler::onQueryCanFill, range, canFill);
+        const WLXGridRect source{range.top, range.left, range.top, range.right};
+        const WLXGridRect target{range.top + 1, range.left, range.bottom, range.right};
+        if (!canFill || m_listeners.ask(&Handler::onRangeFill, source, target))
+            return canFill;
+
+        for (int col = range.left; col <= range.right; ++col) {
+            const WLXField from = isColumnVisible(col) ? cell(source.top, col).field : WLXField();
+            for (int row = target.top; from && row <= target.bottom; ++row) {
+                if (const WLXGridCell to = cell(row, col); to.field.fieldSchema() == from.fieldSchema())
+                    store(to, storedValue(from));
+            }
+        }
+        return true;
+    });
+}
+
+bool WLXGridDataSource::click(const WLXGridCell& cell, void (Handler::*callback)(const WLXGridCell&, bool&))
+{
+    return runEdit([&] { return m_listeners.ask(callback, cell); });
+}
+
+bool WLXGridDataSource::runEdit(const std::function<bool()>& edit)
+{
+    if (!model())
+        return false;
+    bool done = false;
+    {
+        const QScopedValueRollback editing(m_isEditing, true);
+        try {
+            WLXTransactionGuard transaction(model());
+            const bool result = edit();
+            transaction.commit();
+            done = result;
+        } catch (const std::exception& failure) {
+            TXRBMessageBox::tip(QString::fromUtf8(failure.what()));
+        }
+    }
+    // A message box may have let the pending sync run in vain.
+    m_hasNews = false;
+    modelChanged();
+    return done;
+}
+
+bool WLXGridDataSource::store(const WLXGridCell& cell, QVariant value)
+{
+    if (!isEditable(cell))
+        return false;
+    bool accept = true;
+    const bool handled = m_editHideListeners.ask(&Handler::onQueryEditHide, cell, value, accept);
+    if (accept && !handled && cell.field) {
+        cell.field.setValue(typedValue(cell.field, value));
+        // A faulty expression shows only when it is read.
+        cell.field.value();
+    }
+    return accept;
+}
+
+QVariant WLXGridDataSource::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    return orientation == Qt::Horizontal ? QVariant(m_setting.colSettings().value(section).caption) : section + 1;
+}
+
+Qt::ItemFlags WLXGridDataSource::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    try {
+        if (const WLXGridCell at = cell(index.row(), index.column()); isEditable(at))
+            flags |= editStyle(at) == ZKREditStyle::CheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    } catch (const std::exception&) {
+        // Asked while painting, where nothing can be reported; the cell stays read-only.
+    }
+    return flags;
+}
+
+QVariant WLXGridDataSource::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !nodeAt(index.row()) || index.column() >= columnCount())
+        return {};
+    try {
+        return cellData(cell(index.row(), index.column()), role);
+    } catch (const std::exception& failure) {
+        if (role == Qt::DisplayRole)
+            return kFaultyCell;
+        return role == Qt::ToolTipRole ? QString::fromUtf8(failure.what()) : QVariant();
+    }
+}
+
+bool WLXGridDataSource::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    return enter(cell(index.row(), index.column()),
+                 role == Qt::CheckStateRole ? QVariant(value == Qt::Checked) : value);
+}
+
+QVariant WLXGridDataSource::cellData(const WLXGridCell& cell, int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return editStyle(cell) == ZKREditStyle::CheckBox ? QString() : displayText(cell);
+    case Qt::CheckStateRole:
+        if (editStyle(cell) != ZKREditStyle::CheckBox)
+            return {};
+        return displayValue(cell).toBool() ? Qt::Checked : Qt::Unchecked;
+    case Qt::EditRole:
+        return editValue(cell);
+    case Qt::TextAlignmentRole:
+        return int(alignment(cell) | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole:
+    case Qt::FontRole:
+        return attribute(cell, role);
+    default:
+        return {};
+    }
+}
+
+QVariant WLXGridDataSource::displayValue(const WLXGridCell& cell) const
+{
+    const QString expression = m_setting.colSettings()[cell.col].fieldSettingFor(cell.record.table()).displayExpr;
+    QVariant value;
+    if (!expression.isEmpty() && !expression.startsWith('#')) {
+        value = cell.record.evaluate(withoutEqualsSign(expression)).toVariant();
+    } else if (isChoice(cell.field)) {
+        const WLXRecord choice = cell.field.masterRecord();
+        value = choice ? choice.asString(pfnDescription) : QString();
+    } else if (cell.field) {
+        value = cell.field.value().toVariant();
+    }
+    m_listeners.ask(&Handler::onQueryCellValue, cell, value);
+    return value;
+}
+
+QString WLXGridDataSource::displayText(const WLXGridCell& cell) const
+{
+    const WLXValue value = WLXValue::fromVariant(displayValue(cell));
+    const int decimals = m_setting.colSettings()[cell.col].decimals;
+    if (decimals >= 0 && (value.isFloat() || value.isInteger()))
+        return QString::number(fRound(value.asFloat(), decimals), 'f', decimals);
+    return value.asString().replace(kRemarkSeparator, ' ');
+}
+
+QVariant WLXGridDataSource::editValue(const WLXGridCell& cell) const
+{
+    QVariant value = cell.field ? cell.field.expression() : QString();
+    m_listeners.ask(&Handler::onGetEditText, cell, value);
+    return value;
+}
+
+QVariant WLXGridDataSource::attribute(const WLXGridCell& cell, int role) const
+{
+    QVariant value;
+    m_listeners.ask(&Handler::onQueryCellAttribute, cell, role, value);
+    return value;
+}
+
+Qt::Alignment WLXGridDataSource::alignment(const WLXGridCell& cell) const
+{
+    const ZKRColSetting& column = m_setting.colSettings()[cell.col];
+    switch (column.alignment) {
+    case ZKRHorzAlignment::Left:
+        return Qt::AlignLeft;
+    case ZKRHorzAlignment::Center:
+        return Qt::AlignHCenter;
+    case ZKRHorzAlignment::Right:
+        return Qt::AlignRight;
+    default:
+        return column.decimals >= 0 || (cell.field && cell.field.dataType() == WLXDataType::Float) ? Qt::AlignRight
+                                                                                                   : Qt::AlignLeft;
+    }
+}

@@ -1,0 +1,99 @@
+#include "Host/UI/Grid/ZKRGridFrame.h"
+
+#include "Host/UI/ZKRFrameExtension.h"
+
+#include <QBoxLayout>
+
+namespace {
+
+constexpr char actFillDown[] = "FillDown";
+
+} // namespace
+
+ZKRGridFrame::~ZKRGridFrame()
+{
+    // The grid first: closing its editor must not reach handlers and slots of a frame that is half gone.
+    if (m_grid) {
+        m_grid->disconnect(this);
+        m_dataSource->disconnect(this);
+        delete std::exchange(m_grid, nullptr);
+    }
+    if (m_handler && gridExtension())
+        gridExtension()->detachGridEvent(m_handler.get());
+}
+
+std::unique_ptr<ZKRGridEventHandler> ZKRGridFrame::createGridEventHandler()
+{
+    return std::make_unique<ZKRGridEventHandler>();
+}
+
+void ZKRGridFrame::createFrameLayout(QBoxLayout* layout)
+{
+    m_dataSource = new WLXGridDataSource(this);
+    *m_dataSource->gridSetting() = loadGridSetting();
+    if (gridExtension())
+        gridExtension()->customizeGridSetting(m_dataSource->gridSetting());
+    if (const IKPFJobService* job = getJobService(); job && !getWLFCfgModuleDesc().isEmpty())
+        uiService()->desktop().restoreColumns(*m_dataSource->gridSetting(),
+                                              IKPFAppDeskTop::configKey(getWLFCfgModuleDesc(), *job));
+    recreateViews();
+
+    m_grid = new WLXTableView(m_dataSource, this);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(m_grid, 1);
+
+    m_handler = createGridEventHandler();
+    m_handler->attachGridEvent(uiService(), m_dataSource);
+    if (gridExtension())
+        gridExtension()->attachGridEvent(m_handler.get());
+
+    connect(m_grid, &WLXTableView::currentRecordChanged, this, &ZKRFrame::currentRecordChanged);
+    connect(m_grid, &WLXTableView::currentRecordChanged, this, &ZKRFrame::refreshActions);
+    connect(m_dataSource, &WLXGridDataSource::synced, this, &ZKRFrame::refreshActions);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) { showPopupMenu(m_grid->viewport()->mapToGlobal(position)); });
+}
+
+void ZKRGridFrame::createActions(IZKRActionContainer* actions)
+{
+    actions->add(actFillDown, "向下填充")->setWork(m_grid, &WLXTableView::fillDown);
+}
+
+void ZKRGridFrame::createPopupMenu(IZKRMenuBar* menu)
+{
+    menu->insertAction(actFillDown);
+}
+
+void ZKRGridFrame::recreateViews()
+{
+    std::vector<WLXView> views = createViews();
+    for (const WLXView& view : views) {
+        if (!view || !gridExtension())
+            continue;
+        view.setFilterEvent([extension = gridExtension(), own = view.filterEvent()](const WLXRecord& record) {
+            bool accept = !own || own(record);
+            if (accept)
+                extension->filterRecord(record, accept);
+            return accept;
+        });
+    }
+    m_dataSource->setViews(std::move(views));
+}
+
+QString ZKRGridFrame::hostSettingFile(const QString& name) const
+{
+    return KPFInstallPathUtils::getHostWLFPath(uiService()->getService()->context()) + name;
+}
+
+ZKRGridFrameExtension* ZKRGridFrame::gridExtension() const
+{
+    return qobject_cast<ZKRGridFrameExtension*>(getFrameExtension());
+}
+
+WLXGridSetting ZKRGridFrame::loadGridSetting()
+{
+    QString fileName = getGridSettingFileName();
+    if (gridExtension())
+        gridExtension()->getCustomizeGridSettingFileName(fileName);
+    return WLXGridSetting::load(fileName);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Host/UI/Grid/WLXTableView.h"
+#include "Host/UI/ZKRFrame.h"
+
+class ZKRGridFrameExtension;
+
+/// A frame option: the columns whose visibility the desktop may remember.
+inline constexpr char c_sColsPermitDisplay[] = "ColsPermitDisplay";
+
+/// A frame around one grid. A subclass says which views it shows and which file holds its columns.
+class ZKRGridFrame : public ZKRFrame
+{
+    Q_OBJECT
+
+public:
+    ~ZKRGridFrame() override;
+
+    /// Null until the frame is initialised.
+    WLXGridDataSource* getDataSource() const { return m_dataSource; }
+    WLXTableView* getGrid() const { return m_grid; }
+    ZKRGridEventHandler* getEventHandler() const { return m_handler.get(); }
+    WLXRecord currentRecord() const { return m_grid ? m_grid->currentRecord() : WLXRecord(); }
+    WLXRecordList selectedRecords() const { return m_grid->selectedRecords(); }
+    /// Under this name the desktop remembers the grid's columns.
+    QString getWLFCfgModuleDesc() const { return getFrameURL(); }
+
+    /// Shows a change of the grid setting. Changes of the data show by themselves.
+    void refresh() { m_dataSource->reload(); }
+
+protected:
+    /// Masters come before their details; an empty view is passed over.
+    virtual std::vector<WLXView> createViews() = 0;
+    virtual QString getGridSettingFileName() = 0;
+    virtual std::unique_ptr<ZKRGridEventHandler> createGridEventHandler();
+
+    void createFrameLayout(QBoxLayout* layout) override;
+    void createActions(IZKRActionContainer* actions) override;
+    void createPopupMenu(IZKRMenuBar* menu) override;
+    /// Calls createViews() again, as a slave does for each master record.
+    void recreateViews();
+    /// The full name of a grid setting of the host's own screens.
+    QString hostSettingFile(const QString& name) const;
+
+private:
+    ZKRGridFrameExtension* gridExtension() const;
+    WLXGridSetting loadGridSetting();
+
+    WLXGridDataSource* m_dataSource = nullptr;
+    WLXTableView* m_grid = nullptr;
+    std::unique_ptr<ZKRGridEventHandler> m_handler;
+};
+
+using KPFGridFrame = ZKRGridFrame;
+using KPFJobGridFrame = ZKRGridFrame;

@@ -1,0 +1,18 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>VDQ</name>
+    <message><source>VDQ_AddCost</source><translation>附加费用</translation></message>
+    <message><source>VDQ_BQ</source><translation>清单</translation></message>
+    <message><source>VDQ_Edit</source><translation>编辑</translation></message>
+    <message><source>VDQ_Home</source><translation>开始</translation></message>
+    <message><source>VDQ_Import</source><translation>导入</translation></message>
+    <message><source>VDQ_Minor</source><translation>其他</translation></message>
+    <message><source>VDQ_Norm</source><translation>定额</translation></message>
+    <message><source>VDQ_Project</source><translation>工程</translation></message>
+    <message><source>VDQ_RegionPlugin</source><translation>地区功能</translation></message>
+    <message><source>VDQ_SpecDisp</source><translation>特征显隐</translation></message>
+    <message><source>VDQ_Tool</source><translation>工具</translation></message>
+</context>
+</TS>

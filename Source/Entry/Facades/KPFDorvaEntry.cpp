@@ -1,0 +1,48 @@
+#include "Source/Entry/Facades/KPFDorvaEntry.h"
+
+#include "Host/Engine/WLXEngine.h"
+#include "Source/Entry/Facades/KPFDorvaServicePlugins.h"
+#include "Source/Entry/Facades/KPFDorvaUIPlugins.h"
+
+namespace {
+
+class KPFDorvaServicePluginFacade : public IZKRServicePluginFacade
+{
+public:
+    IZKRRegionServicePlugin* createServicePlugin(IZKRService* service, IZKRServicePlugin* hostPlugin) override
+    {
+        if (dynamic_cast<IKPFJobService*>(service))
+            return new KPFDorvaJobServicePlugin(hostPlugin, service);
+        if (dynamic_cast<IKPFBidService*>(service))
+            return new KPFDorvaBidServicePlugin(hostPlugin, service);
+        return nullptr;
+    }
+};
+
+} // namespace
+
+void KPFDorvaPluginWLXEngineLoader::initEngine(const QString& path)
+{
+    KPFServiceWLXEngineLoader::initEngine(path);
+    wlx::initEngine(path);
+}
+
+void initEngine(const QString& path)
+{
+    KPFDorvaPluginWLXEngineLoader().initEngine(path);
+}
+
+IZKRServicePluginFacade* getKPFServicePluginFacade(const QString& /*path*/)
+{
+    return new KPFDorvaServicePluginFacade;
+}
+
+IZKRUIPluginFacade* getKPFUIPluginFacade(const QString& path)
+{
+    return new KPFDorvaUIPluginFacade(path);
+}
+
+IKPFNewWizardUIPluginFacade* getNewWizardUIPluginFacade()
+{
+    return new KPFDorvaNewWizardUIPluginFacade;
+}

@@ -1,0 +1,42 @@
+#include "Source/Entry/Facades/KPFDorvaServiceFacades.h"
+
+namespace {
+
+struct Row
+{
+    IZKRRegionServicePlugin* (*createIfServed)(IZKRServicePlugin* hostPlugin, IZKRService* service);
+};
+
+/// A feature plug-in names the host plug-in that it serves, as the argument of its base.
+template<class Plugin>
+constexpr Row row{[](IZKRServicePlugin* hostPlugin, IZKRService* service) -> IZKRRegionServicePlugin* {
+    return dynamic_cast<typename Plugin::Host*>(hostPlugin) ? new Plugin(hostPlugin, service) : nullptr;
+}};
+
+// The first row that serves a host plug-in wins. Every row is unconditional: a plug-in looks at the kind of project
+// when it registers.
+
+const std::vector<Row> kJobFeatures = {};
+
+const std::vector<Row> kBidFeatures = {};
+
+IZKRRegionServicePlugin* createFirst(const std::vector<Row>& rows, IZKRServicePlugin* hostPlugin, IZKRService* service)
+{
+    for (const Row& candidate : rows) {
+        if (IZKRRegionServicePlugin* plugin = candidate.createIfServed(hostPlugin, service))
+            return plugin;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+IZKRRegionServicePlugin* KPFDorvaJobServiceFacade::createServicePlugin(IZKRServicePlugin* hostPlugin)
+{
+    return createFirst(kJobFeatures, hostPlugin, m_job);
+}
+
+IZKRRegionServicePlugin* KPFDorvaBidServiceFacade::createServicePlugin(IZKRServicePlugin* hostPlugin)
+{
+    return createFirst(kBidFeatures, hostPlugin, m_bid);
+}

@@ -1,0 +1,56 @@
+#include "Source/Entry/Facades/KPFDorvaUIPlugins.h"
+
+#include "Host/Base/KPFFiles.h"
+#include "Host/Screens/KPFFrameURLs.h"
+#include "Source/Job/KPFDorvaFBFXGridFrameExtension.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+using JobURL = KPFJobFrameURLUtils;
+
+std::unique_ptr<KPFUIPlugin> pluginFor(IZKRUIService* uiService)
+{
+    // The merged editor is a bid window too, so it is asked for first.
+    if (dynamic_cast<IKPFMergedBidEditorUIService*>(uiService))
+        return std::make_unique<KPFDorvaMergedBidEditorUIPlugin>(uiService);
+    if (dynamic_cast<IKPFJobUIService*>(uiService))
+        return std::make_unique<KPFDorvaJobUIPlugin>(uiService);
+    if (dynamic_cast<IKPFBidUIService*>(uiService))
+        return std::make_unique<KPFDorvaBidUIPlugin>(uiService);
+    if (dynamic_cast<IKPFBidSumUIService*>(uiService))
+        return std::make_unique<KPFDorvaBidSumUIPlugin>(uiService);
+    if (dynamic_cast<IKPFBuildingSumUIService*>(uiService))
+        return std::make_unique<KPFDorvaBuildingUIPlugin>(uiService);
+    return nullptr;
+}
+
+} // namespace
+
+KPFDorvaUIPluginFacade::KPFDorvaUIPluginFacade(const QString& path)
+{
+    m_translator.load(resolvePath(path + "Languages/Chinese/JOVlanguage.qm"));
+    QCoreApplication::installTranslator(&m_translator);
+}
+
+IZKRUIPlugin* KPFDorvaUIPluginFacade::createUIPlugin(IZKRUIService* uiService)
+{
+    std::unique_ptr<KPFUIPlugin> plugin = pluginFor(uiService);
+    if (plugin)
+        plugin->registerExtensions();
+    return plugin.release();
+}
+
+void KPFDorvaJobUIPlugin::registerExtensions()
+{
+    add<KPFDorvaFBFXGridFrameExtension>(JobURL::bqGridFrameURL());
+}
+
+void KPFDorvaBidUIPlugin::registerExtensions() {}
+
+void KPFDorvaBidSumUIPlugin::registerExtensions() {}
+
+void KPFDorvaBuildingUIPlugin::registerExtensions() {}
+
+void KPFDorvaMergedBidEditorUIPlugin::registerExtensions() {}

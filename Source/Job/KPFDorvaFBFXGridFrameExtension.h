@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Host/Screens/Job/KPFBQGridFrame.h"
+#include "Host/UI/ZKRFrameExtension.h"
+#include "Source/Entry/Common/KPFDorvaUtils.h"
+
+namespace RibbonGroup {
+inline constexpr char RegionPlugin[] = "VDQ_RegionPlugin";
+inline constexpr char SpecDisp[] = "VDQ_SpecDisp";
+} // namespace RibbonGroup
+
+// The columns that the edition adds.
+inline constexpr char kTradeColumn[] = "专业";
+inline constexpr char kPrecisionRangeColumn[] = "控制价精度范围(%)";
+inline constexpr char kRatioColumn[] = "比率(%)";
+inline constexpr char kHeightClassColumn[] = "垂直高度类别";
+
+/// The province's columns and actions on the sub-item works grid. Each group of actions has a source file of its own.
+class KPF_DORVA_EXPORT KPFDorvaFBFXGridFrameExtension : public KPFGridFrameExtension
+{
+    Q_OBJECT
+
+public:
+    explicit KPFDorvaFBFXGridFrameExtension(IZKRUIService* uiService);
+
+    void customizeGridSetting(WLXGridSetting* setting) override;
+    void customizeAction(IZKRActionContainer* actions) override;
+    void customizeToolBar(IZKRToolBar* toolBar) override;
+    void updateActionState(IZKRActionContainer* actions) override;
+
+protected:
+    virtual void addColumns(WLXGridSetting* setting);
+    virtual void setColEditField(WLXGridSetting* setting);
+    virtual void setColDisplayExpr(WLXGridSetting* setting);
+    virtual void setColsVisiable(WLXGridSetting* setting);
+    virtual void delColumns(WLXGridSetting* setting);
+    virtual void moveCol(WLXGridSetting* setting);
+
+    virtual void onSpecDisplay();
+
+private:
+    bool isBQPriced() const { return m_pricingMode == PricingMode::BQ; }
+    bool isStandardEsti() const { return m_job->jobMode() == JobMode::StandardEsti; }
+    void addVerticalTransGridSetting(WLXGridSetting* setting);
+
+    void createSpecDisplayAction(IZKRActionContainer* actions);
+    void placeSpecDisplayAction(IZKRToolBar* toolBar);
+    void updateSpecDisActAttr(WLXGridSetting* setting = nullptr);
+
+    IKPFJobService* const m_job;
+    const PricingMode m_pricingMode;
+    const int m_jobVersion;
+    WLXGridSetting* m_gridSetting = nullptr;
+    /// The identity of the item-feature column; empty in a series that has none.
+    QString m_specColumn;
+    QPointer<ZKRAction> m_specDisplay;
+};

@@ -1,0 +1,154 @@
+#include "Host/UI/ZKRDialog.h"
+#include "Host/UI/ZKRFrameExtension.h"
+#include "Tests/Support/TestProject.h"
+#include "Workbench/App/KPFWorkbenchWindow.h"
+
+#include <QTest>
+
+namespace {
+
+struct Doubler : ZKRGridEventHandler
+{
+    void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&, bool&) override
+    {
+        if (cell.isColumn(cidQuantity))
+            value = value.toDouble() * 2;
+    }
+};
+
+struct DoublerExtension : KPFGridFrameExtension
+{
+    using KPFGridFrameExtension::KPFGridFrameExtension;
+    std::unique_ptr<ZKRGridEventHandler> createHandler() override { return std::make_unique<Doubler>(); }
+};
+
+} // namespace
+
+TEST(Grid, BadInputGetsATipAndLeavesTheCell)
+{
+    TestProject p{"2018"};
+    KPFGridDriver grid = p.grid();
+    const int item = grid.row("J2-1");
+    const std::string before = snapshot(p.job.model());
+    for (const char* quantity : {"3*(", "abc", "1/0", "Quantity+1"}) {
+        grid.type(item, cidQuantity, quantity);
+        EXPECT_EQ(p.prompt.takeMessages().size(), 1) << quantity;
+    }
+    grid.type(item, cidCode, "J99-9");
+    p.grid(KPFJobFrameURLUtils::bqLMMDetailGridFrameURL()).type(0, cidUsage, "很多");
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("J99-9"), Mentions("很多")));
+    EXPECT_EQ(snapshot(p.job.model()), before);
+    EXPECT_FALSE(p.bid->isModified());
+}
+
+TEST(Grid, ItemsAreInsertedEnteredAndDeleted)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    KPFGridDriver grid = p.grid();
+    EXPECT_THAT(failureOf([&] { p.press("插入子目"); }), Mentions("no enabled button"));
+    for (const char* button : {"插入分部", "插入清单", "插入子目"})
+        p.press(button);
+    grid.type(3, cidCode, "J1-9");
+    grid.type(2, cidQuantity, "（４＋６）");
+    EXPECT_EQ(grid.text(0, cidAmount), "564.50"); // 10 x (44.80 + 6.72 + 4.93)
+
+    grid.select(3);
+    KPFGridDriver details = p.grid(KPFJobFrameURLUtils::bqLMMDetailGridFrameURL());
+    EXPECT_EQ(details.text(0, cidDescription), "综合工日");
+    details.type(0, cidMarketRate, "150");
+    EXPECT_EQ(grid.text(0, cidAmount), "596.50");
+
+    grid.selectRange(0, 1, cidCode);
+    grid.view().selectionModel()->setCurrentIndex(grid.index(1, cidCode), QItemSelectionModel::NoUpdate);
+    p.prompt.willAnswer(kAnswerYes);
+    p.press("删除");
+    p.prompt.takeMessages();
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(details.rowCount(), 0);
+}
+
+TEST(Grid, FillsDownChoosesFromListsAndKeepsItsPlace)
+{
+    TestProject p{"2018"};
+    const WLXRecord other = p.table(ptnGrossRateTempletDict).appendNew({{pfnDescription, "不取费"}});
+    KPFGridDriver grid = p.grid();
+    const int first = grid.row("010401001001");
+    grid.selectRange(first, first + 2, cidQuantity);
+    QTest::keyClick(&grid.view(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(grid.text(first + 2, cidQuantity), "38.6");
+    EXPECT_EQ(grid.record(first + 1).expression(pfnQuantityExpr), "QDL");
+
+    const WLXRecord item = grid.record(first + 1);
+    grid.choose(first + 1, cidGrossRateTempletID, "不取费");
+    EXPECT_EQ(item.masterRecord(pfnGrossRateTempletID), other);
+    EXPECT_EQ(item.asFloat(pfnRate), item.asFloat(pfnNormRate));
+
+    grid.view().dataSource()->setExpanded(grid.record(1), false);
+    EXPECT_EQ(grid.view().currentRecord(), item);
+    EXPECT_EQ(grid.row(item), first + 1 - 10);
+}
+
+TEST(Grid, HandlerAttachedTwiceActsOnceAndLeavesNothingBehind)
+{
+    TestProject p{"2018"};
+    KPFGridDriver grid = p.grid();
+    ZKRGridEventHandler* chain =
+        p.window().getFrameByURL<KPFGridFrame>(KPFJobFrameURLUtils::bqGridFrameURL())->getEventHandler();
+    DoublerExtension extension(&p.window());
+    extension.attachGridEvent(chain);
+    extension.attachGridEvent(chain);
+    grid.type(2, cidQuantity, "5");
+    EXPECT_EQ(grid.text(2, cidQuantity), "10");
+    extension.detachGridEvent(chain);
+    grid.type(2, cidQuantity, "5");
+    EXPECT_EQ(grid.text(2, cidQuantity), "5");
+}
+
+TEST(Dialog, ExceptionFromAcceptIsShownAndTheFormStaysOpen)
+{
+    struct Form : ZKRDialog
+    {
+        using ZKRDialog::ZKRDialog;
+        void accept() override { ++attempts == 1 ? throw KPFException("not yet") : ZKRDialog::accept(); }
+        int attempts = 0;
+    };
+
+    KPFScriptedPrompt prompt;
+    Form form(nullptr, nullptr);
+    prompt.willRun([](QDialog& dialog) {
+        press(dialog, "确定");
+        EXPECT_TRUE(dialog.isVisible());
+        press(dialog, "确定");
+    });
+    EXPECT_TRUE(KPFCustomTitleDialog::run(form));
+    EXPECT_EQ(prompt.takeMessages(), QStringList{"not yet"});
+    prompt.willRun([](QDialog& dialog) { dialog.close(); });
+    EXPECT_FALSE(KPFCustomTitleDialog::run(form));
+}
+
+TEST(Workbench, NeverDropsChangesUnasked)
+{
+    const TestInstallation installation;
+    TestProject p{"2000", installation.path()};
+    KPFWorkbenchWindow window(p.application);
+    window.show();
+    ASSERT_TRUE(window.openCopyOf(KPFBuildTree::samplePath("2009")));
+    const IKPFBidService* opened = window.bid();
+    opened->jobs()[0]->model().table(ptnFBFXBQItem)[0].setAsFloat(pfnQuantity, 1);
+
+    p.prompt.willAnswer(kAnswerClosed);
+    EXPECT_FALSE(window.close());
+    p.prompt.takeMessages();
+
+    p.prompt.willAnswer(kAnswerYes);
+    p.prompt.willChooseFile("/absent/bid.kpf");
+    EXPECT_FALSE(window.close());
+    EXPECT_THAT(p.prompt.takeMessages().last(), Mentions("/absent/bid.kpf"));
+
+    installation.remove("Screens/BQItems.WLF");
+    p.prompt.willAnswer(kAnswerNo);
+    EXPECT_FALSE(window.openCopyOf(KPFBuildTree::samplePath("2018")));
+    EXPECT_THAT(p.prompt.takeMessages().last(), Mentions("BQItems.WLF"));
+    EXPECT_EQ(window.bid(), opened);
+    EXPECT_TRUE(window.isWindowModified());
+}

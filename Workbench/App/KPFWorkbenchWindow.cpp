@@ -1,0 +1,150 @@
+#include "Workbench/App/KPFWorkbenchWindow.h"
+
+#include "Host/Project/KPFProject.h"
+#include "Host/UI/ZKRFrame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+constexpr char kBidExtension[] = ".kpf";
+constexpr char kBidFilter[] = "计价工程(*.kpf)";
+
+/// An edit that is still open in a cell belongs to what the user is saving or leaving.
+void finishEditing()
+{
+    if (QWidget* focus = QApplication::focusWidget())
+        focus->clearFocus();
+}
+
+} // namespace
+
+KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application) : m_application(application), m_total(new QLabel)
+{
+    QToolBar* toolBar = addToolBar("文件");
+    toolBar->setMovable(false);
+    toolBar->setIconSize({16, 16});
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toolBar->toggleViewAction()->setVisible(false);
+    toolBar->addAction(QPixmap(":/HostIcons/Open.png"), "打开", this, &KPFWorkbenchWindow::chooseAndOpen)
+        ->setShortcut(QKeySequence::Open);
+    toolBar->addAction(QPixmap(":/HostIcons/Save.png"), "保存", this, &KPFWorkbenchWindow::save)
+        ->setShortcut(QKeySequence::Save);
+    toolBar->addAction("另存为", this, &KPFWorkbenchWindow::saveAs);
+
+    statusBar()->addPermanentWidget(m_total);
+    resize(1280, 800);
+    updateStatus();
+}
+
+KPFWorkbenchWindow::~KPFWorkbenchWindow()
+{
+    closeBid();
+}
+
+bool KPFWorkbenchWindow::open(const QString& path)
+{
+    const bool opened = openCopyOf(path);
+    if (opened)
+        m_savePath = path;
+    return opened;
+}
+
+bool KPFWorkbenchWindow::openCopyOf(const QString& path)
+{
+    return mayDropBid() && runShowingErrors([&] { present(IKPFBidService::open(m_application, path)); }, this);
+}
+
+bool KPFWorkbenchWindow::save()
+{
+    return m_savePath.isEmpty() ? saveAs() : saveTo(m_savePath);
+}
+
+void KPFWorkbenchWindow::closeEvent(QCloseEvent* event)
+{
+    event->setAccepted(mayDropBid());
+}
+
+void KPFWorkbenchWindow::chooseAndOpen()
+{
+    const QString path =
+        IKPFPrompt::current().chooseFile({KPFFileRequest::Kind::Open, "打开工程", {}, kBidFilter, this});
+    if (!path.isEmpty())
+        open(path);
+}
+
+bool KPFWorkbenchWindow::saveAs()
+{
+    if (!m_bid)
+        return false;
+    const QString suggestion = m_bid->rootNode().asString(pfnNodeName) + kBidExtension;
+    const QString path =
+        IKPFPrompt::current().chooseFile({KPFFileRequest::Kind::Save, "保存工程", suggestion, kBidFilter, this});
+    return !path.isEmpty() && saveTo(path);
+}
+
+bool KPFWorkbenchWindow::saveTo(const QString& path)
+{
+    finishEditing();
+    const bool saved = runShowingErrors([&] { m_bid->save(path); }, this);
+    if (saved)
+        m_savePath = path;
+    updateStatus();
+    return saved;
+}
+
+bool KPFWorkbenchWindow::mayDropBid()
+{
+    finishEditing();
+    if (!m_bid || !m_bid->isModified())
+        return true;
+    const KPFAnswer answer = TXRBMessageBox::confirm("工程已修改，是否保存？", kYesNoCancel, this);
+    return answer == kAnswerNo || (answer == kAnswerYes && save());
+}
+
+void KPFWorkbenchWindow::present(std::unique_ptr<IKPFBidService> bid)
+{
+    auto window = std::make_unique<KPFBidWindow>(*bid, m_application.uiFacade());
+    if (const std::vector<IKPFJobService*> jobs = bid->jobs(); !jobs.empty())
+        window->showJob(*jobs.front());
+
+    closeBid();
+    m_bid = std::move(bid);
+    m_bidWindow = std::move(window);
+    m_bid->model().addObserver(this);
+    setCentralWidget(m_bidWindow->rootFrame());
+    updateStatus();
+}
+
+void KPFWorkbenchWindow::closeBid()
+{
+    if (m_bid)
+        m_bid->model().removeObserver(this);
+    m_bidWindow.reset();
+    m_bid.reset();
+    m_savePath.clear();
+}
+
+void KPFWorkbenchWindow::modelChanged()
+{
+    if (!std::exchange(m_isStatusDue, true))
+        QTimer::singleShot(0, this, &KPFWorkbenchWindow::updateStatus);
+}
+
+void KPFWorkbenchWindow::updateStatus()
+{
+    m_isStatusDue = false;
+    setWindowTitle(m_bid ? m_bid->rootNode().asString(pfnNodeName) + "[*] - 计价工作台" : "计价工作台[*]");
+    setWindowModified(m_bid && m_bid->isModified());
+    try {
+        m_total->setText(m_bid ? "工程造价：" + QLocale(QLocale::Chinese).toString(m_bid->total(), 'f', 2) + " 元"
+                               : QString());
+    } catch (const KPFException& failure) {
+        m_total->setText("工程造价无法计算：" + failure.message());
+    }
+}

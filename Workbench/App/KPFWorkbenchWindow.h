@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Host/Features/Application/KPFApplication.h"
+#include "Host/Screens/Bid/KPFBidWindow.h"
+
+#include <QMainWindow>
+
+class QLabel;
+
+/// The main window: one open bid, with open and save, and its total in the status bar.
+class KPFWorkbenchWindow : public QMainWindow, private WLXModelObserver
+{
+    Q_OBJECT
+
+public:
+    explicit KPFWorkbenchWindow(KPFApplication& application);
+    ~KPFWorkbenchWindow() override;
+
+    // These ask before unsaved changes are dropped, show what goes wrong, and tell whether they succeeded. A bid that
+    // cannot be opened leaves the one before it open.
+    bool open(const QString& path);
+    /// The first save asks for a file of its own.
+    bool openCopyOf(const QString& path);
+    bool save();
+
+    /// Null while nothing is open.
+    IKPFBidService* bid() const { return m_bid.get(); }
+    KPFBidWindow* bidWindow() const { return m_bidWindow.get(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void chooseAndOpen();
+    bool saveAs();
+    bool saveTo(const QString& path);
+    bool mayDropBid();
+    void present(std::unique_ptr<IKPFBidService> bid);
+    void closeBid();
+    void modelChanged() override;
+    void updateStatus();
+
+    KPFApplication& m_application;
+    std::unique_ptr<IKPFBidService> m_bid;
+    std::unique_ptr<KPFBidWindow> m_bidWindow;
+    QString m_savePath;
+    QLabel* m_total;
+    bool m_isStatusDue = false;
+};

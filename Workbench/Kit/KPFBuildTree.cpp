@@ -1,0 +1,42 @@
+#include "Workbench/Kit/KPFBuildTree.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+QString inBuildTree(const QString& path)
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../" + path);
+}
+
+QtMessageHandler usualHandler = nullptr;
+
+void withoutOffscreenNoise(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (!text.startsWith("This plugin does not support") && !text.contains("XDG_RUNTIME_DIR"))
+        usualHandler(type, context, text);
+}
+
+} // namespace
+
+QString KPFBuildTree::libraryPath()
+{
+    return inBuildTree("lib/libKPFDorva.so");
+}
+
+QString KPFBuildTree::installationPath()
+{
+    return inBuildTree("share/dorva/Installation") + '/';
+}
+
+QString KPFBuildTree::samplePath(const QString& name)
+{
+    return inBuildTree("share/dorva/Samples/" + name + ".kpf");
+}
+
+void KPFBuildTree::useOffscreenPlatform()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    usualHandler = qInstallMessageHandler(withoutOffscreenNoise);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+/// Where the build has put things, as seen from the running program.
+namespace KPFBuildTree {
+
+QString libraryPath();
+QString installationPath();
+/// "2018", "2021", "2009", "2006" or "2000".
+QString samplePath(const QString& name);
+
+/// To be called before the application object is made, by a program that needs no display.
+void useOffscreenPlatform();
+
+} // namespace KPFBuildTree

@@ -1,0 +1,93 @@
+// dorva-samples RECIPES BIDS: builds a sample bid from each recipe, by entering its items from the norm library.
+
+#include "Host/Features/Application/KPFApplication.h"
+#include "Host/Project/KPFProjectFactory.h"
+#include "Workbench/Kit/KPFBuildTree.h"
+#include "Workbench/Kit/KPFJobBuilder.h"
+#include "Workbench/Kit/KPFScriptedPrompt.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+
+#include <iostream>
+
+namespace {
+
+KPFProjectOptions optionsOf(const QJsonObject& recipe, const QJsonValue& unit)
+{
+    return KPFProjectOptions(unit["normDB"].toInt())
+        .with(TaxMethod(recipe["taxMethod"].toInt()))
+        .with(PricingMode(recipe["pricingMode"].toInt()))
+        .with(ProductRole(recipe["role"].toInt()))
+        .inCity(recipe["city"].toString())
+        .fromTemplate(recipe["template"].toString())
+        .underStandard(recipe["standard"].toString());
+}
+
+void addNorms(KPFJobBuilder& builder, const QJsonValue& parent)
+{
+    for (const QJsonValue& norm : parent["norms"].toArray())
+        builder.normItem(norm[0].toString(), norm[1].toString());
+}
+
+void addItems(KPFJobBuilder& builder, const QJsonValue& items, decltype(&KPFJobBuilder::bqItem) add)
+{
+    for (const QJsonValue& item : items.toArray()) {
+        const WLXRecord row = (builder.*add)(item["code"].toString(), item["quantity"].toString(),
+                                             item["name"].toString(), item["unit"].toString());
+        row.setAsString(pfnSpec, item["features"].toString());
+        addNorms(builder, item);
+    }
+}
+
+void fill(IKPFJobService& job, const QJsonValue& unit)
+{
+    KPFJobBuilder builder(job);
+    for (const QJsonValue& title : unit["works"].toArray()) {
+        builder.title(title["title"].toString());
+        addNorms(builder, title);
+        addItems(builder, title["items"], &KPFJobBuilder::bqItem);
+    }
+    addItems(builder, unit["measures"], &KPFJobBuilder::measure);
+
+    const QJsonObject prices = unit["marketPrices"].toObject();
+    for (auto price = prices.begin(); price != prices.end(); ++price)
+        job.model().table(ptnResource).locate(pfnCode, price.key()).setAsFloat(pfn_MarketRate, price->toDouble());
+}
+
+void buildSample(KPFApplication& application, const QString& recipePath, const QString& bidPath)
+{
+    const QJsonObject recipe = readJsonFile(recipePath, "SampleBid");
+    const auto bid =
+        KPFProjectFactory::newBid(application, recipe["name"].toString(), optionsOf(recipe, recipe["units"][0]));
+    const WLXRecord building = bid->addBuilding(recipe["building"].toString());
+    for (const QJsonValue& unit : recipe["units"].toArray()) {
+        const WLXModel model = KPFProjectFactory::newJobModel(application, optionsOf(recipe, unit));
+        fill(bid->addUnitProject(building, unit["name"].toString(), model), unit);
+    }
+    bid->total();
+    bid->save(bidPath);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QCoreApplication program(argc, argv);
+    if (argc != 3) {
+        std::cerr << "usage: dorva-samples RECIPES BIDS\n";
+        return 2;
+    }
+    try {
+        const KPFScriptedPrompt prompt;
+        KPFApplication application(KPFBuildTree::libraryPath(), KPFBuildTree::installationPath());
+        const QDir bids(argv[2]);
+        bids.mkpath(".");
+        for (const QFileInfo& recipe : QDir(argv[1]).entryInfoList({"*.json"}))
+            buildSample(application, recipe.filePath(), bids.filePath(recipe.completeBaseName() + ".kpf"));
+    } catch (const std::exception& failure) {
+        std::cerr << failure.what() << '\n';
+        return 1;
+    }
+}

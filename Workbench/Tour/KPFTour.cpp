@@ -1,0 +1,100 @@
+#include "Workbench/Tour/KPFTour.h"
+
+#include "Workbench/Kit/KPFBuildTree.h"
+
+#include <QPainter>
+
+#include <iostream>
+
+namespace {
+
+std::multimap<int, void (*)(KPFTour&)>& chapters()
+{
+    static std::multimap<int, void (*)(KPFTour&)> all;
+    return all;
+}
+
+} // namespace
+
+KPFTour::Chapter::Chapter(int number, void (*walk)(KPFTour&))
+{
+    chapters().emplace(number, walk);
+}
+
+KPFTour::KPFTour(KPFApplication& application, const QString& pictureFolder, int& stepNumber)
+    : m_folder(pictureFolder), m_window(application), m_stepNumber(stepNumber)
+{
+    m_window.show();
+}
+
+int KPFTour::run(KPFApplication& application, const QString& pictureFolder)
+{
+    QDir folder(pictureFolder);
+    require(folder.mkpath("."), "the folder " + pictureFolder + " can be made");
+
+    int stepNumber = 0;
+    int failures = 0;
+    for (const auto& [number, walk] : chapters()) {
+        try {
+            KPFTour tour(application, pictureFolder, stepNumber);
+            walk(tour);
+        } catch (const std::exception& failure) {
+            std::cout << "FAILED in step " << stepNumber << ": " << failure.what() << std::endl;
+            ++failures;
+        }
+    }
+    return failures;
+}
+
+void KPFTour::openSample(const QString& name)
+{
+    if (m_window.bid() && bid().isModified())
+        m_prompt.willAnswer(kAnswerNo);
+    const bool opened = m_window.openCopyOf(KPFBuildTree::samplePath(name));
+    require(opened, "the sample opens: " + m_prompt.takeMessages().join(' '));
+    showJob(0);
+}
+
+void KPFTour::showJob(int index)
+{
+    m_jobIndex = index;
+    jobWindow();
+    settle();
+}
+
+void KPFTour::step(const QString& title, const std::function<void()>& work)
+{
+    const QString number = QString("%1").arg(++m_stepNumber, 2, 10, QChar('0'));
+    const double before = total();
+    m_picture = {};
+    work();
+    settle();
+
+    const QStringList unexpected = m_prompt.takeSurprises() + m_prompt.takeMessages();
+    require(unexpected.isEmpty(), "nothing else comes up, but: " + unexpected.join(" | "));
+    require(m_prompt.isUsedUp(), "every prepared answer is asked for");
+    require((m_picture.isNull() ? m_window.grab() : m_picture).save(outputPath(number + ".png")),
+            "the picture is saved");
+    const QString totals = QString("%1 -> %2").arg(before, 12, 'f', 2).arg(total(), 12, 'f', 2);
+    std::cout << qUtf8Printable(number + "  " + totals + "  " + title) << std::endl;
+}
+
+void KPFTour::photograph(QWidget& dialog)
+{
+    settle();
+    m_picture = m_window.grab();
+    QRect place(QPoint(), dialog.size());
+    place.moveCenter(m_picture.rect().center());
+
+    QPainter painter(&m_picture);
+    painter.fillRect(m_picture.rect(), QColor(0, 0, 0, 50));
+    painter.drawPixmap(place, dialog.grab());
+    painter.setPen(Qt::darkGray);
+    painter.drawRect(place.adjusted(-1, -1, 0, 0));
+}
+
+void KPFTour::require(bool condition, const QString& expectation)
+{
+    if (!condition)
+        throw KPFException("expected that " + expectation);
+}
