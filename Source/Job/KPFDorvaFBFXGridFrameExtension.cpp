@@ -8,6 +8,7 @@ KPFDorvaFBFXGridFrameExtension::KPFDorvaFBFXGridFrameExtension(IZKRUIService* ui
 
 void KPFDorvaFBFXGridFrameExtension::customizeAction(IZKRActionContainer* actions)
 {
+    createConversionActions(actions);
     createSpecDisplayAction(actions);
 }
 
@@ -15,6 +16,7 @@ void KPFDorvaFBFXGridFrameExtension::customizeToolBar(IZKRToolBar* toolBar)
 {
     toolBar->setGroupVisible(RibbonGroup::AddCost, true);
 
+    placeConversionActions(toolBar);
     const char* itemGroup = isBQPriced() ? RibbonGroup::BQ : RibbonGroup::Norm;
     toolBar->moveGroup(RibbonGroup::RegionPlugin,
                        toolBar->hasGroup(RibbonGroup::AddCost) ? RibbonGroup::AddCost : itemGroup);

@@ -43,6 +43,13 @@ private:
     bool isStandardEsti() const { return m_job->jobMode() == JobMode::StandardEsti; }
     void addVerticalTransGridSetting(WLXGridSetting* setting);
 
+    void createConversionActions(IZKRActionContainer* actions);
+    void placeConversionActions(IZKRToolBar* toolBar);
+    void onMortarConv();
+    void onMortarConv_HF();
+    void onMortarConv_CZ();
+    void onConcreteConv();
+
     void createSpecDisplayAction(IZKRActionContainer* actions);
     void placeSpecDisplayAction(IZKRToolBar* toolBar);
     void updateSpecDisActAttr(WLXGridSetting* setting = nullptr);
@@ -50,6 +57,8 @@ private:
     IKPFJobService* const m_job;
     const PricingMode m_pricingMode;
     const int m_jobVersion;
+    /// What was last confirmed in the 2009 mortar dialog.
+    QStringList m_mortarInputs;
     WLXGridSetting* m_gridSetting = nullptr;
     /// The identity of the item-feature column; empty in a series that has none.
     QString m_specColumn;

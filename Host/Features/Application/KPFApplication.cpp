@@ -1,5 +1,7 @@
 #include "Host/Features/Application/KPFApplication.h"
 
+#include "Host/Features/Conversion/KPFNormConvService.h"
+#include "Host/Features/Conversion/KPFNormStdConvService.h"
 #include "Host/Project/KPFService.h"
 
 namespace {
@@ -23,6 +25,8 @@ KPFApplication::KPFApplication(const QString& libraryPath, const QString& instal
 
 void KPFApplication::startService(IKPFJobService& job)
 {
+    add<IKPFNormConvServicePlugin>(job);
+    add<IKPFNormStdConvServicePlugin>(job);
     job.registerRegion(*serviceFacade());
 }
 
