@@ -8,12 +8,15 @@ KPFDorvaFBFXGridFrameExtension::KPFDorvaFBFXGridFrameExtension(IZKRUIService* ui
 
 void KPFDorvaFBFXGridFrameExtension::customizeAction(IZKRActionContainer* actions)
 {
+    createVerticalTransActions(actions);
     createSpecDisplayAction(actions);
 }
 
 void KPFDorvaFBFXGridFrameExtension::customizeToolBar(IZKRToolBar* toolBar)
 {
     toolBar->setGroupVisible(RibbonGroup::AddCost, true);
+    placeOverHighActions(toolBar);
+    placeVerticalTransActions(toolBar);
 
     const char* itemGroup = isBQPriced() ? RibbonGroup::BQ : RibbonGroup::Norm;
     toolBar->moveGroup(RibbonGroup::RegionPlugin,

@@ -43,6 +43,16 @@ private:
     bool isStandardEsti() const { return m_job->jobMode() == JobMode::StandardEsti; }
     void addVerticalTransGridSetting(WLXGridSetting* setting);
 
+    void createVerticalTransActions(IZKRActionContainer* actions);
+    void placeVerticalTransActions(IZKRToolBar* toolBar);
+    void placeOverHighActions(IZKRToolBar* toolBar);
+    void onShowVerticalTrans();
+    void onCancelVerticalTrans();
+    void onOverHighExecute();
+    void onAvgOverHighExecute();
+    void onBatchSetAvgOverHighFilterType();
+    void showOverHigh(OverHighRule rule);
+
     void createSpecDisplayAction(IZKRActionContainer* actions);
     void placeSpecDisplayAction(IZKRToolBar* toolBar);
     void updateSpecDisActAttr(WLXGridSetting* setting = nullptr);

@@ -1,5 +1,8 @@
 #include "Host/Features/Application/KPFApplication.h"
 
+#include "Host/Features/Items/KPFTitleService.h"
+#include "Host/Features/NormLibrary/KPFNormItemService.h"
+#include "Host/Features/Surcharges/KPFOverHighService.h"
 #include "Host/Project/KPFService.h"
 
 namespace {
@@ -23,6 +26,9 @@ KPFApplication::KPFApplication(const QString& libraryPath, const QString& instal
 
 void KPFApplication::startService(IKPFJobService& job)
 {
+    add<IKPFOverHighServicePlugin>(job);
+    add<IKPFNormItemSmartInputPlugin>(job);
+    add<IKPFTitleServicePlugin>(job);
     job.registerRegion(*serviceFacade());
 }
 

@@ -1,5 +1,7 @@
 #include "Source/Entry/Facades/KPFDorvaServiceFacades.h"
 
+#include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
+
 namespace {
 
 struct Row
@@ -16,7 +18,11 @@ constexpr Row row{[](IZKRServicePlugin* hostPlugin, IZKRService* service) -> IZK
 // The first row that serves a host plug-in wins. Every row is unconditional: a plug-in looks at the kind of project
 // when it registers.
 
-const std::vector<Row> kJobFeatures = {};
+const std::vector<Row> kJobFeatures = {
+    row<KPFDorvaOverHighServicePlugin>,
+    row<KPFDorvaNormSmartInputServicePlugin>,
+    row<KPFDorvaTitleServicePlugin>,
+};
 
 const std::vector<Row> kBidFeatures = {};
 
