@@ -6,6 +6,7 @@ inline constexpr char fnJob[] = "Job";
 inline constexpr char fnBQGroupFrame[] = "BQGroupFrame";
 inline constexpr char fnBQModuleFrame[] = "BQModuleFrame";
 inline constexpr char fnLMMDetailGridFrame[] = "LMMDetailGridFrame";
+inline constexpr char fnOverHighGridFrame[] = "OverHighGridFrame";
 
 inline constexpr char fnBid[] = "Bid";
 inline constexpr char fnUnifiedNavWorkSpaceFrame[] = "UnifiedNavWorkSpaceFrame";
@@ -14,6 +15,7 @@ class KPFJobFrameURLUtils
 {
 public:
     static QString jobWorkSpaceFrameURL() { return fnJob; }
+    static QString jobOverHighGridFrameExtensionURL() { return KPFURLUtils::connectURL({fnJob, fnOverHighGridFrame}); }
 
     static QString bqModuleFrameURL() { return KPFURLUtils::connectURL({fnJob, fnBQGroupFrame, fnBQModuleFrame}); }
     static QString bqGridFrameURL() { return KPFURLUtils::connectURL({bqModuleFrameURL(), fnMaster}); }

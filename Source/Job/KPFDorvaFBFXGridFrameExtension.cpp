@@ -8,6 +8,7 @@ KPFDorvaFBFXGridFrameExtension::KPFDorvaFBFXGridFrameExtension(IZKRUIService* ui
 
 void KPFDorvaFBFXGridFrameExtension::customizeAction(IZKRActionContainer* actions)
 {
+    createVerticalTransActions(actions);
     createConversionActions(actions);
     createSpecDisplayAction(actions);
 }
@@ -15,6 +16,8 @@ void KPFDorvaFBFXGridFrameExtension::customizeAction(IZKRActionContainer* action
 void KPFDorvaFBFXGridFrameExtension::customizeToolBar(IZKRToolBar* toolBar)
 {
     toolBar->setGroupVisible(RibbonGroup::AddCost, true);
+    placeOverHighActions(toolBar);
+    placeVerticalTransActions(toolBar);
 
     placeConversionActions(toolBar);
     const char* itemGroup = isBQPriced() ? RibbonGroup::BQ : RibbonGroup::Norm;

@@ -43,6 +43,15 @@ private:
     bool isStandardEsti() const { return m_job->jobMode() == JobMode::StandardEsti; }
     void addVerticalTransGridSetting(WLXGridSetting* setting);
 
+    void createVerticalTransActions(IZKRActionContainer* actions);
+    void placeVerticalTransActions(IZKRToolBar* toolBar);
+    void placeOverHighActions(IZKRToolBar* toolBar);
+    void onShowVerticalTrans();
+    void onCancelVerticalTrans();
+    void onOverHighExecute();
+    void onAvgOverHighExecute();
+    void onBatchSetAvgOverHighFilterType();
+    void showOverHigh(OverHighRule rule);
     void createConversionActions(IZKRActionContainer* actions);
     void placeConversionActions(IZKRToolBar* toolBar);
     void onMortarConv();

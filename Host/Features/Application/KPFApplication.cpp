@@ -2,6 +2,9 @@
 
 #include "Host/Features/Conversion/KPFNormConvService.h"
 #include "Host/Features/Conversion/KPFNormStdConvService.h"
+#include "Host/Features/Items/KPFTitleService.h"
+#include "Host/Features/NormLibrary/KPFNormItemService.h"
+#include "Host/Features/Surcharges/KPFOverHighService.h"
 #include "Host/Project/KPFService.h"
 
 namespace {
@@ -25,6 +28,9 @@ KPFApplication::KPFApplication(const QString& libraryPath, const QString& instal
 
 void KPFApplication::startService(IKPFJobService& job)
 {
+    add<IKPFOverHighServicePlugin>(job);
+    add<IKPFNormItemSmartInputPlugin>(job);
+    add<IKPFTitleServicePlugin>(job);
     add<IKPFNormConvServicePlugin>(job);
     add<IKPFNormStdConvServicePlugin>(job);
     job.registerRegion(*serviceFacade());

@@ -19,6 +19,17 @@ private:
     IKPFJobService& m_job;
 };
 
+KPF_HOOK(IKPFAfterNormItemInputPlugin, doAfterNormItemInput(const WLXRecord& normItem));
+/// What the user may leave out in front of a database's codes: their prefix, and the usual chapter.
+KPF_HOOK(IKPFdoCustomDirTypeNormCodePlugin, doCustomDirTypeNormCode(int normDBID, QString& prefix, QString& chapter));
+/// The norms that a code has found; the first one is entered.
+KPF_HOOK(IKPFCustomizeQueriedNormItemsPlugin, doCustomizeQueriedNormItems(std::vector<WLXRecord>& hits));
+
+class IKPFNormItemSmartInputPlugin
+    : public KPFHookLists<IKPFAfterNormItemInputPlugin, IKPFdoCustomDirTypeNormCodePlugin,
+                          IKPFCustomizeQueriedNormItemsPlugin>
+{};
+
 /// Fills norm items from the norm library.
 class IKPFNormItemSmartInput
 {

@@ -79,6 +79,7 @@ void KPFBQGridFrame::createActions(IZKRActionContainer* actions)
             ->setWork(this, &KPFBQGridFrame::insertBQItem);
     actions->add(actInsertNormItem, "插入 子目", ":/HostIcons/InsertNormItem.png")
         ->setWork(this, &KPFBQGridFrame::insertNormItem);
+    createOverHighActions(actions);
 }
 
 IZKRToolBar* KPFBQGridFrame::createToolBar()
@@ -89,6 +90,8 @@ IZKRToolBar* KPFBQGridFrame::createToolBar()
         toolBar->addAction(isBQPriced() ? RibbonGroup::BQ : RibbonGroup::Norm, action);
     for (const char* group : {RibbonGroup::AddCost, RibbonGroup::Minor})
         toolBar->addGroup(group, zkrTr(group));
+    for (const char* entry : {actOverHigh, actCancelOverHigh})
+        toolBar->addMenuEntry(actBQOverHigh, entry);
     return toolBar;
 }
 

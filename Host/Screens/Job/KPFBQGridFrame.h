@@ -11,10 +11,18 @@ inline constexpr char AddCost[] = "VDQ_AddCost";
 inline constexpr char Minor[] = "VDQ_Minor";
 } // namespace RibbonGroup
 
+inline constexpr char actBQOverHigh[] = "BQ_OverHigh";
+inline constexpr char actOverHigh[] = "OverHigh";
+inline constexpr char actCancelOverHigh[] = "CancelOverHigh";
+
 /// The grid of a unit project's sub-item works: titles, BQ items where the job has them, and norm items.
 class KPFBQGridFrame : public KPFGridFrame
 {
     Q_OBJECT
+
+public:
+    /// Opens the over-high dialog. Unless the user confirms it, the job gets the given rule type back.
+    void onShowOverHigh(int oldRuleType);
 
 protected:
     std::vector<WLXView> createViews() override;
@@ -37,4 +45,6 @@ private:
     void insertBQItem();
     void insertNormItem();
     void deleteSelection();
+
+    void createOverHighActions(IZKRActionContainer* actions);
 };

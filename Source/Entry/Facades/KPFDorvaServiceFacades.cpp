@@ -1,6 +1,7 @@
 #include "Source/Entry/Facades/KPFDorvaServiceFacades.h"
 
 #include "Source/Conversion/Hooks/KPFDorvaNormConvPlugins.h"
+#include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ constexpr Row row{[](IZKRServicePlugin* hostPlugin, IZKRService* service) -> IZK
 // when it registers.
 
 const std::vector<Row> kJobFeatures = {
-    row<KPFDorvaNormStdConvServicePlugin>,
-    row<KPFDorvaNormConvServicePlugin>,
+    row<KPFDorvaOverHighServicePlugin>,    row<KPFDorvaNormSmartInputServicePlugin>, row<KPFDorvaTitleServicePlugin>,
+    row<KPFDorvaNormStdConvServicePlugin>, row<KPFDorvaNormConvServicePlugin>,
 };
 
 const std::vector<Row> kBidFeatures = {};

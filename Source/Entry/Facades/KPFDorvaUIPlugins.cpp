@@ -3,6 +3,7 @@
 #include "Host/Base/KPFFiles.h"
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Source/Job/KPFDorvaFBFXGridFrameExtension.h"
+#include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
 
 #include <QCoreApplication>
 
@@ -45,6 +46,7 @@ IZKRUIPlugin* KPFDorvaUIPluginFacade::createUIPlugin(IZKRUIService* uiService)
 void KPFDorvaJobUIPlugin::registerExtensions()
 {
     add<KPFDorvaFBFXGridFrameExtension>(JobURL::bqGridFrameURL());
+    add<KPFDorvaOverHighGridFrameExtension>(JobURL::jobOverHighGridFrameExtensionURL());
 }
 
 void KPFDorvaBidUIPlugin::registerExtensions() {}
