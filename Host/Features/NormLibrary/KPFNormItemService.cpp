@@ -43,6 +43,7 @@ void IKPFNormItemService::clear(const WLXRecord& normItem)
 {
     WLXUpdateGuard update(m_job.model());
     m_job.model().batchRemoveRecord(details(normItem));
+    m_job.model().batchRemoveRecord(normItem.detailRecords(normItem.table().sibling(ptnConvInfo), pfnNormItemID));
     for (const char* field :
          {pfnCode, pfnDescription, pfnOriginalDescription, pfnUnit, pfnDBID, pfnDBItemID, pfnTradeID, pfnResID})
         normItem.setIsNull(field);

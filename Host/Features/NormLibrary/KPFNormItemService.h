@@ -9,7 +9,7 @@ public:
     explicit IKPFNormItemService(IKPFJobService& job) : m_job(job) {}
 
     static WLXRecordList details(const WLXRecord& normItem);
-    /// Leaves the item in its place with its quantity, but without a norm and without details.
+    /// Leaves the item in its place with its quantity, but without a norm, details or conversions.
     void clear(const WLXRecord& normItem);
     WLXRecord addResource(const WLXRecord& normItem, const WLXRecord& resource, double usage);
     /// Rounds to the project's precision, and keeps the norm's own usage on record.
