@@ -1,5 +1,6 @@
 #include "Source/Entry/Facades/KPFDorvaServiceFacades.h"
 
+#include "Source/Entry/Options/KPFDorvaOptionPlugins.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
 
 namespace {
@@ -19,12 +20,16 @@ constexpr Row row{[](IZKRServicePlugin* hostPlugin, IZKRService* service) -> IZK
 // when it registers.
 
 const std::vector<Row> kJobFeatures = {
+    row<KPFDorvaJobOptionPlugin>,
     row<KPFDorvaOverHighServicePlugin>,
     row<KPFDorvaNormSmartInputServicePlugin>,
     row<KPFDorvaTitleServicePlugin>,
 };
 
-const std::vector<Row> kBidFeatures = {};
+const std::vector<Row> kBidFeatures = {
+    row<KPFDorvaBidOptionPlugin>,
+    row<KPFDorvaBidSysOptionServicePlugin>,
+};
 
 IZKRRegionServicePlugin* createFirst(const std::vector<Row>& rows, IZKRServicePlugin* hostPlugin, IZKRService* service)
 {
