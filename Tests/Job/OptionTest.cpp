@@ -109,6 +109,20 @@ TEST(Options, LeavingThePrescribedStyleTakesAYes)
     }
 }
 
+TEST(Options, GrossRateStyleChoosesWhoseTradeTakesTheFees)
+{
+    TestProject p{k2018};
+    const WLXRecord bqItem = p.add.bqItem("010101001001", 1);
+    const WLXRecord item = p.add.normItem("J1-9");
+    const WLXRecord noFees = p.table(ptnGrossRateTempletDict).appendNew({});
+    bqItem.setAsInteger(
+        pfnTradeSummaryID,
+        bqItem.field(pfnTradeSummaryID).masterTable().appendNew({{pfnGrossRateTempletID, noFees.id()}}).id());
+    EXPECT_GT(item.asFloat(pfnRate), item.asFloat(pfnNormRate));
+    p.job.option().setValue(pfnGrossRateCalcStyle, GrossRateCalcStyle::ByBQItem);
+    EXPECT_EQ(item.asFloat(pfnRate), item.asFloat(pfnNormRate));
+}
+
 TEST(Options, ABidsOptionsReachItsJobsUnaskedInOtherSeries)
 {
     TestProject p{k2000Norm};
