@@ -47,11 +47,6 @@ void copyRows(const WLXTable& from, const WLXTable& to, const QString& filter = 
         to.appendFrom(from.createRecordList(filter));
 }
 
-bool isTitle(const WLXRecord& row)
-{
-    return row.isSelfName(ptnBQItemTitle) || row.isSelfName(ptnNormItemTitle);
-}
-
 /// Leaves a row a value of its own only where it differs from its master's.
 void synchronizeItemOverHighStatTypeAndFilterType(const WLXTable& table, const QString& masterField)
 {

@@ -4,6 +4,7 @@
 #include "Host/Features/Conversion/KPFNormStdConvService.h"
 #include "Host/Features/Items/KPFTitleService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
+#include "Host/Features/Options/KPFOptionService.h"
 #include "Host/Features/Surcharges/KPFOverHighService.h"
 #include "Host/Project/KPFService.h"
 
@@ -28,6 +29,7 @@ KPFApplication::KPFApplication(const QString& libraryPath, const QString& instal
 
 void KPFApplication::startService(IKPFJobService& job)
 {
+    add<IKPFJobOptionPlugin>(job);
     add<IKPFOverHighServicePlugin>(job);
     add<IKPFNormItemSmartInputPlugin>(job);
     add<IKPFTitleServicePlugin>(job);
@@ -38,5 +40,7 @@ void KPFApplication::startService(IKPFJobService& job)
 
 void KPFApplication::startService(IKPFBidService& bid)
 {
+    add<IKPFBidOptionPlugin>(bid);
+    add<IKPFSysOptionServicePlugin>(bid);
     bid.registerRegion(*serviceFacade());
 }

@@ -26,8 +26,6 @@ class IKPFBQItemService
 public:
     explicit IKPFBQItemService(IKPFJobService& job) : m_job(job) {}
 
-    /// The code without its prefix.
-    static QString codeText(const WLXRecord& bqItem) { return bqItem.asString(pfnCode); }
     /// Sets a new item up from its code. One without a quantity becomes a lump sum.
     void fillByCode(const WLXRecord& bqItem, const QString& code);
 

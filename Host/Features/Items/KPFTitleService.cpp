@@ -4,6 +4,15 @@
 
 namespace {
 
+/// The row's parents, the outermost first, and the row itself. Parents that point at each other are listed once.
+std::vector<WLXRecord> pathTo(WLXRecord row)
+{
+    std::vector<WLXRecord> path;
+    for (; row && !isOneOf(row, path); row = row.masterRecord(pfnPID))
+        path.insert(path.begin(), row);
+    return path;
+}
+
 /// The chapter of a code and those around it, the outermost first. The last chapter takes all other codes.
 std::vector<WLXRecord> chaptersOf(const WLXTable& chapters, const QString& code)
 {
@@ -12,11 +21,7 @@ std::vector<WLXRecord> chaptersOf(const WLXTable& chapters, const QString& code)
         return std::any_of(prefixes.begin(), prefixes.end(),
                            [&](const QString& prefix) { return code.startsWith(prefix); });
     });
-    std::vector<WLXRecord> path;
-    WLXRecord chapter = matches.isEmpty() ? chapters[chapters.recordCount() - 1] : matches.first();
-    for (; chapter; chapter = chapter.masterRecord(pfnPID))
-        path.insert(path.begin(), chapter);
-    return path;
+    return pathTo(matches.isEmpty() ? chapters[chapters.recordCount() - 1] : matches.first());
 }
 
 /// An item keeps the surcharge classes that it had inherited from its old title.
@@ -60,9 +65,7 @@ void IKPFTitleService::regroup(int maxLevel)
     QHash<WLXRecord, WLXRecord> titleOf;
     for (const WLXRecord& item : directItemTable(m_job.model()).records()) {
         // A sub-item stays with the item that it belongs to.
-        WLXRecord leader = item;
-        while (leader.masterRecord(pfnPID))
-            leader = leader.masterRecord(pfnPID);
+        const WLXRecord leader = pathTo(item).front();
         std::vector<WLXRecord> path = chaptersOf(chapters, leader.asString(pfnCode));
         path.resize(std::min(path.size(), size_t(maxLevel)));
 

@@ -2,23 +2,6 @@
 
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 
-WLXTable directTitleTable(const WLXModel& model)
-{
-    const WLXTable titles = model.findTable(ptnFBFXBQItemTitle);
-    return titles ? titles : model.findTable(ptnFBFXNormItemTitle);
-}
-
-WLXTable directItemTable(const WLXModel& model)
-{
-    const WLXTable items = model.findTable(ptnFBFXBQItem);
-    return items ? items : model.findTable(ptnFBFXNormItem);
-}
-
-QString primaryKeyName(const WLXTable& table)
-{
-    return table.tableSchema().primaryKey().fieldName();
-}
-
 bool isVerticalTransItem(const WLXRecord& record)
 {
     return record.hasField(pfnIsCZYSNormItem) && record.asInteger(pfnIsCZYSNormItem) == 1;

@@ -1,7 +1,7 @@
 // What the surcharges for height and for vertical transport (垂直运输, "CZYS") share.
 #pragma once
 
-#include "Host/Project/KPFProject.h"
+#include "Host/Features/Items/KPFItemTables.h"
 
 inline constexpr char pfnCZYSFilterType[] = "CZYSFilterType";
 inline constexpr char pfnCZYSStatType[] = "CZYSStatType";
@@ -15,12 +15,6 @@ inline constexpr int kCountedFilterType = 1;
 
 /// Where generated norm items go.
 enum class NormItemLocation { None = -1, OwnParent = 1, ChosenParent = 2, CollectingParent = 3, Measures = 4 };
-
-/// The titles of the sub-item works, and the rows right below them: BQ items where the model has them.
-WLXTable directTitleTable(const WLXModel& model);
-WLXTable directItemTable(const WLXModel& model);
-/// Also the name of the field by which details point into the table.
-QString primaryKeyName(const WLXTable& table);
 
 bool isVerticalTransItem(const WLXRecord& record);
 /// Made by a surcharge or an additional cost rather than entered.

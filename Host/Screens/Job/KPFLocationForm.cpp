@@ -1,6 +1,6 @@
 #include "Host/Screens/Job/KPFLocationForm.h"
 
-#include "Host/Features/Surcharges/KPFSurcharges.h"
+#include "Host/Features/Items/KPFItemTables.h"
 #include "Host/UI/Grid/ZKRGridFrame.h"
 
 #include <QBoxLayout>

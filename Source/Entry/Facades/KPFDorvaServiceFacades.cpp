@@ -1,6 +1,7 @@
 #include "Source/Entry/Facades/KPFDorvaServiceFacades.h"
 
 #include "Source/Conversion/Hooks/KPFDorvaNormConvPlugins.h"
+#include "Source/Entry/Options/KPFDorvaOptionPlugins.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
 
 namespace {
@@ -20,11 +21,15 @@ constexpr Row row{[](IZKRServicePlugin* hostPlugin, IZKRService* service) -> IZK
 // when it registers.
 
 const std::vector<Row> kJobFeatures = {
-    row<KPFDorvaOverHighServicePlugin>,    row<KPFDorvaNormSmartInputServicePlugin>, row<KPFDorvaTitleServicePlugin>,
-    row<KPFDorvaNormStdConvServicePlugin>, row<KPFDorvaNormConvServicePlugin>,
+    row<KPFDorvaJobOptionPlugin>,    row<KPFDorvaOverHighServicePlugin>,    row<KPFDorvaNormSmartInputServicePlugin>,
+    row<KPFDorvaTitleServicePlugin>, row<KPFDorvaOverHighServicePlugin>,    row<KPFDorvaNormSmartInputServicePlugin>,
+    row<KPFDorvaTitleServicePlugin>, row<KPFDorvaNormStdConvServicePlugin>, row<KPFDorvaNormConvServicePlugin>,
 };
 
-const std::vector<Row> kBidFeatures = {};
+const std::vector<Row> kBidFeatures = {
+    row<KPFDorvaBidOptionPlugin>,
+    row<KPFDorvaBidSysOptionServicePlugin>,
+};
 
 IZKRRegionServicePlugin* createFirst(const std::vector<Row>& rows, IZKRServicePlugin* hostPlugin, IZKRService* service)
 {

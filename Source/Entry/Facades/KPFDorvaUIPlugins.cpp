@@ -2,6 +2,8 @@
 
 #include "Host/Base/KPFFiles.h"
 #include "Host/Screens/KPFFrameURLs.h"
+#include "Source/Entry/Options/KPFDorvaOptionPages.h"
+#include "Source/Job/Features/KPFDorvaTitleSpecFrame.h"
 #include "Source/Job/KPFDorvaFBFXGridFrameExtension.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
 
@@ -45,11 +47,19 @@ IZKRUIPlugin* KPFDorvaUIPluginFacade::createUIPlugin(IZKRUIService* uiService)
 
 void KPFDorvaJobUIPlugin::registerExtensions()
 {
+    add<KPFDorvaOptionFrameExtension>(JobURL::jobOptionFrameURL());
     add<KPFDorvaFBFXGridFrameExtension>(JobURL::bqGridFrameURL());
+    add<KPFDorvaBQSlaveGroupFrameExtension>(JobURL::bqSlaveGroupFrameURL());
+    add<KPFDorvaMeasureSlaveGroupFrameExtension>(JobURL::measureSlaveGroupFrameURL());
     add<KPFDorvaOverHighGridFrameExtension>(JobURL::jobOverHighGridFrameExtensionURL());
+    add<KPFDorvaBudgetBookOptionDisplayFrameExtension>(JobURL::jobBudgetBookOptionFrameURL());
 }
 
-void KPFDorvaBidUIPlugin::registerExtensions() {}
+void KPFDorvaBidUIPlugin::registerExtensions()
+{
+    add<KPFDorvaBidOptionFrameExtension>(KPFBidFrameURLUtils::bidOptionFrameURL());
+    add<KPFDorvaBudgetBookOptionDisplayFrameExtension>(KPFBidFrameURLUtils::bidBudgetOptionFrameURL());
+}
 
 void KPFDorvaBidSumUIPlugin::registerExtensions() {}
 
