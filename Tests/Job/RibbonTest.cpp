@@ -30,24 +30,29 @@ TEST(Ribbon, OffersEachKindOfProjectItsActionsAndDialogs)
     const QString overHigh = "超高降效>超高降效 记取超高降效>超高降效 取消超高降效 ";
     const QString transport = "垂直运输>设置垂直运输 记取垂直运输>设置垂直运输 取消垂直运输 ";
     const QString filterType = "批量设置超高过滤类别>批量设置超高降效 ";
+    const QString concrete = "混凝土换算>混凝土换算 ";
+    const QString mortar = "砂浆换算>砂浆换算 ";
+    const QString both = concrete + mortar;
     const QString rebar = "提取钢筋项目>提取钢筋 ";
 
     const std::pair<Options, QString> cases[] = {
-        {Options(NormDB::Building2018), "装饰" + overHigh + "装饰" + transport + rebar},
-        {Options(NormDB::Building2018).with(PricingMode::Norm), "装饰" + overHigh + "装饰" + transport + rebar},
-        {Options(NormDB::Building2018).with(BQEstiStyle::Estimate2019), "装饰" + overHigh},
-        {Options(NormDB::Building2018).with(JobMode::StandardEsti), "装饰" + overHigh},
-        {Options(NormDB::Decoration2018), "装饰" + overHigh + "装饰" + transport},
-        {Options(NormDB::Prefabricated2018), rebar},
-        {Options(NormDB::Maintenance2022), ""},
-        {Options(NormDB::RailCivil2020), ""},
-        {Options(NormDB::RepairBuilding2021), overHigh + transport + rebar},
+        {Options(NormDB::Building2018), "装饰" + overHigh + "装饰" + transport + rebar + both},
+        {Options(NormDB::Building2018).with(PricingMode::Norm), "装饰" + overHigh + "装饰" + transport + rebar + both},
+        {Options(NormDB::Building2018).with(BQEstiStyle::Estimate2019), "装饰" + overHigh + concrete + "砂浆换算"},
+        {Options(NormDB::Building2018).with(JobMode::StandardEsti), "装饰" + overHigh + both},
+        {Options(NormDB::Decoration2018), "装饰" + overHigh + "装饰" + transport + both},
+        {Options(NormDB::Prefabricated2018), rebar + both},
+        {Options(NormDB::Maintenance2022), both},
+        {Options(NormDB::RailCivil2020), concrete + "砂浆换算"},
+        {Options(NormDB::RepairBuilding2021), overHigh + transport + rebar + concrete + "砂浆换算"},
         {Options(NormDB::Building2009),
-         "超高降效>超高降效 按檐高记取超高降效>超高降效 取消超高降效 按面积记取超高降效>超高降效 " + filterType},
+         "超高降效>超高降效 按檐高记取超高降效>超高降效 取消超高降效 按面积记取超高降效>超高降效 " + filterType +
+             mortar},
         {Options(NormDB::Building2006).fromTemplate("Dorva省"),
-         "超高降效 单檐高记取超高降效>超高降效 取消超高降效 多檐高记取超高降效>超高降效 " + filterType},
-        {Options(NormDB::Decoration2006), overHigh},
-        {Options(NormDB::Building2000).with(PricingMode::Norm), ""},
+         "超高降效 单檐高记取超高降效>超高降效 取消超高降效 多檐高记取超高降效>超高降效 " + filterType +
+             "砂浆换算 砂浆换算(合肥)>砂浆换算 砂浆换算(滁州)>砂浆换算"},
+        {Options(NormDB::Decoration2006), overHigh + mortar},
+        {Options(NormDB::Building2000).with(PricingMode::Norm), "砂浆换算(合肥)>砂浆换算(合肥)"},
     };
     for (const auto& [options, expected] : cases)
         EXPECT_EQ(offeredActions(options), expected.trimmed()) << options.normDBID;
