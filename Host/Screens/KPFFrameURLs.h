@@ -6,6 +6,7 @@ inline constexpr char fnJob[] = "Job";
 inline constexpr char fnBQGroupFrame[] = "BQGroupFrame";
 inline constexpr char fnBQModuleFrame[] = "BQModuleFrame";
 inline constexpr char fnLMMDetailGridFrame[] = "LMMDetailGridFrame";
+inline constexpr char fnResBatchConvGridFrame[] = "ResBatchConvGridFrame";
 inline constexpr char fnOverHighGridFrame[] = "OverHighGridFrame";
 inline constexpr char fnSpecAndWorkScopeSlaveFrame[] = "SpecAndWorkScopeSlaveFrame";
 inline constexpr char fnSpecGridFrame[] = "SpecGridFrame";
@@ -30,6 +31,7 @@ public:
     {
         return KPFURLUtils::connectURL({fnJob, "MeasureGroupFrame", "MeasureModuleFrame", fnSlave});
     }
+    static QString resBatchConvGridFrameURL() { return KPFURLUtils::connectURL({fnJob, fnResBatchConvGridFrame}); }
     static QString jobOverHighGridFrameExtensionURL() { return KPFURLUtils::connectURL({fnJob, fnOverHighGridFrame}); }
 
     static QString bqModuleFrameURL() { return KPFURLUtils::connectURL({fnJob, fnBQGroupFrame, fnBQModuleFrame}); }

@@ -33,6 +33,7 @@ void KPFDorvaFBFXGridFrameExtension::customizeToolBar(IZKRToolBar* toolBar)
     toolBar->setGroupVisible(RibbonGroup::AddCost, true);
     placeOverHighActions(toolBar);
     placeVerticalTransActions(toolBar);
+    placeFormboardLink(toolBar);
     adaptHostActions(toolBar);
     placeItemToolActions(toolBar);
 
@@ -58,6 +59,7 @@ void KPFDorvaFBFXGridFrameExtension::updateActionState(IZKRActionContainer* acti
 void KPFDorvaFBFXGridFrameExtension::customizePopupMenu(IZKRMenuBar* menu)
 {
     menu->insertAction(actGCLMXHide, "删除");
+    menu->insertAction(actAdjustTheSteel, "钢筋调整");
 }
 
 void KPFDorvaFBFXGridFrameExtension::customizeClipboard(IKPFClipboard* clipboard)

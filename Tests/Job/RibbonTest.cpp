@@ -33,7 +33,8 @@ TEST(Ribbon, OffersEachKindOfProjectItsActionsAndDialogs)
     const QString concrete = "混凝土换算>混凝土换算 ";
     const QString mortar = "砂浆换算>砂浆换算 ";
     const QString both = concrete + mortar;
-    const QString rebar = "提取钢筋项目>提取钢筋 ";
+    const QString formwork = "提取模板项目>提取模板项目 ";
+    const QString rebar = formwork + "提取钢筋项目>提取钢筋 ";
 
     const std::pair<Options, QString> cases[] = {
         {Options(NormDB::Building2018), "装饰" + overHigh + "装饰" + transport + rebar + both},
@@ -42,8 +43,8 @@ TEST(Ribbon, OffersEachKindOfProjectItsActionsAndDialogs)
         {Options(NormDB::Building2018).with(JobMode::StandardEsti), "装饰" + overHigh + both},
         {Options(NormDB::Decoration2018), "装饰" + overHigh + "装饰" + transport + both},
         {Options(NormDB::Prefabricated2018), rebar + both},
-        {Options(NormDB::Maintenance2022), both},
-        {Options(NormDB::RailCivil2020), concrete + "砂浆换算"},
+        {Options(NormDB::Maintenance2022), formwork + both},
+        {Options(NormDB::RailCivil2020), formwork + concrete + "砂浆换算"},
         {Options(NormDB::RepairBuilding2021), overHigh + transport + rebar + concrete + "砂浆换算"},
         {Options(NormDB::Building2009),
          "超高降效>超高降效 按檐高记取超高降效>超高降效 取消超高降效 按面积记取超高降效>超高降效 " + filterType +

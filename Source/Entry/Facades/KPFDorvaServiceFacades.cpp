@@ -1,5 +1,7 @@
 #include "Source/Entry/Facades/KPFDorvaServiceFacades.h"
 
+#include "Source/Conversion/Batch/KPFDorvaResBatchConv.h"
+#include "Source/Conversion/Formwork/KPFDorvaConcreteLinkServicePlugin.h"
 #include "Source/Conversion/Hooks/KPFDorvaNormConvPlugins.h"
 #include "Source/Entry/Options/KPFDorvaOptionPlugins.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
@@ -21,9 +23,17 @@ constexpr Row row{[](IZKRServicePlugin* hostPlugin, IZKRService* service) -> IZK
 // when it registers.
 
 const std::vector<Row> kJobFeatures = {
-    row<KPFDorvaJobOptionPlugin>,    row<KPFDorvaOverHighServicePlugin>,    row<KPFDorvaNormSmartInputServicePlugin>,
-    row<KPFDorvaTitleServicePlugin>, row<KPFDorvaOverHighServicePlugin>,    row<KPFDorvaNormSmartInputServicePlugin>,
-    row<KPFDorvaTitleServicePlugin>, row<KPFDorvaNormStdConvServicePlugin>, row<KPFDorvaNormConvServicePlugin>,
+    row<KPFDorvaJobOptionPlugin>,
+    row<KPFDorvaOverHighServicePlugin>,
+    row<KPFDorvaNormSmartInputServicePlugin>,
+    row<KPFDorvaTitleServicePlugin>,
+    row<KPFDorvaOverHighServicePlugin>,
+    row<KPFDorvaNormSmartInputServicePlugin>,
+    row<KPFDorvaTitleServicePlugin>,
+    row<KPFDorvaResBatchConvServicePlugin>,
+    row<KPFDorvaNormStdConvServicePlugin>,
+    row<KPFDorvaConcreteLinkServicePlugin>,
+    row<KPFDorvaNormConvServicePlugin>,
 };
 
 const std::vector<Row> kBidFeatures = {
