@@ -8,12 +8,14 @@ KPFDorvaFBFXGridFrameExtension::KPFDorvaFBFXGridFrameExtension(IZKRUIService* ui
 
 void KPFDorvaFBFXGridFrameExtension::customizeAction(IZKRActionContainer* actions)
 {
+    createExtraExpenseActions(actions);
     createSpecDisplayAction(actions);
 }
 
 void KPFDorvaFBFXGridFrameExtension::customizeToolBar(IZKRToolBar* toolBar)
 {
     toolBar->setGroupVisible(RibbonGroup::AddCost, true);
+    placeExtraExpenseActions(toolBar);
 
     const char* itemGroup = isBQPriced() ? RibbonGroup::BQ : RibbonGroup::Norm;
     toolBar->moveGroup(RibbonGroup::RegionPlugin,
@@ -21,7 +23,8 @@ void KPFDorvaFBFXGridFrameExtension::customizeToolBar(IZKRToolBar* toolBar)
     placeSpecDisplayAction(toolBar);
 }
 
-void KPFDorvaFBFXGridFrameExtension::updateActionState(IZKRActionContainer* /*actions*/)
+void KPFDorvaFBFXGridFrameExtension::updateActionState(IZKRActionContainer* actions)
 {
+    updateExtraExpenseActions(actions);
     updateSpecDisActAttr();
 }

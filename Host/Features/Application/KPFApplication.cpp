@@ -1,5 +1,7 @@
 #include "Host/Features/Application/KPFApplication.h"
 
+#include "Host/Features/Fees/KPFRatioFilesService.h"
+#include "Host/Features/Fees/KPFTemplateService.h"
 #include "Host/Project/KPFService.h"
 
 namespace {
@@ -23,10 +25,19 @@ KPFApplication::KPFApplication(const QString& libraryPath, const QString& instal
 
 void KPFApplication::startService(IKPFJobService& job)
 {
+    add<IKPFMeasureServicePlugin>(job);
+    add<IKPFSummaryServicePlugin>(job);
+    add<IKPFGrossRateServicePlugin>(job);
+    add<IKPFRatioFilesServicePlugin>(job);
+    add<IKPFCostCodeServicePlugin>(job);
     job.registerRegion(*serviceFacade());
+    job.service<IKPFTemplateService>().setUpNewJob();
 }
 
 void KPFApplication::startService(IKPFBidService& bid)
 {
+    add<IKPFRatioFilesServicePlugin>(bid);
     bid.registerRegion(*serviceFacade());
+    if (!bid.model().table(ptnCostConditions).first())
+        bid.service<IKPFRatioFilesService>().initDefaultConditions();
 }

@@ -1,5 +1,7 @@
 #include "Source/Entry/Facades/KPFDorvaServiceFacades.h"
 
+#include "Source/CostRatio/KPFDorvaFeePlugins.h"
+
 namespace {
 
 struct Row
@@ -16,9 +18,17 @@ constexpr Row row{[](IZKRServicePlugin* hostPlugin, IZKRService* service) -> IZK
 // The first row that serves a host plug-in wins. Every row is unconditional: a plug-in looks at the kind of project
 // when it registers.
 
-const std::vector<Row> kJobFeatures = {};
+const std::vector<Row> kJobFeatures = {
+    row<KPFDorvaMeasureServicePlugin>,
+    row<KPFDorvaSummaryServicePlugin>,
+    row<KPFDorvaGrossRateServicePlugin>,
+    row<KPFDorvaRatioFilesServicePlugin>,
+    row<KPFDorvaJobCostCodeServicePlugin>,
+};
 
-const std::vector<Row> kBidFeatures = {};
+const std::vector<Row> kBidFeatures = {
+    row<KPFDorvaBidRatioFilesServicePlugin>,
+};
 
 IZKRRegionServicePlugin* createFirst(const std::vector<Row>& rows, IZKRServicePlugin* hostPlugin, IZKRService* service)
 {

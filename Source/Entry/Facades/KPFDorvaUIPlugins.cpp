@@ -2,6 +2,9 @@
 
 #include "Host/Base/KPFFiles.h"
 #include "Host/Screens/KPFFrameURLs.h"
+#include "Source/CostRatio/Conditions/KPFDorvaCostConditionGrid.h"
+#include "Source/CostRatio/Conditions/KPFDorvaCostRatioGrid.h"
+#include "Source/CostRatio/Summary/KPFDorvaSummaryGrid.h"
 #include "Source/Job/KPFDorvaFBFXGridFrameExtension.h"
 
 #include <QCoreApplication>
@@ -45,6 +48,9 @@ IZKRUIPlugin* KPFDorvaUIPluginFacade::createUIPlugin(IZKRUIService* uiService)
 void KPFDorvaJobUIPlugin::registerExtensions()
 {
     add<KPFDorvaFBFXGridFrameExtension>(JobURL::bqGridFrameURL());
+    add<KPFDorvaSummaryGridFrameExtension>(JobURL::summaryGridFrameURL());
+    add<KPFDorvaCostRatioGridFrameExtension>(JobURL::jobCostRatioGridFrameURL());
+    add<KPFDorvaCostConditionGridFrameExtension>(JobURL::jobCostConditionGridFrameURL());
 }
 
 void KPFDorvaBidUIPlugin::registerExtensions() {}
