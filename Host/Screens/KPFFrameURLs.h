@@ -11,6 +11,13 @@ inline constexpr char fnSummaryModuleFrame[] = "SummaryModuleFrame";
 inline constexpr char fnBQGroupFrame[] = "BQGroupFrame";
 inline constexpr char fnBQModuleFrame[] = "BQModuleFrame";
 inline constexpr char fnLMMDetailGridFrame[] = "LMMDetailGridFrame";
+inline constexpr char fnOverHighGridFrame[] = "OverHighGridFrame";
+inline constexpr char fnSpecAndWorkScopeSlaveFrame[] = "SpecAndWorkScopeSlaveFrame";
+inline constexpr char fnSpecGridFrame[] = "SpecGridFrame";
+inline constexpr char fnQuantityDetailFrame[] = "QuantityDetailFrame";
+inline constexpr char fnOptionFrame[] = "OptionFrame";
+inline constexpr char fnCalOption[] = "CalOption";
+inline constexpr char fnDisplayOption[] = "DisplayOption";
 
 inline constexpr char fnBid[] = "Bid";
 inline constexpr char fnUnifiedNavWorkSpaceFrame[] = "UnifiedNavWorkSpaceFrame";
@@ -19,6 +26,16 @@ class KPFJobFrameURLUtils
 {
 public:
     static QString jobWorkSpaceFrameURL() { return fnJob; }
+    static QString jobOptionFrameURL() { return KPFURLUtils::connectURL({fnJob, fnOptionFrame}); }
+    static QString jobBudgetBookOptionFrameURL()
+    {
+        return KPFURLUtils::connectURL({jobOptionFrameURL(), fnDisplayOption});
+    }
+    static QString measureSlaveGroupFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, "MeasureGroupFrame", "MeasureModuleFrame", fnSlave});
+    }
+    static QString jobOverHighGridFrameExtensionURL() { return KPFURLUtils::connectURL({fnJob, fnOverHighGridFrame}); }
 
     static QString jobCostConditionGridFrameURL() { return KPFURLUtils::connectURL({fnJob, fnCostRatioModuleFrame, fnCostConditionGridFrame}); }
     static QString jobCostRatioGridFrameURL() { return KPFURLUtils::connectURL({fnJob, fnCostRatioModuleFrame, fnCostRatioGridFrame}); }
@@ -35,6 +52,8 @@ public:
 class KPFBidFrameURLUtils
 {
 public:
+    static QString bidOptionFrameURL() { return KPFURLUtils::connectURL({fnBid, fnOptionFrame}); }
+    static QString bidBudgetOptionFrameURL() { return KPFURLUtils::connectURL({bidOptionFrameURL(), fnDisplayOption}); }
     static QString unifiedNavWorkSpaceFrameURL()
     {
         return KPFURLUtils::connectURL({fnBid, fnUnifiedNavWorkSpaceFrame});

@@ -133,7 +133,7 @@ void ZKRFrame::hideEvent(QHideEvent* event)
 
 int IZKRFrameFactories::indexOf(const QString& name) const
 {
-    for (int i = 0; i < count(); ++i) {
+    for (int i = count() - 1; i >= 0; --i) {
         if (sameText(at(i).getFrameInfo().name, name))
             return i;
     }
@@ -174,7 +174,7 @@ std::vector<ZKRCompositeFrame::Child> ZKRCompositeFrame::createChildren()
         if (!visible.value(info.name, true))
             continue;
         std::unique_ptr<ZKRFrame> frame = factories.at(i).createFrame();
-        frame->init(this, uiService(), getFrameURL(), info.name);
+        frame->init(this, uiService(), info.parentURL.isEmpty() ? getFrameURL() : info.parentURL, info.name);
         children.push_back({info, frame.release()});
     }
     return children;

@@ -91,6 +91,8 @@ struct ZKRFrameInfo
 {
     QString name;
     QString caption;
+    /// Set for a frame whose URL is not to follow from the frame around it.
+    QString parentURL = {};
 };
 
 class IZKRFrameFactory
@@ -122,7 +124,7 @@ class IZKRFrameFactories
 public:
     int count() const { return int(m_factories.size()); }
     IZKRFrameFactory& at(int index) const { return *m_factories.at(size_t(index)); }
-    /// -1 when absent.
+    /// Of the last one with the name; -1 when absent.
     int indexOf(const QString& name) const;
 
     template<class Frame>
@@ -132,7 +134,7 @@ public:
     }
     /// An index outside the list appends.
     void insert(int index, std::unique_ptr<IZKRFrameFactory> factory);
-    /// Takes the place of the factory of the same name, or appends.
+    /// Takes the place of the last factory of the same name, or appends.
     void replace(std::unique_ptr<IZKRFrameFactory> factory);
     void remove(const QString& name);
 

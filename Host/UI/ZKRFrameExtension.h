@@ -2,6 +2,8 @@
 
 #include "Host/UI/Grid/ZKRGridFrame.h"
 
+class IKPFClipboard;
+
 /// A region's changes to the frame of one URL. It lives as long as the window, so a dialog's frame meets the same
 /// extension each time it is opened. The frame calls it in the order grid setting, actions, ribbon, popup menu.
 class ZKRFrameExtension : public QObject, public IZKRMessageBoxIntf
@@ -53,6 +55,7 @@ public:
 
     virtual void getCustomizeGridSettingFileName(QString& /*fileName*/) {}
     virtual void customizeGridSetting(WLXGridSetting* /*setting*/) {}
+    virtual void customizeClipboard(IKPFClipboard* /*clipboard*/) {}
     virtual void filterRecord(const WLXRecord& /*record*/, bool& /*accept*/) {}
 
     /// Adds the extension's own handler, made on the first call, to the grid's chain.

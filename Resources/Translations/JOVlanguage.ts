@@ -14,5 +14,20 @@
     <message><source>VDQ_RegionPlugin</source><translation>地区功能</translation></message>
     <message><source>VDQ_SpecDisp</source><translation>特征显隐</translation></message>
     <message><source>VDQ_Tool</source><translation>工具</translation></message>
+  <message><source>VDQ_HelpInfo</source><translation>帮助</translation></message>
+  <message><source>VDQ_VerticalTransBatchSetFilterTypeTitle</source><translation>批量设置垂直运输过滤类别</translation></message>
+  <message><source>VDQ_VerticalTransBatchSetStatTypeTitle</source><translation>批量设置垂直高度类别</translation></message>
+  <message><source>VDQ_VerticalTransFilterType_Label:</source><translation>过滤类别：</translation></message>
+  <message><source>VDQ_VerticalTransStatType_Label:</source><translation>高度类别：</translation></message>
+  <message><source>VDQ_RiskScope</source><translation>控制价精度范围</translation></message>
+  <message><source>% ~ </source><translation>% ~ </translation></message>
+  <message><source>VDQ_Percent</source><translation>%</translation></message>
+  <message><source>VDQ_EmptyError</source><translation>精度范围不能为空，请重新输入。</translation></message>
+  <message><source>VDQ_ValueError</source><translation>下限不能大于上限，请重新输入。</translation></message>
+  <message><source>VDQ_LOG_RiskScope</source><translation>修改控制价精度范围</translation></message>
+</context>
+<context>
+  <name>KPFDorvaVerticalTransController</name>
+  <message><source>not allow change the value</source><translation>不允许修改该值。</translation></message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 // The columns of the sub-item works grid, by series, pricing mode and side of the bid.
 
+#include "Host/Features/Surcharges/KPFSurcharges.h"
 #include "Source/Job/KPFDorvaFBFXGridFrameExtension.h"
 
 namespace {
@@ -122,11 +123,11 @@ void KPFDorvaFBFXGridFrameExtension::addVerticalTransGridSetting(WLXGridSetting*
         return;
     const QStringList tables = parentTables(isBQPriced()) << ptnFBFXNormItem;
     QStringList heightClasses;
-    std::fill_n(std::back_inserter(heightClasses), tables.size(), QString('#') + kCZYSStatType);
+    std::fill_n(std::back_inserter(heightClasses), tables.size(), QString('#') + pfnCZYSStatType);
 
     const int anchor = Columns::indexOfCol(setting, cidOverHighStatType);
     Columns::addColSetting(setting, cidVerticalTransportFilterType, "true", cidVerticalTransportFilterType,
-                           {ptnFBFXNormItem}, {}, {QString('#') + kCZYSFilterType}, anchor + 1);
+                           {ptnFBFXNormItem}, {}, {QString('#') + pfnCZYSFilterType}, anchor + 1);
     Columns::addColSetting(setting, kHeightClassColumn, "true", kHeightClassColumn, tables, {}, heightClasses,
                            anchor + 2);
 }

@@ -15,6 +15,8 @@ inline constexpr char kPrecisionRangeColumn[] = "控制价精度范围(%)";
 inline constexpr char kRatioColumn[] = "比率(%)";
 inline constexpr char kHeightClassColumn[] = "垂直高度类别";
 
+inline constexpr char actGCLMXHide[] = "GCLMXHide";
+
 /// The province's columns and actions on the sub-item works grid. Each group of actions has a source file of its own.
 class KPF_DORVA_EXPORT KPFDorvaFBFXGridFrameExtension : public KPFGridFrameExtension
 {
@@ -27,8 +29,16 @@ public:
     void customizeAction(IZKRActionContainer* actions) override;
     void customizeToolBar(IZKRToolBar* toolBar) override;
     void updateActionState(IZKRActionContainer* actions) override;
+    void customizePopupMenu(IZKRMenuBar* menu) override;
+    void customizeClipboard(IKPFClipboard* clipboard) override;
+    QVariant queryOption(const QString& key, const QString& argument) override;
+
+    /// Edits the band that a bidder's rates may keep around the control price.
+    void onTableDoubleClick();
 
 protected:
+    std::unique_ptr<ZKRGridEventHandler> createHandler() override;
+
     virtual void addColumns(WLXGridSetting* setting);
     virtual void setColEditField(WLXGridSetting* setting);
     virtual void setColDisplayExpr(WLXGridSetting* setting);
@@ -45,6 +55,32 @@ private:
     bool isStandardEsti() const { return m_job->jobMode() == JobMode::StandardEsti; }
     void addVerticalTransGridSetting(WLXGridSetting* setting);
 
+    void createVerticalTransActions(IZKRActionContainer* actions);
+    void placeVerticalTransActions(IZKRToolBar* toolBar);
+    void placeOverHighActions(IZKRToolBar* toolBar);
+    void onShowVerticalTrans();
+    void onCancelVerticalTrans();
+    void onOverHighExecute();
+    void onAvgOverHighExecute();
+    void onBatchSetAvgOverHighFilterType();
+    void showOverHigh(OverHighRule rule);
+    void createConversionActions(IZKRActionContainer* actions);
+    void placeConversionActions(IZKRToolBar* toolBar);
+    void onMortarConv();
+    void onMortarConv_HF();
+    void onMortarConv_CZ();
+    void onConcreteConv();
+
+    void adaptHostActions(IZKRToolBar* toolBar);
+    void showSteerBarForm();
+
+    void createItemToolActions(IZKRActionContainer* actions);
+    void placeItemToolActions(IZKRToolBar* toolBar);
+    void onGCLMXHide();
+    void onBatchGenerateNormItemCurrentTrade();
+    void onBatchGenerateNormItemCurrentDB();
+    void onBatchGenerateNormItemPublicTrade();
+
     void createSpecDisplayAction(IZKRActionContainer* actions);
     void placeSpecDisplayAction(IZKRToolBar* toolBar);
     void updateSpecDisActAttr(WLXGridSetting* setting = nullptr);
@@ -57,6 +93,8 @@ private:
     IKPFJobService* const m_job;
     const PricingMode m_pricingMode;
     const int m_jobVersion;
+    /// What was last confirmed in the 2009 mortar dialog.
+    QStringList m_mortarInputs;
     WLXGridSetting* m_gridSetting = nullptr;
     /// The identity of the item-feature column; empty in a series that has none.
     QString m_specColumn;

@@ -1,6 +1,7 @@
 #include "Workbench/App/KPFWorkbenchWindow.h"
 
 #include "Host/Project/KPFProject.h"
+#include "Host/Screens/Options/KPFOptionForm.h"
 #include "Host/UI/ZKRFrame.h"
 
 #include <QApplication>
@@ -36,6 +37,10 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application) : m_applicat
     toolBar->addAction(QPixmap(":/HostIcons/Save.png"), "保存", this, &KPFWorkbenchWindow::save)
         ->setShortcut(QKeySequence::Save);
     toolBar->addAction("另存为", this, &KPFWorkbenchWindow::saveAs);
+    toolBar->addAction("项目选项", this, [this] {
+        if (m_bidWindow)
+            runShowingErrors([this] { KPFOptionForm::execute(m_bidWindow.get(), this); }, this);
+    });
 
     statusBar()->addPermanentWidget(m_total);
     resize(1280, 800);

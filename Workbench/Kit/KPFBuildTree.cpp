@@ -1,7 +1,7 @@
 #include "Workbench/Kit/KPFBuildTree.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 
 namespace {
 
@@ -17,6 +17,9 @@ void withoutOffscreenNoise(QtMsgType type, const QMessageLogContext& context, co
     if (!text.startsWith("This plugin does not support") && !text.contains("XDG_RUNTIME_DIR"))
         usualHandler(type, context, text);
 }
+
+/// Qt never frees the off-screen platform's screen. Held from here, it is not mistaken for a leak of ours.
+QScreen* volatile offscreenScreen = nullptr;
 
 } // namespace
 
@@ -39,4 +42,5 @@ void KPFBuildTree::useOffscreenPlatform()
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     usualHandler = qInstallMessageHandler(withoutOffscreenNoise);
+    qAddPreRoutine([] { offscreenScreen = QGuiApplication::primaryScreen(); });
 }

@@ -1,13 +1,11 @@
 #include "Workbench/Kit/KPFJobBuilder.h"
 
+#include "Host/Features/Items/KPFItemTables.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/NormLibrary/KPFResourceService.h"
 
 KPFJobBuilder::KPFJobBuilder(IKPFJobService& job)
-    : m_job(job),
-      m_rootTitle(
-          job.model().table(job.pricingMode() == PricingMode::BQ ? ptnFBFXBQItemTitle : ptnFBFXNormItemTitle).first()),
-      m_title(m_rootTitle), m_parent(m_rootTitle)
+    : m_job(job), m_rootTitle(directTitleTable(job.model()).first()), m_title(m_rootTitle), m_parent(m_rootTitle)
 {
 }
 
@@ -51,7 +49,7 @@ WLXRecord KPFJobBuilder::customNormItem(const QString& code, const WLXValue& qua
 {
     if (m_parent.isSelfName(ptnBQItemTitle))
         bqItem("010101001001", 1);
-    const QString link = m_parent.table().tableSchema().primaryKey().fieldName();
+    const QString link = primaryKeyName(m_parent.table());
     return m_normItem =
                m_parent.table()
                    .sibling(ptnNormItem)

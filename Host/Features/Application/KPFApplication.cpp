@@ -1,5 +1,11 @@
 #include "Host/Features/Application/KPFApplication.h"
 
+#include "Host/Features/Conversion/KPFNormConvService.h"
+#include "Host/Features/Conversion/KPFNormStdConvService.h"
+#include "Host/Features/Items/KPFTitleService.h"
+#include "Host/Features/NormLibrary/KPFNormItemService.h"
+#include "Host/Features/Options/KPFOptionService.h"
+#include "Host/Features/Surcharges/KPFOverHighService.h"
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Features/Fees/KPFTemplateService.h"
 #include "Host/Project/KPFService.h"
@@ -25,6 +31,12 @@ KPFApplication::KPFApplication(const QString& libraryPath, const QString& instal
 
 void KPFApplication::startService(IKPFJobService& job)
 {
+    add<IKPFJobOptionPlugin>(job);
+    add<IKPFOverHighServicePlugin>(job);
+    add<IKPFNormItemSmartInputPlugin>(job);
+    add<IKPFTitleServicePlugin>(job);
+    add<IKPFNormConvServicePlugin>(job);
+    add<IKPFNormStdConvServicePlugin>(job);
     add<IKPFMeasureServicePlugin>(job);
     add<IKPFSummaryServicePlugin>(job);
     add<IKPFGrossRateServicePlugin>(job);
@@ -36,6 +48,8 @@ void KPFApplication::startService(IKPFJobService& job)
 
 void KPFApplication::startService(IKPFBidService& bid)
 {
+    add<IKPFBidOptionPlugin>(bid);
+    add<IKPFSysOptionServicePlugin>(bid);
     add<IKPFRatioFilesServicePlugin>(bid);
     bid.registerRegion(*serviceFacade());
     if (!bid.model().table(ptnCostConditions).first())

@@ -17,6 +17,21 @@ std::vector<const INormDB*> searchOrder(const IKPFJobService& job)
     return normDBs;
 }
 
+WLXRecord queryNorm(IKPFNormItemSmartInputPlugin& plugin, const INormDB& normDB, const QString& typed)
+{
+    QString prefix;
+    QString chapter;
+    plugin.call(&IKPFdoCustomDirTypeNormCodePlugin::doCustomDirTypeNormCode, normDB.id(), prefix, chapter);
+    for (const QString& code : QStringList{typed, prefix + typed, prefix + chapter + '-' + typed}) {
+        const WLXRecordList found = normDB.model().table(ptnNormItem).locateAll(pfnCode, code);
+        std::vector<WLXRecord> hits(found.begin(), found.end());
+        plugin.call(&IKPFCustomizeQueriedNormItemsPlugin::doCustomizeQueriedNormItems, hits);
+        if (!hits.empty())
+            return hits.front();
+    }
+    return {};
+}
+
 } // namespace
 
 WLXRecordList IKPFNormItemService::details(const WLXRecord& normItem)
@@ -28,6 +43,7 @@ void IKPFNormItemService::clear(const WLXRecord& normItem)
 {
     WLXUpdateGuard update(m_job.model());
     m_job.model().batchRemoveRecord(details(normItem));
+    m_job.model().batchRemoveRecord(normItem.detailRecords(normItem.table().sibling(ptnConvInfo), pfnNormItemID));
     for (const char* field :
          {pfnCode, pfnDescription, pfnOriginalDescription, pfnUnit, pfnDBID, pfnDBItemID, pfnTradeID, pfnResID})
         normItem.setIsNull(field);
@@ -52,7 +68,8 @@ void IKPFNormItemService::setUsage(const WLXRecord& detail, double usage)
 void IKPFNormItemSmartInput::fillByCode(const WLXRecord& normItem, const QString& code)
 {
     for (const INormDB* normDB : searchOrder(m_job)) {
-        if (const WLXRecord norm = normDB->findNorm(code.trimmed().toUpper())) {
+        if (const WLXRecord norm =
+                queryNorm(m_job.plugin<IKPFNormItemSmartInputPlugin>(), *normDB, code.trimmed().toUpper())) {
             fill(normItem, *normDB, norm);
             return;
         }
@@ -68,6 +85,7 @@ void IKPFNormItemSmartInput::fill(const WLXRecord& normItem, const INormDB& norm
     for (const char* field : {pfnCode, pfnDescription, pfnUnit, pfnTradeID})
         normItem.setValue(field, norm.value(field));
     normItem.setValue(pfnOriginalDescription, norm.value(pfnDescription));
+    normItem.setValue(pfnSectionID, norm.hasField(pfnSectionID) ? norm.value(pfnSectionID) : WLXValue());
     normItem.setAsInteger(pfnDBItemID, norm.id());
     normItem.setAsInteger(pfnDBID, normDB.id());
 
@@ -75,5 +93,6 @@ void IKPFNormItemSmartInput::fill(const WLXRecord& normItem, const INormDB& norm
         const WLXRecord resource = m_job.service<IKPFResourceService>().requireResource(normDB, line.asString(pfnCode));
         normItems.addResource(normItem, resource, line.asFloat(pfnUsage));
     }
+    m_job.plugin<IKPFNormItemSmartInputPlugin>().call(&IKPFAfterNormItemInputPlugin::doAfterNormItemInput, normItem);
     update.commit();
 }

@@ -9,7 +9,7 @@ public:
     explicit IKPFNormItemService(IKPFJobService& job) : m_job(job) {}
 
     static WLXRecordList details(const WLXRecord& normItem);
-    /// Leaves the item in its place with its quantity, but without a norm and without details.
+    /// Leaves the item in its place with its quantity, but without a norm, details or conversions.
     void clear(const WLXRecord& normItem);
     WLXRecord addResource(const WLXRecord& normItem, const WLXRecord& resource, double usage);
     /// Rounds to the project's precision, and keeps the norm's own usage on record.
@@ -18,6 +18,17 @@ public:
 private:
     IKPFJobService& m_job;
 };
+
+KPF_HOOK(IKPFAfterNormItemInputPlugin, doAfterNormItemInput(const WLXRecord& normItem));
+/// What the user may leave out in front of a database's codes: their prefix, and the usual chapter.
+KPF_HOOK(IKPFdoCustomDirTypeNormCodePlugin, doCustomDirTypeNormCode(int normDBID, QString& prefix, QString& chapter));
+/// The norms that a code has found; the first one is entered.
+KPF_HOOK(IKPFCustomizeQueriedNormItemsPlugin, doCustomizeQueriedNormItems(std::vector<WLXRecord>& hits));
+
+class IKPFNormItemSmartInputPlugin
+    : public KPFHookLists<IKPFAfterNormItemInputPlugin, IKPFdoCustomDirTypeNormCodePlugin,
+                          IKPFCustomizeQueriedNormItemsPlugin>
+{};
 
 /// Fills norm items from the norm library.
 class IKPFNormItemSmartInput

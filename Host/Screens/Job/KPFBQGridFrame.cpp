@@ -1,6 +1,9 @@
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 
+#include "Host/Features/Items/KPFBQItemService.h"
+#include "Host/Features/Items/KPFItemTables.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
+#include "Host/Features/Options/KPFOptionService.h"
 
 namespace {
 
@@ -11,11 +14,6 @@ constexpr char actDelete[] = "Delete";
 
 /// The quantity of the BQ item above.
 constexpr char kBQQuantity[] = "QDL";
-
-bool isTitle(const WLXRecord& record)
-{
-    return record.isSelfName(ptnBQItemTitle) || record.isSelfName(ptnNormItemTitle);
-}
 
 bool isRootTitle(const WLXRecord& record)
 {
@@ -37,6 +35,10 @@ public:
 
     void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&, bool& handled) override
     {
+        if (cell.isTable(ptnBQItem) && cell.isField(pfnCode)) {
+            m_job.service<IKPFBQItemService>().fillByCode(cell.record, value.toString());
+            handled = true;
+        }
         if (!cell.isTable(ptnNormItem) || !cell.isField(pfnCode))
             return;
         // Entering the same code again would wipe the item's conversions.
@@ -79,6 +81,8 @@ void KPFBQGridFrame::createActions(IZKRActionContainer* actions)
             ->setWork(this, &KPFBQGridFrame::insertBQItem);
     actions->add(actInsertNormItem, "插入 子目", ":/HostIcons/InsertNormItem.png")
         ->setWork(this, &KPFBQGridFrame::insertNormItem);
+    createOverHighActions(actions);
+    createItemActions(actions);
 }
 
 IZKRToolBar* KPFBQGridFrame::createToolBar()
@@ -89,12 +93,18 @@ IZKRToolBar* KPFBQGridFrame::createToolBar()
         toolBar->addAction(isBQPriced() ? RibbonGroup::BQ : RibbonGroup::Norm, action);
     for (const char* group : {RibbonGroup::AddCost, RibbonGroup::Minor})
         toolBar->addGroup(group, zkrTr(group));
+    for (const char* entry : {actOverHigh, actCancelOverHigh})
+        toolBar->addMenuEntry(actBQOverHigh, entry);
+    if (queryJobOption(*getJobService(), joOverHighEnable, true))
+        toolBar->addAction(RibbonGroup::AddCost, actBQOverHigh);
+    placeItemActions(toolBar);
     return toolBar;
 }
 
 void KPFBQGridFrame::createPopupMenu(IZKRMenuBar* menu)
 {
-    for (const char* action : {actInsertTitle, actInsertBQItem, actInsertNormItem, actDelete})
+    for (const char* action :
+         {actInsertTitle, actInsertBQItem, actInsertNormItem, actCut, actCopy, actPaste, actDelete})
         menu->insertAction(action);
     KPFGridFrame::createPopupMenu(menu);
 }
@@ -103,11 +113,12 @@ void KPFBQGridFrame::updateActions()
 {
     getActionContainer()->find(actInsertNormItem)->setEnabled(bool(normItemParent()));
     getActionContainer()->find(actDelete)->setEnabled(currentRecord() && !isRootTitle(currentRecord()));
+    updateItemActions();
 }
 
 WLXTable KPFBQGridFrame::titleTable() const
 {
-    return getJobService()->model().table(isBQPriced() ? ptnFBFXBQItemTitle : ptnFBFXNormItemTitle);
+    return directTitleTable(getJobService()->model());
 }
 
 WLXRecord KPFBQGridFrame::currentRowOf(const WLXTable& table) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Host/Features/Items/KPFClipboard.h"
 #include "Host/UI/Grid/ZKRGridFrame.h"
 
 /// The groups of the sub-item works ribbon, in their order.
@@ -11,10 +12,31 @@ inline constexpr char AddCost[] = "VDQ_AddCost";
 inline constexpr char Minor[] = "VDQ_Minor";
 } // namespace RibbonGroup
 
+inline constexpr char actBQOverHigh[] = "BQ_OverHigh";
+inline constexpr char actOverHigh[] = "OverHigh";
+inline constexpr char actCancelOverHigh[] = "CancelOverHigh";
+inline constexpr char actBQOther[] = "BQ_Other";
+inline constexpr char actCopy[] = "Copy";
+inline constexpr char actCut[] = "Cut";
+inline constexpr char actPaste[] = "Paste";
+inline constexpr char actCreateMainMatByBQ[] = "VDQ_CreateMainMatByBQ";
+inline constexpr char actCreateMainMatByNorm[] = "VDQ_CreateMainMatByNorm";
+inline constexpr char actFBFXMoveNormToMeasure[] = "FBFXMoveNormToMeasure";
+inline constexpr char actMakeUpBQItem[] = "MakeUpBQItem";
+inline constexpr char actSteelBar[] = "SteelBar";
+
+// The frame's options.
+inline constexpr char c_sNeedLetoutPrimaryBQActions[] = "NeedLetoutPrimaryBQActions";
+inline constexpr char c_sIsNeedImportFWQNTZF[] = "IsNeedImportFWQNTZF";
+
 /// The grid of a unit project's sub-item works: titles, BQ items where the job has them, and norm items.
 class KPFBQGridFrame : public KPFGridFrame
 {
     Q_OBJECT
+
+public:
+    /// Opens the over-high dialog. Unless the user confirms it, the job gets the given rule type back.
+    void onShowOverHigh(int oldRuleType);
 
 protected:
     std::vector<WLXView> createViews() override;
@@ -37,4 +59,17 @@ private:
     void insertBQItem();
     void insertNormItem();
     void deleteSelection();
+
+    void createOverHighActions(IZKRActionContainer* actions);
+
+    void createItemActions(IZKRActionContainer* actions);
+    void placeItemActions(IZKRToolBar* toolBar);
+    void updateItemActions();
+    WLXRecord pasteParent() const;
+    void cutSelection();
+    void makeUpBQItem();
+    void createMainMaterial(const WLXRecord& namesake);
+    void moveNormToMeasure();
+
+    std::unique_ptr<IKPFClipboard> m_clipboard;
 };

@@ -1,6 +1,7 @@
 #include "Host/Screens/Job/KPFBQPage.h"
 
 #include "Host/Screens/Job/KPFBQGridFrame.h"
+#include "Host/Screens/Job/KPFItemSlaveFrames.h"
 #include "Host/Screens/Job/KPFLMMDetailGridFrame.h"
 #include "Host/Screens/KPFFrameURLs.h"
 
@@ -12,6 +13,9 @@ protected:
     void registerFrameFactory(IZKRFrameFactories* pages) override
     {
         pages->add<KPFBaseLMMDetailGridFrame>(fnLMMDetailGridFrame, "工料机显示");
+        if (getJobService()->pricingMode() == PricingMode::BQ)
+            pages->add<KPFBQSpecAndWorkScopeFrame>(fnSpecAndWorkScopeSlaveFrame, "特征及内容");
+        pages->add<KPFQuantityDetailFrame>(fnQuantityDetailFrame, "工程量明细");
     }
 };
 

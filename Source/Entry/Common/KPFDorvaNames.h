@@ -20,8 +20,6 @@ inline constexpr char kTaxUsage[] = "TaxUsage";
 /// The additional code in front of a BQ code that the province has added to the national ones.
 inline constexpr char kAddedBQPrefix[] = "WB";
 
-inline constexpr char kCZYSStatType[] = "CZYSStatType";
-inline constexpr char kCZYSFilterType[] = "CZYSFilterType";
 inline constexpr std::array kVerticalTransCodes{"Z7-34", "Z7-33", "Z7-32", "Z7-31"};
 
 enum class OverHighRule { ByEavesHeight = 1, Averaged = 5 };

@@ -2,10 +2,13 @@
 
 #include "Host/Base/KPFFiles.h"
 #include "Host/Screens/KPFFrameURLs.h"
+#include "Source/Entry/Options/KPFDorvaOptionPages.h"
+#include "Source/Job/Features/KPFDorvaTitleSpecFrame.h"
 #include "Source/CostRatio/Conditions/KPFDorvaCostConditionGrid.h"
 #include "Source/CostRatio/Conditions/KPFDorvaCostRatioGrid.h"
 #include "Source/CostRatio/Summary/KPFDorvaSummaryGrid.h"
 #include "Source/Job/KPFDorvaFBFXGridFrameExtension.h"
+#include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
 
 #include <QCoreApplication>
 
@@ -47,13 +50,22 @@ IZKRUIPlugin* KPFDorvaUIPluginFacade::createUIPlugin(IZKRUIService* uiService)
 
 void KPFDorvaJobUIPlugin::registerExtensions()
 {
+    add<KPFDorvaOptionFrameExtension>(JobURL::jobOptionFrameURL());
     add<KPFDorvaFBFXGridFrameExtension>(JobURL::bqGridFrameURL());
+    add<KPFDorvaBQSlaveGroupFrameExtension>(JobURL::bqSlaveGroupFrameURL());
+    add<KPFDorvaMeasureSlaveGroupFrameExtension>(JobURL::measureSlaveGroupFrameURL());
+    add<KPFDorvaOverHighGridFrameExtension>(JobURL::jobOverHighGridFrameExtensionURL());
+    add<KPFDorvaBudgetBookOptionDisplayFrameExtension>(JobURL::jobBudgetBookOptionFrameURL());
     add<KPFDorvaSummaryGridFrameExtension>(JobURL::summaryGridFrameURL());
     add<KPFDorvaCostRatioGridFrameExtension>(JobURL::jobCostRatioGridFrameURL());
     add<KPFDorvaCostConditionGridFrameExtension>(JobURL::jobCostConditionGridFrameURL());
 }
 
-void KPFDorvaBidUIPlugin::registerExtensions() {}
+void KPFDorvaBidUIPlugin::registerExtensions()
+{
+    add<KPFDorvaBidOptionFrameExtension>(KPFBidFrameURLUtils::bidOptionFrameURL());
+    add<KPFDorvaBudgetBookOptionDisplayFrameExtension>(KPFBidFrameURLUtils::bidBudgetOptionFrameURL());
+}
 
 void KPFDorvaBidSumUIPlugin::registerExtensions() {}
 

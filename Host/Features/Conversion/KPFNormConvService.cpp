@@ -1,0 +1,271 @@
+#include "Host/Features/Conversion/KPFNormConvService.h"
+
+#include "Host/Features/NormLibrary/KPFNormItemService.h"
+#include "Host/Features/NormLibrary/KPFResourceService.h"
+
+namespace {
+
+/// Lists the details that conversions have added.
+constexpr char ptnInsertedDetail[] = "InsertedDetail";
+
+QString codeOf(const WLXRecord& detail)
+{
+    return detail.masterRecord(pfnResID).asString(pfnCode);
+}
+
+bool isInserted(const WLXRecord& detail)
+{
+    return bool(detail.table().sibling(ptnInsertedDetail).locate(pfnLMMDetailID, detail.id()));
+}
+
+WLXRecordList detailsOf(const WLXRecord& normItem, const QString& code)
+{
+    WLXRecordList details;
+    for (const WLXRecord& detail : IKPFNormConvService::liveDetails(normItem)) {
+        if (sameText(codeOf(detail), code))
+            details.add(detail);
+    }
+    return details;
+}
+
+[[noreturn]] void throwFaulty(const QString& step)
+{
+    throw KPFException(QString("无法识别换算串“%1”。").arg(step));
+}
+
+} // namespace
+
+WLXRecordList IKPFNormConvService::records(const WLXRecord& normItem)
+{
+    return normItem.detailRecords(normItem.table().sibling(ptnConvInfo), pfnNormItemID);
+}
+
+std::vector<KPFNormConvInfo> IKPFNormConvService::getConvInfos(const WLXRecord& normItem)
+{
+    std::vector<KPFNormConvInfo> infos;
+    for (const WLXRecord& record : records(normItem))
+        infos.push_back({record.asString(pfnConvString), record.asString(pfnRemark), record.asString(pfnShortRemark),
+                         record.asBoolean(pfnAddToDesc), record.asString(pfnExtData),
+                         record.as<KPFConvReason>(pfnSource)});
+    return infos;
+}
+
+WLXRecordList IKPFNormConvService::liveDetails(const WLXRecord& normItem)
+{
+    WLXRecordList details;
+    for (const WLXRecord& detail : IKPFNormItemService::details(normItem)) {
+        if (!detail.asBoolean(pfnIsPreDeleted) && detail.masterRecord(pfnResID))
+            details.add(detail);
+    }
+    return details;
+}
+
+WLXRecord IKPFNormConvService::addConvInfo(const WLXRecord& normItem, const KPFNormConvInfo& info)
+{
+    if (info.addToDesc)
+        normItem.setAsString(pfnDescription,
+                             normItem.asString(pfnDescription) + kConvRemarkSeparator + info.shortRemark);
+    return normItem.table()
+        .sibling(ptnConvInfo)
+        .appendNew({{pfnNormItemID, normItem.id()},
+                    {pfnConvString, info.convString},
+                    {pfnRemark, info.remark},
+                    {pfnShortRemark, info.shortRemark},
+                    {pfnAddToDesc, info.addToDesc},
+                    {pfnExtData, info.extData},
+                    {pfnSource, info.source}});
+}
+
+void IKPFNormConvService::execute(const WLXRecord& normItem, const KPFNormConvInfo& info)
+{
+    WLXUpdateGuard update(m_job.model());
+    apply(normItem, info.convString);
+    addConvInfo(normItem, info);
+    update.commit();
+}
+
+WLXRecord IKPFNormConvService::insertResource(const WLXRecord& normItem, const WLXRecord& resource, double usage)
+{
+    const WLXRecord detail = m_job.service<IKPFNormItemService>().addResource(normItem, resource, usage);
+    normItem.table().sibling(ptnInsertedDetail).appendNew({{pfnLMMDetailID, detail.id()}});
+    return detail;
+}
+
+void IKPFNormConvService::mergeInsertions(const WLXRecord& normItem, const QString& code)
+{
+    const QString prefix = "Ins " + code + ' ';
+    WLXRecord first;
+    double usage = 0;
+    for (const WLXRecord& record : records(normItem)) {
+        const QString step = record.asString(pfnConvString);
+        if (!step.startsWith(prefix) || step.contains('\n'))
+            continue;
+        usage += strToFloat(step.mid(prefix.size()));
+        if (!first) {
+            first = record;
+            continue;
+        }
+        const KPFNormConvInfo merged = KPFNormConvStrBuilder().addInsResConv(code, {}, usage).toInfo();
+        first.setAsString(pfnConvString, merged.convString);
+        first.setAsString(pfnRemark, merged.remark);
+        record.Delete();
+    }
+}
+
+void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
+{
+    struct Line
+    {
+        WLXRecord detail;
+        WLXRecord resource;
+    };
+    std::vector<Line> lines;
+    std::map<int, double> unexplainedUsage;
+    for (const WLXRecord& detail : liveDetails(normItem)) {
+        // An imported detail knows no other original than what it is now.
+        if (!detail.masterRecord(pfnOriginalResID))
+            detail.setValue(pfnOriginalResID, detail.value(pfnResID));
+        if (detail.isNull(pfnOriginalUsage))
+            detail.setValue(pfnOriginalUsage, detail.value(pfnUsage));
+        lines.push_back({detail, detail.masterRecord(pfnResID)});
+        unexplainedUsage[detail.asInteger(pfnResID)] += detail.asFloat(pfnUsage);
+    }
+
+    std::vector<KPFNormConvInfo> changes;
+    {
+        // A trial, never committed: what the records alone make of the item.
+        const WLXEventPause pause(m_job.model());
+        const WLXUpdateGuard trial(m_job.model());
+        restoreDetails(normItem);
+        for (const WLXRecord& record : records(normItem))
+            apply(normItem, record.asString(pfnConvString));
+        for (const auto& [detail, resource] : lines) {
+            if (detail.recNo() < 0 || detail.masterRecord(pfnResID) == resource)
+                continue;
+            changes.push_back(KPFNormConvStrBuilder()
+                                  .addReplaceResConv(detail.masterRecord(pfnResID), resource)
+                                  .toInfo({}, KPFConvReason::Manual));
+            detail.setAsInteger(pfnResID, resource.id());
+        }
+        std::map<int, double> explainedUsage;
+        for (const WLXRecord& detail : liveDetails(normItem))
+            explainedUsage[detail.asInteger(pfnResID)] += detail.asFloat(pfnUsage);
+        for (const auto& [resID, usage] : unexplainedUsage) {
+            const WLXRecord resource = m_job.model().table(ptnResource).findByID(resID);
+            if (!sameValue(usage, explainedUsage[resID], 1e-9))
+                changes.push_back(KPFNormConvStrBuilder()
+                                      .addModResUsgConv(resource.asString(pfnCode), resource.asString(pfnDescription),
+                                                        usage, explainedUsage[resID])
+                                      .toInfo({}, KPFConvReason::Manual));
+        }
+    }
+    for (const KPFNormConvInfo& change : changes)
+        addConvInfo(normItem, change);
+}
+
+void IKPFNormConvService::cancelAll(const WLXRecord& normItem)
+{
+    reExecute(normItem, {});
+}
+
+void IKPFNormConvService::reExecute(const WLXRecord& normItem, std::vector<KPFNormConvInfo> infos)
+{
+    WLXUpdateGuard update(m_job.model());
+    m_job.model().batchRemoveRecord(records(normItem));
+    restoreDetails(normItem);
+    if (const QString description = normItem.asString(pfnDescription); description.contains(kConvRemarkSeparator))
+        normItem.setAsString(pfnDescription, description.section(kConvRemarkSeparator, 0, 0));
+    for (KPFNormConvInfo& info : infos) {
+        m_job.plugin<IKPFNormConvServicePlugin>().call(
+            &IKPFdoBeforeSingleReExecuteConvInfoPlugin::doBeforeSingleReExecuteConvInfo, normItem, info);
+        execute(normItem, info);
+    }
+    update.commit();
+}
+
+void IKPFNormConvService::restoreDetails(const WLXRecord& normItem)
+{
+    for (const WLXRecord& detail : IKPFNormItemService::details(normItem)) {
+        if (isInserted(detail)) {
+            detail.Delete();
+            continue;
+        }
+        if (detail.masterRecord(pfnOriginalResID))
+            detail.setValue(pfnResID, detail.value(pfnOriginalResID));
+        if (!detail.isNull(pfnOriginalUsage))
+            detail.setIsNull(pfnUsage);
+    }
+}
+
+void IKPFNormConvService::apply(const WLXRecord& normItem, const QString& convString)
+{
+    for (const QString& step : convString.split('\n', Qt::SkipEmptyParts))
+        applyStep(normItem, step);
+}
+
+void IKPFNormConvService::applyStep(const WLXRecord& normItem, const QString& step)
+{
+    if (step.startsWith('H'))
+        return replace(normItem, step.mid(1));
+
+    const bool isFactor = step.startsWith('*');
+    const QString numberText = isFactor ? step.mid(1) : step.section(' ', -1);
+    if (!isNumeric(numberText))
+        throwFaulty(step);
+    const double number = strToFloat(numberText);
+    if (isFactor) {
+        for (const WLXRecord& detail : liveDetails(normItem)) {
+            // A percentage grows with what it is a percentage of.
+            if (!detail.masterRecord(pfnResID).asBoolean(pfnIsPercentRes))
+                setUsage(detail, detail.asFloat(pfnUsage) * number);
+        }
+        return;
+    }
+
+    const QString verb = step.section(' ', 0, 0);
+    const QString code = step.section(' ', 1, -2);
+    const WLXRecordList details = detailsOf(normItem, code);
+    if (verb == "Mod")
+        changeUsage(details, number);
+    else if (verb == "Set" && !details.isEmpty())
+        setUsage(details.first(), number);
+    else if (verb == "Set" || verb == "Ins")
+        insertResource(normItem, requireResource(normItem, code), number);
+    else
+        throwFaulty(step);
+}
+
+/// A code may hold blanks, so the old one is found by trying the item's own.
+void IKPFNormConvService::replace(const WLXRecord& normItem, const QString& codes)
+{
+    for (const WLXRecord& detail : liveDetails(normItem)) {
+        if (const QString old = codeOf(detail) + ' '; codes.startsWith(old))
+            detail.setAsInteger(pfnResID, requireResource(normItem, codes.mid(old.size())).id());
+    }
+}
+
+/// A deduction that one detail cannot bear goes on to the next.
+void IKPFNormConvService::changeUsage(const WLXRecordList& details, double change)
+{
+    for (const WLXRecord& detail : details) {
+        const double usage = detail.asFloat(pfnUsage) + change;
+        setUsage(detail, std::max(usage, 0.0));
+        if (usage >= 0)
+            return;
+        change = usage;
+    }
+}
+
+void IKPFNormConvService::setUsage(const WLXRecord& detail, double usage)
+{
+    m_job.service<IKPFNormItemService>().setUsage(detail, usage);
+}
+
+WLXRecord IKPFNormConvService::requireResource(const WLXRecord& normItem, const QString& code)
+{
+    const INormDB* normDB = m_job.context().normDBList().findNormDB(normItem.asInteger(pfnDBID));
+    if (const WLXRecord resource =
+            m_job.service<IKPFResourceService>().resourceByCode(normDB ? normDB : m_job.mainNormDB(), code))
+        return resource;
+    throw KPFException(QString("换算子目“%1”时找不到人材机“%2”。").arg(normItem.asString(pfnCode), code));
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Host/Features/Conversion/KPFNormConvStrings.h"
+#include "Host/Project/KPFProject.h"
+
+KPF_HOOK(IKPFdoBeforeSingleReExecuteConvInfoPlugin,
+         doBeforeSingleReExecuteConvInfo(const WLXRecord& normItem, KPFNormConvInfo& info));
+
+class IKPFNormConvServicePlugin : public KPFHookLists<IKPFdoBeforeSingleReExecuteConvInfoPlugin>
+{};
+
+/// Stands in a description in front of each remark that a conversion has added.
+inline constexpr QChar kConvRemarkSeparator(0x7F);
+
+/// Carries out, records, undoes and repeats the conversions of norm items.
+class IKPFNormConvService
+{
+public:
+    explicit IKPFNormConvService(IKPFJobService& job) : m_job(job) {}
+
+    /// In the order in which they were made.
+    static WLXRecordList records(const WLXRecord& normItem);
+    static std::vector<KPFNormConvInfo> getConvInfos(const WLXRecord& normItem);
+    /// The details that have a resource and do not await deletion.
+    static WLXRecordList liveDetails(const WLXRecord& normItem);
+
+    /// Records a change that the caller has made.
+    static WLXRecord addConvInfo(const WLXRecord& normItem, const KPFNormConvInfo& info);
+    /// Makes the change and records it. A faulty string or an unknown resource throws, and changes nothing.
+    void execute(const WLXRecord& normItem, const KPFNormConvInfo& info);
+    /// Adds a detail that goes again when its conversion is undone.
+    WLXRecord insertResource(const WLXRecord& normItem, const WLXRecord& resource, double usage);
+    /// Folds the item's records that insert this resource into the first of them.
+    static void mergeInsertions(const WLXRecord& normItem, const QString& code);
+
+    /// Records the resources and usages that were changed by hand, so that a re-run keeps them.
+    void recordManualChanges(const WLXRecord& normItem);
+    /// Gives the item its original details and description back.
+    void cancelAll(const WLXRecord& normItem);
+    /// Afterwards these conversions stand on the item, and no others.
+    void reExecute(const WLXRecord& normItem, std::vector<KPFNormConvInfo> infos);
+
+private:
+    void restoreDetails(const WLXRecord& normItem);
+    void apply(const WLXRecord& normItem, const QString& convString);
+    void applyStep(const WLXRecord& normItem, const QString& step);
+    void replace(const WLXRecord& normItem, const QString& codes);
+    void changeUsage(const WLXRecordList& details, double change);
+    void setUsage(const WLXRecord& detail, double usage);
+    WLXRecord requireResource(const WLXRecord& normItem, const QString& code);
+
+    IKPFJobService& m_job;
+};

@@ -1,0 +1,62 @@
+#include "Host/Features/Conversion/KPFNormConvStrings.h"
+
+#include "Host/Project/KPFProject.h"
+
+namespace {
+
+/// More than any precision option keeps, and few enough to drop the noise of a subtraction.
+constexpr int kDigits = 10;
+
+QString usageText(double usage)
+{
+    return floatToStr(fRound(usage, kDigits));
+}
+
+QString nameOf(const WLXRecord& resource)
+{
+    return resource.asString(pfnDescription) + resource.asString(pfnSpec);
+}
+
+} // namespace
+
+KPFNormConvStrBuilder& KPFNormConvStrBuilder::addReplaceResConv(const WLXRecord& oldResource,
+                                                                const WLXRecord& newResource)
+{
+    const QString oldCode = oldResource.asString(pfnCode);
+    const QString newCode = newResource.asString(pfnCode);
+    return add('H' + oldCode + ' ' + newCode,
+               QString("把人材机%1(%2)替换为人材机%3(%4)(含量不变)")
+                   .arg(oldCode, nameOf(oldResource), newCode, nameOf(newResource)),
+               "换为【" + nameOf(newResource) + "】");
+}
+
+KPFNormConvStrBuilder& KPFNormConvStrBuilder::addInsResConv(const QString& code, const QString& description,
+                                                            double usage)
+{
+    const QString name = description.isEmpty() ? code : description;
+    return add("Ins " + code + ' ' + usageText(usage), QString("添加人材机%1，含量为%2").arg(code, usageText(usage)),
+               "添加【" + name + "】");
+}
+
+KPFNormConvStrBuilder& KPFNormConvStrBuilder::addModResUsgConv(const QString& code, const QString& description,
+                                                               double newUsage, double oldUsage)
+{
+    return add("Mod " + code + ' ' + usageText(newUsage - oldUsage),
+               QString("人材机%1(%2)的含量由%3改为%4").arg(code, description, usageText(oldUsage), usageText(newUsage)),
+               QString("【%1】含量改为%2").arg(description, usageText(newUsage)));
+}
+
+KPFNormConvStrBuilder& KPFNormConvStrBuilder::addSetResUsgConv(const QString& code, double usage)
+{
+    return add("Set " + code + ' ' + usageText(usage), QString("人材机%1的含量定为%2").arg(code, usageText(usage)),
+               QString("【%1】含量定为%2").arg(code, usageText(usage)));
+}
+
+KPFNormConvStrBuilder& KPFNormConvStrBuilder::add(const QString& step, const QString& remark,
+                                                  const QString& shortRemark)
+{
+    m_steps << step;
+    m_remarks << remark;
+    m_shortRemarks << shortRemark;
+    return *this;
+}

@@ -1,0 +1,30 @@
+#include "Host/Features/Conversion/KPFNormStdConvService.h"
+
+#include "Host/Features/Conversion/KPFNormConvService.h"
+
+WLXRecordList IKPFNormStdConvService::conditions(const WLXRecord& normItem) const
+{
+    const int normDBID = normItem.asInteger(pfnDBID);
+    const INormDB* normDB = m_job.context().normDBList().findNormDB(normDBID);
+    QString path = normDB ? normDB->location() + "\\StdConvCondition.WLX" : QString();
+    m_job.plugin<IKPFNormStdConvServicePlugin>().call(&IKPFStdConvConditionFilePlugin::getStdConvConditionFile, path,
+                                                      normDBID);
+    if (!fileExists(path))
+        return {};
+    return KPFShareWLXUtils::loadWLXModel(path).table("StdConvCondition").locateAll(pfnCode, normItem.value(pfnCode));
+}
+
+void IKPFNormStdConvService::execute(const WLXRecord& normItem, const WLXRecord& condition)
+{
+    WLXUpdateGuard update(m_job.model());
+    auto& conversions = m_job.service<IKPFNormConvService>();
+    conversions.recordManualChanges(normItem);
+    conversions.execute(normItem, {condition.asString(pfnConvString),
+                                   condition.asString(pfnRemark),
+                                   condition.asString(pfnDescription),
+                                   true,
+                                   {},
+                                   KPFConvReason::Standard});
+    m_job.plugin<IKPFNormStdConvServicePlugin>().call(&IKPFAfterExecuteStdConvPlugin::doAfterExecuteStdConv, normItem);
+    update.commit();
+}

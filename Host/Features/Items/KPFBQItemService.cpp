@@ -1,0 +1,27 @@
+#include "Host/Features/Items/KPFBQItemService.h"
+
+KPFBQCode KPFBQCode::split(const QString& fullCode)
+{
+    const QString prefix = "WB";
+    if (fullCode.size() > prefix.size() && fullCode.startsWith(prefix))
+        return {prefix, fullCode.mid(prefix.size())};
+    return {{}, fullCode};
+}
+
+WLXRecord KPFBQCode::findIn(const WLXTable& bqItems) const
+{
+    return bqItems.locateEx(wlxFilter("(Pos('%1', Code) = 1) and (AddiCode = '%2')", code, addiCode));
+}
+
+void IKPFBQItemService::fillByCode(const WLXRecord& bqItem, const QString& code)
+{
+    WLXUpdateGuard update(m_job.model());
+    const KPFBQCode parts = KPFBQCode::split(code.trimmed());
+    bqItem.setAsString(pfnCode, parts.code);
+    bqItem.setValue(pfnAddiCode, parts.addiCode.isEmpty() ? WLXValue() : WLXValue(parts.addiCode));
+    if (bqItem.field(pfnQuantityExpr).dataIsNull()) {
+        bqItem.setAsString(pfnUnit, "项");
+        bqItem.setExpression(pfnQuantityExpr, "1");
+    }
+    update.commit();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Host/Project/KPFProject.h"
+
+inline constexpr char c_sBQItemFmtStr[] = "MultiVersion_清单项";
+inline constexpr char c_sBQItemTitleFmtStr[] = "MultiVersion_清单计价分部";
+
+/// Has the last word on what a copy of one kind of row puts on the clipboard.
+class IKPFCopyHandler
+{
+public:
+    IKPFCopyHandler(QString format, QString tableName) : format(std::move(format)), tableName(std::move(tableName)) {}
+    virtual ~IKPFCopyHandler() = default;
+
+    virtual void afterCopy(const WLXModel& /*clipboardModel*/) {}
+
+    const QString format;
+    const QString tableName;
+};
+
+struct KPFCopyBQItemHandler : IKPFCopyHandler
+{
+    KPFCopyBQItemHandler() : IKPFCopyHandler(c_sBQItemFmtStr, ptnFBFXBQItem) {}
+};
+
+struct KPFCopyBQItemTitleHandler : IKPFCopyHandler
+{
+    KPFCopyBQItemTitleHandler() : IKPFCopyHandler(c_sBQItemTitleFmtStr, ptnFBFXBQItemTitle) {}
+};
+
+/// Rows of a unit project with all that stands below them, to be pasted into the same project.
+class IKPFClipboard
+{
+public:
+    IKPFClipboard();
+
+    /// Takes the place of the handler of the same format, if there is one.
+    void replaceHandler(std::unique_ptr<IKPFCopyHandler> handler);
+
+    /// Takes the rows of the first one's table, and gives them.
+    WLXRecordList copy(const WLXRecordList& rows);
+    /// The table of the copied rows; empty while there are none.
+    WLXTable sourceTable() const { return m_sourceTable; }
+    /// Appends the rows under the parent, which may be a measure, and gives the first. All or nothing.
+    WLXRecord paste(const WLXRecord& parent);
+
+private:
+    void take(const WLXRecord& row);
+
+    std::vector<std::unique_ptr<IKPFCopyHandler>> m_handlers;
+    WLXModel m_model;
+    WLXTable m_sourceTable;
+    /// The clipboard model's records, masters before their details, and those of them that the user chose.
+    WLXRecordList m_rows;
+    WLXRecordList m_tops;
+};

@@ -1,0 +1,136 @@
+// The sub-item works grid's clipboard and its less frequent commands.
+#include "Host/Features/Items/KPFTitleService.h"
+#include "Host/Features/NormLibrary/KPFNormItemService.h"
+#include "Host/Screens/Job/KPFBQGridFrame.h"
+#include "Host/Screens/Job/KPFSteelBarLinkForm.h"
+#include "Host/Screens/Options/KPFOptionForm.h"
+#include "Host/UI/ZKRFrameExtension.h"
+
+namespace {
+
+constexpr char actOptions[] = "Options";
+constexpr char actSettleTitles[] = "SettleTitles";
+
+/// The first code of the pattern that no row of the table has.
+QString freeCode(const WLXTable& table, const QString& pattern)
+{
+    for (int number = 1;; ++number) {
+        if (const QString code = pattern.arg(number, 3, 10, QChar('0')); !table.locate(pfnCode, code))
+            return code;
+    }
+}
+
+} // namespace
+
+void KPFBQGridFrame::createItemActions(IZKRActionContainer* actions)
+{
+    m_clipboard = std::make_unique<IKPFClipboard>();
+    if (auto* extension = qobject_cast<ZKRGridFrameExtension*>(getFrameExtension()))
+        extension->customizeClipboard(m_clipboard.get());
+    actions->add(actCut, "剪切")->setWork(this, &KPFBQGridFrame::cutSelection);
+    actions->add(actCopy, "复制")->setWork(this, [this] { m_clipboard->copy(selectedRecords()); });
+    actions->add(actPaste, "粘贴")->setWork(this, [this] {
+        getGrid()->setCurrentRecord(m_clipboard->paste(pasteParent()));
+    });
+
+    actions->add(actBQOther, "其他", ":/HostIcons/Other.png");
+    actions->add(actSettleTitles, "整理分部")->setWork(this, [this] {
+        if (confirm("现有分部将按章节重新生成，是否继续？") == kAnswerYes)
+            getJobService()->service<IKPFTitleService>().settleTitles();
+    });
+    if (isBQPriced()) {
+        actions->add(actMakeUpBQItem, "补充清单")->setWork(this, &KPFBQGridFrame::makeUpBQItem);
+        actions->add(actCreateMainMatByBQ, "按清单名称生成主材")->setWork(this, [this] {
+            createMainMaterial(normItemParent());
+        });
+    }
+    actions->add(actCreateMainMatByNorm, "按子目名称生成主材")->setWork(this, [this] {
+        createMainMaterial(currentRecord());
+    });
+    actions->add(actFBFXMoveNormToMeasure, "子目移到措施项目")->setWork(this, &KPFBQGridFrame::moveNormToMeasure);
+    actions->add(actSteelBar, "提取钢筋")->setWork(this, [this] {
+        KPFSteelBarLinkForm form(getJobService(), this, uiService());
+        KPFCustomTitleDialog::run(form, this);
+    });
+    actions->add(actOptions, "选项", ":/HostIcons/Options.png")->setWork(this, [this] {
+        KPFOptionForm::execute(uiService(), this);
+    });
+}
+
+void KPFBQGridFrame::placeItemActions(IZKRToolBar* toolBar)
+{
+    for (const char* action : {actCut, actCopy, actPaste})
+        toolBar->addAction(RibbonGroup::Edit, action, ZKRButtonKind::Small);
+    toolBar->addAction(RibbonGroup::Minor, actBQOther);
+    for (const char* entry : {actSettleTitles, actMakeUpBQItem, actCreateMainMatByBQ, actCreateMainMatByNorm})
+        toolBar->addMenuEntry(actBQOther, entry);
+    toolBar->addAction(RibbonGroup::Minor, actOptions);
+}
+
+void KPFBQGridFrame::updateItemActions()
+{
+    const auto enable = [this](std::initializer_list<const char*> names, bool enabled) {
+        for (const char* name : names) {
+            if (ZKRAction* action = getActionContainer()->find(name))
+                action->setEnabled(enabled);
+        }
+    };
+    const WLXRecordList selected = selectedRecords();
+    enable({actCut, actCopy}, !selected.isEmpty() && selected.first() != titleTable().first());
+    enable({actPaste}, bool(pasteParent()));
+    enable({actCreateMainMatByBQ, actCreateMainMatByNorm, actFBFXMoveNormToMeasure},
+           currentRecord().isSelfName(ptnNormItem));
+}
+
+WLXRecord KPFBQGridFrame::pasteParent() const
+{
+    const WLXTable copied = m_clipboard->sourceTable();
+    if (!copied)
+        return {};
+    return copied.isSelfName(ptnNormItem) ? normItemParent() : currentRowOf(titleTable());
+}
+
+void KPFBQGridFrame::cutSelection()
+{
+    getJobService()->model().batchRemoveRecord(m_clipboard->copy(selectedRecords()));
+}
+
+void KPFBQGridFrame::makeUpBQItem()
+{
+    insertBQItem();
+    currentRecord().setAsString(pfnCode, freeCode(currentRecord().table(), "01B%1"));
+}
+
+void KPFBQGridFrame::createMainMaterial(const WLXRecord& namesake)
+{
+    const WLXRecord item = currentRecord();
+    const WLXTable resources = item.model().table(ptnResource);
+    WLXUpdateGuard update(item.model());
+    const WLXRecord material = resources.appendNew({{pfnCode, freeCode(resources, "补充主材%1")},
+                                                    {pfnDescription, namesake.value(pfnDescription)},
+                                                    {pfnUnit, item.value(pfnUnit)},
+                                                    {pfnCostTypeID, CostType::PrimaryMaterial}});
+    getJobService()->service<IKPFNormItemService>().addResource(item, material, 1);
+    update.commit();
+}
+
+void KPFBQGridFrame::moveNormToMeasure()
+{
+    const WLXRecord item = currentRecord();
+    WLXUpdateGuard update(item.model());
+    // What the quantities refer to stays behind.
+    for (const WLXRecord& subItem : item.detailRecords(item.table(), pfnPID))
+        subItem.setValue(pfnQuantityExpr, subItem.value(pfnQuantityExpr));
+    item.setValue(pfnQuantityExpr, item.value(pfnQuantityExpr));
+    const WLXRecord measure = item.model()
+                                  .table(ptnCSXMMeasureItem)
+                                  .appendNew({{pfnIsQuantifiableBill, true},
+                                              {pfnDescription, item.value(pfnDescription)},
+                                              {pfnUnit, "项"},
+                                              {pfnQuantityExpr, 1}});
+    IKPFClipboard carrier;
+    carrier.copy({item});
+    carrier.paste(measure);
+    item.Delete();
+    update.commit();
+}

@@ -1,0 +1,253 @@
+#include "Source/Conversion/Common/KPFDorvaConvGridFrame.h"
+
+#include "Host/Features/Conversion/KPFNormConvService.h"
+
+namespace {
+
+constexpr char kTargetColumn[] = "预拌砂浆";
+constexpr int kPlaceholderID = 1;
+
+constexpr std::array kCodesWithMixer{"S4-2-44", "S4-2-45", "S4-2-46", "S4-2-47", "S4-2-48", "S4-2-49",
+                                     "S4-2-50", "S4-2-51", "S4-7-8",  "S6-1-6",  "S6-1-8",  "S5-5-91",
+                                     "S5-5-92", "S5-5-93", "S5-5-94", "S5-5-95", "S5-5-96"};
+
+/// The ready-mixed mortar that is proposed for a site-mixed one.
+QString counterpartOf(const QString& rootCode)
+{
+    static const QHash<QString, QString> counterparts{
+        {"8005A03B51BV", "8001A19B77BT"}, {"8005A03B61BV", "8001A19B69BT"}, {"8001A09B63BV", "8001A19B77BT"},
+        {"8001A09B65BV", "8005A11B63BV"}, {"8001A09B61BV", "8001A19B61BT"}, {"8001A09B69BV", "8001A19B69BT"},
+        {"8001A09B71BV", "8001A19B71BT"}, {"8001A09B73BV", "8001A23B73BT"}, {"8005A09B51BV", "8001A19B77BT"},
+        {"8005A09B65BV", "8001A19B61BT"}, {"8005A09B61BV", "8001A19B69BT"}, {"8001A09B51BV", "8001A23B71BT"},
+        {"8001A09B55BV", "8001A23B71BT"}, {"8001A09B53BV", "8001A23B71BT"}, {"8001A09B57BV", "8001A23B71BT"},
+        {"8001A09B59BV", "8001A21B69BT"}, {"8013A07B57BV", "8001A21B69BT"}, {"8013A01B51BV", "8001A21B77BT"},
+        {"8005A03B67BV", "8001A21B77BT"}, {"8005A03B55BV", "8001A19B77BT"}};
+    return counterparts.value(rootCode);
+}
+
+WLXRecord newCopy(const WLXTable& table, const WLXRecord& original)
+{
+    const WLXRecord copy = table.newRecord();
+    KPFShareWLXUtils::assignRecordOnlyValue(original, copy);
+    return copy;
+}
+
+} // namespace
+
+void KPFDorvaConvGridFrame::execConv()
+{
+    KPFProgressScope progress(getProgressFormName());
+    const WLXObserverLock lock(job().model());
+    // Every item ends the update and begins a new one, so only a transaction reaches back to the first item. The work
+    // model has one too: after a failure the dialog stays open, and must still match the project.
+    WLXTransactionGuard workTransaction(m_workModel);
+    WLXTransactionGuard transaction(job().model());
+    WLXUpdateGuard update(job().model());
+    executeHS(progress);
+    update.commit();
+    transaction.commit();
+    workTransaction.commit();
+}
+
+void KPFDorvaConvGridFrame::initialize()
+{
+    m_workModel =
+        KPFShareWLXUtils::loadWLXModel(KPFInstallPathUtils::getRegionWLXPath(job().context()) + getConvFileName());
+    initTmpResource();
+    initData();
+    KPFGridFrame::initialize();
+    setFrameShape(StyledPanel);
+    setMinimumWidth(780);
+}
+
+std::vector<WLXView> KPFDorvaConvGridFrame::createViews()
+{
+    const auto view = [this](const char* table) { return workTable(table).createView(pfnVisible); };
+    if (isBQPriced())
+        return {view(ptnBQItemTitle), view(ptnBQItem), view(ptnNormItem), view(ptnLMMDetail)};
+    return {view(ptnNormItemTitle), view(ptnNormItem), view(ptnLMMDetail)};
+}
+
+QString KPFDorvaConvGridFrame::regionSettingFile(const QString& name) const
+{
+    return KPFInstallPathUtils::getRegionWLFPath(job().context()) + name;
+}
+
+void KPFDorvaConvGridFrame::copyResources(const WLXFilterRecordEvent& isWanted) const
+{
+    const WLXTable copies = workTable(ptnResource);
+    if (!copies)
+        return;
+    for (const WLXRecord& resource : job().model().table(ptnResource).createRecordList({}, isWanted)) {
+        const WLXRecord copy = newCopy(copies, resource);
+        copy.setAsInteger(pfnResID, resource.id());
+        copies.append(copy);
+    }
+}
+
+WLXRecordList KPFDorvaConvGridFrame::findMixes(const WLXRecord& normItem, const DictionaryTest& isInDictionary,
+                                               bool needsMixer) const
+{
+    if (!workTable(kConvMachineDict) || !workTable(kConvResDict))
+        return {};
+    const bool takesTargets = KPFDorvaUtils::isOnly2018SeriesID(&job());
+    bool hasMixer = !needsMixer || isOneOf(normItem.asInteger(pfnDBID), mortarDeduction2018DBIDs);
+    WLXRecordList mixes;
+    for (const WLXRecord& detail : IKPFNormConvService::liveDetails(normItem)) {
+        const QString code = rootCodeOfDetail(detail);
+        if (isInDictionary(kConvResDict, code) || (takesTargets && isInDictionary(kMortarDict, code))) {
+            if (!sameText(detail.masterRecord(pfnResID).asString(pfnUnit), "m3"))
+                continue;
+            mixes.add(detail);
+        }
+        hasMixer = hasMixer || isInDictionary(kConvMachineDict, code);
+    }
+    return hasMixer ? mixes : WLXRecordList();
+}
+
+bool KPFDorvaConvGridFrame::isRevisedSelection() const
+{
+    return job().option().as<NormDBSelection>(pfnNormDBSelectID) == NormDBSelection::Revised;
+}
+
+bool KPFDorvaConvGridFrame::isMixerWaived(const WLXRecord& normItem) const
+{
+    return isOneOf(normItem.asInteger(pfnDBID), {NormDB::Municipal2018, NormDB::Antique2018}) && isRevisedSelection() &&
+           !isOneOf(normItem.asString(pfnCode), kCodesWithMixer);
+}
+
+void KPFDorvaConvGridFrame::initData()
+{
+    if (!workTable(ptnNormItem) || !workTable(ptnLMMDetail) || !workTable(isBQPriced() ? ptnBQItem : ptnNormItemTitle))
+        return;
+    WLXDataSource tree;
+    tree.viewNodes() = {job().model().table(ptnFBFXNormItem).createView()};
+    tree.setActive(true);
+    std::vector<WLXCustomRowNode*> nodes;
+    tree.rootRowNode().allRowNodes(nodes);
+
+    for (const WLXCustomRowNode* node : nodes) {
+        const WLXRecord& normItem = node->record();
+        if (!normItem.asBoolean(pfnIsPreDeleted) && isSameSeries(normItem) && !notNeedConv(normItem))
+            addTempData(normItem, getConvLMMRecord(normItem));
+    }
+    for (const char* parents : {ptnBQItem, ptnBQItemTitle, ptnNormItemTitle}) {
+        if (const WLXTable table = workTable(parents))
+            table.sort(pfnBQItemOrder);
+    }
+}
+
+void KPFDorvaConvGridFrame::addTempData(const WLXRecord& normItem, const WLXRecordList& details)
+{
+    if (details.isEmpty())
+        return;
+    const WLXRecord workItem = addTempNormTblData(normItem);
+    for (const WLXRecord& detail : details)
+        addTempLMMTblData(workItem, normItem, detail);
+    addTempParent(normItem, workItem, isBQPriced() ? ptnBQItem : ptnNormItemTitle);
+}
+
+WLXRecord KPFDorvaConvGridFrame::addTempNormTblData(const WLXRecord& normItem)
+{
+    const WLXRecord workItem = newCopy(workTable(ptnNormItem), normItem);
+    workItem.setAsInteger(kProjectNormItemID, normItem.id());
+    workItem.setValue(pfnCode, normItem.value(pfn_Code));
+    workItem.setValue(
+        pfnDescription,
+        normItem.value(job().option().asBoolean(pfnShowStdConv) ? pfnDescription : pfnOriginalDescription));
+    workItem.table().append(workItem);
+    return workItem;
+}
+
+void KPFDorvaConvGridFrame::addTempLMMTblData(const WLXRecord& workItem, const WLXRecord& normItem,
+                                              const WLXRecord& detail)
+{
+    const WLXTable rows = workTable(ptnLMMDetail);
+    const WLXRecord resource = detail.masterRecord(pfnResID);
+    const QString code = resource.asString(pfnCode);
+    if (const WLXRecord same = rows.locate({{pfnNormItemID, workItem.id()}, {pfnCode, code}})) {
+        for (const char* field : {pfnUsage, pfnQuantity})
+            same.setAsFloat(field, same.asFloat(field) + detail.asFloat(field));
+        return;
+    }
+
+    const WLXRecord row = newCopy(rows, resource);
+    row.setAsInteger(pfnNormItemID, workItem.id());
+    row.setAsInteger(kProjectNormItemID, normItem.id());
+    row.setAsInteger(kProjectDetailID, detail.id());
+    for (const char* field : {pfnUsage, pfnQuantity})
+        row.setValue(field, detail.value(field));
+    if (const WLXRecord target = firstTarget(workItem, normItem, code))
+        row.setAsInteger(kMortarDictID, target.id());
+    rows.append(row);
+}
+
+WLXRecord KPFDorvaConvGridFrame::firstTarget(const WLXRecord& workItem, const WLXRecord& normItem,
+                                             const QString& code) const
+{
+    const WLXTable dictionary = workTable(kMortarDict);
+    const auto find = [&](const QString& condition) {
+        return dictionary
+            .createRecordList(wlxFilter("Code = %1", code),
+                              [&](const WLXRecord& row) { return row.evaluate(condition).asBoolean(); })
+            .first();
+    };
+    if (!workItem.hasField(MortarKind::BuildingTrade))
+        return find(firstTargetCondition(normItem));
+    if (workItem.asBoolean(MortarKind::BuildingTrade))
+        return find("isTJZS");
+    if (const WLXRecord own = find("not isTJZS"))
+        return own;
+    const QString counterpart = counterpartOf(KPFResourceUtils::getRootCode(code));
+    return counterpart.isEmpty() ? WLXRecord() : dictionary.locate(pfnCode, counterpart);
+}
+
+/// Links the copy to the copy of its original's parent in this table, which is made on first use.
+void KPFDorvaConvGridFrame::addTempParent(const WLXRecord& original, const WLXRecord& copy, const char* table)
+{
+    const WLXTable copies = workTable(table);
+    const QString link = QString(table) + "ID";
+    const WLXRecord parent = original.masterRecord(link);
+    if (!parent || !copies) {
+        copy.setIsNull(link);
+        return;
+    }
+
+    WLXRecord parentCopy = copies.locate('_' + link, parent.id());
+    if (!parentCopy) {
+        parentCopy = newCopy(copies, parent);
+        parentCopy.setAsInteger('_' + link, parent.id());
+        parentCopy.setAsInteger(pfnBQItemOrder, parent.recNo());
+        copies.append(parentCopy);
+        if (parent.isSelfName(ptnBQItem)) {
+            parentCopy.setAsString(pfnCode, parent.asString(pfnAddiCode) + parent.asString(pfnCode));
+            addTempParent(parent, parentCopy, ptnBQItemTitle);
+        }
+    }
+    copy.setAsInteger(link, parentCopy.id());
+}
+
+void KPFDorvaConvGridEventHandler::onQueryCanFill(const WLXGridRect& range, bool& canFill, bool& handled)
+{
+    canFill = sameText(getDataSource()->columnIdentity(range.left), kTargetColumn);
+    handled = true;
+}
+
+void KPFDorvaConvGridEventHandler::onQueryCellValue(const WLXGridCell& cell, QVariant& value, bool& handled)
+{
+    if (cell.isColumn(kTargetColumn) && cell.field && cell.field.asInteger() == kPlaceholderID) {
+        value = QString();
+        handled = true;
+    }
+}
+
+bool KPFDorvaConvGridEventHandler::hasCaption(const WLXGridCell& cell, const QString& caption) const
+{
+    return sameText(getDataSource()->headerData(cell.col, Qt::Horizontal, Qt::DisplayRole).toString(), caption);
+}
+
+bool KPFDorvaConvGridEventHandler::isTargetEntered(const WLXGridCell& cell, const QVariant& value)
+{
+    return cell.field && cell.isColumn(kTargetColumn) && cell.isTable(ptnLMMDetail) &&
+           !value.toString().trimmed().isEmpty();
+}

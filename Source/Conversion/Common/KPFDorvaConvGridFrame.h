@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Host/UI/Grid/ZKRGridFrame.h"
+#include "Source/Conversion/Common/KPFDorvaConvNames.h"
+
+/// The grid of a mortar or concrete conversion. It works on a model of its own: the dictionaries of a conversion file,
+/// and copies of the norm items that can be converted, with their mixes below them and their BQ items or titles above.
+/// The project changes in execConv() alone.
+class KPFDorvaConvGridFrame : public KPFGridFrame
+{
+public:
+    virtual bool isBQPriced() const { return true; }
+    WLXModel getTempModel() const { return m_workModel; }
+    /// Converts the visible work items, all or none.
+    void execConv();
+
+protected:
+    /// Relative to the region's folder of model files.
+    virtual QString getConvFileName() const = 0;
+    virtual QString getProgressFormName() const = 0;
+    virtual void initTmpResource() {}
+    virtual bool isSameSeries(const WLXRecord& normItem) const = 0;
+    virtual bool notNeedConv(const WLXRecord& /*normItem*/) const { return false; }
+    /// The details to convert; none when the item does not qualify.
+    virtual WLXRecordList getConvLMMRecord(const WLXRecord& normItem) const = 0;
+    /// The condition on a row's first target, in a file whose items carry no kind.
+    virtual QString firstTargetCondition(const WLXRecord& /*normItem*/) const { return "true"; }
+    virtual void executeHS(KPFProgressScope& progress) = 0;
+
+    void initialize() override;
+    std::vector<WLXView> createViews() override;
+
+    IKPFJobService& job() const { return *getJobService(); }
+    /// Empty when the file lacks it.
+    WLXTable workTable(const char* name) const { return m_workModel.findTable(name); }
+    bool isListed(const char* dictionary, const QString& code) const
+    {
+        return bool(workTable(dictionary).locate(pfnCode, code));
+    }
+    QString regionSettingFile(const QString& name) const;
+    /// Keeps the prices of the project's resources that pass the test.
+    void copyResources(const WLXFilterRecordEvent& isWanted) const;
+
+    using DictionaryTest = std::function<bool(const char* dictionary, const QString& rootCode)>;
+    /// The item's details that hold a dictionary mix in m3. An item without a mixer buys its mix ready-made, and
+    /// gives none where `needsMixer` holds.
+    WLXRecordList findMixes(const WLXRecord& normItem, const DictionaryTest& isInDictionary, bool needsMixer) const;
+    bool isRevisedSelection() const;
+    /// The revised municipal and antique books leave the mixer out of most items.
+    bool isMixerWaived(const WLXRecord& normItem) const;
+
+private:
+    void initData();
+    void addTempData(const WLXRecord& normItem, const WLXRecordList& details);
+    WLXRecord addTempNormTblData(const WLXRecord& normItem);
+    void addTempLMMTblData(const WLXRecord& workItem, const WLXRecord& normItem, const WLXRecord& detail);
+    WLXRecord firstTarget(const WLXRecord& workItem, const WLXRecord& normItem, const QString& code) const;
+    void addTempParent(const WLXRecord& original, const WLXRecord& copy, const char* table);
+
+    WLXModel m_workModel;
+};
+
+/// The same grid for norm pricing, where norm items stand directly under titles.
+template<class Frame>
+class KPFDorvaNormPriced : public Frame
+{
+public:
+    bool isBQPriced() const override { return false; }
+};
+
+/// The target column shows its placeholder as an empty cell, and is the only one that can be filled down.
+class KPFDorvaConvGridEventHandler : public KPFBaseCommonGridEventHandler
+{
+public:
+    explicit KPFDorvaConvGridEventHandler(const KPFDorvaConvGridFrame& frame)
+        : m_dictionary(frame.getTempModel().findTable(kMortarDict))
+    {
+    }
+
+    void onQueryCanFill(const WLXGridRect& range, bool& canFill, bool& handled) override;
+    void onQueryCellValue(const WLXGridCell& cell, QVariant& value, bool& handled) override;
+
+protected:
+    bool hasCaption(const WLXGridCell& cell, const QString& caption) const;
+    static bool isTargetEntered(const WLXGridCell& cell, const QVariant& value);
+
+    const WLXTable m_dictionary;
+};

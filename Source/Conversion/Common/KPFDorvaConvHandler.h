@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Host/Features/Conversion/KPFNormConvService.h"
+#include "Source/Conversion/Common/KPFDorvaConvHistory.h"
+
+/// What converting the mortar and converting the concrete of a norm item have in common: an earlier conversion is
+/// undone, then each work row's mix is replaced by its target, and labour and machines follow the norm book's rule.
+class KPFDorvaConvHandler
+{
+public:
+    explicit KPFDorvaConvHandler(IKPFJobService& job) : m_job(job), m_conversions(job.service<IKPFNormConvService>()) {}
+    virtual ~KPFDorvaConvHandler() = default;
+    Q_DISABLE_COPY_MOVE(KPFDorvaConvHandler)
+
+    /// Converts the project's item that the work item was copied from, inside the run's update of the project.
+    void executeNormConv(const WLXRecord& workItem);
+
+protected:
+    /// An amount to take off the details of one resource, one after the other. A negative amount is an addition.
+    struct Deduction
+    {
+        double amount = 0;
+        bool isPending = true;
+    };
+
+    virtual void convertItem(WLXRecordList rows) = 0;
+    virtual QString convShortRemark(const WLXRecord& destRes) const = 0;
+    virtual QString replacementMark() const = 0;
+    virtual QString deductionMark() const = 0;
+    /// Runs unless the replaced mix was a ready-mixed one already.
+    virtual void dealDeductionCLConv(double /*usage*/, const QString& /*destCode*/) {}
+    virtual void dealwithOtherConv(const WLXRecord& /*row*/, const QString& /*destCode*/) {}
+    /// The database from which a target is brought into the project.
+    virtual int getReplaceItemNormDBID() const { return normDBID(); }
+
+    int normDBID() const { return m_item.asInteger(pfnDBID); }
+    WLXTable workTable(const char* name) const { return m_workItem.model().findTable(name); }
+    KPFDorvaConvHistory history() const { return {m_item, workTable(kConvResDict)}; }
+    WLXRecordList details() const { return IKPFNormConvService::liveDetails(m_item); }
+    /// The item's first detail whose resource code begins so.
+    WLXRecord findDetail(const QString& codePrefix) const;
+    static QString targetCode(const WLXRecord& row);
+
+    void cancelConv(const WLXRecordList& earlier);
+    void removeSuffixes(const QStringList& suffixes) const;
+    /// Closes the undo, so that the host has dealt with it before the new conversion is written.
+    void restartUpdate() const;
+    /// The codes that the row's mix has replaced.
+    static QStringList sourcesOf(const WLXRecord& row, const KPFDorvaReplacements& origin);
+    /// Points the row at the mix that the undo restored; where it restored several, `rows` gains one for each other.
+    void dealTempLMMDetailList(const WLXRecord& row, const QStringList& sources, WLXRecordList& rows) const;
+    void convertRow(const WLXRecord& row);
+
+    void dealDeductionOneLMM(const WLXRecord& detail, Deduction& deduction);
+    void deduct(const WLXRecord& detail, double amount);
+    /// Takes the two amounts off the details that pass their tests.
+    void deductLaborAndMachine(const WLXFilterRecordEvent& isLabor, Deduction labor,
+                               const WLXFilterRecordEvent& isMachine, Deduction machine);
+    static WLXFilterRecordEvent uses(const QString& rootCode);
+    void addMachine(const QString& code, double usage);
+    void setUsage(const WLXRecord& detail, double usage) const;
+    double getPrecisionUsage(double usage) const;
+
+    IKPFJobService& m_job;
+    IKPFNormConvService& m_conversions;
+    WLXRecord m_workItem;
+    WLXRecord m_item;
+
+private:
+    void keepManualChanges();
+    WLXRecordList detailsUsing(const WLXRecord& resource) const;
+    void dealDestResRate(const WLXRecord& srcRes, const WLXRecord& destRes) const;
+    void dealReplaceResConv(const WLXRecord& srcRes, const WLXRecord& destRes);
+
+    bool m_hasKeptManualChanges = false;
+};

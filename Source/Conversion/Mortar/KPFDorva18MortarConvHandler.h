@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Source/Conversion/Common/KPFDorvaConvHandler.h"
+
+/// Converts the mortar of one norm item by the rules of the 2018 books, and is the base of all other mortar rules.
+class KPFDorva18MortarConvHandler : public KPFDorvaConvHandler
+{
+public:
+    using KPFDorvaConvHandler::KPFDorvaConvHandler;
+
+protected:
+    void convertItem(WLXRecordList rows) override;
+    QString convShortRemark(const WLXRecord& destRes) const override;
+    QString replacementMark() const override { return marksRecords() ? ConvMark::Mortar : ConvMark::Legacy; }
+    QString deductionMark() const override { return marksRecords() ? ConvMark::Mortar : ""; }
+    void dealDeductionCLConv(double usage, const QString& destCode) override;
+    void dealwithOtherConv(const WLXRecord& row, const QString& destCode) override;
+
+    /// Empties every detail of the mixer, which ready-made mortar has no use for.
+    void deductLaborAndWholeMixer(double labor, const QString& mixerCode);
+
+private:
+    enum class Undo { None, Cancel, Switch };
+
+    bool hasKindFlags() const { return workTable(ptnLMMDetail).hasField(MortarKind::BuildingTrade); }
+    bool marksRecords() const { return KPFDorvaUtils::isOnly2018SeriesID(&m_job) && hasKindFlags(); }
+    bool tellsDryFromWet() const { return isOneOf(normDBID(), mortarDeduction2018DBIDs); }
+    WLXRecord getMortarDictRec(const QString& code) const;
+
+    Undo undoAskedBy(const WLXRecordList& rows, bool isCancelled) const;
+    bool undoEarlier(Undo undo, KPFDorvaReplacements& origin);
+    void dealNormDes() const;
+    void dropUnchangedRows(WLXRecordList& rows) const;
+    void noteTargetKind(const WLXRecord& row) const;
+};
+
+/// Prefabricated members bedded in grout instead of mortar.
+class KPFDorva18ZPSConvertConvHandler : public KPFDorva18MortarConvHandler
+{
+public:
+    using KPFDorva18MortarConvHandler::KPFDorva18MortarConvHandler;
+
+protected:
+    QString convShortRemark(const WLXRecord&) const override { return ConvSuffix::Grout; }
+    void dealwithOtherConv(const WLXRecord& row, const QString& destCode) override;
+};
+
+/// The repair and maintenance books price dry-mixed mortar, and convert it to site-mixed or wet-mixed.
+class KPFDorva21ConvertConvHandler : public KPFDorva18MortarConvHandler
+{
+public:
+    using KPFDorva18MortarConvHandler::KPFDorva18MortarConvHandler;
+
+protected:
+    QString convShortRemark(const WLXRecord& destRes) const override;
+    void dealwithOtherConv(const WLXRecord& row, const QString& destCode) override;
+
+private:
+    void mergeMixers();
+};
