@@ -37,9 +37,18 @@ public:
     }
     static QString jobOverHighGridFrameExtensionURL() { return KPFURLUtils::connectURL({fnJob, fnOverHighGridFrame}); }
 
-    static QString jobCostConditionGridFrameURL() { return KPFURLUtils::connectURL({fnJob, fnCostRatioModuleFrame, fnCostConditionGridFrame}); }
-    static QString jobCostRatioGridFrameURL() { return KPFURLUtils::connectURL({fnJob, fnCostRatioModuleFrame, fnCostRatioGridFrame}); }
-    static QString summaryGridFrameURL() { return KPFURLUtils::connectURL({fnJob, fnSummaryGroupFrame, fnSummaryModuleFrame, fnMaster}); }
+    static QString jobCostConditionGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, fnCostRatioModuleFrame, fnCostConditionGridFrame});
+    }
+    static QString jobCostRatioGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, fnCostRatioModuleFrame, fnCostRatioGridFrame});
+    }
+    static QString summaryGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, fnSummaryGroupFrame, fnSummaryModuleFrame, fnMaster});
+    }
     static QString bqModuleFrameURL() { return KPFURLUtils::connectURL({fnJob, fnBQGroupFrame, fnBQModuleFrame}); }
     static QString bqGridFrameURL() { return KPFURLUtils::connectURL({bqModuleFrameURL(), fnMaster}); }
     static QString bqSlaveGroupFrameURL() { return KPFURLUtils::connectURL({bqModuleFrameURL(), fnSlave}); }

@@ -29,10 +29,13 @@ void carrySummaryRatiosToTrade(const WLXTable& lines)
     if (!lines)
         return;
     const WLXModel model = lines.model();
-    const int tradeID = KPFDorvaProject(model).option().asInteger(KPFDorvaUtils::isBQEsti(model) ? pfnBQTradeSummaryID : pfnTradeSummaryID);
+    const int tradeID = KPFDorvaProject(model).option().asInteger(KPFDorvaUtils::isBQEsti(model) ? pfnBQTradeSummaryID
+                                                                                                 : pfnTradeSummaryID);
     const bool skipsSums = KPFDorvaUtils::isNeedFullCostRatioWay(model);
     for (const WLXRecord& line : lines.createRecordList("GrossRateTypeID <> NULL")) {
-        if (!skipsSums || !isOneOf(line.asInteger(pfnGrossRateTypeID), {GrossRateType::MeasureSum, GrossRateType::SafetySum}))
-            KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(model.findTable(ptnTradeCostRatios), tradeID, KPFCostRatiosSettingUtils::ratioEntry(line));
+        if (!skipsSums ||
+            !isOneOf(line.asInteger(pfnGrossRateTypeID), {GrossRateType::MeasureSum, GrossRateType::SafetySum}))
+            KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(model.findTable(ptnTradeCostRatios), tradeID,
+                                                               KPFCostRatiosSettingUtils::ratioEntry(line));
     }
 }

@@ -47,7 +47,8 @@ public:
 private:
     static bool isFeePrice(const WLXGridCell& cell, bool& isBeforeTax)
     {
-        return cell.isTable(ptnFBFXNormItem) && cell.isField(pfnNormRate) && Controller::isUserInputDLF(cell.record.asString(pfnCode), isBeforeTax);
+        return cell.isTable(ptnFBFXNormItem) && cell.isField(pfnNormRate) &&
+               Controller::isUserInputDLF(cell.record.asString(pfnCode), isBeforeTax);
     }
 
     IKPFJobService* const m_job;
@@ -62,7 +63,8 @@ void KPFDorvaFBFXGridFrameExtension::createExtraExpenseActions(IZKRActionContain
     if (m_job->fileKind() == FileKind::Estimate2019)
         return;
     actions->add(actExtraExpense, "独立费", ":/Icons/ExtraExpense.png");
-    actions->add(actBeforeTax, "增加税前独立费")->setWork(this, &KPFDorvaFBFXGridFrameExtension::onBeforeTaxExtraExpense);
+    actions->add(actBeforeTax, "增加税前独立费")
+        ->setWork(this, &KPFDorvaFBFXGridFrameExtension::onBeforeTaxExtraExpense);
     actions->add(actAfterTax, "增加税后独立费")->setWork(this, &KPFDorvaFBFXGridFrameExtension::onAfterTaxExtraExpense);
 }
 
@@ -97,6 +99,7 @@ void KPFDorvaFBFXGridFrameExtension::onAfterTaxExtraExpense()
 void KPFDorvaFBFXGridFrameExtension::insertExtraExpense(bool isBeforeTax)
 {
     ZKRGridFrame* frame = getGridFrame();
-    if (const WLXRecord fee = frame ? Controller(m_job, isBeforeTax).executeInsertNormItem(frame->currentRecord()) : WLXRecord())
+    if (const WLXRecord fee =
+            frame ? Controller(m_job, isBeforeTax).executeInsertNormItem(frame->currentRecord()) : WLXRecord())
         frame->getGrid()->setCurrentRecord(fee);
 }

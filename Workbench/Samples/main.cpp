@@ -56,7 +56,11 @@ void fill(IKPFJobService& job, const QJsonValue& unit)
     if (const QString name = unit["measureTemplate"].toString(); !name.isEmpty())
         templates.loadMeasureTemplate(templates.templatePath(name, CSX));
     for (const QJsonValue& item : unit["otherItems"].toArray())
-        job.model().table(ptnOtherItem).appendNew({{pfnDescription, item["name"].toString()}, {pfnOtherItemTypeID, item["type"].toInt()}, {pfnAmount, item["amount"].toDouble()}});
+        job.model()
+            .table(ptnOtherItem)
+            .appendNew({{pfnDescription, item["name"].toString()},
+                        {pfnOtherItemTypeID, item["type"].toInt()},
+                        {pfnAmount, item["amount"].toDouble()}});
 
     const QJsonObject prices = unit["marketPrices"].toObject();
     for (auto price = prices.begin(); price != prices.end(); ++price)

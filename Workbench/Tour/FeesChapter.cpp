@@ -16,7 +16,8 @@ void walkConditions(KPFTour& tour)
         conditions.choose(conditions.row("取费标准"), "内容", "工业建筑");
         tour.prompt().takeMessages();
         KPFTour::require(tour.total() > total, "the higher ratios raise the total");
-        KPFTour::require(bool(tour.job().model().table(ptnCSXMMeasureItem).locate(pfnDescription, "赶工措施费")), "the measures are those of the new template");
+        KPFTour::require(bool(tour.job().model().table(ptnCSXMMeasureItem).locate(pfnDescription, "赶工措施费")),
+                         "the measures are those of the new template");
     });
 
     total = tour.total();

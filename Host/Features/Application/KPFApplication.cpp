@@ -2,12 +2,12 @@
 
 #include "Host/Features/Conversion/KPFNormConvService.h"
 #include "Host/Features/Conversion/KPFNormStdConvService.h"
+#include "Host/Features/Fees/KPFRatioFilesService.h"
+#include "Host/Features/Fees/KPFTemplateService.h"
 #include "Host/Features/Items/KPFTitleService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Options/KPFOptionService.h"
 #include "Host/Features/Surcharges/KPFOverHighService.h"
-#include "Host/Features/Fees/KPFRatioFilesService.h"
-#include "Host/Features/Fees/KPFTemplateService.h"
 #include "Host/Project/KPFService.h"
 
 namespace {

@@ -18,7 +18,8 @@ QString KPFCostRatiosSettingUtils::ratioEntry(const WLXRecord& line)
     return ratioName(line.asInteger(pfnGrossRateTypeID)) + '=' + line.asString(pfnCostRatio);
 }
 
-void KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(const WLXTable& tradeCostRatios, int tradeSummaryID, const QString& entry)
+void KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(const WLXTable& tradeCostRatios, int tradeSummaryID,
+                                                        const QString& entry)
 {
     const WLXRecord trade = tradeCostRatios.locate(pfnTradeSummaryID, tradeSummaryID);
     if (!trade)
@@ -68,7 +69,8 @@ WLXModel IKPFRatioFilesService::populateSettings()
     const WLXTable conditions = settings.table(ptnCostConditions);
     conditions.clear();
     conditions.appendFrom(m_project.model().table(ptnCostConditions).records());
-    hooks().call(&IKPFAfterPopulateCostConditionsSettingTempModelPlugin::doAfterPopulateCostConditionsSettingTempModel, settings);
+    hooks().call(&IKPFAfterPopulateCostConditionsSettingTempModelPlugin::doAfterPopulateCostConditionsSettingTempModel,
+                 settings);
 
     for (const WLXRecord& row : conditions.records()) {
         bool visible = true;
@@ -127,7 +129,8 @@ QStringList IKPFRatioFilesService::takeRatios(const QString& dependingOn)
                 const WLXField ratio = rule.field(i);
                 if (!ratio.fieldName().startsWith("Ratio") || ratio.isNull())
                     continue;
-                KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(trades, tradeID, ratio.fieldName() + '=' + ratio.asString());
+                KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(trades, tradeID,
+                                                                   ratio.fieldName() + '=' + ratio.asString());
                 names << ratio.fieldName();
             }
         }

@@ -10,17 +10,19 @@ struct KPFRatioFile
 
 KPF_HOOK(IKPFCustomRatioFilesPlugin, doCustomRatioFiles(std::vector<KPFRatioFile>& files));
 KPF_HOOK(IKPFInitDefaultCostConditionsPlugin, doInitDefaultCostConditions(IKPFService* service, QString& conditions));
-KPF_HOOK(IKPFAfterPopulateCostConditionsSettingTempModelPlugin, doAfterPopulateCostConditionsSettingTempModel(const WLXModel& settings));
-KPF_HOOK(IKPFShowCostConditionsPlugin, doShowCostConditions(const WLXModel& settings, const WLXRecord& row, bool& visible));
-KPF_HOOK(IKPFBeforeCostConditionAssignPlugin, doBeforeCostConditionAssign(const WLXRecord& target, const WLXRecord& row, bool& assign));
+KPF_HOOK(IKPFAfterPopulateCostConditionsSettingTempModelPlugin,
+         doAfterPopulateCostConditionsSettingTempModel(const WLXModel& settings));
+KPF_HOOK(IKPFShowCostConditionsPlugin,
+         doShowCostConditions(const WLXModel& settings, const WLXRecord& row, bool& visible));
+KPF_HOOK(IKPFBeforeCostConditionAssignPlugin,
+         doBeforeCostConditionAssign(const WLXRecord& target, const WLXRecord& row, bool& assign));
 KPF_HOOK(IKPFSaveCostConditionsPlugin, doSaveCostConditions(const WLXModel& model));
 
 class IKPFRatioFilesServicePlugin
     : public KPFHookLists<IKPFCustomRatioFilesPlugin, IKPFInitDefaultCostConditionsPlugin,
                           IKPFAfterPopulateCostConditionsSettingTempModelPlugin, IKPFShowCostConditionsPlugin,
                           IKPFBeforeCostConditionAssignPlugin, IKPFSaveCostConditionsPlugin>
-{
-};
+{};
 
 /// The grid setting of the screen on which the ratios of all trades are set together.
 KPF_HOOK(IKPFGetWLFFilePlugin, doGetWLFFile(QString& file));

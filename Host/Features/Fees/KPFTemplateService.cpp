@@ -86,7 +86,8 @@ void IKPFTemplateService::setUpNewJob()
 
     auto& ratios = m_job.service<IKPFRatioFilesService>();
     ratios.initDefaultConditions();
-    const WLXRecord standard = ratios.model().findTable(ptnProjectCostStandard).locate(pfnDescription, main.value(pfnDescription));
+    const WLXRecord standard =
+        ratios.model().findTable(ptnProjectCostStandard).locate(pfnDescription, main.value(pfnDescription));
     if (const WLXRecord condition = ratios.condition(ptnProjectCostStandard); condition && standard)
         condition.setAsInteger(pfnContent, standard.id());
     ratios.initTradeRatios();
@@ -102,12 +103,16 @@ void IKPFTemplateService::addTrade(const WLXRecord& guideRow)
     const WLXModel model = m_job.model();
     const WLXValue name = guideRow.value(pfnDescription);
     const WLXRecord file = guideRow.masterRecord(pfnBQDefaultGrossRateTpl);
-    const WLXRecord grossRate = model.table(ptnGrossRateTempletDict).appendNew({{pfnGrossRateTempletID, file.id()}, {pfnDescription, name}, {pfnIsProtected, true}});
+    const WLXRecord grossRate =
+        model.table(ptnGrossRateTempletDict)
+            .appendNew({{pfnGrossRateTempletID, file.id()}, {pfnDescription, name}, {pfnIsProtected, true}});
     loadGrossRateTemplate(templatePath(file.asString(pfnFileName), DJ), grossRate);
 
-    for (const auto& [table, key] : {std::pair{ptnTradeSummary, pfnTradeSummaryID}, {ptnBQTradeSummary, pfnBQTradeSummaryID}}) {
+    for (const auto& [table, key] :
+         {std::pair{ptnTradeSummary, pfnTradeSummaryID}, {ptnBQTradeSummary, pfnBQTradeSummaryID}}) {
         if (const WLXTable trades = model.findTable(table))
-            trades.appendNew({{key, guideRow.value(key)}, {pfnDescription, name}, {pfnGrossRateTempletID, grossRate.id()}});
+            trades.appendNew(
+                {{key, guideRow.value(key)}, {pfnDescription, name}, {pfnGrossRateTempletID, grossRate.id()}});
     }
     model.table(ptnTradeCostRatios).appendNew({{pfnTradeSummaryID, guideRow.value(pfnTradeSummaryID)}});
 }
@@ -117,7 +122,8 @@ void IKPFTemplateService::removeTemplateMeasures()
     const WLXTable items = m_job.model().table(ptnCSXMMeasureItem);
     const WLXTable normItems = items.sibling(ptnNormItem);
     const WLXRecordList replaced = items.createRecordList({}, [&](const WLXRecord& item) {
-        return !item.isNull(pfnMeasureItemTypeID) && !KPFMeasureItemUtils::isQuantifiableBill(item) && !normItems.locate(pfnMeasureItemID, item.id());
+        return !item.isNull(pfnMeasureItemTypeID) && !KPFMeasureItemUtils::isQuantifiableBill(item) &&
+               !normItems.locate(pfnMeasureItemID, item.id());
     });
     // What stays must not go down with its parent.
     for (const WLXRecord& item : replaced) {
@@ -130,7 +136,8 @@ void IKPFTemplateService::removeTemplateMeasures()
 QHash<int, int> IKPFTemplateService::loadMeasureTemplate(const QString& path)
 {
     const WLXModel source = loadTemplate(path, ptnCSXMMeasureItem);
-    m_job.plugin<IKPFMeasureServicePlugin>().call(&IKPFBeforeLoadMeasureTemplatePlugin::doBeforeLoadMeasureTemplate, source);
+    m_job.plugin<IKPFMeasureServicePlugin>().call(&IKPFBeforeLoadMeasureTemplatePlugin::doBeforeLoadMeasureTemplate,
+                                                  source);
 
     const WLXModel model = m_job.model();
     const WLXTable items = model.table(ptnCSXMMeasureItem);
@@ -139,11 +146,14 @@ QHash<int, int> IKPFTemplateService::loadMeasureTemplate(const QString& path)
     QHash<int, int> ids;
     for (const WLXRecord& row : source.table(ptnCSXMMeasureItem).records()) {
         // One that stayed for its norm items is not charged a second time.
-        const WLXRecord kept = row.isNull(pfnMeasureItemTypeID) ? WLXRecord() : items.locate(pfnMeasureItemTypeID, row.value(pfnMeasureItemTypeID));
+        const WLXRecord kept = row.isNull(pfnMeasureItemTypeID)
+                                   ? WLXRecord()
+                                   : items.locate(pfnMeasureItemTypeID, row.value(pfnMeasureItemTypeID));
         ids[row.id()] = (kept ? kept : appendCopy(items, row)).id();
         if (kept)
             continue;
-        for (const WLXRecord& formula : source.findTable(ptnCSXMFormulaEstiItem).locateAll(pfnMeasureItemID, row.id())) {
+        for (const WLXRecord& formula :
+             source.findTable(ptnCSXMFormulaEstiItem).locateAll(pfnMeasureItemID, row.id())) {
             appendCopy(model.table(ptnCSXMFormulaEstiItem), formula).setAsInteger(pfnMeasureItemID, ids[row.id()]);
         }
     }
@@ -159,7 +169,8 @@ void IKPFTemplateService::loadGrossRateTemplate(const QString& path, const WLXRe
     WLXUpdateGuard update(m_job.model());
     rows.clear();
     rows.appendFrom(source.table(pfnTempletDetail).records());
-    m_job.plugin<IKPFGrossRateServicePlugin>().call(&IKPFAfterLoadGrossRateTemplatePlugin::doAfterLoadGrossRateTemplate, grossRateTemplate, rows);
+    m_job.plugin<IKPFGrossRateServicePlugin>().call(&IKPFAfterLoadGrossRateTemplatePlugin::doAfterLoadGrossRateTemplate,
+                                                    grossRateTemplate, rows);
     update.commit();
 }
 
@@ -184,6 +195,7 @@ void IKPFTemplateService::loadSummaryTemplate(const QString& path)
 
 void IKPFTemplateService::notifyTemplatesSwitched()
 {
-    m_job.plugin<IKPFSummaryServicePlugin>().call(&IKPFAfterBatchReplaceFeesTempFilePlugin::doAfterBatchReplaceFeesTempFile);
+    m_job.plugin<IKPFSummaryServicePlugin>().call(
+        &IKPFAfterBatchReplaceFeesTempFilePlugin::doAfterBatchReplaceFeesTempFile);
     m_job.service<IKPFRatioFilesService>().applyTradeRatios();
 }

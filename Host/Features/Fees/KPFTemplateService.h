@@ -15,28 +15,28 @@ public:
 };
 
 class IKPFMeasureServicePlugin : public KPFHookLists<IKPFBeforeLoadMeasureTemplatePlugin, IKPFReplaceMeasuresPlugin>
-{
-};
+{};
 
-KPF_HOOK(IKPFAfterLoadGrossRateTemplatePlugin, doAfterLoadGrossRateTemplate(const WLXRecord& grossRateTemplate, const WLXTable& rows));
+KPF_HOOK(IKPFAfterLoadGrossRateTemplatePlugin,
+         doAfterLoadGrossRateTemplate(const WLXRecord& grossRateTemplate, const WLXTable& rows));
 
 class IKPFGrossRateServicePlugin : public KPFHookLists<IKPFAfterLoadGrossRateTemplatePlugin>
-{
-};
+{};
 
-KPF_HOOK(IKPFBeforeCopySummaryTemplatePlugin, doBeforeCopySummaryTemplate(IKPFService* service, const WLXModel& templateModel));
+KPF_HOOK(IKPFBeforeCopySummaryTemplatePlugin,
+         doBeforeCopySummaryTemplate(IKPFService* service, const WLXModel& templateModel));
 KPF_HOOK(IKPFAfterLoadSummaryTemplatePlugin, doAfterLoadSummaryTemplate(const WLXTable& rows));
 KPF_HOOK(IKPFAfterBatchReplaceFeesTempFilePlugin, doAfterBatchReplaceFeesTempFile());
 
-class IKPFSummaryServicePlugin : public KPFHookLists<IKPFBeforeCopySummaryTemplatePlugin, IKPFAfterLoadSummaryTemplatePlugin, IKPFAfterBatchReplaceFeesTempFilePlugin>
-{
-};
+class IKPFSummaryServicePlugin
+    : public KPFHookLists<IKPFBeforeCopySummaryTemplatePlugin, IKPFAfterLoadSummaryTemplatePlugin,
+                          IKPFAfterBatchReplaceFeesTempFilePlugin>
+{};
 
 KPF_HOOK(IKPFGetJobCustomCostCodeWLFPlugin, doGetJobCustomCostCodeWLF(QString& file));
 
 class IKPFCostCodeServicePlugin : public KPFHookLists<IKPFGetJobCustomCostCodeWLFPlugin>
-{
-};
+{};
 
 /// The new-project guide of a norm series: its trades, and the templates of each.
 class KPFWizardGuide
@@ -62,7 +62,10 @@ class KPFMeasureItemUtils
 {
 public:
     /// Priced by its quantity and its norm items rather than by a formula.
-    static bool isQuantifiableBill(const WLXRecord& item) { return item.hasField(pfnIsQuantifiableBill) && item.asBoolean(pfnIsQuantifiableBill); }
+    static bool isQuantifiableBill(const WLXRecord& item)
+    {
+        return item.hasField(pfnIsQuantifiableBill) && item.asBoolean(pfnIsQuantifiableBill);
+    }
 };
 
 class KPFBidSyncUtils
@@ -85,7 +88,8 @@ public:
     /// Gives a unit project that has none yet its trades, cost conditions, ratios and fee summary.
     void setUpNewJob();
 
-    /// Replaces the measures that came from a template, unless norm items price them. Gives the ids of the new items by their ids in the template.
+    /// Replaces the measures that came from a template, unless norm items price them. Gives the ids of the new items by
+    /// their ids in the template.
     QHash<int, int> loadMeasureTemplate(const QString& path);
     void loadGrossRateTemplate(const QString& path, const WLXRecord& grossRateTemplate);
     void loadSummaryTemplate(const QString& path);

@@ -20,7 +20,10 @@ QString typedRatio(const QVariant& value)
 class KPFCostConditionHandler : public KPFGridEventHandler
 {
 public:
-    KPFCostConditionHandler(IKPFRatioFilesService& ratios, WLXModel settings) : m_ratios(ratios), m_settings(std::move(settings)) {}
+    KPFCostConditionHandler(IKPFRatioFilesService& ratios, WLXModel settings)
+        : m_ratios(ratios), m_settings(std::move(settings))
+    {
+    }
 
     void onQueryEditStyle(const WLXGridCell& cell, ZKREditStyle& style, bool&) override
     {
@@ -53,7 +56,10 @@ public:
     }
 
 private:
-    WLXTable dictionary(const WLXGridCell& cell) const { return m_settings.findTable(cell.record.asString(pfnTableName)); }
+    WLXTable dictionary(const WLXGridCell& cell) const
+    {
+        return m_settings.findTable(cell.record.asString(pfnTableName));
+    }
 
     IKPFRatioFilesService& m_ratios;
     WLXModel m_settings;
@@ -65,10 +71,18 @@ protected:
     std::vector<WLXView> createViews() override
     {
         m_settings = ratios().populateSettings();
-        return {getJobService()->model().table(ptnCostConditions).createView({}, [shown = m_settings.table(ptnCostConditions)](const WLXRecord& row) { return bool(shown.findByID(row.id())); })};
+        return {getJobService()
+                    ->model()
+                    .table(ptnCostConditions)
+                    .createView({}, [shown = m_settings.table(ptnCostConditions)](const WLXRecord& row) {
+                        return bool(shown.findByID(row.id()));
+                    })};
     }
     QString getGridSettingFileName() override { return hostSettingFile("CostConditions.WLF"); }
-    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override { return std::make_unique<KPFCostConditionHandler>(ratios(), m_settings); }
+    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override
+    {
+        return std::make_unique<KPFCostConditionHandler>(ratios(), m_settings);
+    }
     /// One condition's choice means nothing to another, so there is no filling down.
     void createPopupMenu(IZKRMenuBar*) override {}
 
@@ -90,7 +104,8 @@ public:
     void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&, bool& handled) override
     {
         const QString name = cell.field.fieldName();
-        KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(cell.record.table(), cell.record.asInteger(pfnTradeSummaryID), name + '=' + typedRatio(value));
+        KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(
+            cell.record.table(), cell.record.asInteger(pfnTradeSummaryID), name + '=' + typedRatio(value));
         getOwnerGrid()->getJobService()->service<IKPFRatioFilesService>().applyTradeRatios({name});
         handled = true;
     }
@@ -99,9 +114,15 @@ public:
 class KPFCostRatioGridFrame : public KPFGridFrame
 {
 protected:
-    std::vector<WLXView> createViews() override { return {getJobService()->model().table(ptnTradeCostRatios).createView()}; }
+    std::vector<WLXView> createViews() override
+    {
+        return {getJobService()->model().table(ptnTradeCostRatios).createView()};
+    }
     QString getGridSettingFileName() override { return hostSettingFile("CostRatios.WLF"); }
-    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override { return std::make_unique<KPFCostRatioHandler>(); }
+    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override
+    {
+        return std::make_unique<KPFCostRatioHandler>();
+    }
 };
 
 class KPFSummaryHandler : public KPFGridEventHandler
@@ -119,9 +140,12 @@ public:
         const IKPFJobService& job = *getOwnerGrid()->getJobService();
         if (cell.isField(pfnCostRatio)) {
             cell.field.setValue(typedRatio(value));
-            KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(job.model().table(ptnTradeCostRatios), job.option().asInteger(pfnTradeSummaryID), KPFCostRatiosSettingUtils::ratioEntry(cell.record));
+            KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(job.model().table(ptnTradeCostRatios),
+                                                               job.option().asInteger(pfnTradeSummaryID),
+                                                               KPFCostRatiosSettingUtils::ratioEntry(cell.record));
         } else {
-            cell.field.setValue(cell.isField(pfnBaseAmount) ? KPFStrUtils::getEnglishString(value.toString()) : value.toString());
+            cell.field.setValue(cell.isField(pfnBaseAmount) ? KPFStrUtils::getEnglishString(value.toString())
+                                                            : value.toString());
         }
         job.total();
         handled = true;
@@ -133,12 +157,17 @@ class KPFSummaryGridFrame : public KPFGridFrame
 protected:
     std::vector<WLXView> createViews() override { return {getJobService()->model().table(ptnSummary).createView()}; }
     QString getGridSettingFileName() override { return hostSettingFile("Summary.WLF"); }
-    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override { return std::make_unique<KPFSummaryHandler>(); }
+    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override
+    {
+        return std::make_unique<KPFSummaryHandler>();
+    }
 
     void createActions(IZKRActionContainer* actions) override
     {
         KPFGridFrame::createActions(actions);
-        actions->add(actLoadTemplate, "载入 模板", ":/HostIcons/LoadTemplate.png")->setWork(this, [this] { loadTemplate(); });
+        actions->add(actLoadTemplate, "载入 模板", ":/HostIcons/LoadTemplate.png")->setWork(this, [this] {
+            loadTemplate();
+        });
     }
 
     IZKRToolBar* createToolBar() override
@@ -152,7 +181,9 @@ private:
     void loadTemplate()
     {
         auto& templates = getJobService()->service<IKPFTemplateService>();
-        const QString path = IKPFPrompt::current().chooseFile({KPFFileRequest::Kind::Open, "载入模板", resolvePath(templates.templatePath({}, {})), "费用汇总模板(*.FY)", this});
+        const QString path =
+            IKPFPrompt::current().chooseFile({KPFFileRequest::Kind::Open, "载入模板",
+                                              resolvePath(templates.templatePath({}, {})), "费用汇总模板(*.FY)", this});
         if (!path.isEmpty())
             templates.loadSummaryTemplate(path);
     }

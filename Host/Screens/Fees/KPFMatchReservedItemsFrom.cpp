@@ -11,7 +11,8 @@ constexpr char kTargetID[] = "TargetID";
 
 } // namespace
 
-KPFMatchReservedItemsFrom::KPFMatchReservedItemsFrom(IZKRUIService* uiService, const QString& templatePath, const QString& normItemFilter)
+KPFMatchReservedItemsFrom::KPFMatchReservedItemsFrom(IZKRUIService* uiService, const QString& templatePath,
+                                                     const QString& normItemFilter)
     : ZKRDialog(nullptr, uiService)
 {
     const WLXTable targets = m_matches.addTable(ptnMeasureItem, {"Description: text"});
@@ -23,18 +24,24 @@ KPFMatchReservedItemsFrom::KPFMatchReservedItemsFrom(IZKRUIService* uiService, c
     for (const WLXRecord& measure : job.model().table(ptnCSXMMeasureItem).records()) {
         if (KPFMeasureItemUtils::isQuantifiableBill(measure))
             continue;
-        Reserved reserved{measure, normItems.createRecordList(normItemFilter, [&](const WLXRecord& item) { return item.masterRecord(pfnMeasureItemID) == measure; }), {}};
+        Reserved reserved{
+            measure,
+            normItems.createRecordList(
+                normItemFilter, [&](const WLXRecord& item) { return item.masterRecord(pfnMeasureItemID) == measure; }),
+            {}};
         if (reserved.normItems.isEmpty())
             continue;
         if (!measure.isNull(pfnMeasureItemTypeID)) {
             const WLXRecord namesake = targets.locate(pfnDescription, measure.value(pfnDescription));
-            reserved.match = matches.appendNew({{pfnDescription, measure.value(pfnDescription)}, {kTargetID, namesake ? WLXValue(namesake.id()) : WLXValue()}});
+            reserved.match = matches.appendNew({{pfnDescription, measure.value(pfnDescription)},
+                                                {kTargetID, namesake ? WLXValue(namesake.id()) : WLXValue()}});
             m_isAllMatched &= bool(namesake);
         }
         m_reserved.push_back(reserved);
     }
 
-    auto* grid = new KPFModelGridFrame(matches.createView(), KPFInstallPathUtils::getHostWLFPath(job.context()) + "ReservedItems.WLF");
+    auto* grid = new KPFModelGridFrame(matches.createView(),
+                                       KPFInstallPathUtils::getHostWLFPath(job.context()) + "ReservedItems.WLF");
     grid->init(this, uiService, {}, "KPFMatchReservedItemsGridFrame");
     mainLayout()->addWidget(grid);
     setWindowTitle("匹配保留的措施项目");

@@ -3,7 +3,8 @@
 #include "Source/CostRatio/KPFDorvaRatioRules.h"
 #include "Source/Entry/Common/KPFDorvaTemplateTransUtils.h"
 
-KPFDorvaCostConditionController::KPFDorvaCostConditionController(IKPFJobService* job, int oldTradeSummaryID, int newTradeSummaryID)
+KPFDorvaCostConditionController::KPFDorvaCostConditionController(IKPFJobService* job, int oldTradeSummaryID,
+                                                                 int newTradeSummaryID)
     : m_job(job), m_model(job->model()), m_oldTradeID(oldTradeSummaryID), m_newTradeID(newTradeSummaryID)
 {
 }
@@ -44,11 +45,13 @@ void KPFDorvaCostConditionController::dealOptionTblTradeSummaryChange()
         option.setValue(pfnBQTradeSummaryID, m_newGuideRow.value(pfnBQTradeSummaryID));
     option.setAsInteger(pfnTradeSummaryID, m_newTradeID);
 
-    for (const auto& [from, to] : {std::pair{pfnBQDefaultGrossRateTpl, pfnGrossRateTempletID}, {pfnMeasureDefaultGrossRateTpl1, pfnCSXMGrossRateTempletID}}) {
+    for (const auto& [from, to] : {std::pair{pfnBQDefaultGrossRateTpl, pfnGrossRateTempletID},
+                                   {pfnMeasureDefaultGrossRateTpl1, pfnCSXMGrossRateTempletID}}) {
         const WLXField offered = m_newGuideRow.findField(from);
         if (!offered || offered.isNull())
             continue;
-        if (const int id = getDefaultGrossRateTplID(offered.asInteger()); m_model.findTable(ptnGrossRateTempletDict).findByID(id))
+        if (const int id = getDefaultGrossRateTplID(offered.asInteger());
+            m_model.findTable(ptnGrossRateTempletDict).findByID(id))
             option.setAsInteger(to, id);
     }
 }
@@ -59,7 +62,8 @@ int KPFDorvaCostConditionController::getDefaultGrossRateTplID(int id) const
     const WLXRecord standard = m_guide.grossRateTemplates().findByID(id);
     if (!KPFDorvaUtils::isNeedFullCostRatioWay(m_model) || !inProject || inProject.findByID(id) || !standard)
         return id;
-    const WLXRecord fullCost = m_guide.grossRateTemplates().locate(pfnFileName, kFullCostFolder + standard.asString(pfnFileName));
+    const WLXRecord fullCost =
+        m_guide.grossRateTemplates().locate(pfnFileName, kFullCostFolder + standard.asString(pfnFileName));
     return fullCost ? fullCost.id() : id;
 }
 
@@ -106,11 +110,8 @@ int KPFDorvaCostConditionController::getTradeName(int tradeSummaryID)
 {
     constexpr int kOther = 13;
     static const std::map<int, std::vector<int>> tradesByType = {
-        {1, {1000, 1003, 1004, 1006, 1009, 1010, 1011}},
-        {2, {2000, 2004}},
-        {3, {3000, 3002, 3003, 3004}},
-        {4, {4005, 4007, 4008, 4021, 4146, 4148, 4022}},
-        {5, {5003}},
+        {1, {1000, 1003, 1004, 1006, 1009, 1010, 1011}}, {2, {2000, 2004}}, {3, {3000, 3002, 3003, 3004}},
+        {4, {4005, 4007, 4008, 4021, 4146, 4148, 4022}}, {5, {5003}},
     };
     for (const auto& [type, trades] : tradesByType) {
         if (isOneOf(tradeSummaryID, trades))
@@ -122,7 +123,8 @@ int KPFDorvaCostConditionController::getTradeName(int tradeSummaryID)
 bool KPFDorvaCostConditionController::changesTemplate(const char* guideField) const
 {
     const QString oldName = m_oldGuideRow ? m_oldGuideRow.asString(guideField) : QString();
-    return m_newGuideRow && !sameText(m_newGuideRow.asString(guideField), oldName) && !KPFDorvaUtils::isFullCostRatioWay(m_model);
+    return m_newGuideRow && !sameText(m_newGuideRow.asString(guideField), oldName) &&
+           !KPFDorvaUtils::isFullCostRatioWay(m_model);
 }
 
 void KPFDorvaCostConditionController::dealSwitchSummaryTemplate()
@@ -138,7 +140,9 @@ QString KPFDorvaCostConditionController::getRatios(const WLXRecord& measure, IKP
     const WLXRecord parent = measure.masterRecord(pfnPID);
     for (int i = 0; map && i < map.tableSchema().fieldCount(); ++i) {
         const WLXFieldSchema ratio = map.tableSchema().fieldSchema(i);
-        const auto prices = [&](const WLXRecord& item) { return item && sameText(ratio.aliasName(), '_' + item.asString(pfnMeasureItemTypeID)); };
+        const auto prices = [&](const WLXRecord& item) {
+            return item && sameText(ratio.aliasName(), '_' + item.asString(pfnMeasureItemTypeID));
+        };
         if (prices(measure) || prices(parent))
             return ratio.fieldName();
     }
@@ -153,7 +157,8 @@ void KPFDorvaCostConditionController::synCSXMRatioToCostRatio(const WLXModel& mo
         if (!formula || KPFMeasureItemUtils::isQuantifiableBill(measure))
             continue;
         if (const QString name = getRatios(measure, ratioFiles); !name.isEmpty())
-            KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(model.findTable(ptnTradeCostRatios), tradeID, name + '=' + formula.asString(pfnCostRatio));
+            KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(model.findTable(ptnTradeCostRatios), tradeID,
+                                                               name + '=' + formula.asString(pfnCostRatio));
     }
 }
 

@@ -7,7 +7,9 @@
 namespace {
 
 /// The databases whose standards a project of a later series is not offered.
-constexpr auto k2018Standards = normDBIDs(NormDB::Building2018, NormDB::Decoration2018, NormDB::Installation2018, NormDB::Municipal2018, NormDB::Landscape2018, NormDB::Antique2018, NormDB::Prefabricated2018);
+constexpr auto k2018Standards =
+    normDBIDs(NormDB::Building2018, NormDB::Decoration2018, NormDB::Installation2018, NormDB::Municipal2018,
+              NormDB::Landscape2018, NormDB::Antique2018, NormDB::Prefabricated2018);
 
 bool isCondition(const WLXGridCell& cell, const char* tableName)
 {
@@ -18,7 +20,8 @@ class KPFDorvaCostConditionEventHandler : public KPFBaseCommonGridEventHandler
 {
 public:
     explicit KPFDorvaCostConditionEventHandler(KPFDorvaCostConditionGridFrameExtension& extension)
-        : m_extension(extension), m_job(extension.getJobService()), m_ratioFiles(m_job->service<IKPFRatioFilesService>())
+        : m_extension(extension), m_job(extension.getJobService()),
+          m_ratioFiles(m_job->service<IKPFRatioFilesService>())
     {
     }
 
@@ -42,14 +45,16 @@ public:
         handled = true;
     }
 
-    void onItemViewListSelected(const WLXGridCell& cell, const QString& item, const QString& value, bool& handled) override
+    void onItemViewListSelected(const WLXGridCell& cell, const QString& item, const QString& value,
+                                bool& handled) override
     {
         if (isCondition(cell, ptnProjectCostStandard)) {
             doCostConditionChanged(strToInt(value));
             if (const WLXRecord current = currentStandard())
                 cell.record.setAsInteger(pfnContent, current.id());
             handled = true;
-        } else if (const WLXField way = m_job->option().findField(pfnRateTypeID); way && isCondition(cell, ptnCostRatioWayDict)) {
+        } else if (const WLXField way = m_job->option().findField(pfnRateTypeID);
+                   way && isCondition(cell, ptnCostRatioWayDict)) {
             handled = strToInt(value) == way.asInteger();
             KPFDorvaUtils::dealRateTypeIDChangeUserLog(way, item);
         }
@@ -57,7 +62,8 @@ public:
 
     void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&, bool&) override
     {
-        if (const WLXRecord current = currentStandard(); current && isCondition(cell, ptnProjectCostStandard) && cell.isField(pfnContent))
+        if (const WLXRecord current = currentStandard();
+            current && isCondition(cell, ptnProjectCostStandard) && cell.isField(pfnContent))
             value = current.id();
     }
 
@@ -83,7 +89,8 @@ private:
         if (!findsTradesByName())
             return trades().findByID(standardID);
         const WLXRecord standard = standards().findByID(standardID);
-        const WLXRecord name = standard ? tradeNames().locate(pfnDescription, standard.value(pfnDescription)) : WLXRecord();
+        const WLXRecord name =
+            standard ? tradeNames().locate(pfnDescription, standard.value(pfnDescription)) : WLXRecord();
         return name ? trades().locate(pfnTradeSummaryID, name.value(pfnTradeSummaryID)) : WLXRecord();
     }
 
@@ -91,17 +98,20 @@ private:
     WLXRecord currentStandard() const
     {
         const WLXPropTable option = m_job->option();
-        const bool byBQItem = KPFDorvaUtils::isBQEsti(m_job) && option.as<GrossRateCalcStyle>(pfnGrossRateCalcStyle) == GrossRateCalcStyle::ByBQItem;
+        const bool byBQItem = KPFDorvaUtils::isBQEsti(m_job) &&
+                              option.as<GrossRateCalcStyle>(pfnGrossRateCalcStyle) == GrossRateCalcStyle::ByBQItem;
         const WLXValue tradeID = option.value(byBQItem ? pfnBQTradeSummaryID : pfnTradeSummaryID);
         const WLXRecord trade = trades().locate(pfnTradeSummaryID, tradeID);
-        const WLXRecord name = trade && findsTradesByName() ? tradeNames().locate(pfnTradeSummaryID, tradeID) : WLXRecord();
+        const WLXRecord name =
+            trade && findsTradesByName() ? tradeNames().locate(pfnTradeSummaryID, tradeID) : WLXRecord();
         const WLXRecord standard = name ? standards().locate(pfnDescription, name.value(pfnDescription)) : WLXRecord();
         return standard ? standard : trade;
     }
 
     bool lacksTrade(const WLXRecord& standard) const
     {
-        const bool isUnknown = findsTradesByName() && !tradeNames().locate(pfnDescription, standard.value(pfnDescription));
+        const bool isUnknown =
+            findsTradesByName() && !tradeNames().locate(pfnDescription, standard.value(pfnDescription));
         return !isUnknown && !tradeOf(standard.id());
     }
 
@@ -122,9 +132,10 @@ private:
     bool confirmSwitch() const
     {
         const QString question = isImportedBid() && KPFDorvaUtils::is2018SeriesID(m_job->mainNormDBID())
-            ? "        取费标准切换后，只会进行管理费和利润的切换，是否进行费用标准切换？"
-            : "        取费标准切换后，会进行相关费用及模板的切换，是否进行费用标准切换？";
-        const KPFAnswer answer = TXRBMessageBox::confirm("温馨提示:\r\n" + question + "\r\n        点是执行切换，点否则取消。\r");
+                                     ? "        取费标准切换后，只会进行管理费和利润的切换，是否进行费用标准切换？"
+                                     : "        取费标准切换后，会进行相关费用及模板的切换，是否进行费用标准切换？";
+        const KPFAnswer answer =
+            TXRBMessageBox::confirm("温馨提示:\r\n" + question + "\r\n        点是执行切换，点否则取消。\r");
         return answer != kAnswerNo && answer != kAnswerClosed;
     }
 
@@ -196,7 +207,8 @@ void KPFDorvaCostConditionGridFrameExtension::setForeignFieldNull()
 {
     const WLXModel model = getJobService()->model();
     const WLXEventPause quiet(model);
-    for (const WLXRecord& measure : model.table(ptnCSXMMeasureItem).createRecordList({}, KPFMeasureItemUtils::isQuantifiableBill)) {
+    for (const WLXRecord& measure :
+         model.table(ptnCSXMMeasureItem).createRecordList({}, KPFMeasureItemUtils::isQuantifiableBill)) {
         measure.setIsNull(pfnMeasureItemTitleID);
         measure.setIsNull(pfnPID);
     }

@@ -121,8 +121,10 @@ public:
     {
         const bool is2000 = Utils::is2000SeriesID(m_job);
         const bool is2006 = Utils::is2006SeriesID(m_job);
-        const bool hasOneWay = is2006 || (Utils::is2018SeriesIDOr2019BQEsti(m_job) && !Utils::isNeedFullCostRatioWay(m_job->model()));
-        if ((hasOneWay && isCondition(row, ptnCostRatioWayDict)) || ((is2006 || is2000) && isCondition(row, ptnJobTplTypeDict)) || isCondition(row, "FBFS"))
+        const bool hasOneWay =
+            is2006 || (Utils::is2018SeriesIDOr2019BQEsti(m_job) && !Utils::isNeedFullCostRatioWay(m_job->model()));
+        if ((hasOneWay && isCondition(row, ptnCostRatioWayDict)) ||
+            ((is2006 || is2000) && isCondition(row, ptnJobTplTypeDict)) || isCondition(row, "FBFS"))
             visible = false;
         if (is2000)
             show2000Series(settings, row, visible);
@@ -140,7 +142,8 @@ private:
         const WLXRecord fourthClass = settings.findTable(ptnProjectTypeDict).locate(pfnDescription, "四类工程");
         if (!fourthClass)
             return;
-        if (isOneOf(normDB, {NormDB::Municipal2000, NormDB::Landscape2000}) && isOneOf(jobTemplate, {"通用(一般取费)", "合肥市"}))
+        if (isOneOf(normDB, {NormDB::Municipal2000, NormDB::Landscape2000}) &&
+            isOneOf(jobTemplate, {"通用(一般取费)", "合肥市"}))
             fourthClass.Delete();
         else if (isHefeiDB)
             fourthClass.setAsString(pfnDescription, "零星(四类)工程");
@@ -155,7 +158,8 @@ public:
     void doShowCostConditions(const WLXModel&, const WLXRecord& row, bool& visible) override
     {
         const bool isOldSeries = Utils::is2006SeriesID(m_bid) || Utils::is2000SeriesID(m_bid);
-        if (isCondition(row, ptnProjectCostStandard) || (isOldSeries && (isCondition(row, ptnCostRatioWayDict) || isCondition(row, ptnJobTplTypeDict))))
+        if (isCondition(row, ptnProjectCostStandard) ||
+            (isOldSeries && (isCondition(row, ptnCostRatioWayDict) || isCondition(row, ptnJobTplTypeDict))))
             visible = false;
     }
 };

@@ -11,7 +11,9 @@ constexpr int kSewageFee = 802;
 constexpr int kEnvironmentalTax = 991;
 
 /// A bid of the 2000 series leaves these to its unit projects.
-constexpr std::array kUnitProjectRatios2000{"Ratio1604", "Ratio1603", "Ratio900", "Ratio1500", "Ratio604", "Ratio1403", "Ratio895", "Ratio1454", "Ratio611", "Ratio827", "Ratio1233", "Ratio1205", "Ratio700", "Ratio1600"};
+constexpr std::array kUnitProjectRatios2000{"Ratio1604", "Ratio1603", "Ratio900",  "Ratio1500", "Ratio604",
+                                            "Ratio1403", "Ratio895",  "Ratio1454", "Ratio611",  "Ratio827",
+                                            "Ratio1233", "Ratio1205", "Ratio700",  "Ratio1600"};
 
 WLXRecord taxCondition(const WLXModel& model)
 {
@@ -32,7 +34,10 @@ void doTaxChange(WLXGridSetting* setting, const WLXModel& model)
 class KPFDorvaCostRatioGridFrameEventHandler : public KPFGridEventHandler
 {
 public:
-    explicit KPFDorvaCostRatioGridFrameEventHandler(IKPFService* project) : m_project(project), m_job(dynamic_cast<IKPFJobService*>(project)) {}
+    explicit KPFDorvaCostRatioGridFrameEventHandler(IKPFService* project)
+        : m_project(project), m_job(dynamic_cast<IKPFJobService*>(project))
+    {
+    }
 
     void attachGridEvent(IZKRUIService* uiService, WLXGridDataSource* dataSource) override
     {
@@ -61,7 +66,8 @@ public:
             handled = true;
         }
         if (cell.isField(kRatio991)) {
-            if (const WLXRecord condition = taxCondition(cell.record.model()); condition && condition.asString(pfnContent) == "0")
+            if (const WLXRecord condition = taxCondition(cell.record.model());
+                condition && condition.asString(pfnContent) == "0")
                 editable = false;
             handled = true;
         }
@@ -76,22 +82,30 @@ public:
 private:
     bool isHeFei2000() const
     {
-        return m_job && (isOneOf(m_job->mainNormDBID(), {NormDB::HefeiBuilding2000, NormDB::HefeiDecoration2000}) || (Utils::isHeFeiJobTplName(m_job) && Utils::is2000SeriesID(m_job)));
+        return m_job && (isOneOf(m_job->mainNormDBID(), {NormDB::HefeiBuilding2000, NormDB::HefeiDecoration2000}) ||
+                         (Utils::isHeFeiJobTplName(m_job) && Utils::is2000SeriesID(m_job)));
     }
 
-    bool isHeFeiRatio903Field(const WLXGridCell& cell) const { return cell.isField("Ratio903") && Utils::isHeFeiJobTplName(m_project); }
+    bool isHeFeiRatio903Field(const WLXGridCell& cell) const
+    {
+        return cell.isField("Ratio903") && Utils::isHeFeiJobTplName(m_project);
+    }
 
     static bool isNotMajorTrade(const WLXRecord& row)
     {
         return !row.table().locateEx(wlxFilter("(TradeSummaryID=%1) and (IsMajorTrade)", row.value(pfnTradeSummaryID)));
     }
 
-    bool isShownBlank(const WLXGridCell& cell) const { return isBlankRatioCell(cell) && (!isHeFeiRatio903Field(cell) || isNotMajorTrade(cell.record)); }
+    bool isShownBlank(const WLXGridCell& cell) const
+    {
+        return isBlankRatioCell(cell) && (!isHeFeiRatio903Field(cell) || isNotMajorTrade(cell.record));
+    }
 
     bool isBlankRatioCell(const WLXGridCell& cell) const
     {
         // The trade's name is a field of another record, and no ratio.
-        if (!cell.field || cell.field.record() != cell.record || Utils::is2018SeriesIDOr2019BQEsti(m_project) || Utils::is2009SeriesID(m_project))
+        if (!cell.field || cell.field.record() != cell.record || Utils::is2018SeriesIDOr2019BQEsti(m_project) ||
+            Utils::is2009SeriesID(m_project))
             return false;
         if (isHeFeiRatio903Field(cell))
             return true;
@@ -112,7 +126,10 @@ private:
 class KPFDorvaCostConditionsEvaluatorEvent : public WLXEvaluatorRefreshValueImpl
 {
 public:
-    explicit KPFDorvaCostConditionsEvaluatorEvent(KPFDorvaCostRatioGridFrameExtension& extension) : m_extension(extension) {}
+    explicit KPFDorvaCostConditionsEvaluatorEvent(KPFDorvaCostRatioGridFrameExtension& extension)
+        : m_extension(extension)
+    {
+    }
 
     void onEvaluatorRefreshValue() override { onTaxConditionChanged(); }
 
@@ -150,7 +167,8 @@ private:
     void switchTaxRow(const WLXTable& lines)
     {
         const WLXRecord condition = taxCondition(model());
-        const WLXRecord line = lines.locate(pfnGrossRateTypeID, condition.asInteger(pfnContent) != 0 ? kSewageFee : kEnvironmentalTax);
+        const WLXRecord line =
+            lines.locate(pfnGrossRateTypeID, condition.asInteger(pfnContent) != 0 ? kSewageFee : kEnvironmentalTax);
         if (!line)
             return;
         line.setAsString(pfnDescription, feeName(condition));

@@ -86,7 +86,8 @@ void KPFDorvaExtraExpenseController::executeDealResourceItem(const WLXRecord& ro
     WLXRecordList feeDetails;
     if (!needHandleLMMAndResource(row, feeDetails) || feeDetails.count() > 1)
         return;
-    const KPFOwnResourceInfo info{row.asString(pfnDescription), row.asString(pfnUnit), CostType::Material, fRound(strToFloatDef(value.toString(), -1), kPriceDecimals)};
+    const KPFOwnResourceInfo info{row.asString(pfnDescription), row.asString(pfnUnit), CostType::Material,
+                                  fRound(strToFloatDef(value.toString(), -1), kPriceDecimals)};
     WLXUpdateGuard update(m_job->model());
     if (feeDetails.isEmpty())
         inputResourceAndLMMItem(row, info);
@@ -101,7 +102,8 @@ bool KPFDorvaExtraExpenseController::needHandleLMMAndResource(const WLXRecord& r
     for (const WLXRecord& detail : IKPFNormItemService::details(row)) {
         const WLXRecord resource = detail.masterRecord(pfnResID);
         const bool isFee = resource && resource.asString(pfnCode).startsWith(kFeeResourceCode, Qt::CaseInsensitive);
-        if (!sameValue(detail.asFloat(pfnUsage), isFee ? 1 : 0, kUsageTolerance) || (isFee && resource.as<CostType>(pfnCostTypeID) != CostType::Material))
+        if (!sameValue(detail.asFloat(pfnUsage), isFee ? 1 : 0, kUsageTolerance) ||
+            (isFee && resource.as<CostType>(pfnCostTypeID) != CostType::Material))
             return false;
         if (isFee)
             feeDetails.add(detail);
@@ -112,10 +114,13 @@ bool KPFDorvaExtraExpenseController::needHandleLMMAndResource(const WLXRecord& r
 void KPFDorvaExtraExpenseController::inputResourceAndLMMItem(const WLXRecord& row, const KPFOwnResourceInfo& info)
 {
     const WLXTable resources = m_job->model().table(ptnResource);
-    WLXRecord resource = resources.locateEx(wlxFilter("(MarketRate = %1) and (Description = '%2') and (Code like 'DLF%') and (Spec = NULL) and (Unit = '%3')", info.price, info.description, info.unit));
+    WLXRecord resource = resources.locateEx(wlxFilter(
+        "(MarketRate = %1) and (Description = '%2') and (Code like 'DLF%') and (Spec = NULL) and (Unit = '%3')",
+        info.price, info.description, info.unit));
     if (!resource) {
         const WLXRecord pattern = resources.locateEx("(Code like 'DLF%')");
-        resource = pattern ? replicateResItem(pattern, info) : KPFOwnResources::create(resources, kFeeResourceCode, info);
+        resource =
+            pattern ? replicateResItem(pattern, info) : KPFOwnResources::create(resources, kFeeResourceCode, info);
     }
     auto& normItems = m_job->service<IKPFNormItemService>();
     normItems.setUsage(normItems.addResource(row, resource, 1), 1);
@@ -134,7 +139,8 @@ void KPFDorvaExtraExpenseController::refreshLMMNormRate(const WLXRecord& detail,
 
 WLXRecord KPFDorvaExtraExpenseController::replicateResItem(const WLXRecord& resource, KPFOwnResourceInfo info) const
 {
-    if (KPFDorvaUtils::is06SeriesBQEstiAVTTaxMethod(m_job) || KPFDorvaUtils::is2000SeriesIDAVT(m_job) || KPFDorvaUtils::is09SeriesAVTTaxMethod(m_job))
+    if (KPFDorvaUtils::is06SeriesBQEstiAVTTaxMethod(m_job) || KPFDorvaUtils::is2000SeriesIDAVT(m_job) ||
+        KPFDorvaUtils::is09SeriesAVTTaxMethod(m_job))
         info.taxRatio = 1;
     return KPFOwnResources::copy(resource, info);
 }

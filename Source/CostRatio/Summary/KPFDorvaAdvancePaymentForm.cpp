@@ -72,7 +72,10 @@ public:
     using KPFModelGridFrame::KPFModelGridFrame;
 
 protected:
-    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override { return std::make_unique<KPFDorvaAdvancePaymentHandler>(); }
+    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override
+    {
+        return std::make_unique<KPFDorvaAdvancePaymentHandler>();
+    }
 };
 
 using KPFDorvaAdvancePaymentSlaveFrame = KPFModelGridFrame;
@@ -91,15 +94,20 @@ KPFDorvaAdvancePaymentForm::KPFDorvaAdvancePaymentForm(QWidget* parent, IZKRUISe
         mainLayout()->addWidget(frame, stretch);
     };
     const QString folder = KPFInstallPathUtils::getRegionWLFPath(job->context());
-    place(new KPFDorvaAdvancePaymentGridFrame(m_model.table(ptnAdvancePayment).createView(), folder + "Job/合肥工程预付款.WLF"), "KPFDorvaAdvancePaymentGridFrame", 11);
-    place(new KPFDorvaAdvancePaymentSlaveFrame(m_model.table(ptnProjectType).createView(), folder + "Job/合肥工程预付款模板.WLF"), "KPFDorvaAdvancePaymentSlaveFrame", 13);
+    place(new KPFDorvaAdvancePaymentGridFrame(m_model.table(ptnAdvancePayment).createView(),
+                                              folder + "Job/合肥工程预付款.WLF"),
+          "KPFDorvaAdvancePaymentGridFrame", 11);
+    place(new KPFDorvaAdvancePaymentSlaveFrame(m_model.table(ptnProjectType).createView(),
+                                               folder + "Job/合肥工程预付款模板.WLF"),
+          "KPFDorvaAdvancePaymentSlaveFrame", 13);
     setWindowTitle("工程预付款");
     resize(540, 580);
 }
 
 void KPFDorvaAdvancePaymentForm::loadAdvancePaymentModel()
 {
-    m_model = KPFShareWLXUtils::loadWLXModel(KPFInstallPathUtils::getRegionWLXPath(m_job->context()) + "Job/AdvancePayment.WLX");
+    m_model = KPFShareWLXUtils::loadWLXModel(KPFInstallPathUtils::getRegionWLXPath(m_job->context()) +
+                                             "Job/AdvancePayment.WLX");
 }
 
 void KPFDorvaAdvancePaymentForm::initProjectTypeAndMacros()
@@ -131,7 +139,9 @@ void KPFDorvaAdvancePaymentForm::accept()
 {
     const QDateTime begin = QDateTime::currentDateTime();
     saveToProject();
-    KPFUserActionLogUtils::dologAction(begin, QDateTime::currentDateTime(), "Job|SummaryGroupFrame|SummaryModuleFrame|Master-KPFDorvaAdvancePaymentForm-QPushButton-确定");
+    KPFUserActionLogUtils::dologAction(
+        begin, QDateTime::currentDateTime(),
+        "Job|SummaryGroupFrame|SummaryModuleFrame|Master-KPFDorvaAdvancePaymentForm-QPushButton-确定");
     ZKRDialog::accept();
 }
 

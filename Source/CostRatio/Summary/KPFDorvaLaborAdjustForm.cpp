@@ -20,13 +20,18 @@ constexpr char kIsTotalRow[] = "Total";
 
 WLXTable loadRows(const IKPFJobService& job)
 {
-    const WLXModel model = KPFShareWLXUtils::loadWLXModel(KPFInstallPathUtils::getRegionWLXPath(job.context()) + "Job/LaborAdjust.WLX");
+    const WLXModel model =
+        KPFShareWLXUtils::loadWLXModel(KPFInstallPathUtils::getRegionWLXPath(job.context()) + "Job/LaborAdjust.WLX");
     for (const char* option : {pfnNormDBSeriesID, "LaborAdjustType"})
         WLXPropTable(model.table(ptnOption)).setValue(option, job.option().value(option));
 
     const WLXTable rows = model.table(ptnResource);
-    for (const WLXRecord& labour : job.model().table(ptnResource).createRecordList(
-             "(IsRefered  or (Code = 'AZRGFTZ_DV2009') or (Code = 'AZRGFTZ_DV2000') or (Code = 'AZRGFTZ_DV2006') or (Code = 'AZRGFTZ')) and (CostTypeID in [1, 3]) and (Unit = '工日') and (Quantity > 0)")) {
+    for (const WLXRecord& labour :
+         job.model()
+             .table(ptnResource)
+             .createRecordList(
+                 "(IsRefered  or (Code = 'AZRGFTZ_DV2009') or (Code = 'AZRGFTZ_DV2000') or (Code = 'AZRGFTZ_DV2006') "
+                 "or (Code = 'AZRGFTZ')) and (CostTypeID in [1, 3]) and (Unit = '工日') and (Quantity > 0)")) {
         const WLXRecord row = rows.appendNew({{pfnResID, labour.id()}});
         KPFShareWLXUtils::assignRecordOnlyValue(labour, row);
         // The adjustments of installation work come last.
@@ -50,7 +55,9 @@ public:
     void onQueryEditorMode(const WLXGridCell& cell, bool& editable, bool& handled) override
     {
         if (isTotal(cell) || !cell.isField(kAdjustLaborRate))
-            editable = cell.isField(kAreaFactor) && isOneOf(KPFResourceUtils::getRootCode(cell.record.asString(pfnCode)), {"1002", "1004", "00000010", "0001"});
+            editable =
+                cell.isField(kAreaFactor) && isOneOf(KPFResourceUtils::getRootCode(cell.record.asString(pfnCode)),
+                                                     {"1002", "1004", "00000010", "0001"});
         handled = true;
     }
 
@@ -106,18 +113,25 @@ class KPFDorvaLaborAdjustGridFrame : public KPFModelGridFrame
 {
 public:
     KPFDorvaLaborAdjustGridFrame(const IKPFJobService& job, const WLXTable& rows)
-        : KPFModelGridFrame(rows.createView(shownRowsFilter(job)), KPFInstallPathUtils::getRegionWLFPath(job.context()) + (KPFDorvaUtils::is2000SeriesID(&job) ? "Job/LaborAdjust_2000.WLF" : "Job/LaborAdjust.WLF"))
+        : KPFModelGridFrame(rows.createView(shownRowsFilter(job)),
+                            KPFInstallPathUtils::getRegionWLFPath(job.context()) + (KPFDorvaUtils::is2000SeriesID(&job)
+                                                                                        ? "Job/LaborAdjust_2000.WLF"
+                                                                                        : "Job/LaborAdjust.WLF"))
     {
     }
 
 protected:
-    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override { return std::make_unique<KPFDorvaLaborAdjustHandler>(); }
+    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override
+    {
+        return std::make_unique<KPFDorvaLaborAdjustHandler>();
+    }
 };
 
 } // namespace
 
 KPFDorvaLaborAdjustForm::KPFDorvaLaborAdjustForm(QWidget* parent, IZKRUIService* uiService, IKPFJobService* job)
-    : ZKRDialog(parent, uiService), m_job(job), m_rows(loadRows(*job)), m_grid(new KPFDorvaLaborAdjustGridFrame(*job, m_rows))
+    : ZKRDialog(parent, uiService), m_job(job), m_rows(loadRows(*job)),
+      m_grid(new KPFDorvaLaborAdjustGridFrame(*job, m_rows))
 {
     m_grid->initInDialog(this, uiService, "KPFDorvaLaborAdjustGridFrame", 1);
     mainLayout()->addWidget(m_grid, 1);
@@ -154,10 +168,13 @@ void KPFDorvaLaborAdjustForm::accept()
 void KPFDorvaLaborAdjustForm::onExportExcel()
 {
     const QString suggestion = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/人工费调整.xls";
-    const QString path = IKPFPrompt::current().chooseFile({KPFFileRequest::Kind::Save, "导出到Excel", suggestion, "xls文件(*.xls)", window()});
+    const QString path = IKPFPrompt::current().chooseFile(
+        {KPFFileRequest::Kind::Save, "导出到Excel", suggestion, "xls文件(*.xls)", window()});
     if (path.isEmpty())
         return;
-    tip(VarnelTableViewToExcel::execute(*m_grid->getGrid(), path, QFileInfo(path).completeBaseName()) == 0 ? "导出excel成功" : "导出excel失败");
+    tip(VarnelTableViewToExcel::execute(*m_grid->getGrid(), path, QFileInfo(path).completeBaseName()) == 0
+            ? "导出excel成功"
+            : "导出excel失败");
     const QDateTime now = QDateTime::currentDateTime();
     KPFUserActionLogUtils::dologAction(now, now, "KPFDorvaLaborAdjustForm|onExportExcel");
 }

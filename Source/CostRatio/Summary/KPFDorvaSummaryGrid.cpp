@@ -30,8 +30,20 @@ struct Exemption
     void (*apply)(const IKPFJobService*);
 };
 
-const Exemption kProvisionalSums{"ProAmount", kZLJEFeeExemptFromTax, "暂列金额 计税", ":/Icons/ProAmountTaxed.png", "暂列金额 不计税", ":/Icons/ProAmountNotTaxed.png", KPFDorvaUtils::setZLJEFeeExemptFromTax};
-const Exemption kSpecialistWorks{"ProjectProRes", kZYGCZGJFeeExemptFromTax, "专业工程暂估价 计税", ":/Icons/ProjectProvisionalRes.png", "专业工程暂估价 不计税", ":/Icons/ProjectProvisionalResNotTaxed.png", KPFDorvaUtils::setZYGCZGJFeeExemptFromTax};
+const Exemption kProvisionalSums{"ProAmount",
+                                 kZLJEFeeExemptFromTax,
+                                 "暂列金额 计税",
+                                 ":/Icons/ProAmountTaxed.png",
+                                 "暂列金额 不计税",
+                                 ":/Icons/ProAmountNotTaxed.png",
+                                 KPFDorvaUtils::setZLJEFeeExemptFromTax};
+const Exemption kSpecialistWorks{"ProjectProRes",
+                                 kZYGCZGJFeeExemptFromTax,
+                                 "专业工程暂估价 计税",
+                                 ":/Icons/ProjectProvisionalRes.png",
+                                 "专业工程暂估价 不计税",
+                                 ":/Icons/ProjectProvisionalResNotTaxed.png",
+                                 KPFDorvaUtils::setZYGCZGJFeeExemptFromTax};
 
 void toggle(const IKPFJobService* job, const Exemption& exemption)
 {
@@ -59,7 +71,8 @@ public:
     void onQueryCellValue(const WLXGridCell& cell, QVariant& value, bool& handled) override
     {
         const bool isBase = cell.isField(pfnBaseAmount);
-        if (!(isBase || cell.isField(pfn_BaseAmountRemark)) || cell.record.asInteger(pfnGrossRateTypeID) != GrossRateType::Tax ||
+        if (!(isBase || cell.isField(pfn_BaseAmountRemark)) ||
+            cell.record.asInteger(pfnGrossRateTypeID) != GrossRateType::Tax ||
             m_job->context().productEdition() != ProductEdition::Full || !bIsZeroDLF(cell.record))
             return;
         const QString term = isBase ? kAfterTaxFees : "分部分项税后独立费合计";
@@ -71,7 +84,8 @@ public:
 
     void onQueryEditorMode(const WLXGridCell& cell, bool& editable, bool& handled) override
     {
-        if (cell.isField(pfnCostRatio) && cell.record.asInteger(pfnGrossRateTypeID) == kWaterConservancyFund && KPFDorvaUtils::isHeFeiJobTplName(m_job)) {
+        if (cell.isField(pfnCostRatio) && cell.record.asInteger(pfnGrossRateTypeID) == kWaterConservancyFund &&
+            KPFDorvaUtils::isHeFeiJobTplName(m_job)) {
             editable = false;
             handled = true;
         }
@@ -99,7 +113,8 @@ std::unique_ptr<ZKRGridEventHandler> KPFDorvaSummaryGridFrameExtension::createHa
 bool KPFDorvaSummaryGridFrameExtension::offersTaxExemptions() const
 {
     const IKPFJobService* job = getJobService();
-    return KPFDorvaUtils::is2018SeriesID(job) && KPFDorvaUtils::isBQEsti(job) && isOneOf(job->context().productEdition(), {ProductEdition::Full, ProductEdition::Review});
+    return KPFDorvaUtils::is2018SeriesID(job) && KPFDorvaUtils::isBQEsti(job) &&
+           isOneOf(job->context().productEdition(), {ProductEdition::Full, ProductEdition::Review});
 }
 
 void KPFDorvaSummaryGridFrameExtension::customizeAction(IZKRActionContainer* actions)
@@ -108,7 +123,8 @@ void KPFDorvaSummaryGridFrameExtension::customizeAction(IZKRActionContainer* act
     if (KPFDorvaUtils::isLaborAdjustEnable(getJobService()))
         actions->add(actLaborAdjust, "人工费调整", ":/Icons/LaborAdjust.png")->setWork(this, &Self::onActLaborAdjust);
     if (KPFDorvaUtils::isNeedAdvancePayment(getJobService()))
-        actions->add(actAdvancePayment, "工程预付款", ":/Icons/AdvancePayment.png")->setWork(this, &Self::onAdvancePayment);
+        actions->add(actAdvancePayment, "工程预付款", ":/Icons/AdvancePayment.png")
+            ->setWork(this, &Self::onAdvancePayment);
     if (offersTaxExemptions()) {
         actions->add(kProvisionalSums.action, {})->setWork(this, &Self::onActProAmountNotTaxed);
         actions->add(kSpecialistWorks.action, {})->setWork(this, &Self::onActProjectProResNotTaxed);

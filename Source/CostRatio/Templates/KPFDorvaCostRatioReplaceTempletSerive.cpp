@@ -45,11 +45,13 @@ RateType KPFDorvaCostRatioReplaceTempletSerive::chosenWay() const
 
 QString KPFDorvaCostRatioReplaceTempletSerive::getTplFileName(const QString& dictionary, int tradeSummaryID) const
 {
-    const WLXRecord entry = m_dictionary.findTable(dictionary).locate({{pfnTradeSummaryID, tradeSummaryID}, {"CostRatiosWayID", chosenWay()}});
+    const WLXRecord entry = m_dictionary.findTable(dictionary)
+                                .locate({{pfnTradeSummaryID, tradeSummaryID}, {"CostRatiosWayID", chosenWay()}});
     return entry ? entry.asString(pfnFileName) : QString();
 }
 
-QString KPFDorvaCostRatioReplaceTempletSerive::templateFile(const QString& dictionary, int tradeSummaryID, const char* extension) const
+QString KPFDorvaCostRatioReplaceTempletSerive::templateFile(const QString& dictionary, int tradeSummaryID,
+                                                            const char* extension) const
 {
     const QString path = m_templates.templatePath(getTplFileName(dictionary, tradeSummaryID), extension);
     return fileExists(path) ? path : QString();
@@ -57,7 +59,8 @@ QString KPFDorvaCostRatioReplaceTempletSerive::templateFile(const QString& dicti
 
 void KPFDorvaCostRatioReplaceTempletSerive::replaceMeasureTemp()
 {
-    if (const QString path = templateFile("MeasureTplDict", m_job->option().asInteger(pfnTradeSummaryID), CSX); !path.isEmpty())
+    if (const QString path = templateFile("MeasureTplDict", m_job->option().asInteger(pfnTradeSummaryID), CSX);
+        !path.isEmpty())
         m_templates.loadMeasureTemplate(path);
 }
 
@@ -75,6 +78,7 @@ void KPFDorvaCostRatioReplaceTempletSerive::replaceGrossRateTemp()
 
 void KPFDorvaCostRatioReplaceTempletSerive::replaceSummaryTemp()
 {
-    if (const QString path = templateFile(ptnSummaryTplDict, m_job->option().asInteger(pfnTradeSummaryID), FY); !path.isEmpty())
+    if (const QString path = templateFile(ptnSummaryTplDict, m_job->option().asInteger(pfnTradeSummaryID), FY);
+        !path.isEmpty())
         m_templates.loadSummaryTemplate(path);
 }

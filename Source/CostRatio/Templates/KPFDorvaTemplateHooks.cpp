@@ -44,7 +44,8 @@ public:
     {
         if (!rows)
             return;
-        if (Utils::is2018SeriesID(m_job) && Utils::isBQEsti(m_job) && m_job->context().productEdition() == ProductEdition::Full)
+        if (Utils::is2018SeriesID(m_job) && Utils::isBQEsti(m_job) &&
+            m_job->context().productEdition() == ProductEdition::Full)
             applyTaxExemptions(m_job);
         // In a switch it is the trade that has the ratios, and the template that takes them.
         if (m_job->operationState() != OperationState::SwitchTemplates)
@@ -120,8 +121,10 @@ void KPFDorvaJobGetWLFFilePlugin::doGetWLFFile(QString& file)
     const QString folder = KPFInstallPathUtils::getRegionWLFPath(m_job->context()) + "统一设置费率/";
     const bool isSimple = Utils::isAVTJYMethod(m_job);
     if (Utils::isNeedFullCostRatioWay(m_job->model())) {
-        if (m_job->option().hasField(pfnRateTypeID) && m_job->service<IKPFRatioFilesService>().condition(ptnCostRatioWayDict))
-            file = folder + (isSimple ? "Job_CostRatiosSetting_BQ_全费用.WLF" : "Job_CostRatiosSetting_BQ_全费用_AVT.WLF");
+        if (m_job->option().hasField(pfnRateTypeID) &&
+            m_job->service<IKPFRatioFilesService>().condition(ptnCostRatioWayDict))
+            file =
+                folder + (isSimple ? "Job_CostRatiosSetting_BQ_全费用.WLF" : "Job_CostRatiosSetting_BQ_全费用_AVT.WLF");
     } else if (!Utils::isBQEsti(m_job)) {
         file = folder + (isSimple ? "Job_CostRatiosSetting.WLF" : "Job_CostRatiosSetting_AVT.WLF");
     } else if (Utils::is2019BQEsti(m_job)) {

@@ -8,21 +8,28 @@ using Ratios = KPFCostRatiosSettingUtils;
 using NamedIDs = std::vector<std::pair<const char*, int>>;
 
 /// The kinds of fee of the measures that older dictionaries lack.
-const NamedIDs kMeasureFees = {{"夜间施工增加费", 1206}, {"二次搬运费", 1210}, {"冬雨季施工增加费", 1214}, {"已完工程及设备保护费", 1208}, {"工程定位复测费", 1229}, {"非夜间施工照明费", 12061}, {"临时保护设施费", 12062}, {"赶工措施费", 1245}, {"行车行人干扰增加费", 1265}, {"反季节栽植措施费", 12069}};
-const NamedIDs kJobTplTypes2000 = {{"通用(综合取费)", 1}, {"通用(一般取费)", 2}, {"蚌埠市", 3}, {"合肥市", 4}, {"马鞍山市", 5}, {"Dorva省", 6}};
-const NamedIDs kJobTplTypes = {{"Dorva省", 1}, {"马鞍山市", 3}, {"芜湖市", 4}, {"黄山市", 5}, {"池州市", 6}, {"铜陵市", 7}, {"安庆市", 16}, {"宣城市", 17}};
+const NamedIDs kMeasureFees = {{"夜间施工增加费", 1206},       {"二次搬运费", 1210},     {"冬雨季施工增加费", 1214},
+                               {"已完工程及设备保护费", 1208}, {"工程定位复测费", 1229}, {"非夜间施工照明费", 12061},
+                               {"临时保护设施费", 12062},      {"赶工措施费", 1245},     {"行车行人干扰增加费", 1265},
+                               {"反季节栽植措施费", 12069}};
+const NamedIDs kJobTplTypes2000 = {{"通用(综合取费)", 1}, {"通用(一般取费)", 2}, {"蚌埠市", 3},
+                                   {"合肥市", 4},         {"马鞍山市", 5},       {"Dorva省", 6}};
+const NamedIDs kJobTplTypes = {{"Dorva省", 1}, {"马鞍山市", 3}, {"芜湖市", 4},  {"黄山市", 5},
+                               {"池州市", 6},  {"铜陵市", 7},   {"安庆市", 16}, {"宣城市", 17}};
 
 /// -1 for an unknown name.
 int idOf(const NamedIDs& list, const QString& name)
 {
-    const auto found = std::find_if(list.begin(), list.end(), [&](const auto& each) { return sameText(each.first, name); });
+    const auto found =
+        std::find_if(list.begin(), list.end(), [&](const auto& each) { return sameText(each.first, name); });
     return found == list.end() ? -1 : found->second;
 }
 
 int getMainTradeSummaryID(const WLXModel& model)
 {
     const WLXPropTable option = model.findTable(ptnOption);
-    const bool byBQItem = KPFDorvaUtils::isBQEsti(model) && option.as<GrossRateCalcStyle>(pfnGrossRateCalcStyle) == GrossRateCalcStyle::ByBQItem;
+    const bool byBQItem = KPFDorvaUtils::isBQEsti(model) &&
+                          option.as<GrossRateCalcStyle>(pfnGrossRateCalcStyle) == GrossRateCalcStyle::ByBQItem;
     return option.asInteger(byBQItem ? pfnBQTradeSummaryID : pfnTradeSummaryID);
 }
 
@@ -72,11 +79,15 @@ QString ratioFileName(const WLXModel& model)
     const int normDB = option.asInteger(pfnNormDBID);
     const auto tax = option.as<TaxMethod>(pfnTaxMethod);
     const auto byTax = [&](const char* business, const char* general, const char* simple) {
-        return tax == TaxMethod::BusinessTax ? business : tax == TaxMethod::GeneralVat ? general : tax == TaxMethod::SimpleVat ? simple : "";
+        return tax == TaxMethod::BusinessTax  ? business
+               : tax == TaxMethod::GeneralVat ? general
+               : tax == TaxMethod::SimpleVat  ? simple
+                                              : "";
     };
 
     if (KPFDorvaUtils::isHeFeiJobTplName(model) ||
-        isOneOf(normDB, {NormDB::HefeiBuilding2000, NormDB::HefeiDecoration2000, NormDB::HefeiMunicipal2009, NormDB::HefeiLandscape2009}) ||
+        isOneOf(normDB, {NormDB::HefeiBuilding2000, NormDB::HefeiDecoration2000, NormDB::HefeiMunicipal2009,
+                         NormDB::HefeiLandscape2009}) ||
         (normDB == NormDB::Municipal2009 && tax == TaxMethod::BusinessTax))
         return byTax("费率文件_合肥(营业税).WLX", "费率文件_合肥(增值税).WLX", "费率文件_合肥(简易计税).WLX");
     if (isOneOf(normDB, {NormDB::Repair1993, NormDB::Repair1998}))
@@ -90,9 +101,12 @@ const char* costRatioWLFName(const IKPFService* service)
     const bool isHefei = KPFDorvaUtils::isHeFeiJobTplName(service);
     const bool isBusinessTax = KPFDorvaUtils::isBTMethod(service);
     if (KPFDorvaUtils::is2000SeriesID(service))
-        return isHefei || isOneOf(normDB, {NormDB::HefeiBuilding2000, NormDB::HefeiDecoration2000}) ? "Job_CostRatiosSetting_2000_合肥.WLF" : "Job_CostRatiosSetting_2000_Dorva.WLF";
+        return isHefei || isOneOf(normDB, {NormDB::HefeiBuilding2000, NormDB::HefeiDecoration2000})
+                   ? "Job_CostRatiosSetting_2000_合肥.WLF"
+                   : "Job_CostRatiosSetting_2000_Dorva.WLF";
     if (KPFDorvaUtils::is2009SeriesID(service)) {
-        if (isHefei || isOneOf(normDB, {NormDB::HefeiMunicipal2009, NormDB::HefeiLandscape2009}) || (isBusinessTax && normDB == NormDB::Municipal2009))
+        if (isHefei || isOneOf(normDB, {NormDB::HefeiMunicipal2009, NormDB::HefeiLandscape2009}) ||
+            (isBusinessTax && normDB == NormDB::Municipal2009))
             return isBusinessTax ? "Job_CostRatiosSetting_2009_合肥.WLF" : "Job_CostRatiosSetting_2009_合肥_AVT.WLF";
         return isBusinessTax ? "Job_CostRatiosSetting_2009_Dorva.WLF" : "Job_CostRatiosSetting_2009_Dorva_AVT.WLF";
     }
@@ -142,7 +156,8 @@ void KPFDorvaUtils::doUpdateTradeCostRatios(const WLXModel& model, bool useJobTa
 
 QString KPFDorvaUtils::getGrossRateTypeDictModel(const WLXModel& model, IKPFContextService* context)
 {
-    const INormDBInfo* normDB = context ? context->normDBList().findNormDB(KPFDorvaProject(model).option().asInteger(pfnNormDBID)) : nullptr;
+    const INormDBInfo* normDB =
+        context ? context->normDBList().findNormDB(KPFDorvaProject(model).option().asInteger(pfnNormDBID)) : nullptr;
     const auto estiType = size_t(getEstiType(model));
     if (!normDB || estiType >= std::size(c_EstiTemplatePaths))
         return {};
@@ -182,7 +197,9 @@ void KPFDorvaUtils::getRatioFiles(std::vector<KPFRatioFile>& files, const WLXMod
 
 QString KPFDorvaUtils::getCostRatioWLFFile(const IKPFService* service)
 {
-    return service ? KPFInstallPathUtils::getRegionWLFPath(service->context()) + "统一设置费率/" + costRatioWLFName(service) : QString();
+    return service
+               ? KPFInstallPathUtils::getRegionWLFPath(service->context()) + "统一设置费率/" + costRatioWLFName(service)
+               : QString();
 }
 
 void KPFDorvaUtils::doInitDefaultCostConditionsJobTplType(const IKPFService* service, QString& conditions)

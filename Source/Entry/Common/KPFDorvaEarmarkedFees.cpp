@@ -36,13 +36,16 @@ int dustTradeType(int normDBID, int tradeType)
 
 void setDustRatio(const WLXRecord& row, const WLXRecord& item, const WLXTable& ratios, int tradeType, double factor)
 {
-    const WLXRecord ratio = ratios.locate({{kDustControlTypeID, item.value(kDustControlTypeID)}, {pfnTradeType, tradeType}});
-    row.setAsFloat(pfnCostRatio, ratio ? ratio.asFloat(pfnCostRatio) * (row.asBoolean(kCanModifyBaseQuantity) ? 1 : factor) : 100);
+    const WLXRecord ratio =
+        ratios.locate({{kDustControlTypeID, item.value(kDustControlTypeID)}, {pfnTradeType, tradeType}});
+    row.setAsFloat(pfnCostRatio,
+                   ratio ? ratio.asFloat(pfnCostRatio) * (row.asBoolean(kCanModifyBaseQuantity) ? 1 : factor) : 100);
 }
 
 } // namespace
 
-void KPFDorvaUtils::getDBDustTbl(const QString& seriesLocation, const WLXModel& model, bool isTradeChange, int tradeType, const INormDBInfo* normDB)
+void KPFDorvaUtils::getDBDustTbl(const QString& seriesLocation, const WLXModel& model, bool isTradeChange,
+                                 int tradeType, const INormDBInfo* normDB)
 {
     const QString name = dustTemplateName(model);
     if (!isBQEsti(model) || name.isEmpty())
@@ -57,7 +60,8 @@ void KPFDorvaUtils::getDBDustTbl(const QString& seriesLocation, const WLXModel& 
     constexpr double kHefeiFactor = 0.6;
     const WLXPropTable option = model.findTable(ptnOption);
     const int type = dustTradeType(option.asInteger(pfnNormDBID), tradeType);
-    const double factor = WLXPropTable(model.findTable(ptnOptionEx)).asString(pfnNormTradeName).contains("(合肥)") ? kHefeiFactor : 1;
+    const double factor =
+        WLXPropTable(model.findTable(ptnOptionEx)).asString(pfnNormTradeName).contains("(合肥)") ? kHefeiFactor : 1;
     if (isTradeChange && project.first()) {
         addDustControlForChangeTrade(items, ratios, project, type, factor);
     } else {
@@ -66,7 +70,8 @@ void KPFDorvaUtils::getDBDustTbl(const QString& seriesLocation, const WLXModel& 
     }
 }
 
-void KPFDorvaUtils::addDustControlForNewJob(const WLXTable& items, const WLXTable& ratios, const WLXTable& project, int tradeType, double factor)
+void KPFDorvaUtils::addDustControlForNewJob(const WLXTable& items, const WLXTable& ratios, const WLXTable& project,
+                                            int tradeType, double factor)
 {
     project.clear();
     for (const WLXRecord& item : items.records()) {
@@ -82,7 +87,8 @@ void KPFDorvaUtils::addDustControlForNewJob(const WLXTable& items, const WLXTabl
     }
 }
 
-void KPFDorvaUtils::addDustControlForChangeTrade(const WLXTable& items, const WLXTable& ratios, const WLXTable& project, int tradeType, double factor)
+void KPFDorvaUtils::addDustControlForChangeTrade(const WLXTable& items, const WLXTable& ratios, const WLXTable& project,
+                                                 int tradeType, double factor)
 {
     for (int i = 0; i < std::min(items.recordCount(), project.recordCount()); ++i)
         setDustRatio(project[i], items[i], ratios, tradeType, factor);

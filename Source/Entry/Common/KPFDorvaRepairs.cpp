@@ -79,7 +79,8 @@ void KPFDorvaUtils::dealVersion(const WLXModel& oldModel, const WLXModel& newMod
 void KPFDorvaUtils::reSetNormDBLocation(INormDBInfo* normDB)
 {
     constexpr char kBeforeRevision[] = "\\修编前";
-    if (normDB && is2018SeriesID(normDB->id()) && !normDB->location().contains(kBeforeRevision) && directoryExists(normDB->location() + kBeforeRevision))
+    if (normDB && is2018SeriesID(normDB->id()) && !normDB->location().contains(kBeforeRevision) &&
+        directoryExists(normDB->location() + kBeforeRevision))
         normDB->setLocation(normDB->location() + kBeforeRevision);
 }
 

@@ -11,7 +11,9 @@ struct RatioSum
 };
 
 const RatioSum kMeasureSums[] = {
-    {"Ratio1200", {"Ratio1206", "Ratio1208", "Ratio1210", "Ratio1214", "Ratio1229", "Ratio1245", "Ratio1265", "Ratio12061", "Ratio12062", "Ratio12069"}},
+    {"Ratio1200",
+     {"Ratio1206", "Ratio1208", "Ratio1210", "Ratio1214", "Ratio1229", "Ratio1245", "Ratio1265", "Ratio12061",
+      "Ratio12062", "Ratio12069"}},
     {"Ratio1204", {"Ratio1203", "Ratio827", "Ratio1233", "Ratio1205"}},
 };
 
@@ -66,7 +68,8 @@ void KPFDorvaTemplateTransUtils::addCostWayStyle(const WLXModel& model)
     deleteMesaureSumRatioItem(model, ptnJobTradeCostRatios);
 }
 
-QString KPFDorvaTemplateTransUtils::calcRatioSum(const ZKRStringObjectList& ratios, const QStringList& names, const QString& resultName)
+QString KPFDorvaTemplateTransUtils::calcRatioSum(const ZKRStringObjectList& ratios, const QStringList& names,
+                                                 const QString& resultName)
 {
     double sum = 0;
     for (int i = 0; i < ratios.count(); ++i) {
@@ -105,10 +108,12 @@ void KPFDorvaTemplateTransUtils::fillTradeSummary(const WLXModel& model, RateTyp
     if (!ids || rateType != RateType::FullCost)
         return;
     for (const QString& id : ids.asString().remove(' ').split(',')) {
-        const WLXRecord offered = isInt(id) ? guideRow.table().sibling(ptnGrossRateTplDict).findByID(strToInt(id)) : WLXRecord();
+        const WLXRecord offered =
+            isInt(id) ? guideRow.table().sibling(ptnGrossRateTplDict).findByID(strToInt(id)) : WLXRecord();
         if (!offered || !model.findTable(ptnGrossRateTempletDict).findByID(offered.id()))
             continue;
-        for (const auto& [table, field] : {std::pair{ptnBQTradeSummary, pfnBQTradeSummaryIDs}, {ptnTradeSummary, pfnTradeSummaryIDs}}) {
+        for (const auto& [table, field] :
+             {std::pair{ptnBQTradeSummary, pfnBQTradeSummaryIDs}, {ptnTradeSummary, pfnTradeSummaryIDs}}) {
             if (offered.hasField(field))
                 setGrossRateID(model.findTable(table), offered.asString(field).split(','), offered.id());
         }
@@ -123,7 +128,9 @@ void KPFDorvaTemplateTransUtils::setGrossRateID(const WLXTable& trades, const QS
     }
 }
 
-void KPFDorvaTemplateTransUtils::getDefaultGrossRate(const QString& pathPattern, const QString& folder, const WLXRecord& guideRow, const QStringList& allowedIDs, DefaultTemplates& defaults)
+void KPFDorvaTemplateTransUtils::getDefaultGrossRate(const QString& pathPattern, const QString& folder,
+                                                     const WLXRecord& guideRow, const QStringList& allowedIDs,
+                                                     DefaultTemplates& defaults)
 {
     if (!guideRow)
         return;
@@ -159,7 +166,8 @@ void KPFDorvaTemplateTransUtils::updateTeplateName(const IKPFJobService* job)
     const WLXPropTable names = job->model().findTable(ptnOptionEx);
     const bool is2009 = KPFDorvaUtils::is2009SeriesID(job);
     const QString place = job->location().isEmpty() ? "Dorva省" : job->location();
-    names.setAsString(pfnSummaryTplFileName, is2009 ? kFullCostFolder + place + "建筑、装饰装修、安装工程" : "全费用模板\\费用汇总");
+    names.setAsString(pfnSummaryTplFileName,
+                      is2009 ? kFullCostFolder + place + "建筑、装饰装修、安装工程" : "全费用模板\\费用汇总");
 
     if (is2009 || KPFDorvaUtils::is2018SeriesIDOr2019BQEsti(job))
         names.setAsString(pfnMeasureTplFileName, "全费用模板\\措施项目");

@@ -38,7 +38,8 @@ public:
     static void fillTradeSummary(const WLXModel& model, RateType rateType, const WLXRecord& guideRow);
     static void setGrossRateID(const WLXTable& trades, const QStringList& ids, int templateID);
     /// The pattern makes a path of the folder (%1) and a template's name (%2).
-    static void getDefaultGrossRate(const QString& pathPattern, const QString& folder, const WLXRecord& guideRow, const QStringList& allowedIDs, DefaultTemplates& defaults);
+    static void getDefaultGrossRate(const QString& pathPattern, const QString& folder, const WLXRecord& guideRow,
+                                    const QStringList& allowedIDs, DefaultTemplates& defaults);
     static QString getSummaryTplFileName(const WLXRecord& guideRow, RateType rateType);
     static void updateTeplateName(const IKPFJobService* job);
 };

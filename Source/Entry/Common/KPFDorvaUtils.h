@@ -199,9 +199,12 @@ public:
     static void doInitDefaultCostConditionsJobTplType(const IKPFService* service, QString& conditions);
 
     // Dust control and advance payment. With a norm database, the location is one inside the norm library.
-    static void getDBDustTbl(const QString& seriesLocation, const WLXModel& model, bool isTradeChange, int tradeType, const INormDBInfo* normDB);
-    static void addDustControlForNewJob(const WLXTable& items, const WLXTable& ratios, const WLXTable& project, int tradeType, double factor);
-    static void addDustControlForChangeTrade(const WLXTable& items, const WLXTable& ratios, const WLXTable& project, int tradeType, double factor);
+    static void getDBDustTbl(const QString& seriesLocation, const WLXModel& model, bool isTradeChange, int tradeType,
+                             const INormDBInfo* normDB);
+    static void addDustControlForNewJob(const WLXTable& items, const WLXTable& ratios, const WLXTable& project,
+                                        int tradeType, double factor);
+    static void addDustControlForChangeTrade(const WLXTable& items, const WLXTable& ratios, const WLXTable& project,
+                                             int tradeType, double factor);
     static void dealAdvancePayment(const QString& seriesLocation, const WLXModel& model, const INormDBInfo* normDB);
 
     // Putting single settings right

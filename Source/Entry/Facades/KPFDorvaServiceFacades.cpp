@@ -1,7 +1,7 @@
 #include "Source/Entry/Facades/KPFDorvaServiceFacades.h"
 
-#include "Source/CostRatio/KPFDorvaFeePlugins.h"
 #include "Source/Conversion/Hooks/KPFDorvaNormConvPlugins.h"
+#include "Source/CostRatio/KPFDorvaFeePlugins.h"
 #include "Source/Entry/Options/KPFDorvaOptionPlugins.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
 

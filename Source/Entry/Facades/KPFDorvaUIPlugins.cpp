@@ -2,11 +2,11 @@
 
 #include "Host/Base/KPFFiles.h"
 #include "Host/Screens/KPFFrameURLs.h"
-#include "Source/Entry/Options/KPFDorvaOptionPages.h"
-#include "Source/Job/Features/KPFDorvaTitleSpecFrame.h"
 #include "Source/CostRatio/Conditions/KPFDorvaCostConditionGrid.h"
 #include "Source/CostRatio/Conditions/KPFDorvaCostRatioGrid.h"
 #include "Source/CostRatio/Summary/KPFDorvaSummaryGrid.h"
+#include "Source/Entry/Options/KPFDorvaOptionPages.h"
+#include "Source/Job/Features/KPFDorvaTitleSpecFrame.h"
 #include "Source/Job/KPFDorvaFBFXGridFrameExtension.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
 
