@@ -36,13 +36,13 @@ void KPFDorvaFBFXGridFrameExtension::customizeToolBar(IZKRToolBar* toolBar)
     placeVerticalTransActions(toolBar);
     placeExtraExpenseActions(toolBar);
     adaptHostActions(toolBar);
-    placeItemToolActions(toolBar);
-
     placeConversionActions(toolBar);
+
     const char* itemGroup = isBQPriced() ? RibbonGroup::BQ : RibbonGroup::Norm;
     toolBar->moveGroup(RibbonGroup::RegionPlugin,
                        toolBar->hasGroup(RibbonGroup::AddCost) ? RibbonGroup::AddCost : itemGroup);
     placeSpecDisplayAction(toolBar);
+    placeItemToolActions(toolBar);
 }
 
 void KPFDorvaFBFXGridFrameExtension::updateActionState(IZKRActionContainer* actions)
