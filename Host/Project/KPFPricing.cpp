@@ -1,3 +1,4 @@
+#include "Host/Base/ZKRStringObjectList.h"
 #include "Host/Project/KPFProject.h"
 
 namespace {
@@ -22,11 +23,21 @@ WLXValue templateFormula(const WLXRecord& grossRateTemplate, const std::vector<W
     return fees.join(" + ");
 }
 
+/// ListValue(list, name): the number that a text of name=value entries holds under the name, else null.
+WLXValue listValue(const WLXRecord&, const std::vector<WLXValue>& arguments)
+{
+    if (arguments.size() != 2)
+        throw WLXException("函数“ListValue”的参数个数不对。");
+    const QString value = ZKRStringObjectList(arguments[0].asString()).value(arguments[1].asString());
+    return isNumeric(value) ? WLXValue(strToFloat(value)) : WLXValue();
+}
+
 } // namespace
 
 void registerPricingFunctions(const WLXModel& jobModel)
 {
     jobModel.registerFunction("FeeFormula", templateFormula);
+    jobModel.registerFunction("ListValue", listValue);
 }
 
 int KPFSharePrecisionUtils::getPrecision(const WLXModel& model, const QString& key)

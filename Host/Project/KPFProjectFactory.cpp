@@ -38,13 +38,6 @@ WLXModel newModel(IKPFContextService& context, const QString& schema, const KPFP
     return model;
 }
 
-QString feeTemplateName(TaxMethod method)
-{
-    if (method == TaxMethod::BusinessTax)
-        return "BusinessTax.WLX";
-    return method == TaxMethod::SimpleVat ? "SimpleVat.WLX" : "GeneralVat.WLX";
-}
-
 } // namespace
 
 std::unique_ptr<IKPFBidService> KPFProjectFactory::newBid(IKPFContextService& context, const QString& name,
@@ -68,10 +61,5 @@ WLXModel KPFProjectFactory::newJobModel(IKPFContextService& context, const KPFPr
         newModel(context, options.pricingMode == PricingMode::BQ ? "BQJob.WLX" : "NormJob.WLX", options);
     setValues(model.table(ptnProjectValues),
               {{pfnFileKind, fileKindOf(options)}, {pfnJobMode, options.jobMode}, {pfnLocation, options.city}});
-
-    const WLXModel fees = KPFShareWLXUtils::loadWLXModel(context.installationPath() + "Templates\\NewJob\\" +
-                                                         feeTemplateName(options.taxMethod));
-    for (const WLXTable& table : fees.tables())
-        model.table(table.fullName()).appendFrom(table.records());
     return model;
 }

@@ -43,6 +43,6 @@ class KPFProjectFactory
 public:
     static std::unique_ptr<IKPFBidService> newBid(IKPFContextService& context, const QString& name,
                                                   const KPFProjectOptions& options);
-    /// The model of an empty unit project, with its root title and fee templates.
+    /// The model of an empty unit project, with its root title. It gets its fee templates when its service starts.
     static WLXModel newJobModel(IKPFContextService& context, const KPFProjectOptions& options);
 };

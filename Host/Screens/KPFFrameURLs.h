@@ -3,6 +3,11 @@
 #include "Host/UI/ZKRFrame.h"
 
 inline constexpr char fnJob[] = "Job";
+inline constexpr char fnCostRatioModuleFrame[] = "CostRatioModuleFrame";
+inline constexpr char fnCostConditionGridFrame[] = "CostConditionGridFrame";
+inline constexpr char fnCostRatioGridFrame[] = "CostRatioGridFrame";
+inline constexpr char fnSummaryGroupFrame[] = "SummaryGroupFrame";
+inline constexpr char fnSummaryModuleFrame[] = "SummaryModuleFrame";
 inline constexpr char fnBQGroupFrame[] = "BQGroupFrame";
 inline constexpr char fnBQModuleFrame[] = "BQModuleFrame";
 inline constexpr char fnLMMDetailGridFrame[] = "LMMDetailGridFrame";
@@ -34,6 +39,18 @@ public:
     static QString resBatchConvGridFrameURL() { return KPFURLUtils::connectURL({fnJob, fnResBatchConvGridFrame}); }
     static QString jobOverHighGridFrameExtensionURL() { return KPFURLUtils::connectURL({fnJob, fnOverHighGridFrame}); }
 
+    static QString jobCostConditionGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, fnCostRatioModuleFrame, fnCostConditionGridFrame});
+    }
+    static QString jobCostRatioGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, fnCostRatioModuleFrame, fnCostRatioGridFrame});
+    }
+    static QString summaryGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, fnSummaryGroupFrame, fnSummaryModuleFrame, fnMaster});
+    }
     static QString bqModuleFrameURL() { return KPFURLUtils::connectURL({fnJob, fnBQGroupFrame, fnBQModuleFrame}); }
     static QString bqGridFrameURL() { return KPFURLUtils::connectURL({bqModuleFrameURL(), fnMaster}); }
     static QString bqSlaveGroupFrameURL() { return KPFURLUtils::connectURL({bqModuleFrameURL(), fnSlave}); }

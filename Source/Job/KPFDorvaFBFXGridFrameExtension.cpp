@@ -22,6 +22,7 @@ KPFDorvaFBFXGridFrameExtension::KPFDorvaFBFXGridFrameExtension(IZKRUIService* ui
 
 void KPFDorvaFBFXGridFrameExtension::customizeAction(IZKRActionContainer* actions)
 {
+    createExtraExpenseActions(actions);
     createVerticalTransActions(actions);
     createConversionActions(actions);
     createSpecDisplayAction(actions);
@@ -33,6 +34,7 @@ void KPFDorvaFBFXGridFrameExtension::customizeToolBar(IZKRToolBar* toolBar)
     toolBar->setGroupVisible(RibbonGroup::AddCost, true);
     placeOverHighActions(toolBar);
     placeVerticalTransActions(toolBar);
+    placeExtraExpenseActions(toolBar);
     placeFormboardLink(toolBar);
     adaptHostActions(toolBar);
     placeConversionActions(toolBar);
@@ -46,6 +48,7 @@ void KPFDorvaFBFXGridFrameExtension::customizeToolBar(IZKRToolBar* toolBar)
 
 void KPFDorvaFBFXGridFrameExtension::updateActionState(IZKRActionContainer* actions)
 {
+    updateExtraExpenseActions(actions);
     // A transport item means nothing apart from the run that made it.
     if (ownHandler() && isVerticalTransItem(getGridFrame()->currentRecord())) {
         for (const char* name : {actCopy, actCut, actCreateMainMatByBQ, actCreateMainMatByNorm})

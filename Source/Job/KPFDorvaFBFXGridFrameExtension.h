@@ -49,6 +49,8 @@ protected:
     virtual void moveCol(WLXGridSetting* setting);
 
     virtual void onSpecDisplay();
+    virtual void onBeforeTaxExtraExpense();
+    virtual void onAfterTaxExtraExpense();
 
 private:
     bool isBQPriced() const { return m_pricingMode == PricingMode::BQ; }
@@ -87,6 +89,11 @@ private:
     void createSpecDisplayAction(IZKRActionContainer* actions);
     void placeSpecDisplayAction(IZKRToolBar* toolBar);
     void updateSpecDisActAttr(WLXGridSetting* setting = nullptr);
+
+    void createExtraExpenseActions(IZKRActionContainer* actions);
+    void placeExtraExpenseActions(IZKRToolBar* toolBar);
+    void updateExtraExpenseActions(IZKRActionContainer* actions);
+    void insertExtraExpense(bool isBeforeTax);
 
     IKPFJobService* const m_job;
     const PricingMode m_pricingMode;

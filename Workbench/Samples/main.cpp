@@ -1,6 +1,7 @@
 // dorva-samples RECIPES BIDS: builds a sample bid from each recipe, by entering its items from the norm library.
 
 #include "Host/Features/Application/KPFApplication.h"
+#include "Host/Features/Fees/KPFTemplateService.h"
 #include "Host/Project/KPFProjectFactory.h"
 #include "Workbench/Kit/KPFBuildTree.h"
 #include "Workbench/Kit/KPFJobBuilder.h"
@@ -50,6 +51,16 @@ void fill(IKPFJobService& job, const QJsonValue& unit)
         addItems(builder, title["items"], &KPFJobBuilder::bqItem);
     }
     addItems(builder, unit["measures"], &KPFJobBuilder::measure);
+
+    auto& templates = job.service<IKPFTemplateService>();
+    if (const QString name = unit["measureTemplate"].toString(); !name.isEmpty())
+        templates.loadMeasureTemplate(templates.templatePath(name, CSX));
+    for (const QJsonValue& item : unit["otherItems"].toArray())
+        job.model()
+            .table(ptnOtherItem)
+            .appendNew({{pfnDescription, item["name"].toString()},
+                        {pfnOtherItemTypeID, item["type"].toInt()},
+                        {pfnAmount, item["amount"].toDouble()}});
 
     const QJsonObject prices = unit["marketPrices"].toObject();
     for (auto price = prices.begin(); price != prices.end(); ++price)

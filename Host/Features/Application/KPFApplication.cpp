@@ -4,6 +4,8 @@
 #include "Host/Features/Conversion/KPFNormConvService.h"
 #include "Host/Features/Conversion/KPFNormStdConvService.h"
 #include "Host/Features/Conversion/KPFResBatchConvService.h"
+#include "Host/Features/Fees/KPFRatioFilesService.h"
+#include "Host/Features/Fees/KPFTemplateService.h"
 #include "Host/Features/Items/KPFTitleService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Options/KPFOptionService.h"
@@ -39,12 +41,21 @@ void KPFApplication::startService(IKPFJobService& job)
     add<IKPFBaseNormLinkServicePlugin>(job);
     add<IKPFNormConvServicePlugin>(job);
     add<IKPFNormStdConvServicePlugin>(job);
+    add<IKPFMeasureServicePlugin>(job);
+    add<IKPFSummaryServicePlugin>(job);
+    add<IKPFGrossRateServicePlugin>(job);
+    add<IKPFRatioFilesServicePlugin>(job);
+    add<IKPFCostCodeServicePlugin>(job);
     job.registerRegion(*serviceFacade());
+    job.service<IKPFTemplateService>().setUpNewJob();
 }
 
 void KPFApplication::startService(IKPFBidService& bid)
 {
     add<IKPFBidOptionPlugin>(bid);
     add<IKPFSysOptionServicePlugin>(bid);
+    add<IKPFRatioFilesServicePlugin>(bid);
     bid.registerRegion(*serviceFacade());
+    if (!bid.model().table(ptnCostConditions).first())
+        bid.service<IKPFRatioFilesService>().initDefaultConditions();
 }

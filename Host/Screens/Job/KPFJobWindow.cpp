@@ -1,5 +1,6 @@
 #include "Host/Screens/Job/KPFJobWindow.h"
 
+#include "Host/Screens/Fees/KPFFeePages.h"
 #include "Host/Screens/Job/KPFBQPage.h"
 #include "Host/Screens/KPFFrameURLs.h"
 
@@ -11,6 +12,8 @@ protected:
     void registerFrameFactory(IZKRFrameFactories* pages) override
     {
         pages->add<KPFBQGroupFrame>(fnBQGroupFrame, "分部分项");
+        pages->add<KPFCostRatioModuleFrame>(fnCostRatioModuleFrame, "取费设置");
+        pages->add<KPFSummaryGroupFrame>(fnSummaryGroupFrame, "费用汇总");
     }
 };
 

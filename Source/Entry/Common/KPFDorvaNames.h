@@ -7,6 +7,10 @@
 inline constexpr char kRiskScopeHigh[] = "RiskScopeHigh";
 inline constexpr char kRiskScopeLow[] = "RiskScopeLow";
 
+/// Whether provisional sums, and provisional estimates of specialist works, are left out of the tax base.
+inline constexpr char kZLJEFeeExemptFromTax[] = "ZLJEFeeExemptFromTax";
+inline constexpr char kZYGCZGJFeeExemptFromTax[] = "ZYGCZGJFeeExemptFromTax";
+
 /// A resource's budget prices as its norm database gives them, with and without tax.
 inline constexpr char kBackupBudgetRate[] = "_BudgetRate_Dorva";
 inline constexpr char kBackupBudgetPreTaxRate[] = "_BudgetPreTaxRate_Dorva";

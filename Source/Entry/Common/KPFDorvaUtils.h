@@ -10,6 +10,7 @@
 class IZKRUIService;
 class WLXGridDataSource;
 class WLXGridSetting;
+struct KPFRatioFile;
 
 /// A project, given by its model or by its service, for the predicates that read nothing but its option table.
 class KPFDorvaProject
@@ -182,6 +183,41 @@ public:
     static void copyInfos(const QStringList& fieldNames, const WLXRecord& from, const WLXRecord& to);
     /// Accepts a number or plain arithmetic.
     static bool tryParseExpression(const QString& text, double& value);
+
+    // Cost ratios
+    /// Rebuilds the cost conditions and the trades' ratios from the templates, measures and fee summary in use.
+    static void refreshCostRatios(const WLXModel& model);
+    /// An empty text stands for the one that the option table keeps.
+    static void refreshCostCondition(const WLXModel& model, QString conditions);
+    static void doUpdateTradeCostRatios(const WLXModel& model, bool useJobTable);
+    static void doUpdateGrossRateTypeDict(const WLXModel& model, IKPFContextService* context);
+    static QString getGrossRateTypeDictModel(const WLXModel& model, IKPFContextService* context);
+    /// Leaves the list alone from the 2018 series on.
+    static void getRatioFiles(std::vector<KPFRatioFile>& files, const IKPFService* service);
+    static void getRatioFiles(std::vector<KPFRatioFile>& files, const WLXModel& model, const INormDBSeries* series);
+    static QString getCostRatioWLFFile(const IKPFService* service);
+    static void doInitDefaultCostConditionsJobTplType(const IKPFService* service, QString& conditions);
+
+    // Dust control and advance payment. With a norm database, the location is one inside the norm library.
+    static void getDBDustTbl(const QString& seriesLocation, const WLXModel& model, bool isTradeChange, int tradeType,
+                             const INormDBInfo* normDB);
+    static void addDustControlForNewJob(const WLXTable& items, const WLXTable& ratios, const WLXTable& project,
+                                        int tradeType, double factor);
+    static void addDustControlForChangeTrade(const WLXTable& items, const WLXTable& ratios, const WLXTable& project,
+                                             int tradeType, double factor);
+    static void dealAdvancePayment(const QString& seriesLocation, const WLXModel& model, const INormDBInfo* normDB);
+
+    // Putting single settings right
+    static void dealBQItemOwnerRate(const WLXModel& model, const QString& tableName);
+    static void dealBidderCostView(const WLXModel& model);
+    static void dealTaxAdjust(const WLXModel& oldModel, const WLXModel& newModel);
+    static void dealTaxMethod(const WLXModel& oldModel, const WLXModel& newModel);
+    static void dealVersion(const WLXModel& oldModel, const WLXModel& newModel, const QString& fieldName);
+    static void reSetNormDBLocation(INormDBInfo* normDB);
+    static void repairV4OptionNormDBSelectID(const WLXModel& model);
+    /// Bring the base of the tax line in step with the exemption of provisional sums and of specialist works.
+    static void setZLJEFeeExemptFromTax(const IKPFJobService* job);
+    static void setZYGCZGJFeeExemptFromTax(const IKPFJobService* job);
 
     // Grid columns
 

@@ -3,6 +3,7 @@
 #include "Source/Conversion/Batch/KPFDorvaResBatchConv.h"
 #include "Source/Conversion/Formwork/KPFDorvaConcreteLinkServicePlugin.h"
 #include "Source/Conversion/Hooks/KPFDorvaNormConvPlugins.h"
+#include "Source/CostRatio/KPFDorvaFeePlugins.h"
 #include "Source/Entry/Options/KPFDorvaOptionPlugins.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
 
@@ -22,24 +23,29 @@ constexpr Row row{[](IZKRServicePlugin* hostPlugin, IZKRService* service) -> IZK
 // The first row that serves a host plug-in wins. Every row is unconditional: a plug-in looks at the kind of project
 // when it registers.
 
+// clang-format off
 const std::vector<Row> kJobFeatures = {
     row<KPFDorvaJobOptionPlugin>,
     row<KPFDorvaOverHighServicePlugin>,
     row<KPFDorvaNormSmartInputServicePlugin>,
     row<KPFDorvaTitleServicePlugin>,
-    row<KPFDorvaOverHighServicePlugin>,
-    row<KPFDorvaNormSmartInputServicePlugin>,
-    row<KPFDorvaTitleServicePlugin>,
+    row<KPFDorvaMeasureServicePlugin>,
+    row<KPFDorvaSummaryServicePlugin>,
+    row<KPFDorvaGrossRateServicePlugin>,
+    row<KPFDorvaRatioFilesServicePlugin>,
     row<KPFDorvaResBatchConvServicePlugin>,
     row<KPFDorvaNormStdConvServicePlugin>,
     row<KPFDorvaConcreteLinkServicePlugin>,
+    row<KPFDorvaJobCostCodeServicePlugin>,
     row<KPFDorvaNormConvServicePlugin>,
 };
 
 const std::vector<Row> kBidFeatures = {
     row<KPFDorvaBidOptionPlugin>,
+    row<KPFDorvaBidRatioFilesServicePlugin>,
     row<KPFDorvaBidSysOptionServicePlugin>,
 };
+// clang-format on
 
 IZKRRegionServicePlugin* createFirst(const std::vector<Row>& rows, IZKRServicePlugin* hostPlugin, IZKRService* service)
 {

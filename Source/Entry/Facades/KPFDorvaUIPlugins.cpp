@@ -3,6 +3,9 @@
 #include "Host/Base/KPFFiles.h"
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Source/Conversion/Batch/KPFDorvaResBatchConv.h"
+#include "Source/CostRatio/Conditions/KPFDorvaCostConditionGrid.h"
+#include "Source/CostRatio/Conditions/KPFDorvaCostRatioGrid.h"
+#include "Source/CostRatio/Summary/KPFDorvaSummaryGrid.h"
 #include "Source/Entry/Options/KPFDorvaOptionPages.h"
 #include "Source/Job/Features/KPFDorvaTitleSpecFrame.h"
 #include "Source/Job/KPFDorvaFBFXGridFrameExtension.h"
@@ -55,6 +58,9 @@ void KPFDorvaJobUIPlugin::registerExtensions()
     add<KPFDorvaOverHighGridFrameExtension>(JobURL::jobOverHighGridFrameExtensionURL());
     add<KPFDorvaResBatchConvGridFrameExtension>(JobURL::resBatchConvGridFrameURL());
     add<KPFDorvaBudgetBookOptionDisplayFrameExtension>(JobURL::jobBudgetBookOptionFrameURL());
+    add<KPFDorvaSummaryGridFrameExtension>(JobURL::summaryGridFrameURL());
+    add<KPFDorvaCostRatioGridFrameExtension>(JobURL::jobCostRatioGridFrameURL());
+    add<KPFDorvaCostConditionGridFrameExtension>(JobURL::jobCostConditionGridFrameURL());
 }
 
 void KPFDorvaBidUIPlugin::registerExtensions()

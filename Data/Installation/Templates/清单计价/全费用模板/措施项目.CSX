@@ -1,0 +1,1 @@
+{"format": "WLX", "extends": ["../民用建筑.CSX"]}

@@ -1,0 +1,171 @@
+#include "Host/Features/Fees/KPFRatioFilesService.h"
+
+#include "Host/Base/ZKRStringObjectList.h"
+#include "Host/Engine/WLXPersistent.h"
+
+namespace {
+
+/// The condition on "ProjectTypeDict" is called "ProjectTypeID" in lists and in the ratio map.
+QString keyOf(const WLXRecord& condition)
+{
+    return condition.asString(pfnTableName).replace("Dict", "ID");
+}
+
+} // namespace
+
+QString KPFCostRatiosSettingUtils::ratioEntry(const WLXRecord& line)
+{
+    return ratioName(line.asInteger(pfnGrossRateTypeID)) + '=' + line.asString(pfnCostRatio);
+}
+
+void KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(const WLXTable& tradeCostRatios, int tradeSummaryID,
+                                                        const QString& entry)
+{
+    const WLXRecord trade = tradeCostRatios.locate(pfnTradeSummaryID, tradeSummaryID);
+    if (!trade)
+        return;
+    ZKRStringObjectList ratios(trade.asString(pfnCostRatios));
+    ratios.setValue(entry.section('=', 0, 0), entry.section('=', 1));
+    trade.setAsString(pfnCostRatios, ratios.delimitedText());
+}
+
+WLXModel IKPFRatioFilesService::model()
+{
+    if (!m_model) {
+        std::vector<KPFRatioFile> files;
+        hooks().call(&IKPFCustomRatioFilesPlugin::doCustomRatioFiles, files);
+        m_model = KPFShareWLXUtils::loadWLXModel(
+            files.empty() ? m_project.context().installationPath() + "Templates\\RatioFile.WLX" : files.front().path);
+    }
+    return m_model;
+}
+
+WLXRecord IKPFRatioFilesService::condition(const QString& tableName) const
+{
+    return m_project.model().findTable(ptnCostConditions).locate(pfnTableName, tableName);
+}
+
+void IKPFRatioFilesService::initDefaultConditions()
+{
+    const WLXTable conditions = m_project.model().table(ptnCostConditions);
+    conditions.appendFrom(model().table(ptnCostConditions).records());
+
+    ZKRStringObjectList list;
+    for (const WLXRecord& row : conditions.records())
+        list.setValue(keyOf(row), row.asString(pfnContent));
+    QString text = list.delimitedText();
+    hooks().call(&IKPFInitDefaultCostConditionsPlugin::doInitDefaultCostConditions, &m_project, text);
+
+    list.setDelimitedText(text);
+    for (const WLXRecord& row : conditions.records()) {
+        if (const QString value = list.value(keyOf(row)); isInt(value))
+            row.setValue(pfnContent, value);
+    }
+}
+
+WLXModel IKPFRatioFilesService::populateSettings()
+{
+    const WLXModel settings = WLXModelPersistent::clone(model());
+    const WLXTable conditions = settings.table(ptnCostConditions);
+    conditions.clear();
+    conditions.appendFrom(m_project.model().table(ptnCostConditions).records());
+    hooks().call(&IKPFAfterPopulateCostConditionsSettingTempModelPlugin::doAfterPopulateCostConditionsSettingTempModel,
+                 settings);
+
+    for (const WLXRecord& row : conditions.records()) {
+        bool visible = true;
+        hooks().call(&IKPFShowCostConditionsPlugin::doShowCostConditions, settings, row, visible);
+        if (!visible)
+            row.Delete();
+    }
+    return settings;
+}
+
+void IKPFRatioFilesService::saveSettings(const WLXModel& settings)
+{
+    WLXTransactionGuard transaction(m_project.model());
+    QStringList changedRatios;
+    for (const WLXRecord& row : settings.table(ptnCostConditions).records()) {
+        const WLXRecord target = condition(row.asString(pfnTableName));
+        if (!target || target.value(pfnContent) == row.value(pfnContent))
+            continue;
+        bool assign = true;
+        hooks().call(&IKPFBeforeCostConditionAssignPlugin::doBeforeCostConditionAssign, target, row, assign);
+        if (!assign)
+            continue;
+        target.setValue(pfnContent, row.value(pfnContent));
+        changedRatios << takeRatios(keyOf(row));
+    }
+    if (!changedRatios.isEmpty())
+        applyTradeRatios(changedRatios);
+    hooks().call(&IKPFSaveCostConditionsPlugin::doSaveCostConditions, m_project.model());
+    transaction.commit();
+}
+
+bool IKPFRatioFilesService::holds(const WLXRecord& rule, int tradeSummaryID) const
+{
+    const auto allows = [&](const QString& key, int value) {
+        return !rule.hasField(key) || rule.isNull(key) || rule.asInteger(key) == value;
+    };
+    const WLXRecordList conditions = m_project.model().table(ptnCostConditions).records();
+    return allows(pfnTradeSummaryID, tradeSummaryID) && allows(pfnTaxMethod, int(m_project.taxMethod())) &&
+           std::all_of(conditions.begin(), conditions.end(),
+                       [&](const WLXRecord& row) { return allows(keyOf(row), row.asInteger(pfnContent)); });
+}
+
+/// Takes the ratios of the rules that name the condition, or of all rules, and gives their names.
+QStringList IKPFRatioFilesService::takeRatios(const QString& dependingOn)
+{
+    QStringList names;
+    const WLXTable trades = m_project.model().findTable(ptnTradeCostRatios);
+    for (const WLXRecord& rule : model().table(ptnCostRatioMap).records()) {
+        if (!dependingOn.isEmpty() && (!rule.hasField(dependingOn) || rule.isNull(dependingOn)))
+            continue;
+        for (const WLXRecord& trade : trades.records()) {
+            const int tradeID = trade.asInteger(pfnTradeSummaryID);
+            if (!holds(rule, tradeID))
+                continue;
+            for (int i = 0; i < rule.fieldCount(); ++i) {
+                const WLXField ratio = rule.field(i);
+                if (!ratio.fieldName().startsWith("Ratio") || ratio.isNull())
+                    continue;
+                KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(trades, tradeID,
+                                                                   ratio.fieldName() + '=' + ratio.asString());
+                names << ratio.fieldName();
+            }
+        }
+    }
+    return names;
+}
+
+void IKPFRatioFilesService::applyTradeRatios(const QStringList& names)
+{
+    const WLXModel project = m_project.model();
+    const WLXTableSchema ratioMap = model().table(ptnCostRatioMap).tableSchema();
+    WLXUpdateGuard update(project);
+    for (const WLXRecord& trade : project.findTable(ptnTradeCostRatios).records()) {
+        const ZKRStringObjectList ratios(trade.asString(pfnCostRatios));
+        // A line without a ratio is a sum, and stays one.
+        const auto apply = [&](const WLXRecord& line, const QString& name) {
+            const QString value = ratios.value(name);
+            if (isNumeric(value) && !line.isNull(pfnCostRatio) && (names.isEmpty() || names.contains(name)))
+                line.setAsFloat(pfnCostRatio, strToFloat(value));
+        };
+        const auto applyByType = [&](const WLXTable& lines) {
+            for (const WLXRecord& line : lines.records())
+                apply(line, KPFCostRatiosSettingUtils::ratioName(line.asInteger(pfnGrossRateTypeID)));
+        };
+
+        if (const WLXRecord grossRate = trade.masterRecord(pfnTradeSummaryID).masterRecord(pfnGrossRateTempletID))
+            applyByType(grossRate.asTable(pfnTempletDetail));
+        if (!trade.asBoolean("IsMajorTrade"))
+            continue;
+        applyByType(project.table(ptnSummary));
+        for (const WLXRecord& formula : project.table(ptnCSXMFormulaEstiItem).records()) {
+            const QString type = formula.evaluate("~MeasureItemID.MeasureItemTypeID").asString();
+            if (const WLXFieldSchema ratio = ratioMap.findFieldSchema('_' + type))
+                apply(formula, ratio.fieldName());
+        }
+    }
+    update.commit();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Host/Features/Fees/KPFFeeNames.h"
+
+struct KPFRatioFile
+{
+    QString seriesName;
+    QString path;
+};
+
+KPF_HOOK(IKPFCustomRatioFilesPlugin, doCustomRatioFiles(std::vector<KPFRatioFile>& files));
+KPF_HOOK(IKPFInitDefaultCostConditionsPlugin, doInitDefaultCostConditions(IKPFService* service, QString& conditions));
+KPF_HOOK(IKPFAfterPopulateCostConditionsSettingTempModelPlugin,
+         doAfterPopulateCostConditionsSettingTempModel(const WLXModel& settings));
+KPF_HOOK(IKPFShowCostConditionsPlugin,
+         doShowCostConditions(const WLXModel& settings, const WLXRecord& row, bool& visible));
+KPF_HOOK(IKPFBeforeCostConditionAssignPlugin,
+         doBeforeCostConditionAssign(const WLXRecord& target, const WLXRecord& row, bool& assign));
+KPF_HOOK(IKPFSaveCostConditionsPlugin, doSaveCostConditions(const WLXModel& model));
+
+class IKPFRatioFilesServicePlugin
+    : public KPFHookLists<IKPFCustomRatioFilesPlugin, IKPFInitDefaultCostConditionsPlugin,
+                          IKPFAfterPopulateCostConditionsSettingTempModelPlugin, IKPFShowCostConditionsPlugin,
+                          IKPFBeforeCostConditionAssignPlugin, IKPFSaveCostConditionsPlugin>
+{};
+
+/// The grid setting of the screen on which the ratios of all trades are set together.
+KPF_HOOK(IKPFGetWLFFilePlugin, doGetWLFFile(QString& file));
+
+/// A trade keeps its ratios as one text, "Ratio600=15,Ratio700=11", in which the number is the kind of fee.
+class KPFCostRatiosSettingUtils
+{
+public:
+    static QString ratioName(int grossRateTypeID) { return "Ratio" + intToStr(grossRateTypeID); }
+    /// The entry for a line of a template or of the fee summary.
+    static QString ratioEntry(const WLXRecord& line);
+    /// Sets one entry of the trade's text; an empty value unsets the ratio. It reprices nothing.
+    static void doRefreshJobTradeRatios(const WLXTable& tradeCostRatios, int tradeSummaryID, const QString& entry);
+};
+
+/// The cost conditions of a project, and the ratio file by which they give each trade its ratios.
+class IKPFRatioFilesService
+{
+public:
+    explicit IKPFRatioFilesService(IKPFService& project) : m_project(project) {}
+
+    /// The ratio file, read on first use: never write to it.
+    WLXModel model();
+    /// The project's row for the dictionary; empty when it has no such condition.
+    WLXRecord condition(const QString& tableName) const;
+
+    void initDefaultConditions();
+    /// A working copy of the ratio file that holds the conditions which the user may set, with the project's values.
+    WLXModel populateSettings();
+    /// Takes the conditions over from a working copy, and reprices by the ratios that depend on a changed one.
+    void saveSettings(const WLXModel& settings);
+
+    /// Gives each trade all ratios of the ratio file.
+    void initTradeRatios() { takeRatios({}); }
+    /// Writes the trades' ratios, all or the named ones, into gross-rate templates, formula measures and fee summary.
+    void applyTradeRatios(const QStringList& names = {});
+
+private:
+    IKPFRatioFilesServicePlugin& hooks() const { return m_project.plugin<IKPFRatioFilesServicePlugin>(); }
+    bool holds(const WLXRecord& rule, int tradeSummaryID) const;
+    QStringList takeRatios(const QString& dependingOn);
+
+    IKPFService& m_project;
+    WLXModel m_model;
+};

@@ -1,0 +1,209 @@
+#include "Host/Screens/Fees/KPFFeePages.h"
+
+#include "Host/Features/Fees/KPFRatioFilesService.h"
+#include "Host/Features/Fees/KPFTemplateService.h"
+#include "Host/UI/Grid/ZKRGridFrame.h"
+
+namespace {
+
+constexpr char actLoadTemplate[] = "LoadSummaryTemplate";
+
+/// The text of a number, or an empty one.
+QString typedRatio(const QVariant& value)
+{
+    const QString text = KPFStrUtils::getEnglishString(value.toString()).trimmed();
+    if (!text.isEmpty() && !isNumeric(text))
+        throw KPFException(QString("“%1”不是有效的数字，请重新输入。").arg(value.toString()));
+    return text.isEmpty() ? text : floatToStr(strToFloat(text));
+}
+
+class KPFCostConditionHandler : public KPFGridEventHandler
+{
+public:
+    KPFCostConditionHandler(IKPFRatioFilesService& ratios, WLXModel settings)
+        : m_ratios(ratios), m_settings(std::move(settings))
+    {
+    }
+
+    void onQueryEditStyle(const WLXGridCell& cell, ZKREditStyle& style, bool&) override
+    {
+        if (cell.isField(pfnContent))
+            style = ZKREditStyle::DropDownList;
+    }
+
+    void onQueryCellValue(const WLXGridCell& cell, QVariant& value, bool&) override
+    {
+        if (!cell.isField(pfnContent))
+            return;
+        const WLXRecord choice = dictionary(cell).findByID(cell.field.asInteger());
+        value = choice ? choice.asString(pfnDescription) : QString();
+    }
+
+    void onGetDropDownList(const WLXGridCell& cell, QStringList& items, QStringList& values, bool&) override
+    {
+        for (const WLXRecord& choice : dictionary(cell).records()) {
+            items << choice.asString(pfnDescription);
+            values << intToStr(choice.id());
+        }
+    }
+
+    void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&, bool& handled) override
+    {
+        const WLXModel settings = m_ratios.populateSettings();
+        settings.table(ptnCostConditions).findByID(cell.record.id()).setValue(pfnContent, WLXValue::fromVariant(value));
+        m_ratios.saveSettings(settings);
+        handled = true;
+    }
+
+private:
+    WLXTable dictionary(const WLXGridCell& cell) const
+    {
+        return m_settings.findTable(cell.record.asString(pfnTableName));
+    }
+
+    IKPFRatioFilesService& m_ratios;
+    WLXModel m_settings;
+};
+
+class KPFCostConditionGridFrame : public KPFGridFrame
+{
+protected:
+    std::vector<WLXView> createViews() override
+    {
+        m_settings = ratios().populateSettings();
+        return {getJobService()
+                    ->model()
+                    .table(ptnCostConditions)
+                    .createView({}, [shown = m_settings.table(ptnCostConditions)](const WLXRecord& row) {
+                        return bool(shown.findByID(row.id()));
+                    })};
+    }
+    QString getGridSettingFileName() override { return hostSettingFile("CostConditions.WLF"); }
+    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override
+    {
+        return std::make_unique<KPFCostConditionHandler>(ratios(), m_settings);
+    }
+    /// One condition's choice means nothing to another, so there is no filling down.
+    void createPopupMenu(IZKRMenuBar*) override {}
+
+private:
+    IKPFRatioFilesService& ratios() const { return getJobService()->service<IKPFRatioFilesService>(); }
+
+    WLXModel m_settings;
+};
+
+class KPFCostRatioHandler : public KPFGridEventHandler
+{
+public:
+    void onQueryCellAttribute(const WLXGridCell& cell, int role, QVariant& value, bool&) override
+    {
+        if (role == Qt::BackgroundRole && cell.record.asBoolean("IsMajorTrade"))
+            value = QBrush(QColor(0xee, 0xf5, 0xfb));
+    }
+
+    void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&, bool& handled) override
+    {
+        const QString name = cell.field.fieldName();
+        KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(
+            cell.record.table(), cell.record.asInteger(pfnTradeSummaryID), name + '=' + typedRatio(value));
+        getOwnerGrid()->getJobService()->service<IKPFRatioFilesService>().applyTradeRatios({name});
+        handled = true;
+    }
+};
+
+class KPFCostRatioGridFrame : public KPFGridFrame
+{
+protected:
+    std::vector<WLXView> createViews() override
+    {
+        return {getJobService()->model().table(ptnTradeCostRatios).createView()};
+    }
+    QString getGridSettingFileName() override { return hostSettingFile("CostRatios.WLF"); }
+    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override
+    {
+        return std::make_unique<KPFCostRatioHandler>();
+    }
+};
+
+class KPFSummaryHandler : public KPFGridEventHandler
+{
+public:
+    void onQueryCellAttribute(const WLXGridCell& cell, int role, QVariant& value, bool&) override
+    {
+        if (role == Qt::BackgroundRole && cell.record.asInteger(pfnGrossRateTypeID) == GrossRateType::Total)
+            value = QBrush(QColor(0xe9, 0xe6, 0xf5));
+    }
+
+    /// The main trade keeps a ratio that is typed here. A change that breaks the total is refused.
+    void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&, bool& handled) override
+    {
+        const IKPFJobService& job = *getOwnerGrid()->getJobService();
+        if (cell.isField(pfnCostRatio)) {
+            cell.field.setValue(typedRatio(value));
+            KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(job.model().table(ptnTradeCostRatios),
+                                                               job.option().asInteger(pfnTradeSummaryID),
+                                                               KPFCostRatiosSettingUtils::ratioEntry(cell.record));
+        } else {
+            cell.field.setValue(cell.isField(pfnBaseAmount) ? KPFStrUtils::getEnglishString(value.toString())
+                                                            : value.toString());
+        }
+        job.total();
+        handled = true;
+    }
+};
+
+class KPFSummaryGridFrame : public KPFGridFrame
+{
+protected:
+    std::vector<WLXView> createViews() override { return {getJobService()->model().table(ptnSummary).createView()}; }
+    QString getGridSettingFileName() override { return hostSettingFile("Summary.WLF"); }
+    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override
+    {
+        return std::make_unique<KPFSummaryHandler>();
+    }
+
+    void createActions(IZKRActionContainer* actions) override
+    {
+        KPFGridFrame::createActions(actions);
+        actions->add(actLoadTemplate, "载入 模板", ":/HostIcons/LoadTemplate.png")->setWork(this, [this] {
+            loadTemplate();
+        });
+    }
+
+    IZKRToolBar* createToolBar() override
+    {
+        IZKRToolBar* toolBar = newToolBar();
+        toolBar->addAction(RibbonGroup::Tool, actLoadTemplate);
+        return toolBar;
+    }
+
+private:
+    void loadTemplate()
+    {
+        auto& templates = getJobService()->service<IKPFTemplateService>();
+        const QString path =
+            IKPFPrompt::current().chooseFile({KPFFileRequest::Kind::Open, "载入模板",
+                                              resolvePath(templates.templatePath({}, {})), "费用汇总模板(*.FY)", this});
+        if (!path.isEmpty())
+            templates.loadSummaryTemplate(path);
+    }
+};
+
+class KPFSummaryModuleFrame : public KPFModuleFrame
+{
+protected:
+    void registerFrameFactory(IZKRFrameFactories* frames) override { frames->add<KPFSummaryGridFrame>(fnMaster); }
+};
+
+} // namespace
+
+void KPFCostRatioModuleFrame::registerFrameFactory(IZKRFrameFactories* frames)
+{
+    frames->add<KPFCostConditionGridFrame>(fnCostConditionGridFrame);
+    frames->add<KPFCostRatioGridFrame>(fnCostRatioGridFrame);
+}
+
+void KPFSummaryGroupFrame::registerFrameFactory(IZKRFrameFactories* modules)
+{
+    modules->add<KPFSummaryModuleFrame>(fnSummaryModuleFrame, "费用汇总");
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+// What holds for cost ratios wherever they are loaded or typed.
+
+#include "Source/Entry/Common/KPFDorvaUtils.h"
+
+/// Cuts the ratios of a template's lines to the six decimals that the province's files carry.
+void roundCostRatios(const WLXTable& lines);
+/// The same for a typed number, in a BQ estimate of the 2018 family.
+void roundTypedCostRatio(const IKPFJobService* job, QVariant& value);
+/// Writes the ratios of fee-summary lines into the main trade's ratios.
+void carrySummaryRatiosToTrade(const WLXTable& lines);
