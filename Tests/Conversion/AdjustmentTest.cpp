@@ -83,3 +83,29 @@ TEST(SteelAdjustment, PricesTheDifferenceAndReplacesTheLastRun)
     EXPECT_TRUE(adjust("0", kAnswerYes).isEmpty());
     EXPECT_EQ(p.table(ptnFBFXNormItemTitle).locateAll(pfnCode, "0114").count(), 1);
 }
+
+TEST(ConcreteDeduction, SavesFactorsAndExportsWhatItShows)
+{
+    TestProject p{"2000"};
+    const QTemporaryDir folder;
+    p.grid(KPFJobFrameURLUtils::summaryGridFrameURL());
+    p.prompt.willRun([&](QDialog& dialog) {
+        KPFGridDriver grid = KPFGridDriver::in(dialog);
+        EXPECT_EQ(grid.text(0, cidQuantity), "6.496"); // 6.4 x 1.015
+        grid.type(0, "系数", "0.5");
+        press(dialog, "非泵送");
+        EXPECT_EQ(grid.rowCount(), 3);
+        press(dialog, "泵送");
+        EXPECT_EQ(grid.text(grid.row("合计"), "扣减金额"), "129.96"); // 25.37 + 35.99 + 68.60
+        for (const QString& path : {folder.filePath("扣减.xls"), QString("/absent/扣减.xls"), QString()}) {
+            p.prompt.willChooseFile(path);
+            press(dialog, "导出Excel");
+        }
+        press(dialog, "确定");
+    });
+    p.press("现浇砼转商品砼扣减计算");
+    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre("导出excel成功", "导出excel失败"));
+    EXPECT_THAT(QString(readFile(folder.filePath("扣减.xls"))), Mentions(">129.96<"));
+    EXPECT_EQ(p.table("SPTKJ_BB").first().asFloat(pfnFactor), 0.5);
+    EXPECT_EQ(p.table("SPTKJ_DV").first().asFloat(pfnFactor), 1);
+}

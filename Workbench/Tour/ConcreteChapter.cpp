@@ -59,6 +59,13 @@ void walk(KPFTour& tour)
         tour.prompt().takeMessages();
         KPFTour::require(tour.total() > total, "the extra steel is priced");
     });
+    tour.step("Work out the commercial-concrete deduction, and export it", [&] {
+        tour.grid(KPFJobFrameURLUtils::summaryGridFrameURL());
+        tour.prompt().willChooseFile(tour.outputPath("ConcreteDeduction.xls"));
+        willConfirm(tour, [](QDialog& dialog) { press(dialog, "导出Excel"); });
+        tour.press("现浇砼转商品砼扣减计算");
+        KPFTour::require(tour.prompt().takeMessages() == QStringList{"导出excel成功"}, "the file is written");
+    });
 }
 
 const KPFTour::Chapter chapter(60, walk);

@@ -152,14 +152,11 @@ bool KPFDorvaFormboardLinkForm::matchLocationsByCode()
 WLXRecord KPFDorvaFormboardLinkForm::findLocation(const QString& code) const
 {
     const bool hasPrefix = code.startsWith(kAddedBQPrefix);
-    return m_service.getPositionTbl()
-        .createRecordList({},
-                          [&](const WLXRecord& bqItem) {
-                              return sameText((hasPrefix ? bqItem.asString(pfnAddiCode) : QString()) +
-                                                  IKPFBQItemService::codeText(bqItem),
-                                              code);
-                          })
-        .first();
+    for (const WLXRecord& bqItem : m_service.getPositionTbl().records()) {
+        if (sameText((hasPrefix ? bqItem.asString(pfnAddiCode) : QString()) + bqItem.asString(pfnCode), code))
+            return bqItem;
+    }
+    return {};
 }
 
 void KPFDorvaFormboardLinkForm::createLocations(const WLXRecordList& rows) const
