@@ -227,6 +227,8 @@ void IKPFConcreteLinkService::extractOne(const WLXRecord& link)
                        floatToStr(link.asFloat(pfnQuantity)) + '*' + floatToStr(link.asFloat(pfnFactor)));
     indexOf(link).first().setValue(pfnFactor, link.value(pfnFactor));
 
-    if (const WLXField quantity = location.findField(pfnQuantityExpr); quantity && quantity.dataIsNull())
+    // A BQ item made for formwork measures the formwork. The concrete's own item never does.
+    const WLXField quantity = location.findField(pfnQuantityExpr);
+    if (quantity && quantity.dataIsNull() && location != ownParent(link))
         quantity.setExpression(kExtractedQuantity);
 }
