@@ -227,8 +227,8 @@ void IKPFConcreteLinkService::extractOne(const WLXRecord& link)
                        floatToStr(link.asFloat(pfnQuantity)) + '*' + floatToStr(link.asFloat(pfnFactor)));
     indexOf(link).first().setValue(pfnFactor, link.value(pfnFactor));
 
-    // A BQ item made for formwork measures the formwork. The concrete's own item never does.
+    // A BQ item made for formwork measures the formwork. The concrete's own item never does, nor a locked bill's.
     const WLXField quantity = location.findField(pfnQuantityExpr);
-    if (quantity && quantity.dataIsNull() && location != ownParent(link))
+    if (quantity && quantity.dataIsNull() && location != ownParent(link) && !m_job.option().asBoolean(pfnBQLocked))
         quantity.setExpression(kExtractedQuantity);
 }

@@ -46,7 +46,14 @@ public:
             return;
         cell.field.setValue(value.isEmpty() ? WLXValue() : WLXValue(value.toInt()));
         cell.record.setIsNull(pfnFactor);
+        const QString oldCode = cell.record.asString(pfnDefaultBQCode12);
         getOwnerGrid()->getJobService()->service<IKPFConcreteLinkService>().setDefaultBQCode(cell.record);
+        // A location that followed from the old code does not hold for the new one.
+        const QString code = cell.record.asString(pfnDefaultBQCode12);
+        if (!oldCode.isEmpty() && code != oldCode && cell.record.asString(pfnPosition).contains(oldCode.left(9))) {
+            cell.record.setIsNull(pfnPositionID);
+            cell.record.setAsString(pfnPosition, code);
+        }
     }
 };
 
