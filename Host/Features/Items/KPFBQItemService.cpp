@@ -30,3 +30,9 @@ void IKPFBQItemService::fillByCode(const WLXRecord& bqItem, const QString& code)
     }
     update.commit();
 }
+
+void IKPFBQItemService::fillAsLumpSum(const WLXRecord& bqItem, const QString& code)
+{
+    fillByCode(bqItem, code);
+    bqItem.setExpression(pfnQuantityExpr, "1");
+}
