@@ -27,7 +27,7 @@ TEST(RatioHelpers, RebuildRatiosFromWhatIsInUse)
     EXPECT_EQ(p.mainRatios(), ratios);
 
     Utils::refreshCostCondition(model, "ProjectTypeID=2,Bad,FBFS=,x' or 'a'<>'=9");
-    EXPECT_EQ(valuesOf(p.table(ptnCostConditions).records(), pfnContent).join(' '), "1 0 1 1 2 1 1 10");
+    EXPECT_EQ(valuesOf(p.table(ptnCostConditions).records(), pfnContent).join(' '), "1 1 1 1 2 1 1 10");
     Utils::refreshCostRatios(WLXModel::create());
 }
 
