@@ -1,5 +1,6 @@
 #include "Source/Entry/Facades/KPFDorvaServiceFacades.h"
 
+#include "Source/Bid/ServicePlugin/KPFDorvaEBiddingPlugins.h"
 #include "Source/Conversion/Batch/KPFDorvaResBatchConv.h"
 #include "Source/Conversion/Formwork/KPFDorvaConcreteLinkServicePlugin.h"
 #include "Source/Conversion/Hooks/KPFDorvaNormConvPlugins.h"
@@ -44,6 +45,8 @@ const std::vector<Row> kBidFeatures = {
     row<KPFDorvaBidOptionPlugin>,
     row<KPFDorvaBidRatioFilesServicePlugin>,
     row<KPFDorvaBidSysOptionServicePlugin>,
+    row<KPFDorvaEBiddingServicePlugin>,
+    row<KPFDorvaEBiddingFileGenerateServicePlugin>,
 };
 // clang-format on
 
