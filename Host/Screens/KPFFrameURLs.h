@@ -11,6 +11,7 @@ inline constexpr char fnSummaryModuleFrame[] = "SummaryModuleFrame";
 inline constexpr char fnBQGroupFrame[] = "BQGroupFrame";
 inline constexpr char fnBQModuleFrame[] = "BQModuleFrame";
 inline constexpr char fnLMMDetailGridFrame[] = "LMMDetailGridFrame";
+inline constexpr char fnResBatchConvGridFrame[] = "ResBatchConvGridFrame";
 inline constexpr char fnOverHighGridFrame[] = "OverHighGridFrame";
 inline constexpr char fnSpecAndWorkScopeSlaveFrame[] = "SpecAndWorkScopeSlaveFrame";
 inline constexpr char fnSpecGridFrame[] = "SpecGridFrame";
@@ -35,6 +36,7 @@ public:
     {
         return KPFURLUtils::connectURL({fnJob, "MeasureGroupFrame", "MeasureModuleFrame", fnSlave});
     }
+    static QString resBatchConvGridFrameURL() { return KPFURLUtils::connectURL({fnJob, fnResBatchConvGridFrame}); }
     static QString jobOverHighGridFrameExtensionURL() { return KPFURLUtils::connectURL({fnJob, fnOverHighGridFrame}); }
 
     static QString jobCostConditionGridFrameURL()

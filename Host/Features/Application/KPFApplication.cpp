@@ -1,7 +1,9 @@
 #include "Host/Features/Application/KPFApplication.h"
 
+#include "Host/Features/Conversion/KPFConcreteLinkService.h"
 #include "Host/Features/Conversion/KPFNormConvService.h"
 #include "Host/Features/Conversion/KPFNormStdConvService.h"
+#include "Host/Features/Conversion/KPFResBatchConvService.h"
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Features/Fees/KPFTemplateService.h"
 #include "Host/Features/Items/KPFTitleService.h"
@@ -35,6 +37,8 @@ void KPFApplication::startService(IKPFJobService& job)
     add<IKPFOverHighServicePlugin>(job);
     add<IKPFNormItemSmartInputPlugin>(job);
     add<IKPFTitleServicePlugin>(job);
+    add<IKPFResBatchConvServicePlugin>(job);
+    add<IKPFBaseNormLinkServicePlugin>(job);
     add<IKPFNormConvServicePlugin>(job);
     add<IKPFNormStdConvServicePlugin>(job);
     add<IKPFMeasureServicePlugin>(job);

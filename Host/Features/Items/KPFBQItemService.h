@@ -26,7 +26,7 @@ class IKPFBQItemService
 public:
     explicit IKPFBQItemService(IKPFJobService& job) : m_job(job) {}
 
-    /// Sets a new item up from its code. One without a quantity becomes a lump sum.
+    /// Sets a new item up from its code. One that is not in the BQ library and has no quantity becomes a lump sum.
     void fillByCode(const WLXRecord& bqItem, const QString& code);
 
 private:

@@ -1,5 +1,7 @@
 #include "Source/Entry/Facades/KPFDorvaServiceFacades.h"
 
+#include "Source/Conversion/Batch/KPFDorvaResBatchConv.h"
+#include "Source/Conversion/Formwork/KPFDorvaConcreteLinkServicePlugin.h"
 #include "Source/Conversion/Hooks/KPFDorvaNormConvPlugins.h"
 #include "Source/CostRatio/KPFDorvaFeePlugins.h"
 #include "Source/Entry/Options/KPFDorvaOptionPlugins.h"
@@ -31,7 +33,9 @@ const std::vector<Row> kJobFeatures = {
     row<KPFDorvaSummaryServicePlugin>,
     row<KPFDorvaGrossRateServicePlugin>,
     row<KPFDorvaRatioFilesServicePlugin>,
+    row<KPFDorvaResBatchConvServicePlugin>,
     row<KPFDorvaNormStdConvServicePlugin>,
+    row<KPFDorvaConcreteLinkServicePlugin>,
     row<KPFDorvaJobCostCodeServicePlugin>,
     row<KPFDorvaNormConvServicePlugin>,
 };
