@@ -1,6 +1,7 @@
 #include "Workbench/App/KPFWorkbenchWindow.h"
 
 #include "Host/Project/KPFProject.h"
+#include "Host/Screens/Bid/KPFEBiddingExport.h"
 #include "Host/Screens/Options/KPFOptionForm.h"
 #include "Host/UI/ZKRFrame.h"
 
@@ -37,6 +38,11 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application) : m_applicat
     toolBar->addAction(QPixmap(":/HostIcons/Save.png"), "保存", this, &KPFWorkbenchWindow::save)
         ->setShortcut(QKeySequence::Save);
     toolBar->addAction("另存为", this, &KPFWorkbenchWindow::saveAs);
+    toolBar->addAction("导出标书", this, [this] {
+        finishEditing();
+        if (m_bidWindow)
+            runShowingErrors([this] { exportEBiddingFile(*m_bidWindow, this); }, this);
+    });
     toolBar->addAction("项目选项", this, [this] {
         if (m_bidWindow)
             runShowingErrors([this] { KPFOptionForm::execute(m_bidWindow.get(), this); }, this);

@@ -3,6 +3,7 @@
 #include "Host/Features/Conversion/KPFConcreteLinkService.h"
 #include "Host/Features/Conversion/KPFNormConvService.h"
 #include "Host/Features/Conversion/KPFNormStdConvService.h"
+#include "Host/Features/EBid/KPFEBiddingService.h"
 #include "Host/Features/Conversion/KPFResBatchConvService.h"
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Features/Fees/KPFTemplateService.h"
@@ -55,6 +56,9 @@ void KPFApplication::startService(IKPFBidService& bid)
     add<IKPFBidOptionPlugin>(bid);
     add<IKPFSysOptionServicePlugin>(bid);
     add<IKPFRatioFilesServicePlugin>(bid);
+    add<IKPFEBiddingServicePlugin>(bid);
+    add<IKPFBDSTransferServicePlugin>(bid);
+    add<IKPFEBiddingFileGenerateServicePlugin>(bid);
     bid.registerRegion(*serviceFacade());
     if (!bid.model().table(ptnCostConditions).first())
         bid.service<IKPFRatioFilesService>().initDefaultConditions();
