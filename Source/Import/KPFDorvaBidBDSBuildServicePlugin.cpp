@@ -32,7 +32,9 @@ public:
     void beforeImportEBiddingFile(const QString& path) override
     {
         const QString extension = extractFileExt(path).mid(1);
-        const WLXRecord format = KPFDorvaUtils::getExportEbiddingFileExtTbl(&m_bid->context(), m_bid->interfaceStandard()).locate(pfnOwnerDocumentDefaultExt, extension);
+        const WLXRecord format =
+            KPFDorvaUtils::getExportEbiddingFileExtTbl(&m_bid->context(), m_bid->interfaceStandard())
+                .locate(pfnOwnerDocumentDefaultExt, extension);
         if (!format)
             return;
         m_bid->bidOption().setValue(pfnCityName, format.value(pfnCityName));
@@ -50,7 +52,9 @@ public:
     {
         const QString path = KPFInstallPathUtils::getRegionWLXPath(m_bid->context()) + "基数说明映射表.WLX";
         if (fileExists(path))
-            mapImportedBaseAmounts(unit, KPFShareWLXUtils::loadWLXModel(path).findTable("BaseAmountRemarkMapping").createRecordList("not IsKPFToBDS"));
+            mapImportedBaseAmounts(unit, KPFShareWLXUtils::loadWLXModel(path)
+                                             .findTable("BaseAmountRemarkMapping")
+                                             .createRecordList("not IsKPFToBDS"));
     }
 
 private:
@@ -71,10 +75,15 @@ private:
     static QString mapped(QString term, const WLXRecordList& mapping)
     {
         const auto words = [](const WLXRecord& row) { return row.asString("DestBaseAmountRemark"); };
-        auto row = std::find_if(mapping.begin(), mapping.end(), [&](const WLXRecord& each) { return words(each) == term; });
+        auto row =
+            std::find_if(mapping.begin(), mapping.end(), [&](const WLXRecord& each) { return words(each) == term; });
         if (row == mapping.end())
-            row = std::find_if(mapping.begin(), mapping.end(), [&](const WLXRecord& each) { return !words(each).isEmpty() && term.contains(words(each)); });
-        return row == mapping.end() || row->isNull(pfnBaseAmount) ? term : term.replace(words(*row), row->asString(pfnBaseAmount));
+            row = std::find_if(mapping.begin(), mapping.end(), [&](const WLXRecord& each) {
+                return !words(each).isEmpty() && term.contains(words(each));
+            });
+        return row == mapping.end() || row->isNull(pfnBaseAmount)
+                   ? term
+                   : term.replace(words(*row), row->asString(pfnBaseAmount));
     }
 };
 
@@ -83,7 +92,8 @@ class KPFDorvaAfterBDS2KPFTransferPlugin : public KPFDorvaBidHook<IKPFAfterBDS2K
 public:
     using KPFDorvaBidHook::KPFDorvaBidHook;
 
-    void afterBDS2KPFTransfer(IKPFJobService* job, const WLXModel& unit, const WLXModel& bid, int nodeID, IKPFProgressForm* progress) override
+    void afterBDS2KPFTransfer(IKPFJobService* job, const WLXModel& unit, const WLXModel& bid, int nodeID,
+                              IKPFProgressForm* progress) override
     {
         importLawFeeAndTaxItems(job->model(), unit);
         importMeasureCostRatios(job);
@@ -122,7 +132,9 @@ private:
 
     static void importMeasureCostRatios(IKPFJobService* job)
     {
-        KPFDorvaCostConditionController::carryMeasureRatiosToTrade(job->model(), &job->service<IKPFRatioFilesService>(), job->option().asInteger(KPFDorvaUtils::isBQEsti(job) ? pfnBQTradeSummaryID : pfnTradeSummaryID));
+        KPFDorvaCostConditionController::carryMeasureRatiosToTrade(
+            job->model(), &job->service<IKPFRatioFilesService>(),
+            job->option().asInteger(KPFDorvaUtils::isBQEsti(job) ? pfnBQTradeSummaryID : pfnTradeSummaryID));
     }
 
     static void fillOtherItemBaseAmounts(const WLXModel& project)

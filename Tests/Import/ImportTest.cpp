@@ -39,7 +39,8 @@ TEST(EBidImport, TakesAnotherMakersFile)
     EXPECT_EQ(bid->bidOption().asString(pfnCityName), "合肥市");
 
     const WLXTable items = model.table(ptnFBFXBQItem);
-    EXPECT_EQ(items[0].evaluate("Concat(AddiCode, '|', Code, Description, LimitingRate)").asString(), "WB|010401099001甲'%1墙500.126");
+    EXPECT_EQ(items[0].evaluate("Concat(AddiCode, '|', Code, Description, LimitingRate)").asString(),
+              "WB|010401099001甲'%1墙500.126");
     EXPECT_EQ(items[1].asFloat(pfnAmount), 350) << "priced directly";
 
     const WLXTable norms = model.table(ptnFBFXNormItem);
@@ -82,7 +83,8 @@ TEST(EBidImport, BadFileIsNamedWithItsLine)
         {R"(<!DOCTYPE a [<!ENTITY a "aa"><!ENTITY b "&a;&a;&a;">]><JingJiBiao Xmmc="&b;"/>)", "文档类型定义"},
     };
     for (const auto& [content, reason] : cases)
-        EXPECT_THAT(failureOf([&, content = content] { p.import(content); }), testing::AllOf(Mentions(p.path), Mentions(reason)));
+        EXPECT_THAT(failureOf([&, content = content] { p.import(content); }),
+                    testing::AllOf(Mentions(p.path), Mentions(reason)));
 }
 
 TEST(EBidImport, MutatedFilesAreImportedOrRefused)
@@ -94,8 +96,10 @@ TEST(EBidImport, MutatedFilesAreImportedOrRefused)
     for (int run = 0; run < 60; ++run) {
         QByteArrayList mutated = pieces;
         for (int change = 0; change < 3; ++change)
-            mutated[5 + 2 * int(random() % size_t(pieces.size() / 2 - 2))] = values[int(random() % size_t(values.size()))];
-        EXPECT_THAT(failureOf([&] { p.import(mutated.join('"')); }), testing::AnyOf(Mentions("(no failure)"), Mentions(p.path)));
+            mutated[5 + 2 * int(random() % size_t(pieces.size() / 2 - 2))] =
+                values[int(random() % size_t(values.size()))];
+        EXPECT_THAT(failureOf([&] { p.import(mutated.join('"')); }),
+                    testing::AnyOf(Mentions("(no failure)"), Mentions(p.path)));
     }
     p.prompt.takeMessages();
 }
@@ -103,8 +107,10 @@ TEST(EBidImport, MutatedFilesAreImportedOrRefused)
 TEST(PriceComposition, CodesLoseTheMarksOfConversions)
 {
     const std::tuple<const char*, bool, const char*> cases[] = {
-        {" J2-1换 +J2-2*3", true, "J2-1"}, {"J2-1/2", false, "J2-1"}, {"G1-2-G1-4", true, "G1-2"}, {"G1-2-3-4", true, "G1-2-3-4"},
-        {"X-1-A", true, "X-1-A"}, {"A_1_B", false, "A_1"}, {"A_1_2", false, "A_1_2"}, {"1-2-3-4_1_2_3", false, "1-2-3-4_1_2"},
+        {" J2-1换 +J2-2*3", true, "J2-1"}, {"J2-1/2", false, "J2-1"},
+        {"G1-2-G1-4", true, "G1-2"},       {"G1-2-3-4", true, "G1-2-3-4"},
+        {"X-1-A", true, "X-1-A"},          {"A_1_B", false, "A_1"},
+        {"A_1_2", false, "A_1_2"},         {"1-2-3-4_1_2_3", false, "1-2-3-4_1_2"},
     };
     for (const auto& [code, fromEBid, normalized] : cases)
         EXPECT_EQ(KPFDorvaNormItemImporter::normalizeNormCode(code, fromEBid), normalized);
@@ -117,7 +123,10 @@ TEST(PriceComposition, FilingFileGivesRatiosOnlyWhereThereIsLabour)
     const WLXModel source = WLXModel::create();
     source.addTable(ptnFBFXBQItem, {"Code: text default '1'", "Description: text", "Spec: text"}).appendNew({});
     source.addTable(ptnFBFXLMMDetail, {"NormItemID: ref NormItem", "ResID: int"});
-    const WLXTable norms = source.addTable(ptnFBFXNormItem, {"BQItemID: int default 1", "Code: text", "Description: text", "Unit: text", "Quantity: float", "Rate: float", "LaborRate: float", "MachineRate: float", "OverheadRatio: float default 0.2", "ProfitRatio: float default 0.07"});
+    const WLXTable norms =
+        source.addTable(ptnFBFXNormItem, {"BQItemID: int default 1", "Code: text", "Description: text", "Unit: text",
+                                          "Quantity: float", "Rate: float", "LaborRate: float", "MachineRate: float",
+                                          "OverheadRatio: float default 0.2", "ProfitRatio: float default 0.07"});
     norms.appendNew({{pfnCode, "0401A13B52BT"}, {pfnRate, 0.6}});
     norms.appendNew({{pfnCode, "Z1-1"}, {pfnLaborRate, 10}});
 

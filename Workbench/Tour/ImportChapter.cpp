@@ -19,7 +19,8 @@ QStringList composition(const IKPFBidService& bid)
                     details << detail.evaluate("Concat(~ResID.Code, ' ', FinalUsage, ' ', ~ResID.CostRate)").asString();
             }
             details.sort();
-            lines << norm.evaluate("Concat(Code, ' ', Quantity, ' ', OverheadRate, ' ', ProfitRate, ': ')").asString() + details.join(", ");
+            lines << norm.evaluate("Concat(Code, ' ', Quantity, ' ', OverheadRate, ' ', ProfitRate, ': ')").asString() +
+                         details.join(", ");
         }
     }
     return lines;
@@ -33,7 +34,8 @@ void walk(KPFTour& tour)
         bid.model().table(ptnProjectValues).first().setAsString(pfnInterfaceStandard, kStandardWithComposition);
         bid.bidOption().setAsString(pfnBidClassificationID, kStandardWithComposition);
         const QString path = tour.scratchPath("bid.DV21TB");
-        const KPFTransferConfig config = KPFTransferConfig::load(KPFInterfaceStandard::of(bid.context(), kStandardWithComposition).transferFile);
+        const KPFTransferConfig config =
+            KPFTransferConfig::load(KPFInterfaceStandard::of(bid.context(), kStandardWithComposition).transferFile);
         writeFile(path, writeEBiddingXml(KPFEBiddingGenerateExecutor(bid).convert(), config, KPFBidType::Bidder));
 
         const double total = tour.total();
@@ -44,7 +46,8 @@ void walk(KPFTour& tour)
         tour.prompt().takeMessages();
 
         const QStringList imported = composition(tour.bid());
-        KPFTour::require(tour.bid().bidOption().asBoolean(pfnIsImportBidFile) && imported.size() == exported.size(), "all norm items come back");
+        KPFTour::require(tour.bid().bidOption().asBoolean(pfnIsImportBidFile) && imported.size() == exported.size(),
+                         "all norm items come back");
         for (int i = 0; i < exported.size(); ++i)
             KPFTour::require(imported[i] == exported[i], exported[i] + " comes back, not " + imported[i]);
         KPFTour::require(tour.total() == total, "the total is the same to the cent");

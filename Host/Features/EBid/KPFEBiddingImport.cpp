@@ -34,8 +34,17 @@ bool tryChange(const IKPFJobService& job, const std::function<void()>& change)
     }
 }
 
+/// For a norm item that states no ratio of its own: that of its template in the file, else that of the main trade.
+double templateRatio(const WLXRecord& norm, int type, const IKPFJobService& job)
+{
+    WLXRecord line = norm.model().table("GrossRateTempletDetail").locate({{pfnGrossRateTempletID, norm.value(pfnGrossRateTempletID)}, {pfnGrossRateTypeID, type}});
+    if (const WLXRecord grossRate = job.option().record().masterRecord(pfnTradeSummaryID).masterRecord(pfnGrossRateTempletID); grossRate && !line)
+        line = grossRate.asTable(pfnTempletDetail).locate(pfnGrossRateTypeID, type);
+    return line ? line.asFloat(pfnCostRatio) : 0;
+}
+
 /// Fills the fields that the file implies rather than holds.
-void complete(const WLXModel& unit)
+void complete(const WLXModel& unit, const IKPFJobService& job)
 {
     for (const char* name : {ptnFBFXBQItem, ptnCSXMMeasureItem}) {
         for (const WLXRecord& item : unit.table(name).records())
@@ -49,8 +58,8 @@ void complete(const WLXModel& unit)
     measures.addField("_BaseAmount: text");
 
     for (const WLXRecord& norm : unit.table(ptnFBFXNormItem).records()) {
-        for (const char* percent : {pfnOverheadRatio, pfnProfitRatio})
-            norm.setAsFloat(percent, norm.asFloat(percent) / 100);
+        for (const auto& [field, type] : {std::pair{pfnOverheadRatio, GrossRateType::Overhead}, {pfnProfitRatio, GrossRateType::Profit}})
+            norm.setAsFloat(field, (norm.isNull(field) ? templateRatio(norm, type, job) : norm.asFloat(field)) / 100);
     }
 }
 
@@ -64,7 +73,8 @@ KPFProjectOptions optionsOf(const WLXModel& unit, const WLXModel& bid)
                        .fromTemplate(option.asString(pfnJobTplName))
                        .inCity(bidOption.asString(pfnCityName))
                        .underStandard(bidOption.asString(pfnBidClassificationID));
-    if (!isOneOf(options.taxMethod, {TaxMethod::GeneralVat, TaxMethod::BusinessTax, TaxMethod::SimpleVat, TaxMethod::VatShownAsSimple}))
+    if (!isOneOf(options.taxMethod,
+                 {TaxMethod::GeneralVat, TaxMethod::BusinessTax, TaxMethod::SimpleVat, TaxMethod::VatShownAsSimple}))
         throw KPFException("单位工程的计税方式无法识别。");
     if (!option.isNull(pfnNormDBSelectID))
         options.with(option.as<NormDBSelection>(pfnNormDBSelectID));
@@ -103,7 +113,8 @@ private:
     WLXRecord appendBillItem(const char* table, const WLXRecord& source, WLXFieldValues more)
     {
         more.emplace_back(pfnQuantityExpr, source.value(pfnQuantity));
-        return m_built[source] = appendCopy(m_project.table(table), source, {pfnCode, pfnDescription, pfnSpec, pfnUnit, pfnRemark}, more);
+        return m_built[source] = appendCopy(m_project.table(table), source,
+                                            {pfnCode, pfnDescription, pfnSpec, pfnUnit, pfnRemark}, more);
     }
 
     void buildSubItemWorks()
@@ -112,19 +123,24 @@ private:
         const WLXTable titles = m_project.table(ptnFBFXBQItemTitle);
         for (const WLXRecord& title : m_unit.table(ptnFBFXBQItemTitle).records()) {
             const WLXRecord parent = m_built.value(title.masterRecord(pfnPID));
-            m_built[title] = parent ? appendCopy(titles, title, {pfnCode, pfnDescription}, {{pfnPID, parent.id()}}) : titles.first();
+            m_built[title] =
+                parent ? appendCopy(titles, title, {pfnCode, pfnDescription}, {{pfnPID, parent.id()}}) : titles.first();
         }
         for (const WLXRecord& item : m_unit.table(ptnFBFXBQItem).records())
-            appendBillItem(ptnFBFXBQItem, item, {{pfnBQItemTitleID, m_built.value(item.masterRecord(pfnBQItemTitleID)).id()}});
+            appendBillItem(ptnFBFXBQItem, item,
+                           {{pfnBQItemTitleID, m_built.value(item.masterRecord(pfnBQItemTitleID)).id()}});
     }
 
     void buildMeasures()
     {
         const WLXTable measures = m_unit.table(ptnCSXMMeasureItem);
         for (const WLXRecord& item : measures.records())
-            appendBillItem(ptnCSXMMeasureItem, item, {{pfnMeasureItemTypeID, item.value(pfnMeasureItemTypeID)}, {pfnIsQuantifiableBill, item.asBoolean(pfnIsQuantifiableBill)}});
+            appendBillItem(ptnCSXMMeasureItem, item,
+                           {{pfnMeasureItemTypeID, item.value(pfnMeasureItemTypeID)},
+                            {pfnIsQuantifiableBill, item.asBoolean(pfnIsQuantifiableBill)}});
         for (const WLXRecord& item : measures.createRecordList("PID <> NULL")) {
-            if (const WLXRecord parent = measures.findByID(item.asInteger(pfnPID)); parent && parent.recNo() < item.recNo())
+            if (const WLXRecord parent = measures.findByID(item.asInteger(pfnPID));
+                parent && parent.recNo() < item.recNo())
                 m_built.value(item).setAsInteger(pfnPID, m_built.value(parent).id());
         }
         for (const WLXRecord& formula : m_unit.table(ptnCSXMFormulaEstiItem).records())
@@ -135,9 +151,12 @@ private:
     void buildFormula(const WLXRecord& source)
     {
         const WLXRecord measure = source.masterRecord(pfnMeasureItemID);
-        const WLXRecord formula = appendCopy(m_project.table(ptnCSXMFormulaEstiItem), source, {pfnBaseAmountRemark, pfnCostRatio}, {{pfnMeasureItemID, m_built.value(measure).id()}});
+        const WLXRecord formula =
+            appendCopy(m_project.table(ptnCSXMFormulaEstiItem), source, {pfnBaseAmountRemark, pfnCostRatio},
+                       {{pfnMeasureItemID, m_built.value(measure).id()}});
         const QString written = source.asString(pfnBaseAmount);
-        for (const QString& base : {written == measure.asString(pfnBaseAmount) ? measure.asString(pfn_BaseAmount) : QString(), written}) {
+        for (const QString& base :
+             {written == measure.asString(pfnBaseAmount) ? measure.asString(pfn_BaseAmount) : QString(), written}) {
             if (!base.isEmpty() && tryChange(m_job, [&] { formula.setExpression(pfnBaseAmount, base); }))
                 return;
         }
@@ -155,17 +174,22 @@ private:
             const WLXTable summary = m_project.table(ptnSummary);
             summary.clear();
             for (const WLXRecord& line : lines.records())
-                appendCopy(summary, line, {pfnCode, pfnDescription, pfnGrossRateTypeID, pfnBaseAmount, pfnBaseAmountRemark, pfnCostRatio});
+                appendCopy(
+                    summary, line,
+                    {pfnCode, pfnDescription, pfnGrossRateTypeID, pfnBaseAmount, pfnBaseAmountRemark, pfnCostRatio});
         });
     }
 
     void buildMeasureNorm(const WLXRecord& source)
     {
-        const WLXRecord norm = appendCopy(m_project.table(ptnCSXMNormItem), source, {pfnCode, pfnDescription, pfnUnit}, {{pfnMeasureItemID, m_built.value(source.masterRecord(pfnMeasureItemID)).id()}});
+        const WLXRecord norm =
+            appendCopy(m_project.table(ptnCSXMNormItem), source, {pfnCode, pfnDescription, pfnUnit},
+                       {{pfnMeasureItemID, m_built.value(source.masterRecord(pfnMeasureItemID)).id()}});
         norm.setValue(pfnQuantityExpr, source.asFloat(pfnQuantity) * norm.asFloat(pfnUnitFactor));
         for (const WLXRecord& detail : IKPFNormItemService::details(source)) {
             if (const WLXRecord resource = detail.masterRecord(pfnResID))
-                m_job.service<IKPFNormItemService>().addResource(norm, resourceFor(resource), detail.asFloat(pfnFinalUsage));
+                m_job.service<IKPFNormItemService>().addResource(norm, resourceFor(resource),
+                                                                 detail.asFloat(pfnFinalUsage));
         }
     }
 
@@ -182,7 +206,11 @@ private:
     WLXRecord resourceFor(const WLXRecord& source)
     {
         const WLXRecord known = counterpart(source);
-        return known ? known : appendCopy(m_project.table(ptnResource), source, {pfnCode, pfnDescription, pfnSpec, pfnUnit, pfnCostTypeID, pfnSupplyTypeID}, {{pfn_BudgetRate, source.value(pfnBudgetRate)}, {pfn_MarketRate, source.value(pfnMarketRate)}});
+        return known ? known
+                     : appendCopy(m_project.table(ptnResource), source,
+                                  {pfnCode, pfnDescription, pfnSpec, pfnUnit, pfnCostTypeID, pfnSupplyTypeID},
+                                  {{pfn_BudgetRate, source.value(pfnBudgetRate)},
+                                   {pfn_MarketRate, source.value(pfnMarketRate)}});
     }
 
     void takeTax(const WLXRecord& source, bool withPrice)
@@ -195,7 +223,8 @@ private:
                 resource.setValue(field, source.value(field));
         }
         const WLXValue preTax = source.value(pfnMarketPreTaxRate);
-        if (withPrice && !preTax.isNull() && !sameValue(preTax.asFloat(), resource.asFloat(pfnMarketPreTaxRate), kPriceTolerance))
+        if (withPrice && !preTax.isNull() &&
+            !sameValue(preTax.asFloat(), resource.asFloat(pfnMarketPreTaxRate), kPriceTolerance))
             resource.setValue(pfn_MarketPreTaxRate, preTax);
     }
 
@@ -212,14 +241,16 @@ IKPFJobService& buildUnit(IKPFBidService& bid, const WLXRecord& building, const 
 {
     auto& hooks = bid.plugin<IKPFBidBDSBuildServicePlugin>();
     const WLXModel unit = data.units.at(node.id());
-    IKPFJobService& job = bid.addUnitProject(building, node.asString(pfnNodeName), KPFProjectFactory::newJobModel(bid.context(), optionsOf(unit, data.bid)));
+    IKPFJobService& job = bid.addUnitProject(building, node.asString(pfnNodeName),
+                                             KPFProjectFactory::newJobModel(bid.context(), optionsOf(unit, data.bid)));
     const KPFOperationScope importing(job, OperationState::ImportProject);
 
-    complete(unit);
+    complete(unit, job);
     hooks.call(&IKPFBeforeBDS2KPFTransferPlugin::beforeBDS2KPFTransfer, unit);
     UnitBuilder builder(job, unit);
     builder.buildBill();
-    hooks.call(&IKPFAfterBDS2KPFTransferPlugin::afterBDS2KPFTransfer, &job, unit, data.bid, node.id(), &IKPFPrompt::current());
+    hooks.call(&IKPFAfterBDS2KPFTransferPlugin::afterBDS2KPFTransfer, &job, unit, data.bid, node.id(),
+               &IKPFPrompt::current());
     builder.finish();
     hooks.call(&IKPFAfterImportJobPlugin::doAfterImportJob, job.model());
     return job;
@@ -230,9 +261,11 @@ std::unique_ptr<IKPFBidService> buildBid(IKPFContextService& context, const KPFB
     if (data.units.empty())
         throw KPFException("文件中没有单位工程。");
     const WLXTable nodes = data.bid.table(ptnBidNode);
-    auto bid = KPFProjectFactory::newBid(context, nodes.first().asString(pfnNodeName), optionsOf(data.units.begin()->second, data.bid));
+    auto bid = KPFProjectFactory::newBid(context, nodes.first().asString(pfnNodeName),
+                                         optionsOf(data.units.begin()->second, data.bid));
     bid->bidOption().setAsBoolean(pfnIsImportBidFile, true);
-    bid->plugin<IKPFBidBDSBuildServicePlugin>().call(&IKPFBeforeImportEBiddingFilePlugin::beforeImportEBiddingFile, path);
+    bid->plugin<IKPFBidBDSBuildServicePlugin>().call(&IKPFBeforeImportEBiddingFilePlugin::beforeImportEBiddingFile,
+                                                     path);
 
     for (const char* table : {ptnProjectInfo, ptnBidderCostView}) {
         for (const WLXRecord& source : data.bid.findTable(table).records()) {
@@ -273,6 +306,8 @@ std::unique_ptr<IKPFBidService> importEBiddingFile(IKPFContextService& context, 
 
     constexpr double kHalfCent = 0.005;
     if (!stated.isNull() && !sameValue(bid->total(), stated.asFloat(), kHalfCent))
-        TXRBMessageBox::warn(QString("导入后的工程造价为 %1 元，与标书文件中的 %2 元不同，请核对。").arg(QString::number(bid->total(), 'f', 2), QString::number(stated.asFloat(), 'f', 2)));
+        TXRBMessageBox::warn(
+            QString("导入后的工程造价为 %1 元，与标书文件中的 %2 元不同，请核对。")
+                .arg(QString::number(bid->total(), 'f', 2), QString::number(stated.asFloat(), 'f', 2)));
     return bid;
 }

@@ -5,10 +5,14 @@
 KPF_HOOK(IKPFBeforeImportEBiddingFilePlugin, beforeImportEBiddingFile(const QString& path));
 // `unit` and `bid` are interface models.
 KPF_HOOK(IKPFBeforeBDS2KPFTransferPlugin, beforeBDS2KPFTransfer(const WLXModel& unit));
-KPF_HOOK(IKPFAfterBDS2KPFTransferPlugin, afterBDS2KPFTransfer(IKPFJobService* job, const WLXModel& unit, const WLXModel& bid, int nodeID, IKPFProgressForm* progress));
+KPF_HOOK(IKPFAfterBDS2KPFTransferPlugin,
+         afterBDS2KPFTransfer(IKPFJobService* job, const WLXModel& unit, const WLXModel& bid, int nodeID,
+                              IKPFProgressForm* progress));
 KPF_HOOK(IKPFAfterImportJobPlugin, doAfterImportJob(const WLXModel& project));
 
-class IKPFBidBDSBuildServicePlugin : public KPFHookLists<IKPFBeforeImportEBiddingFilePlugin, IKPFBeforeBDS2KPFTransferPlugin, IKPFAfterBDS2KPFTransferPlugin, IKPFAfterImportJobPlugin>
+class IKPFBidBDSBuildServicePlugin
+    : public KPFHookLists<IKPFBeforeImportEBiddingFilePlugin, IKPFBeforeBDS2KPFTransferPlugin,
+                          IKPFAfterBDS2KPFTransferPlugin, IKPFAfterImportJobPlugin>
 {};
 
 /// The inverse of writeEBiddingXml(). Elements that the configuration does not know are passed over. Throws a

@@ -8,7 +8,8 @@ class Reader
 {
 public:
     Reader(const QByteArray& content, const KPFInterfaceStandard& standard)
-        : m_standard(standard), m_config(KPFTransferConfig::load(standard.transferFile)), m_data{KPFShareWLXUtils::loadWLXModel(standard.bidLayout), {}}, m_xml(content)
+        : m_standard(standard), m_config(KPFTransferConfig::load(standard.transferFile)),
+          m_data{KPFShareWLXUtils::loadWLXModel(standard.bidLayout), {}}, m_xml(content)
     {
     }
 

@@ -37,7 +37,8 @@ WLXRecord numberedCopy(const WLXRecord& grossRate)
 {
     const WLXRecord copy = grossRate.table().newRecord();
     copy.assign(grossRate);
-    copy.setAsString(pfnDescription, grossRate.asString(pfnDescription) + '_' + intToStr(nextTemplateNumber(grossRate)));
+    copy.setAsString(pfnDescription,
+                     grossRate.asString(pfnDescription) + '_' + intToStr(nextTemplateNumber(grossRate)));
     copy.setIsNull(pfnTplFileName);
     copy.setAsBoolean(pfnIsProtected, false);
     grossRate.table().append(copy);
@@ -61,12 +62,15 @@ void KPFDorvaGrossRateImporter::prepareGrossRateTemplates(const WLXModel& source
 
 void KPFDorvaGrossRateImporter::collectUnprotectedTemplates()
 {
-    for (const WLXRecord& grossRate : m_project.findTable(ptnGrossRateTempletDict).createRecordList("IsProtected=false")) {
+    for (const WLXRecord& grossRate :
+         m_project.findTable(ptnGrossRateTempletDict).createRecordList("IsProtected=false")) {
         const WLXRecord overhead = lineOf(grossRate, GrossRateType::Overhead);
         const WLXRecord profit = lineOf(grossRate, GrossRateType::Profit);
         if (!overhead || !profit)
             continue;
-        if (WLXRecord& first = m_templateByKey[templateKey(grossRate, overhead.asFloat(pfnCostRatio), profit.asFloat(pfnCostRatio))]; !first)
+        if (WLXRecord& first =
+                m_templateByKey[templateKey(grossRate, overhead.asFloat(pfnCostRatio), profit.asFloat(pfnCostRatio))];
+            !first)
             m_claimed.insert(first = grossRate);
     }
 }
@@ -87,9 +91,11 @@ void KPFDorvaGrossRateImporter::importGrossRateTemplate(const WLXRecord& source,
         m_unwritten.insert(key);
     }
     // A filing file derives the ratios from the fees, so they say nothing where their base is 0.
-    const bool areRatiosKnown = m_origin.fromEBidTransfer || !sameValue(source.asFloat(pfnMachineRate) + source.asFloat(pfnLaborRate), 0, 1e-6);
+    const bool areRatiosKnown =
+        m_origin.fromEBidTransfer || !sameValue(source.asFloat(pfnMachineRate) + source.asFloat(pfnLaborRate), 0, 1e-6);
     if (areRatiosKnown && m_unwritten.remove(key)) {
-        for (const auto& [type, ratio] : {std::pair{GrossRateType::Overhead, overhead}, {GrossRateType::Profit, profit}}) {
+        for (const auto& [type, ratio] :
+             {std::pair{GrossRateType::Overhead, overhead}, {GrossRateType::Profit, profit}}) {
             if (const WLXRecord line = lineOf(grossRate, type))
                 line.setAsFloat(pfnCostRatio, strToFloat(floatToStr(ratio)));
         }
@@ -105,7 +111,8 @@ void KPFDorvaGrossRateImporter::syncTradeCostRatios()
             continue;
         for (int type : {GrossRateType::Overhead, GrossRateType::Profit}) {
             if (const WLXRecord line = lineOf(grossRate, type))
-                KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(m_project.findTable(ptnTradeCostRatios), trade.id(), KPFCostRatiosSettingUtils::ratioEntry(line));
+                KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(m_project.findTable(ptnTradeCostRatios), trade.id(),
+                                                                   KPFCostRatiosSettingUtils::ratioEntry(line));
         }
     }
 }

@@ -10,7 +10,10 @@
 class KPFDorvaGrossRateImporter
 {
 public:
-    KPFDorvaGrossRateImporter(WLXModel project, KPFDorvaImportOrigin origin) : m_project(std::move(project)), m_origin(origin) {}
+    KPFDorvaGrossRateImporter(WLXModel project, KPFDorvaImportOrigin origin)
+        : m_project(std::move(project)), m_origin(origin)
+    {
+    }
 
     /// With the project's norm items by the ids of the source's.
     void prepareGrossRateTemplates(const WLXModel& source, const QHash<int, WLXRecord>& imported);

@@ -32,7 +32,8 @@ QStringList resourceIdentity(const WLXRecord& resource)
 bool isPricedDirectly(const WLXRecord& item)
 {
     const auto optional = [&](const char* field) { return item.hasField(field) ? item.value(field) : WLXValue(); };
-    return optional(pfnDirect).asBoolean() && optional(pfn_BaseAmount).isNull() && sameValue(optional(pfn_CostRatio).asFloat(), 0);
+    return optional(pfnDirect).asBoolean() && optional(pfn_BaseAmount).isNull() &&
+           sameValue(optional(pfn_CostRatio).asFloat(), 0);
 }
 
 /// Takes out a factor that only stems from the file's rounding, provided that the quantity stays the same.
@@ -46,7 +47,8 @@ void evenOut(const WLXRecord& detail)
         detail.setAsFloat(pfnFactor1, 1);
         if (!sameValue(detail.asFloat(pfnQuantity), quantity))
             detail.setValue(pfnFactor1, factor);
-    } else if (!sameText(budget, "DE_ZMRGF_ByDE+DE_ZMCLF_ByDE+DE_ZMJXF_ByDE") && !sameText(budget, kMachineLabourBase)) {
+    } else if (!sameText(budget, "DE_ZMRGF_ByDE+DE_ZMCLF_ByDE+DE_ZMJXF_ByDE") &&
+               !sameText(budget, kMachineLabourBase)) {
         const QString trial = floatToStr(factorOf(detail));
         setBaseQuantities(detail, trial, trial);
         if (!sameValue(detail.asFloat(pfnQuantity), quantity))
@@ -73,7 +75,8 @@ void KPFDorvaImportXMLDataHandler::importPriceComposition(const WLXModel& source
 
 void KPFDorvaImportXMLDataHandler::importUnitProject()
 {
-    m_totalCount = m_source.findTable(ptnFBFXNormItem).records().count() + m_source.findTable(ptnCSXMNormItem).records().count();
+    m_totalCount =
+        m_source.findTable(ptnFBFXNormItem).records().count() + m_source.findTable(ptnCSXMNormItem).records().count();
     // Whatever state the host's services leave the project in, it gets its own back.
     const KPFOperationScope state(*m_job, m_job->operationState());
 
@@ -122,7 +125,8 @@ void KPFDorvaImportXMLDataHandler::importBQItems(KPFDorvaNormItemImporter& norms
     }
 }
 
-void KPFDorvaImportXMLDataHandler::importNormItemsOfBQItem(const WLXRecord& bqItem, const WLXRecordList& sourceNorms, KPFDorvaNormItemImporter& norms)
+void KPFDorvaImportXMLDataHandler::importNormItemsOfBQItem(const WLXRecord& bqItem, const WLXRecordList& sourceNorms,
+                                                           KPFDorvaNormItemImporter& norms)
 {
     for (const WLXRecord& source : sourceNorms) {
         const WLXRecord norm = norms.importNormItem(source, bqItem);
@@ -144,14 +148,16 @@ void KPFDorvaImportXMLDataHandler::countNormItem()
     ++m_importedCount;
     m_unreportedPoints += kPointsForAllItems / m_totalCount;
     if (m_unreportedPoints > kPointsWorthReporting)
-        report(QString("正在导入单位工程%1的第%2/%3条子目").arg(shortProjectName(), intToStr(m_importedCount), intToStr(m_totalCount)),
+        report(QString("正在导入单位工程%1的第%2/%3条子目")
+                   .arg(shortProjectName(), intToStr(m_importedCount), intToStr(m_totalCount)),
                m_importedCount * 100 / m_totalCount, int(std::exchange(m_unreportedPoints, 0)));
 }
 
 void KPFDorvaImportXMLDataHandler::report(const QString& text, int percent, int incrementOffGuiThread) const
 {
     if (m_progress)
-        m_progress->UpdateProgressForm(text, QThread::currentThread() == qApp->thread() ? percent : incrementOffGuiThread);
+        m_progress->UpdateProgressForm(text,
+                                       QThread::currentThread() == qApp->thread() ? percent : incrementOffGuiThread);
 }
 
 QString KPFDorvaImportXMLDataHandler::shortProjectName() const
@@ -184,7 +190,8 @@ void KPFDorvaImportXMLDataHandler::importResources()
 
     for (const WLXRecord& resource : m_job->model().table(ptnResource).createRecordList("CostTypeID <= 5")) {
         const bool isAdjustment = isPercent(resource) || hasCode(resource, {kSundryMaterials, kSundryCosts});
-        if (const WLXRecord source = firstUsed.value(resourceIdentity(resource)); source && (m_origin.madeByOwnSoftware || !isAdjustment))
+        if (const WLXRecord source = firstUsed.value(resourceIdentity(resource));
+            source && (m_origin.madeByOwnSoftware || !isAdjustment))
             copyPrices(source, resource);
     }
 }
@@ -204,7 +211,8 @@ void KPFDorvaImportXMLDataHandler::adjustDetailBaseQuantities()
 void KPFDorvaImportXMLDataHandler::resetEmptyMixedResources()
 {
     const WLXModel model = m_job->model();
-    for (const WLXRecord& mix : model.table(ptnResource).createRecordList("(MixResTypeID IN [1, 3, 5]) and (HasDetail = True) ")) {
+    for (const WLXRecord& mix :
+         model.table(ptnResource).createRecordList("(MixResTypeID IN [1, 3, 5]) and (HasDetail = True) ")) {
         if (componentsOf(mix).isEmpty())
             mix.setAsBoolean(pfnHasDetail, false);
     }
@@ -220,6 +228,7 @@ void KPFDorvaImportXMLDataHandler::importSummaryTaxBase()
 {
     const WLXRecord source = m_source.findTable("LawfeeAndTaxItemDV").locate(pfnGrossRateTypeID, GrossRateType::Tax);
     const WLXRecord tax = m_job->model().findTable(ptnSummary).locate(pfnGrossRateTypeID, GrossRateType::Tax);
-    if (source && tax && source.expression(pfnBaseAmount).contains("-暂列金额") && !tax.expression(pfnBaseAmount).contains("暂列金额"))
+    if (source && tax && source.expression(pfnBaseAmount).contains("-暂列金额") &&
+        !tax.expression(pfnBaseAmount).contains("暂列金额"))
         tax.setExpression(pfnBaseAmount, tax.expression(pfnBaseAmount) + "-暂列金额");
 }

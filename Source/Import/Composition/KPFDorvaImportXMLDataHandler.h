@@ -12,7 +12,10 @@ class KPF_DORVA_EXPORT KPFDorvaImportXMLDataHandler
 {
 public:
     /// The progress form may be null.
-    KPFDorvaImportXMLDataHandler(IKPFProgressForm* progress, KPFDorvaImportOrigin origin) : m_progress(progress), m_origin(origin) {}
+    KPFDorvaImportXMLDataHandler(IKPFProgressForm* progress, KPFDorvaImportOrigin origin)
+        : m_progress(progress), m_origin(origin)
+    {
+    }
 
     /// The source is the file's unit project, in the tables of a unit project. Its codes and tags are changed.
     void importPriceComposition(const WLXModel& source, IKPFJobService* job);
@@ -20,7 +23,8 @@ public:
 private:
     void importUnitProject();
     void importBQItems(KPFDorvaNormItemImporter& norms);
-    void importNormItemsOfBQItem(const WLXRecord& bqItem, const WLXRecordList& sourceNorms, KPFDorvaNormItemImporter& norms);
+    void importNormItemsOfBQItem(const WLXRecord& bqItem, const WLXRecordList& sourceNorms,
+                                 KPFDorvaNormItemImporter& norms);
     void countNormItem();
     void report(const QString& text, int percent, int incrementOffGuiThread) const;
     QString shortProjectName() const;

@@ -53,7 +53,8 @@ void copyPrices(const WLXRecord& source, const WLXRecord& resource)
 QString KPFDorvaImportedResources::resourceCodeKey(const WLXRecord& resource) const
 {
     const QString code = resource.asString(pfnCode).trimmed();
-    const bool cutsTilde = m_origin.fromEBidTransfer || (!m_origin.madeByOwnSoftware && !code.contains(CReproductionSign));
+    const bool cutsTilde =
+        m_origin.fromEBidTransfer || (!m_origin.madeByOwnSoftware && !code.contains(CReproductionSign));
     const QString root = KPFResourceUtils::getRootCode(code);
     return cutsTilde ? root.section('~', 0, 0) : root;
 }
@@ -62,7 +63,8 @@ void KPFDorvaImportedResources::syncMatchedResource(const WLXRecord& source, con
 {
     WLXRecord resource = row.masterRecord(pfnResID);
     const QString code = source.asString(pfnCode);
-    if (sameText(code, resource.asString(pfnCode)) || (code.startsWith(QString(kSundryCosts) + '~') && sameText(resourceCodeKey(source), resource.asString(pfnCode)))) {
+    if (sameText(code, resource.asString(pfnCode)) || (code.startsWith(QString(kSundryCosts) + '~') &&
+                                                       sameText(resourceCodeKey(source), resource.asString(pfnCode)))) {
         copyResourceFields(source, resource);
     } else {
         const WLXRecord existing = m_resources.locate(pfnCode, code);
@@ -72,10 +74,13 @@ void KPFDorvaImportedResources::syncMatchedResource(const WLXRecord& source, con
     if (!m_origin.fromEBidTransfer)
         return;
 
-    const auto differsIn = [&](const char* field) { return resource.asString(field).trimmed() != source.asString(field).trimmed(); };
+    const auto differsIn = [&](const char* field) {
+        return resource.asString(field).trimmed() != source.asString(field).trimmed();
+    };
     if (differsIn(pfnDescription) || differsIn(pfnSpec))
         copyResourceFields(source, resource);
-    if (resource.asBoolean(pfnHasDetail) && source.model().findTable(ptnMixResLMMDetail) && componentsOf(source).isEmpty()) {
+    if (resource.asBoolean(pfnHasDetail) && source.model().findTable(ptnMixResLMMDetail) &&
+        componentsOf(source).isEmpty()) {
         resource.setAsBoolean(pfnHasDetail, false);
         m_job.model().batchRemoveRecord(componentsOf(resource));
     }
@@ -124,7 +129,9 @@ WLXRecord KPFDorvaImportedResources::findOrCreateProjectResource(const WLXRecord
 WLXRecord KPFDorvaImportedResources::findProjectResource(const QString& code, double price) const
 {
     for (const WLXRecord& resource : m_resources.locateAll(pfnCode, code)) {
-        if (m_origin.madeByOwnSoftware || sameValue(resource.asFloat(m_origin.fromEBidTransfer ? pfn_MarketRate : pfnMarketRate), price, kPriceTolerance))
+        if (m_origin.madeByOwnSoftware ||
+            sameValue(resource.asFloat(m_origin.fromEBidTransfer ? pfn_MarketRate : pfnMarketRate), price,
+                      kPriceTolerance))
             return resource;
     }
     return {};
@@ -174,7 +181,8 @@ void KPFDorvaImportedResources::copyResourceFields(const WLXRecord& source, cons
 /// For a share or an adjustment, other makers write its base where we write its price.
 bool KPFDorvaImportedResources::shouldCopyPrice(const WLXRecord& source) const
 {
-    return m_origin.madeByOwnSoftware || !(isPercent(source) || isOneOf(resourceCodeKey(source), {kSundryMaterials, kSundryCosts}));
+    return m_origin.madeByOwnSoftware ||
+           !(isPercent(source) || isOneOf(resourceCodeKey(source), {kSundryMaterials, kSundryCosts}));
 }
 
 void KPFDorvaImportedResources::fillFromDatabase(const WLXRecord& resource) const
@@ -190,7 +198,11 @@ void KPFDorvaImportedResources::fillFromDatabase(const WLXRecord& resource) cons
             continue;
         resource.setAsInteger(pfnDBID, normDB->id());
         resource.setAsInteger(pfnDBItemID, entry.id());
-        for (const auto& [from, to] : {std::pair{pfnBudgetRate, pfn_BudgetRate}, {pfn_BudgetPreTaxRate, pfn_BudgetPreTaxRate}, {pfnSupplyRate, pfn_BudgetSupplyRate}, {pfnResCatalogID, pfnResCatalogID}, {pfnMixResTypeID, pfnMixResTypeID}})
+        for (const auto& [from, to] : {std::pair{pfnBudgetRate, pfn_BudgetRate},
+                                       {pfn_BudgetPreTaxRate, pfn_BudgetPreTaxRate},
+                                       {pfnSupplyRate, pfn_BudgetSupplyRate},
+                                       {pfnResCatalogID, pfnResCatalogID},
+                                       {pfnMixResTypeID, pfnMixResTypeID}})
             copyIfBothHave(entry, from, resource, to);
         return;
     }

@@ -28,13 +28,16 @@ void setNormQuantityExpression(const WLXRecord& source, const WLXRecord& norm)
     norm.setAsString(pfnDescription, source.asString(pfnDescription).trimmed());
     norm.setValue(pfnUnit, source.value(pfnUnit));
     const double factor = norm.evalExpr("ExtractNumeric(Unit)");
-    norm.setExpression(pfnQuantityExpr, floatToStr(source.asFloat(pfnQuantity) * (sameValue(factor, 0, 1e-6) ? 1 : factor)));
+    norm.setExpression(pfnQuantityExpr,
+                       floatToStr(source.asFloat(pfnQuantity) * (sameValue(factor, 0, 1e-6) ? 1 : factor)));
 }
 
 } // namespace
 
-KPFDorvaNormItemImporter::KPFDorvaNormItemImporter(IKPFJobService& job, const WLXModel& source, KPFDorvaImportOrigin origin)
-    : m_job(job), m_library(job.service<KPFNormLibrary>()), m_origin(origin), m_unresolved(source.findTable(ptnFBFXNormItem).records())
+KPFDorvaNormItemImporter::KPFDorvaNormItemImporter(IKPFJobService& job, const WLXModel& source,
+                                                   KPFDorvaImportOrigin origin)
+    : m_job(job), m_library(job.service<KPFNormLibrary>()), m_origin(origin),
+      m_unresolved(source.findTable(ptnFBFXNormItem).records())
 {
     const INormDB* main = job.mainNormDB();
     if (!main)

@@ -16,10 +16,8 @@ constexpr struct
     const char* market;
     const char* budget;
 } kShares[] = {
-    {"0000A25B01CM", "SC_ZMCLF_ByDE", "DE_ZMCLF_ByDE"},
-    {"0000A23B01CM", "SC_ZMCLF_ByDE", "DE_ZMCLF_ByDE"},
-    {"0000A27B01CM", "SC_ZMCLF_ByDE", "DE_ZMCLF_ByDE"},
-    {"991218030", "SC_ZMRGF_ByDE", "DE_ZMRGF_ByDE"},
+    {"0000A25B01CM", "SC_ZMCLF_ByDE", "DE_ZMCLF_ByDE"}, {"0000A23B01CM", "SC_ZMCLF_ByDE", "DE_ZMCLF_ByDE"},
+    {"0000A27B01CM", "SC_ZMCLF_ByDE", "DE_ZMCLF_ByDE"}, {"991218030", "SC_ZMRGF_ByDE", "DE_ZMRGF_ByDE"},
     {"991218040", "SC_ZMJXF_ByDE", "DE_ZMJXF_ByDE"},
 };
 
@@ -37,7 +35,8 @@ bool haveSame(const char* field, const WLXRecord& a, const WLXRecord& b)
 template<class Test>
 WLXRecord findRow(const WLXRecordList& rows, Test test)
 {
-    const auto found = std::find_if(rows.begin(), rows.end(), [&](const WLXRecord& row) { return resourceOf(row) && test(row); });
+    const auto found =
+        std::find_if(rows.begin(), rows.end(), [&](const WLXRecord& row) { return resourceOf(row) && test(row); });
     return found == rows.end() ? WLXRecord() : *found;
 }
 
@@ -72,8 +71,10 @@ void setBaseQuantities(const WLXRecord& detail, const QString& market, const QSt
     detail.setExpression(pfnBudgetBaseQuantity, budget);
 }
 
-KPFDorvaNormResourceImporter::KPFDorvaNormResourceImporter(IKPFJobService& job, WLXRecord sourceNorm, WLXRecord norm, KPFDorvaImportOrigin origin)
-    : m_job(job), m_sourceNorm(std::move(sourceNorm)), m_norm(std::move(norm)), m_origin(origin), m_resources(job, databaseOf(m_norm, job), origin)
+KPFDorvaNormResourceImporter::KPFDorvaNormResourceImporter(IKPFJobService& job, WLXRecord sourceNorm, WLXRecord norm,
+                                                           KPFDorvaImportOrigin origin)
+    : m_job(job), m_sourceNorm(std::move(sourceNorm)), m_norm(std::move(norm)), m_origin(origin),
+      m_resources(job, databaseOf(m_norm, job), origin)
 {
 }
 
@@ -103,7 +104,9 @@ void KPFDorvaNormResourceImporter::matchRows(const WLXRecordList& sourceRows, co
         if (row.tag() == kMatched)
             continue;
         const QString key = m_resources.resourceCodeKey(resourceOf(row));
-        const WLXRecord source = findRow(sourceRows, [&](const WLXRecord& each) { return sameText(m_resources.resourceCodeKey(resourceOf(each)), key); });
+        const WLXRecord source = findRow(sourceRows, [&](const WLXRecord& each) {
+            return sameText(m_resources.resourceCodeKey(resourceOf(each)), key);
+        });
         if (source) {
             source.setTag(kMatched);
             row.setTag(kMatched);
@@ -143,7 +146,8 @@ void KPFDorvaNormResourceImporter::transferUsage(const WLXRecord& source, const 
     }
 }
 
-void KPFDorvaNormResourceImporter::transferBasedUsage(const WLXRecord& sourceResource, const WLXRecord& row, double ratio) const
+void KPFDorvaNormResourceImporter::transferBasedUsage(const WLXRecord& sourceResource, const WLXRecord& row,
+                                                      double ratio) const
 {
     const QString base = row.expression(pfnBudgetBaseQuantity).trimmed();
     if (m_origin.madeByOwnSoftware) {
@@ -160,19 +164,23 @@ void KPFDorvaNormResourceImporter::transferBasedUsage(const WLXRecord& sourceRes
     }
 }
 
-void KPFDorvaNormResourceImporter::addRows(const WLXRecordList& sourceRows, const WLXRecordList& rows, const WLXRecord& mix)
+void KPFDorvaNormResourceImporter::addRows(const WLXRecordList& sourceRows, const WLXRecordList& rows,
+                                           const WLXRecord& mix)
 {
     for (const WLXRecord& source : sourceRows) {
         const WLXRecord wanted = resourceOf(source);
         const auto standsForIt = [&](const WLXRecord& row) {
-            return row.tag() != kMatched && haveSame(pfnCode, resourceOf(row), wanted) && sameFloat(resourceOf(row).asFloat(pfnMarketRate), wanted.asFloat(pfnMarketRate));
+            return row.tag() != kMatched && haveSame(pfnCode, resourceOf(row), wanted) &&
+                   sameFloat(resourceOf(row).asFloat(pfnMarketRate), wanted.asFloat(pfnMarketRate));
         };
         if (!wanted || source.tag() == kMatched || findRow(rows, standsForIt))
             continue;
 
         const WLXRecord resource = m_resources.findOrCreateProjectResource(wanted);
         if (mix)
-            m_job.model().table(ptnMixResLMMDetail).appendNew({{pfnMasterResID, mix.id()}, {pfnResID, resource.id()}, {pfnUsage, source.value(pfnUsage)}});
+            m_job.model()
+                .table(ptnMixResLMMDetail)
+                .appendNew({{pfnMasterResID, mix.id()}, {pfnResID, resource.id()}, {pfnUsage, source.value(pfnUsage)}});
         else
             addDetail(source, resource);
         if (m_origin.fromEBidTransfer && resource.asBoolean(pfnHasDetail))
@@ -185,13 +193,15 @@ void KPFDorvaNormResourceImporter::addDetail(const WLXRecord& source, const WLXR
     const WLXRecord wanted = resourceOf(source);
     if (!m_origin.madeByOwnSoftware && hasCode(wanted, {kSundryCosts})) {
         // The parts of these costs come as rows of their own, and add up in the row that the norm has for them.
-        if (const WLXRecord row = findRow(details(), [&](const WLXRecord& each) { return resourceOf(each) == resource; }))
+        if (const WLXRecord row =
+                findRow(details(), [&](const WLXRecord& each) { return resourceOf(each) == resource; }))
             setBaseQuantity(row, row.asFloat(pfnMarketBaseQuantity) + wanted.asFloat(pfnMarketRate) / unitsOf(wanted));
         return;
     }
     if (!m_origin.madeByOwnSoftware && isPercent(wanted) && addShare(source, resource))
         return;
-    if (const WLXRecord row = appendDetail(resource, source.asFloat(pfnFinalUsage)); !row.field(pfnMarketBaseQuantity).dataIsNull())
+    if (const WLXRecord row = appendDetail(resource, source.asFloat(pfnFinalUsage));
+        !row.field(pfnMarketBaseQuantity).dataIsNull())
         setBaseQuantity(row, 1);
 }
 
@@ -202,7 +212,8 @@ bool KPFDorvaNormResourceImporter::addShare(const WLXRecord& source, const WLXRe
     const double usage = source.asFloat(pfnFinalUsage);
     const double price = wanted.asFloat(pfnMarketRate);
     if (isCostAdjustment(wanted)) {
-        setBaseQuantities(appendDetail(resource, usage), floatToStr(price), floatToStr(m_origin.fromEBidTransfer ? wanted.asFloat(pfnBudgetRate) : price));
+        setBaseQuantities(appendDetail(resource, usage), floatToStr(price),
+                          floatToStr(m_origin.fromEBidTransfer ? wanted.asFloat(pfnBudgetRate) : price));
         return true;
     }
     for (const auto& share : kShares) {
@@ -213,7 +224,10 @@ bool KPFDorvaNormResourceImporter::addShare(const WLXRecord& source, const WLXRe
     }
     if (!hasCode(wanted, {kSundryMaterials}))
         return false;
-    if (!findRow(details(), [](const WLXRecord& row) { return resourceOf(row).asString(pfnCode).startsWith(kSundryMaterials) && sameText(row.expression(pfnMarketBaseQuantity), "SC_ZMCLF_ByDE"); }))
+    if (!findRow(details(), [](const WLXRecord& row) {
+            return resourceOf(row).asString(pfnCode).startsWith(kSundryMaterials) &&
+                   sameText(row.expression(pfnMarketBaseQuantity), "SC_ZMCLF_ByDE");
+        }))
         setBaseQuantity(appendDetail(resource, usage), price);
     return true;
 }
@@ -227,7 +241,9 @@ void KPFDorvaNormResourceImporter::syncMixedCompositions()
 {
     const WLXRecordList sourceRows = sourceDetails();
     for (const WLXRecord& row : details()) {
-        if (const WLXRecord source = findRow(sourceRows, [&](const WLXRecord& each) { return haveSame(pfnCode, resourceOf(each), resourceOf(row)); }))
+        if (const WLXRecord source = findRow(sourceRows, [&](const WLXRecord& each) {
+                return haveSame(pfnCode, resourceOf(each), resourceOf(row));
+            }))
             syncComposition(resourceOf(source), resourceOf(row));
     }
 }
@@ -257,7 +273,8 @@ bool KPFDorvaNormResourceImporter::isPricedWithoutDetails() const
 WLXRecord KPFDorvaNormResourceImporter::onlyDetail() const
 {
     const WLXRecordList rows = details();
-    return rows.count() == 1 && m_norm.as<NormItemType>(pfnNormItemType) == NormItemType::Ordinary ? rows.first() : WLXRecord();
+    return rows.count() == 1 && m_norm.as<NormItemType>(pfnNormItemType) == NormItemType::Ordinary ? rows.first()
+                                                                                                   : WLXRecord();
 }
 
 void KPFDorvaNormResourceImporter::standFor(const WLXRecord& resource)
@@ -288,7 +305,8 @@ void KPFDorvaNormResourceImporter::markMixedResourceNorm()
 {
     const WLXRecord row = onlyDetail();
     const WLXRecord mix = resourceOf(row);
-    if (!mix || !haveSame(pfnCode, mix, m_norm) || !haveSame(pfnDescription, mix, m_norm) || !haveSame(pfnUnit, mix, m_norm) || sameValue(row.asFloat(pfnQuantity), 0) || componentsOf(mix).isEmpty())
+    if (!mix || !haveSame(pfnCode, mix, m_norm) || !haveSame(pfnDescription, mix, m_norm) ||
+        !haveSame(pfnUnit, mix, m_norm) || sameValue(row.asFloat(pfnQuantity), 0) || componentsOf(mix).isEmpty())
         return;
     standFor(mix);
     mix.setAsInteger(pfnMixResTypeID, kOtherMix);
@@ -298,8 +316,11 @@ void KPFDorvaNormResourceImporter::makeResourceNormFromSource()
 {
     if (!details().isEmpty() || !isPricedWithoutDetails())
         return;
-    const WLXRecordList candidates = m_sourceNorm.model().findTable(ptnResource).locateAll(pfnCode, m_norm.value(pfnCode));
-    const auto source = std::find_if(candidates.begin(), candidates.end(), [&](const WLXRecord& each) { return sameFloat(each.asFloat(pfnMarketRate), m_sourceNorm.asFloat(pfnRate)); });
+    const WLXRecordList candidates =
+        m_sourceNorm.model().findTable(ptnResource).locateAll(pfnCode, m_norm.value(pfnCode));
+    const auto source = std::find_if(candidates.begin(), candidates.end(), [&](const WLXRecord& each) {
+        return sameFloat(each.asFloat(pfnMarketRate), m_sourceNorm.asFloat(pfnRate));
+    });
     if (candidates.count() < 2 || source == candidates.end())
         return;
 

@@ -14,7 +14,8 @@ void setBaseQuantities(const WLXRecord& detail, const QString& market, const QSt
 class KPFDorvaNormResourceImporter
 {
 public:
-    KPFDorvaNormResourceImporter(IKPFJobService& job, WLXRecord sourceNorm, WLXRecord norm, KPFDorvaImportOrigin origin);
+    KPFDorvaNormResourceImporter(IKPFJobService& job, WLXRecord sourceNorm, WLXRecord norm,
+                                 KPFDorvaImportOrigin origin);
 
     void importNormResources();
 
