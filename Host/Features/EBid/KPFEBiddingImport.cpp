@@ -37,8 +37,13 @@ bool tryChange(const IKPFJobService& job, const std::function<void()>& change)
 /// For a norm item that states no ratio of its own: that of its template in the file, else that of the main trade.
 double templateRatio(const WLXRecord& norm, int type, const IKPFJobService& job)
 {
-    WLXRecord line = norm.model().table("GrossRateTempletDetail").locate({{pfnGrossRateTempletID, norm.value(pfnGrossRateTempletID)}, {pfnGrossRateTypeID, type}});
-    if (const WLXRecord grossRate = job.option().record().masterRecord(pfnTradeSummaryID).masterRecord(pfnGrossRateTempletID); grossRate && !line)
+    WLXRecord line =
+        norm.model()
+            .table("GrossRateTempletDetail")
+            .locate({{pfnGrossRateTempletID, norm.value(pfnGrossRateTempletID)}, {pfnGrossRateTypeID, type}});
+    if (const WLXRecord grossRate =
+            job.option().record().masterRecord(pfnTradeSummaryID).masterRecord(pfnGrossRateTempletID);
+        grossRate && !line)
         line = grossRate.asTable(pfnTempletDetail).locate(pfnGrossRateTypeID, type);
     return line ? line.asFloat(pfnCostRatio) : 0;
 }
@@ -58,7 +63,8 @@ void complete(const WLXModel& unit, const IKPFJobService& job)
     measures.addField("_BaseAmount: text");
 
     for (const WLXRecord& norm : unit.table(ptnFBFXNormItem).records()) {
-        for (const auto& [field, type] : {std::pair{pfnOverheadRatio, GrossRateType::Overhead}, {pfnProfitRatio, GrossRateType::Profit}})
+        for (const auto& [field, type] :
+             {std::pair{pfnOverheadRatio, GrossRateType::Overhead}, {pfnProfitRatio, GrossRateType::Profit}})
             norm.setAsFloat(field, (norm.isNull(field) ? templateRatio(norm, type, job) : norm.asFloat(field)) / 100);
     }
 }
