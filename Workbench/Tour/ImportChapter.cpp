@@ -26,10 +26,27 @@ QStringList composition(const IKPFBidService& bid)
     return lines;
 }
 
+void convert(KPFTour& tour, const char* button, const char* code, const char* column, const char* target)
+{
+    tour.prompt().willRun([=](QDialog& dialog) {
+        KPFGridDriver grid = KPFGridDriver::in(dialog);
+        grid.choose(grid.row(code), column, target);
+        press(dialog, "确定");
+    });
+    tour.press(button);
+}
+
 void walk(KPFTour& tour)
 {
     tour.openSample("2018");
-    tour.step("Export the 2018 sample, and import the file", [&] {
+    tour.step("Convert mortar and concrete, and switch the cost standard", [&] {
+        convert(tour, "砂浆换算", "8005A03B61BV", "换算砂浆", "干混砌筑砂浆 DM M7.5");
+        convert(tour, "混凝土换算", "8021A01B59BV", "混凝土材料", "商品混凝土 C30");
+        tour.prompt().willAnswer(kAnswerYes);
+        tour.grid(KPFJobFrameURLUtils::jobCostConditionGridFrameURL()).choose(0, "内容", "工业建筑");
+        tour.prompt().takeMessages();
+    });
+    tour.step("Export that bid, and import the file", [&] {
         IKPFBidService& bid = tour.bid();
         bid.model().table(ptnProjectValues).first().setAsString(pfnInterfaceStandard, kStandardWithComposition);
         bid.bidOption().setAsString(pfnBidClassificationID, kStandardWithComposition);
