@@ -135,3 +135,23 @@ TEST(PriceComposition, FilingFileGivesRatiosOnlyWhereThereIsLabour)
     EXPECT_EQ(p.table(ptnFBFXNormItem)[1].asInteger(pfnDBID), NormDB::Decoration2018);
     EXPECT_THAT(p.table(ptnTradeCostRatios)[0].asString(pfnCostRatios), Mentions("Ratio600=20,Ratio700=7,"));
 }
+
+TEST(PriceComposition, SundriesAndBareRatesKeepTheirOwnRules)
+{
+    Importing p;
+    const auto bid = p.import(R"(<JingJiBiao><TouBiaoXx Jkbz="Dorva18清单计价规范-建标[2021]42号新接口"/>
+      <Dxgcxx><Dwgcxx><Fywj Dek="2705" Jsfs="4"/><Qdxm><Qdmx Qdbm="1" Sl="1">
+        <QdxdezjMx Id="1" Debh="J1-1" Sl="1" Dj="80"/>
+        <QdxdezjMx Id="2" Debh="A" Sl="1"><QdxRcjhl RcjId="1" Hl="2"/><QdxRcjhl RcjId="2" Hl="1"/></QdxdezjMx>
+        <QdxdezjMx Id="3" Debh="C" Sl="1"><QdxRcjhl RcjId="3" Hl="1"/></QdxdezjMx></Qdmx></Qdxm>
+      <Rcjhz><Rcjmx RcjId="1" Bm="0000A33B01CM" Dw="%" Scj="512.345678"/><Rcjmx RcjId="2" Bm="0000A37B01CM~1" Dw="%" Scj="9"/>
+        <Rcjmx RcjId="3" Bm="C" Dw="t" Scj="7"/></Rcjhz></Dwgcxx></Dxgcxx></JingJiBiao>)");
+    const WLXTable norms = bid->jobs().at(0)->model().table(ptnFBFXNormItem);
+    EXPECT_EQ(valuesOf(norms.records(), pfnNormItemType), QStringList({"300", "1", "300"}));
+    EXPECT_EQ(norms[0].masterRecord(pfnResID).asFloat(pfnMarketRate), 80);
+
+    const WLXRecordList sundries = IKPFNormItemService::details(norms[1]);
+    ASSERT_EQ(sundries.count(), 1) << "sundry costs only add to a row that the norm has";
+    EXPECT_EQ(sundries[0].expression(pfnBudgetBaseQuantity), "512.345678");
+    EXPECT_EQ(sundries[0].masterRecord(pfnResID).asFloat(pfnMarketRate), 1);
+}
