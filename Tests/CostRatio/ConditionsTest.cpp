@@ -1,4 +1,5 @@
 #include "Source/CostRatio/KPFDorvaFeePlugins.h"
+#include "Source/Entry/Common/KPFDorvaTemplateTransUtils.h"
 #include "Tests/CostRatio/FeeProject.h"
 
 using testing::ElementsAre;
@@ -83,7 +84,9 @@ TEST(CostConditions, FullCostWayMovesTheTaxIntoUnitPrices)
     EXPECT_EQ(p.item.asFloat(pfnRate), 642.01); // 589 and 9 %
     // Only the measures that a formula prices are left to be taxed in the summary.
     EXPECT_EQ(p.amounts(), QStringList({"6420.1", "34.5", "0", "3.11", "6457.71"}));
+    EXPECT_TRUE(KPFDorvaTemplateTransUtils::hasAllFeeNode(p.bid->rootNode()));
     p.choose("取费方式", "一般");
+    EXPECT_FALSE(KPFDorvaTemplateTransUtils::hasAllFeeNode(p.bid->rootNode()));
     EXPECT_EQ(p.item.asFloat(pfnRate), 589);
 }
 
