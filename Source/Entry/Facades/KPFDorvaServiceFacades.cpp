@@ -1,5 +1,6 @@
 #include "Source/Entry/Facades/KPFDorvaServiceFacades.h"
 
+#include "Source/Bid/ServicePlugin/KPFDorvaEBiddingPlugins.h"
 #include "Source/Conversion/Batch/KPFDorvaResBatchConv.h"
 #include "Source/Conversion/Formwork/KPFDorvaConcreteLinkServicePlugin.h"
 #include "Source/Conversion/Hooks/KPFDorvaNormConvPlugins.h"
@@ -46,6 +47,8 @@ const std::vector<Row> kBidFeatures = {
     row<KPFDorvaBidRatioFilesServicePlugin>,
     row<KPFDorvaBidSysOptionServicePlugin>,
     row<KPFDorvaBidBDSBuildServicePlugin>,
+    row<KPFDorvaEBiddingServicePlugin>,
+    row<KPFDorvaEBiddingFileGenerateServicePlugin>,
 };
 // clang-format on
 
