@@ -1,5 +1,6 @@
 #include "Workbench/App/KPFWorkbenchWindow.h"
 
+#include "Host/Features/EBid/KPFEBiddingImport.h"
 #include "Host/Project/KPFProject.h"
 #include "Host/Screens/Bid/KPFEBiddingExport.h"
 #include "Host/Screens/Options/KPFOptionForm.h"
@@ -83,10 +84,12 @@ void KPFWorkbenchWindow::closeEvent(QCloseEvent* event)
 
 void KPFWorkbenchWindow::chooseAndOpen()
 {
-    const QString path =
-        IKPFPrompt::current().chooseFile({KPFFileRequest::Kind::Open, "打开工程", {}, kBidFilter, this});
-    if (!path.isEmpty())
+    const QString path = IKPFPrompt::current().chooseFile(
+        {KPFFileRequest::Kind::Open, "打开工程", {}, kBidFilter + QString(";;标书文件(*)"), this});
+    if (sameText(extractFileExt(path), kBidExtension))
         open(path);
+    else if (!path.isEmpty() && mayDropBid())
+        runShowingErrors([&] { present(importEBiddingFile(m_application, path)); }, this);
 }
 
 bool KPFWorkbenchWindow::saveAs()

@@ -4,6 +4,7 @@
 #include "Host/Features/Conversion/KPFNormConvService.h"
 #include "Host/Features/Conversion/KPFNormStdConvService.h"
 #include "Host/Features/Conversion/KPFResBatchConvService.h"
+#include "Host/Features/EBid/KPFEBiddingImport.h"
 #include "Host/Features/EBid/KPFEBiddingService.h"
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Features/Fees/KPFTemplateService.h"
@@ -55,6 +56,7 @@ void KPFApplication::startService(IKPFBidService& bid)
 {
     add<IKPFBidOptionPlugin>(bid);
     add<IKPFSysOptionServicePlugin>(bid);
+    add<IKPFBidBDSBuildServicePlugin>(bid);
     add<IKPFRatioFilesServicePlugin>(bid);
     add<IKPFEBiddingServicePlugin>(bid);
     add<IKPFBDSTransferServicePlugin>(bid);

@@ -13,9 +13,9 @@ public:
     WLXRecord resourceByCode(const INormDB* normDB, const QString& code);
     /// The same for a code that the database itself names, so that a miss is a fault of the database and throws.
     WLXRecord requireResource(const INormDB& normDB, const QString& code);
-
-private:
+    /// Brings a resource of the database in, whether or not the project has its code.
     WLXRecord embed(const INormDB& normDB, const WLXRecord& source);
 
+private:
     IKPFJobService& m_job;
 };

@@ -6,6 +6,7 @@
 #include "Source/Conversion/Hooks/KPFDorvaNormConvPlugins.h"
 #include "Source/CostRatio/KPFDorvaFeePlugins.h"
 #include "Source/Entry/Options/KPFDorvaOptionPlugins.h"
+#include "Source/Import/KPFDorvaBidBDSBuildServicePlugin.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
 
 namespace {
@@ -45,6 +46,7 @@ const std::vector<Row> kBidFeatures = {
     row<KPFDorvaBidOptionPlugin>,
     row<KPFDorvaBidRatioFilesServicePlugin>,
     row<KPFDorvaBidSysOptionServicePlugin>,
+    row<KPFDorvaBidBDSBuildServicePlugin>,
     row<KPFDorvaEBiddingServicePlugin>,
     row<KPFDorvaEBiddingFileGenerateServicePlugin>,
 };
