@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <list>
 
 namespace {
 
@@ -93,8 +94,21 @@ QJsonObject readJsonFile(const QString& name, const QString& format)
 
 void writeFile(const QString& name, const QByteArray& content)
 {
-    // The commit alone would overlook a short write on a full disk, and a failure of the last buffer.
-    QSaveFile file(resolvePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush() || !file.commit())
-        throw KPFException(QString("无法写入文件“%1”：%2").arg(file.fileName(), file.errorString()));
+    writeFiles({{name, content}});
+}
+
+void writeFiles(const std::map<QString, QByteArray>& contents)
+{
+    const auto require = [](bool isDone, const QSaveFile& file) {
+        if (!isDone)
+            throw KPFException(QString("无法写入文件“%1”：%2").arg(file.fileName(), file.errorString()));
+    };
+    std::list<QSaveFile> files;
+    for (const auto& [name, content] : contents) {
+        // The commit alone would overlook a short write on a full disk, and a failure of the last buffer.
+        QSaveFile& file = files.emplace_back(resolvePath(name));
+        require(file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush(), file);
+    }
+    for (QSaveFile& file : files)
+        require(file.commit(), file);
 }

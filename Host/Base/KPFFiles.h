@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <map>
 
 /// The path that a stored file name means on this machine. Projects and data files hold names with backslashes, ".."
 /// and any letter case, so a name stays as it is until the moment of access. What does not exist keeps its spelling.
@@ -24,3 +25,5 @@ QByteArray readFile(const QString& name);
 QJsonObject readJsonFile(const QString& name, const QString& format);
 /// Replaces the file in one step: when writing fails, the old file stays whole.
 void writeFile(const QString& name, const QByteArray& content);
+/// The same for files that belong together: all are written before any takes its name.
+void writeFiles(const std::map<QString, QByteArray>& contents);

@@ -1,5 +1,7 @@
 #include "Host/Features/EBid/KPFEBiddingImport.h"
+#include "Host/Features/EBid/KPFEBiddingService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
+#include "Host/Features/Options/KPFOptionService.h"
 #include "Source/Import/Composition/KPFDorvaImportXMLDataHandler.h"
 #include "Source/Import/Composition/KPFDorvaNormItemImporter.h"
 #include "Tests/Import/OtherMaker.h"
@@ -12,7 +14,7 @@ namespace {
 
 struct Importing : TestProject
 {
-    Importing() : TestProject(Options(NormDB::Building2018)) {}
+    Importing() : TestProject(Options(NormDB::Building2018).underStandard(c_s18NewInterface2021)) {}
 
     std::unique_ptr<IKPFBidService> import(const QByteArray& content)
     {
@@ -52,6 +54,7 @@ TEST(EBidImport, TakesAnotherMakersFile)
     EXPECT_EQ(norms[1].asFloat(pfnQuantityExpr), 50);
     EXPECT_EQ(norms[1].asFloat(pfnNormRate), 25432.08); // 2 x 12345.67, and 3 % of it
     EXPECT_EQ(IKPFNormItemService::details(norms[2])[1].expression(pfnMarketBaseQuantity), "12345.67");
+    EXPECT_EQ(norms[2].asFloat(pfnNormRate), 24691.34);
     EXPECT_EQ(model.table(ptnResource).locateAll(pfnCode, "SB").count(), 1);
     EXPECT_EQ(model.table(ptnMixResLMMDetail).locateEx("~MasterResID.Code = 'PB-1'").asFloat(pfnUsage), 400);
 
@@ -61,6 +64,26 @@ TEST(EBidImport, TakesAnotherMakersFile)
     EXPECT_EQ(tax.asFloat(pfnCostRatio), 3.5);
     EXPECT_THAT(tax.expression(pfnBaseAmount), Mentions("-暂列金额"));
     EXPECT_THAT(p.prompt.progressLog.join('\n'), Mentions("正在导入单位工程泵房建筑及装饰工...的第2/3条子目 66"));
+}
+
+TEST(EBidImport, SharesZeroProfitAndTheWayOfSummingComeBack)
+{
+    Importing p;
+    p.job.option().setAsInteger(pfnAmountCalcStyle, 1);
+    p.add.bqItem("010401001001", 777);
+    const WLXRecord bricks = p.add.normItem("J2-1");
+    const WLXRecord share = IKPFNormItemService::details(p.add.normItem("CG-1")).first();
+    for (const char* base : {pfnMarketBaseQuantity, pfnBudgetBaseQuantity})
+        share.setExpression(base, "12.5");
+    const WLXTable fees = bricks.masterRecord(pfnGrossRateTempletID).asTable(pfnTempletDetail);
+    fees.locate(pfnGrossRateTypeID, GrossRateType::Profit).setAsFloat(pfnCostRatio, 0);
+
+    const auto config = KPFTransferConfig::load(KPFInterfaceStandard::of(p.application, {}).transferFile);
+    const auto bid =
+        p.import(writeEBiddingXml(KPFEBiddingGenerateExecutor(*p.bid).convert(), config, KPFBidType::Bidder));
+    EXPECT_EQ(valuesOf(bid->jobs().at(0)->model().table(ptnFBFXNormItem).records(), pfnRate),
+              valuesOf(p.table(ptnFBFXNormItem).records(), pfnRate));
+    EXPECT_EQ(bid->total(), p.bid->total());
 }
 
 TEST(EBidImport, WarnsWhenTheTotalDiffers)

@@ -160,14 +160,16 @@ QString KPFEBiddingGenerateExecutor::publish(const QString& chosenFolder,
     hooks().call(&IKPFEBiddingBeforeModifyDirePlugin::beforeModifyDir, subFolder);
     const QString folder = resolvePath(chosenFolder + '/' + subFolder);
 
+    std::map<QString, QByteArray> files;
     for (const auto& [type, content] : contents) {
         const auto [place, extensionField] = placeOf(type);
         const QString target = folder + '/' + place;
         if (!QDir().mkpath(target))
             throw KPFException(QString("无法建立文件夹“%1”，请选择其他导出位置。").arg(target));
         const QString extension = asFileName(m_bid.bidOption().asString(extensionField));
-        writeFile(target + '/' + name + '.' + (extension.isEmpty() ? "xml" : extension), content);
+        files[target + '/' + name + '.' + (extension.isEmpty() ? "xml" : extension)] = content;
     }
+    writeFiles(files);
     hooks().call(&IKPFAfterExportEBiddingFilePlugin::afterExportEBiddingFile, folder);
     return folder;
 }

@@ -3,6 +3,7 @@
 #include "Host/Features/EBid/KPFEBiddingImport.h"
 
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
+#include "Host/Features/Options/KPFOptionService.h"
 #include "Host/Project/KPFProjectFactory.h"
 
 namespace {
@@ -64,8 +65,12 @@ void complete(const WLXModel& unit, const IKPFJobService& job)
 
     for (const WLXRecord& norm : unit.table(ptnFBFXNormItem).records()) {
         for (const auto& [field, type] :
-             {std::pair{pfnOverheadRatio, GrossRateType::Overhead}, {pfnProfitRatio, GrossRateType::Profit}})
-            norm.setAsFloat(field, (norm.isNull(field) ? templateRatio(norm, type, job) : norm.asFloat(field)) / 100);
+             {std::pair{pfnOverheadRatio, GrossRateType::Overhead}, {pfnProfitRatio, GrossRateType::Profit}}) {
+            // A file states 100 where the template's ratio is 0.
+            const double listed = templateRatio(norm, type, job);
+            const bool isListed = norm.isNull(field) || (sameValue(norm.asFloat(field), 100) && sameValue(listed, 0));
+            norm.setAsFloat(field, (isListed ? listed : norm.asFloat(field)) / 100);
+        }
     }
 }
 
@@ -211,12 +216,18 @@ private:
 
     WLXRecord resourceFor(const WLXRecord& source)
     {
-        const WLXRecord known = counterpart(source);
-        return known ? known
-                     : appendCopy(m_project.table(ptnResource), source,
-                                  {pfnCode, pfnDescription, pfnSpec, pfnUnit, pfnCostTypeID, pfnSupplyTypeID},
-                                  {{pfn_BudgetRate, source.value(pfnBudgetRate)},
-                                   {pfn_MarketRate, source.value(pfnMarketRate)}});
+        if (const WLXRecord known = m_built.value(source, counterpart(source)))
+            return known;
+        const WLXRecord resource = m_built[source] =
+            appendCopy(m_project.table(ptnResource), source,
+                       {pfnCode, pfnDescription, pfnSpec, pfnUnit, pfnCostTypeID, pfnSupplyTypeID, pfnMixResTypeID},
+                       {{pfn_BudgetRate, source.value(pfnBudgetRate)}, {pfn_MarketRate, source.value(pfnMarketRate)}});
+        for (const WLXRecord& row : source.detailRecords(m_unit.table(ptnMixResLMMDetail), pfnMasterResID)) {
+            if (const WLXRecord part = row.masterRecord(pfnResID); part && part != source)
+                appendCopy(m_project.table(ptnMixResLMMDetail), row, {pfnUsage},
+                           {{pfnMasterResID, resource.id()}, {pfnResID, resourceFor(part).id()}});
+        }
+        return resource;
     }
 
     void takeTax(const WLXRecord& source, bool withPrice)
@@ -251,6 +262,12 @@ IKPFJobService& buildUnit(IKPFBidService& bid, const WLXRecord& building, const 
                                              KPFProjectFactory::newJobModel(bid.context(), optionsOf(unit, data.bid)));
     const KPFOperationScope importing(job, OperationState::ImportProject);
 
+    for (const char* style : {pfnAmountCalcStyle, pfnGrossRateCalcStyle}) {
+        if (const WLXValue value = WLXPropTable(unit.table(ptnOption)).value(style); !value.isNull()) {
+            job.option().setValue(style, value);
+            bid.option().setValue(style, value);
+        }
+    }
     complete(unit, job);
     hooks.call(&IKPFBeforeBDS2KPFTransferPlugin::beforeBDS2KPFTransfer, unit);
     UnitBuilder builder(job, unit);
