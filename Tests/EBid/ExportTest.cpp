@@ -147,6 +147,17 @@ TEST(EBidExport, ReportsWhatCannotBeWritten)
     EXPECT_THAT(failureOf([&] { p.run(); }), Mentions("无法建立文件夹"));
 }
 
+TEST(EBidExport, ATenderIsNotLeftWithoutItsControlPrice)
+{
+    Export p(ProductRole::Owner);
+    p.rename("甲");
+    QDir().mkpath(p.target + "/甲_标书");
+    writeFile(p.target + "/甲_标书/" + kControlPriceFolder, "in the way");
+    p.willConfirm();
+    EXPECT_THAT(failureOf([&] { p.run(); }), Mentions("无法建立文件夹"));
+    EXPECT_TRUE(QDir(p.target + "/甲_标书/" + kTenderFolder).isEmpty());
+}
+
 TEST(EBidExport, ALongNameAndAZeroDepositStopOnlyANormalExport)
 {
     Export p(ProductRole::Bidder);
