@@ -14,6 +14,11 @@ public:
     /// The same for a code that the database itself names, so that a miss is a fault of the database and throws.
     WLXRecord requireResource(const INormDB& normDB, const QString& code);
 
+    /// Brings in the resources of another project whose codes this one lacks; the other project is not changed.
+    void importResources(const WLXModel& other);
+    /// The user has entered a market price.
+    void notifyPriceChanged(const WLXRecord& resource, bool isBackAtBudgetPrice);
+
 private:
     WLXRecord embed(const INormDB& normDB, const WLXRecord& source);
 

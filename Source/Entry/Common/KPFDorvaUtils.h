@@ -177,6 +177,10 @@ public:
     static QString getVerticalTransShowType(const WLXPropTable& option, const WLXRecord& normItem,
                                             const QString& otherwise, bool& isVerticalTrans);
     static QString getFormboardLinkCode(const QString& code);
+    /// Puts a new item under the project's main trade, unless its series lets it keep its own.
+    static void changeRecordTradeSummaryID(const WLXRecord& record, const WLXModel& model);
+    /// The item's norm database, or that of the installation cost which generated it.
+    static int getDBIDByChangeRecord(const WLXRecord& record);
 
     // Records and values
 

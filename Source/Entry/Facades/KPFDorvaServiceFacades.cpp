@@ -3,6 +3,7 @@
 #include "Source/Conversion/Hooks/KPFDorvaNormConvPlugins.h"
 #include "Source/CostRatio/KPFDorvaFeePlugins.h"
 #include "Source/Entry/Options/KPFDorvaOptionPlugins.h"
+#include "Source/Resource/Hooks/KPFDorvaResourcePlugins.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
 
 namespace {
@@ -34,10 +35,14 @@ const std::vector<Row> kJobFeatures = {
     row<KPFDorvaNormStdConvServicePlugin>,
     row<KPFDorvaJobCostCodeServicePlugin>,
     row<KPFDorvaNormConvServicePlugin>,
+    row<KPFDorvaJobMarketPriceServicePlugin>,
+    row<KPFDorvaResourceServicePlugin>,
+    row<KPFDorvaAdjustCostServicePlugin>,
 };
 
 const std::vector<Row> kBidFeatures = {
     row<KPFDorvaBidOptionPlugin>,
+    row<KPFDorvaBidMarketPriceServicePlugin>,
     row<KPFDorvaBidRatioFilesServicePlugin>,
     row<KPFDorvaBidSysOptionServicePlugin>,
 };
