@@ -5,8 +5,11 @@ namespace {
 
 constexpr char kBidFormat[] = "KPFBid";
 constexpr int kBidVersion = 1;
-/// The variable by which a unit project's node reads that project's total.
-constexpr char kJobTotal[] = "JobTotal";
+/// The variables by which a unit project's node reads that project.
+constexpr std::pair<const char*, double (*)(const IKPFJobService&)> kJobVariables[] = {
+    {"JobTotal", [](const IKPFJobService& job) { return job.total(); }},
+    {"JobRateType", [](const IKPFJobService& job) { return job.option().asFloat(pfnRateTypeID); }},
+};
 
 WLXModel projectModel(const QJsonValue& content, const QString& path, std::initializer_list<const char*> required)
 {
@@ -23,10 +26,12 @@ WLXModel projectModel(const QJsonValue& content, const QString& path, std::initi
 IKPFBidService::IKPFBidService(IKPFContextService& context, WLXModel model)
     : IKPFService(context, std::move(model), nullptr)
 {
-    this->model().registerFunction(kJobTotal, [this](const WLXRecord& node, const auto&) {
-        const IKPFJobService* unit = node ? job(node.id()) : nullptr;
-        return unit ? unit->total() : 0.0;
-    });
+    for (const auto& [name, read] : kJobVariables) {
+        this->model().registerFunction(name, [this, read = read](const WLXRecord& node, const auto&) {
+            const IKPFJobService* unit = node ? job(node.id()) : nullptr;
+            return unit ? read(*unit) : 0.0;
+        });
+    }
 }
 
 IKPFBidService::~IKPFBidService()
@@ -36,7 +41,8 @@ IKPFBidService::~IKPFBidService()
         m_jobs.extract(std::prev(m_jobs.end()));
     stop();
     // A handle on the model may outlive the bid.
-    model().registerFunction(kJobTotal, [](const WLXRecord&, const auto&) { return 0.0; });
+    for (const auto& [name, read] : kJobVariables)
+        model().registerFunction(name, [](const WLXRecord&, const auto&) { return 0.0; });
 }
 
 std::unique_ptr<IKPFBidService> IKPFBidService::open(IKPFContextService& context, const QString& path)
@@ -150,7 +156,8 @@ IKPFJobService& IKPFBidService::startJob(const WLXRecord& node, const WLXModel& 
     auto unit = std::make_unique<IKPFJobService>(context(), jobModel, this, node);
     context().startService(*unit);
     IKPFJobService& started = *(m_jobs[node.id()] = std::move(unit));
-    model().functionFollows(kJobTotal, jobModel);
+    for (const auto& [name, read] : kJobVariables)
+        model().functionFollows(name, jobModel);
     return started;
 }
 

@@ -15,6 +15,7 @@ inline constexpr char fnMixResLMMDetailGridFrame[] = "MixResLMMDetailGridFrame";
 inline constexpr char fnMergedLMMDetailGridFrame[] = "MergedLMMDetailGridFrame";
 inline constexpr char fnResSumGroupFrame[] = "ResSumGroupFrame";
 inline constexpr char fnResSumGridFrame[] = "ResSumGridFrame";
+inline constexpr char fnResBatchConvGridFrame[] = "ResBatchConvGridFrame";
 inline constexpr char fnOverHighGridFrame[] = "OverHighGridFrame";
 inline constexpr char fnSpecAndWorkScopeSlaveFrame[] = "SpecAndWorkScopeSlaveFrame";
 inline constexpr char fnSpecGridFrame[] = "SpecGridFrame";
@@ -39,6 +40,7 @@ public:
     {
         return KPFURLUtils::connectURL({fnJob, "MeasureGroupFrame", "MeasureModuleFrame", fnSlave});
     }
+    static QString resBatchConvGridFrameURL() { return KPFURLUtils::connectURL({fnJob, fnResBatchConvGridFrame}); }
     static QString jobOverHighGridFrameExtensionURL() { return KPFURLUtils::connectURL({fnJob, fnOverHighGridFrame}); }
 
     static QString jobCostConditionGridFrameURL()

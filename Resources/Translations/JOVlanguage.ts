@@ -25,6 +25,7 @@
   <message><source>VDQ_EmptyError</source><translation>精度范围不能为空，请重新输入。</translation></message>
   <message><source>VDQ_ValueError</source><translation>下限不能大于上限，请重新输入。</translation></message>
   <message><source>VDQ_LOG_RiskScope</source><translation>修改控制价精度范围</translation></message>
+    <message><source>Invalid number!</source><translation>不是有效的数字，请重新输入。</translation></message>
 </context>
 <context>
   <name>KPFDorvaVerticalTransController</name>

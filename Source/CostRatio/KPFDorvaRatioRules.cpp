@@ -6,6 +6,20 @@
 namespace {
 
 constexpr int kRatioDecimals = 6;
+constexpr int kSewageFee = 802;
+constexpr int kEnvironmentalTax = 991;
+
+void switchTaxRow(const WLXTable& lines, const WLXRecord& condition)
+{
+    const WLXRecord line =
+        lines.locate(pfnGrossRateTypeID, condition.asInteger(pfnContent) != 0 ? kSewageFee : kEnvironmentalTax);
+    if (!line)
+        return;
+    const QString name = taxFeeName(condition);
+    line.setAsString(pfnDescription, name);
+    if (const WLXRecord type = condition.model().findTable(ptnGrossRateTypeDict).locate(pfnDescription, name))
+        line.setAsInteger(pfnGrossRateTypeID, type.id());
+}
 
 } // namespace
 
@@ -38,4 +52,29 @@ void carrySummaryRatiosToTrade(const WLXTable& lines)
             KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(model.findTable(ptnTradeCostRatios), tradeID,
                                                                KPFCostRatiosSettingUtils::ratioEntry(line));
     }
+}
+
+WLXRecord taxCondition(const WLXModel& model)
+{
+    return model.findTable(ptnCostConditions).locate(pfnTableName, "HTRQ");
+}
+
+QString taxFeeName(const WLXRecord& condition)
+{
+    return condition.asInteger(pfnContent) != 0 ? "环境保护税" : "工程排污费";
+}
+
+void followTaxCondition(const IKPFJobService* job)
+{
+    if (!KPFDorvaUtils::isOnly2018SeriesID(job))
+        return;
+    const WLXModel model = job->model();
+    const WLXRecord condition = taxCondition(model);
+    if (!condition)
+        return;
+    switchTaxRow(model.findTable(ptnSummary), condition);
+    if (!KPFDorvaUtils::isFullCostRatioWay(model))
+        return;
+    for (const WLXRecord& grossRate : model.findTable(ptnGrossRateTempletDict).locateAll("Catalog", 1))
+        switchTaxRow(grossRate.asTable(pfnTempletDetail), condition);
 }

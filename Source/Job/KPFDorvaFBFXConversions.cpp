@@ -1,6 +1,9 @@
-// The mortar and concrete conversions.
+// The mortar and concrete conversions, the steel adjustment and the formwork link.
 
+#include "Host/Base/KPFUserActionLog.h"
+#include "Source/Conversion/Adjustments/KPFDorvaAdjustSteelDialog.h"
 #include "Source/Conversion/Concrete/KPFDorvaConcreteConvertForms.h"
+#include "Source/Conversion/Formwork/KPFDorvaFormboardLinkForm.h"
 #include "Source/Conversion/Mortar/KPFDorvaMortarConvForms.h"
 #include "Source/Job/KPFDorvaFBFXGridFrameExtension.h"
 
@@ -51,6 +54,9 @@ void Extension::createConversionActions(IZKRActionContainer* actions)
     } else if (isHefei2000(m_job)) {
         actions->add(actHefeiMortarConv, "砂浆换算(合肥)", kCityMortarIcon)->setWork(this, &Extension::onMortarConv_HF);
     }
+
+    if (Utils::is2000SeriesAndNormEsti(m_job))
+        actions->add(actAdjustTheSteel, "钢筋调整")->setWork(this, &Extension::onAdjustTheSteel);
 }
 
 void Extension::placeConversionActions(IZKRToolBar* toolBar)
@@ -101,4 +107,45 @@ void Extension::onMortarConv_CZ()
 void Extension::onConcreteConv()
 {
     executeByPricing<KPFDorva18ConcreteConvertForm, KPFDorva18NormConcreteConvertForm>(*this);
+}
+
+void Extension::onAdjustTheSteel()
+{
+    KPFDorvaAdjustSteelDialog dialog(nullptr, uiService());
+    KPFCustomTitleDialog::run(dialog, getFrame());
+}
+
+void Extension::placeFormboardLink(IZKRToolBar* toolBar)
+{
+    ZKRAction* link = toolBar->getActionContainer()->find(actFormboardLink);
+    if (!link)
+        return;
+    const bool is2018 = Utils::is2018SeriesIDOr2019BQEsti(m_job);
+    if (!isStandardEsti() && Utils::isFormboardLinkVisible(m_job)) {
+        link->setCaption("提取模板 项目");
+        if (is2018 || Utils::is2009SeriesID(m_job)) {
+            toolBar->addAction(RibbonGroup::RegionPlugin, actFormboardLink);
+        } else if (const ZKRAction* other = toolBar->getActionContainer()->find(actBQOther)) {
+            const ZKRAction* fourth = other->entries().value(3);
+            toolBar->addMenuEntry(actBQOther, actFormboardLink, fourth ? fourth->getCaption() : QString());
+        }
+    }
+    if (is2018) {
+        link->setWork(this, &Extension::showConcreteLinkForm);
+    } else if (Utils::is2006SeriesID(m_job)) {
+        link->setIcon({});
+        link->setCaption("提取模板/钢筋子目");
+    }
+    if (Utils::is2000SeriesAndNormEsti(m_job))
+        link->setVisible(false);
+}
+
+void Extension::showConcreteLinkForm()
+{
+    const QDateTime start = QDateTime::currentDateTime();
+    KPFUserActionLogUtils::dologAction(start, start, "KPFBQGridFrame|ConcreteLinkClicked");
+    if (!KPFDorvaFormboardLinkForm::execute(uiService(), m_job, getFrame()))
+        return;
+    m_job->logOperation(m_job->fileKind() == FileKind::BillOfQuantities ? "提取模板项目" : "提取模板子目");
+    KPFUserActionLogUtils::dologAction(start, QDateTime::currentDateTime(), "KPFBQGridFrame|ConcreteLinkDone");
 }

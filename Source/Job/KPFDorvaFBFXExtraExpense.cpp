@@ -35,8 +35,8 @@ public:
         if (cell.isTable(ptnFBFXNormItem) && cell.isField(pfnCode)) {
             if (text != cell.field.asString() && Controller::isUserInputDLF(text, isBeforeTax))
                 Controller(m_job, isBeforeTax).executeQuickInput(cell.record, handled);
-        } else if (isFeePrice(cell, isBeforeTax) && isNumeric(text)) {
-            handled = text == cell.field.asString();
+        } else if (isFeePrice(cell, isBeforeTax) && (text.isEmpty() || isNumeric(text))) {
+            handled = text.isEmpty() || text == cell.field.asString();
             if (!handled)
                 Controller(m_job, isBeforeTax).executeDealResourceItem(cell.record, handled, text);
             if (!handled)

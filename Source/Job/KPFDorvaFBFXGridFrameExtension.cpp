@@ -35,6 +35,7 @@ void KPFDorvaFBFXGridFrameExtension::customizeToolBar(IZKRToolBar* toolBar)
     placeOverHighActions(toolBar);
     placeVerticalTransActions(toolBar);
     placeExtraExpenseActions(toolBar);
+    placeFormboardLink(toolBar);
     adaptHostActions(toolBar);
     placeConversionActions(toolBar);
 
@@ -61,6 +62,7 @@ void KPFDorvaFBFXGridFrameExtension::updateActionState(IZKRActionContainer* acti
 void KPFDorvaFBFXGridFrameExtension::customizePopupMenu(IZKRMenuBar* menu)
 {
     menu->insertAction(actGCLMXHide, "删除");
+    menu->insertAction(actAdjustTheSteel, "钢筋调整");
 }
 
 void KPFDorvaFBFXGridFrameExtension::customizeClipboard(IKPFClipboard* clipboard)

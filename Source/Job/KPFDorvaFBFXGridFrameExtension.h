@@ -9,6 +9,8 @@ inline constexpr char RegionPlugin[] = "VDQ_RegionPlugin";
 inline constexpr char SpecDisp[] = "VDQ_SpecDisp";
 } // namespace RibbonGroup
 
+inline constexpr char actAdjustTheSteel[] = "AdjustTheSteel";
+
 // The columns that the edition adds.
 inline constexpr char kTradeColumn[] = "专业";
 inline constexpr char kPrecisionRangeColumn[] = "控制价精度范围(%)";
@@ -70,6 +72,9 @@ private:
     void onMortarConv_HF();
     void onMortarConv_CZ();
     void onConcreteConv();
+    void onAdjustTheSteel();
+    void placeFormboardLink(IZKRToolBar* toolBar);
+    void showConcreteLinkForm();
 
     void adaptHostActions(IZKRToolBar* toolBar);
     void showSteerBarForm();

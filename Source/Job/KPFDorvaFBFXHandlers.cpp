@@ -104,12 +104,8 @@ void KPFDorvaFBFXGridFrameExtensionHandler::onGetEditText(const WLXGridCell& cel
 void KPFDorvaFBFXGridFrameExtensionHandler::onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&,
                                                             bool& handled)
 {
-    if (!cell.field)
-        return;
-    if (isResourceField(cell.field) && !Utils::isValidResourceInput(cell.field, value)) {
+    if (cell.field && isResourceField(cell.field) && !Utils::isValidResourceInput(cell.field, value))
         handled = true;
-        return;
-    }
 }
 
 void KPFDorvaFBFXGridFrameExtensionHandler::onMouseDoubleClick(const WLXGridCell& cell, bool& handled)

@@ -42,8 +42,7 @@ public:
     void afterCopy(const WLXModel& clipboardModel) override
     {
         if (KPFDorvaUtils::isBQEsti(m_job))
-            if (clipboardModel.findTable(ptnFBFXBQItem))
-                clipboardModel.executeSQL("update FBFX:BQItem set LimitingRate = null");
+            KPFDorvaUtils::dealBQItemOwnerRate(clipboardModel, ptnFBFXBQItem);
     }
 
 private:

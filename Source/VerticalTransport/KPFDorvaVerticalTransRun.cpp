@@ -119,7 +119,7 @@ WLXRecord KPFDorvaVerticalTransController::collectingParent(const WLXRecord& sou
         return found;
     const WLXRecord created =
         bqItems.appendNew({{pfnBQItemTitleID, source.evaluate("~BQItemID.BQItemTitleID")}, {pfnCode, code}});
-    m_job->service<IKPFBQItemService>().fillByCode(created, code);
+    m_job->service<IKPFBQItemService>().fillAsLumpSum(created, code);
     created.setAsString(pfnDescription, KPFDorvaUtils::is2021SeriesID(m_job) ? "垂直运输" : "装饰垂直运输");
     return created;
 }

@@ -28,6 +28,7 @@ TEST(Mortar, DryThenWetThenCancelLeavesTheOriginal)
 {
     for (const PricingMode mode : {PricingMode::BQ, PricingMode::Norm}) {
         TestProject p{Options(NormDB::Building2018).with(mode)};
+        p.add.normItem("J2-6", 10);
         const WLXRecord item = p.add.normItem("J2-1", 10);
         const QString original = detailsOf(item);
         const double total = p.job.total();
@@ -40,12 +41,12 @@ TEST(Mortar, DryThenWetThenCancelLeavesTheOriginal)
         EXPECT_EQ(p.resource(kDry).asFloat(pfnMarketRate), 249.29); // The price of the mortar that it replaces.
         EXPECT_NE(p.job.total(), total);
 
-        // The list keeps a converted row to its own kind, so the wet mortar is entered by its id.
-        convert(p, kMortar, {}, {}, [](QDialog& dialog) {
+        // The list keeps a converted row to its own kind, so wet mortar reaches it by filling down from the row above.
+        convert(p, kMortar, {"8005A03B51BV"}, "WM M7.5", [](QDialog& dialog) {
             KPFGridDriver grid = KPFGridDriver::in(dialog);
             EXPECT_THAT(grid.choices(grid.row(kDry), kTarget), testing::Not(testing::Contains(Mentions("湿拌"))));
-            const QModelIndex cell = grid.index(grid.row(kDry), kTarget);
-            grid.view().model()->setData(cell, grid.record(0).model().table("MortarDict").locate(pfnCode, kWet).id());
+            grid.selectRange(grid.row("8005A03B51BV"), grid.row(kDry), kTarget);
+            grid.view().fillDown();
         });
         EXPECT_EQ(detailsOf(item),
                   "0001A01B01BC=0.918 0413A09B01BN=5.24 8005A11B63BV=0.24 3411A13B01BV=0.1 990610010=0");

@@ -42,3 +42,18 @@ TEST(ConversionStrings, AreReplayedOrRefusedWhole)
         EXPECT_THROW(conversions.execute(item, {faulty, {}, {}}), KPFException);
     EXPECT_EQ(detailsOf(item), "0001A01B01BC=0.22");
 }
+
+TEST(ConversionStrings, TwoResourcesSwappedByHandKeepTheirUsagesThroughARerun)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    const WLXRecord item = p.add.normItem("J1-12", 1);
+    const WLXRecordList details = IKPFNormConvService::liveDetails(item);
+    details[0].setAsInteger(pfnResID, p.resource("990123010").id());
+    details[1].setAsInteger(pfnResID, p.resource(kLabor).id());
+    const double rate = item.asFloat(pfnRate);
+
+    auto& conversions = p.job.service<IKPFNormConvService>();
+    conversions.recordManualChanges(item);
+    conversions.reExecute(item, IKPFNormConvService::getConvInfos(item));
+    EXPECT_EQ(item.asFloat(pfnRate), rate);
+}

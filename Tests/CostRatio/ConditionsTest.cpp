@@ -1,4 +1,5 @@
 #include "Source/CostRatio/KPFDorvaFeePlugins.h"
+#include "Source/Entry/Common/KPFDorvaTemplateTransUtils.h"
 #include "Tests/CostRatio/FeeProject.h"
 
 using testing::ElementsAre;
@@ -81,8 +82,11 @@ TEST(CostConditions, FullCostWayMovesTheTaxIntoUnitPrices)
     FeeProject p{Options(NormDB::Building2009)};
     p.choose("取费方式", "全费用");
     EXPECT_EQ(p.item.asFloat(pfnRate), 642.01); // 589 and 9 %
-    EXPECT_EQ(p.line(GrossRateType::Tax).asFloat(pfnAmount), 0);
+    // Only the measures that a formula prices are left to be taxed in the summary.
+    EXPECT_EQ(p.amounts(), QStringList({"6420.1", "34.5", "0", "3.11", "6457.71"}));
+    EXPECT_TRUE(KPFDorvaTemplateTransUtils::hasAllFeeNode(p.bid->rootNode()));
     p.choose("取费方式", "一般");
+    EXPECT_FALSE(KPFDorvaTemplateTransUtils::hasAllFeeNode(p.bid->rootNode()));
     EXPECT_EQ(p.item.asFloat(pfnRate), 589);
 }
 
@@ -92,6 +96,10 @@ TEST(CostConditions, EnvironmentalTaxTakesThePlaceOfTheSewageFee)
     EXPECT_FALSE(p.ratios().isEditable(0, "工程排污费"));
     p.choose("环境保护税", "按规定");
     EXPECT_EQ(p.line(991).asFloat(pfnAmount), 4.5);
+    p.switchTo("工业建筑");
+    ASSERT_TRUE(p.line(991));
+    EXPECT_EQ(p.line(991).asFloat(pfnAmount), 4.5);
+    p.switchTo("民用建筑");
     p.ratios().type(0, "环境保护税", "1.23456789");
     EXPECT_EQ(p.line(991).asFloat(pfnCostRatio), 1.234568);
     p.choose("环境保护税", "不计取");
@@ -132,6 +140,14 @@ TEST(CostRatios, OtherTradesOfAnOldSeriesHaveOnlyOverheadAndProfit)
     EXPECT_EQ(grid.text(1, "取费专业"), "工业建筑工程");
     EXPECT_FALSE(grid.isEditable(1, "Ratio900"));
     EXPECT_TRUE(grid.isEditable(1, "Ratio600"));
+}
+
+TEST(CostRatios, ClearedRatioIsNoLongerCharged)
+{
+    FeeProject p;
+    const double rate = p.item.asFloat(pfnRate);
+    p.ratios().type(0, "Ratio600", "");
+    EXPECT_EQ(p.item.asFloat(pfnRate), rate - 22.5); // 15 % of 150
 }
 
 TEST(CostRatios, SettingFileFollowsSeriesAndTax)

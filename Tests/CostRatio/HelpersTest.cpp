@@ -101,3 +101,23 @@ TEST(FeeSummary, SlaveGroupAddsNoHandler)
     KPFDorvaSummarySlaveGroupExtension(&p.window()).attachGridEvent(handlers.first());
     EXPECT_EQ(source.listeners().handlers(), handlers);
 }
+
+TEST(RepairHelpers, BorrowedNormTakesTheMainTradeUnlessItBringsItsOwn)
+{
+    const std::tuple<Options, int, bool> cases[] = {
+        {Options(NormDB::Building2018), NormDB::Decoration2018, true},
+        {Options(NormDB::Building2006), NormDB::Building2018, false},
+        {Options(NormDB::Building2009), NormDB::Installation2009, false},
+        {Options(NormDB::Building2009), NormDB::HefeiMunicipal2009, true},
+        {Options(NormDB::Building2009).with(TaxMethod::BusinessTax), NormDB::HefeiMunicipal2009, false},
+        {Options(NormDB::Building2000).with(PricingMode::Norm), NormDB::Building2009, false},
+        {Options(NormDB::Building2000).with(PricingMode::Norm), NormDB::Building2006, true},
+    };
+    for (const auto& [options, normDB, moves] : cases) {
+        FeeProject p{options};
+        p.item.setAsInteger(pfnDBID, normDB);
+        p.item.setAsInteger(pfnTradeSummaryID, 3000);
+        Utils::changeRecordTradeSummaryID(p.item, p.job.model());
+        EXPECT_EQ(p.item.asInteger(pfnTradeSummaryID), moves ? 1000 : 3000) << options.normDBID << ' ' << normDB;
+    }
+}

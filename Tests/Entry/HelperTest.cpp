@@ -106,7 +106,7 @@ TEST(ResourceRules, HuangshanPaysLabourAtItsOwnRate)
     for (const auto& [city, rate] : {std::pair{"黄山市", 31.0}, {"芜湖市", 39.0}}) {
         TestProject p{Options(NormDB::Building2006).inCity(city)};
         U::setHSMarketRate(&p.job, p.add.normItem("A3-1"));
-        EXPECT_EQ(p.resource("JZR001").asFloat(pfnMarketRate), rate);
+        EXPECT_EQ(p.resource("JZ0002").asFloat(pfnMarketRate), rate);
     }
 }
 

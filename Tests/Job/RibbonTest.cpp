@@ -35,28 +35,30 @@ TEST(Ribbon, OffersEachKindOfProjectItsActionsAndDialogs)
         "超高降效 单檐高记取超高降效>超高降效 取消超高降效 多檐高记取超高降效>超高降效 " + filterType;
     const QString bothRules2009 =
         "超高降效>超高降效 按檐高记取超高降效>超高降效 取消超高降效 按面积记取超高降效>超高降效 " + filterType;
-    const QString rebar = "提取钢筋项目>提取钢筋 ";
+    const QString fees = "独立费 增加税前独立费 增加税后独立费 ";
+    const QString formwork = "提取模板项目>提取模板项目 ";
+    const QString rebar = formwork + "提取钢筋项目>提取钢筋 ";
     const QString concrete = "混凝土换算>混凝土换算 ";
     const QString mortar = "砂浆换算>砂浆换算 ";
     const QString idleMortar = "砂浆换算 ";
     const QString cityMortar = "砂浆换算 砂浆换算(合肥)>砂浆换算 砂浆换算(滁州)>砂浆换算 ";
 
     const std::pair<Options, QString> cases[] = {
-        {Options(NormDB::Building2018), decoration + rebar + concrete + mortar},
-        {Options(NormDB::Building2018).with(PricingMode::Norm), decoration + rebar + concrete + mortar},
+        {Options(NormDB::Building2018), decoration + fees + rebar + concrete + mortar},
+        {Options(NormDB::Building2018).with(PricingMode::Norm), decoration + fees + rebar + concrete + mortar},
         {Options(NormDB::Building2018).with(BQEstiStyle::Estimate2019), "装饰" + overHigh + concrete + idleMortar},
         {Options(NormDB::Building2018).with(JobMode::StandardEsti), "装饰" + overHigh + concrete + mortar},
-        {Options(NormDB::Decoration2018), decoration + concrete + mortar},
-        {Options(NormDB::Prefabricated2018), rebar + concrete + mortar},
-        {Options(NormDB::Maintenance2022), concrete + mortar},
-        {Options(NormDB::RailCivil2020), concrete + idleMortar},
-        {Options(NormDB::RepairBuilding2021), overHigh + transport + rebar + concrete + idleMortar},
+        {Options(NormDB::Decoration2018), decoration + fees + concrete + mortar},
+        {Options(NormDB::Prefabricated2018), fees + rebar + concrete + mortar},
+        {Options(NormDB::Maintenance2022), fees + formwork + concrete + mortar},
+        {Options(NormDB::RailCivil2020), fees + formwork + concrete + idleMortar},
+        {Options(NormDB::RepairBuilding2021), overHigh + transport + fees + rebar + concrete + idleMortar},
         {Options(NormDB::RepairBuilding2021).with(NormDBSelection::BeforeRevision),
-         overHigh + transport + rebar + concrete + mortar},
-        {Options(NormDB::Building2009), bothRules2009 + mortar},
-        {Options(NormDB::Building2006).fromTemplate("Dorva省"), bothRules2006 + cityMortar},
-        {Options(NormDB::Decoration2006), overHigh + mortar},
-        {Options(NormDB::Building2000).with(PricingMode::Norm), "砂浆换算(合肥)>砂浆换算(合肥)"},
+         overHigh + transport + fees + rebar + concrete + mortar},
+        {Options(NormDB::Building2009), bothRules2009 + fees + formwork + mortar},
+        {Options(NormDB::Building2006).fromTemplate("Dorva省"), bothRules2006 + fees + cityMortar},
+        {Options(NormDB::Decoration2006), overHigh + fees + mortar},
+        {Options(NormDB::Building2000).with(PricingMode::Norm), fees + "砂浆换算(合肥)>砂浆换算(合肥)"},
     };
     for (const auto& [options, expected] : cases)
         EXPECT_EQ(offeredActions(options), expected.trimmed()) << options.normDBID;

@@ -1,6 +1,8 @@
 #include "Workbench/App/KPFWorkbenchWindow.h"
 
+#include "Host/Features/EBid/KPFEBiddingImport.h"
 #include "Host/Project/KPFProject.h"
+#include "Host/Screens/Bid/KPFEBiddingExport.h"
 #include "Host/Screens/Options/KPFOptionForm.h"
 #include "Host/UI/ZKRFrame.h"
 
@@ -37,6 +39,11 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application) : m_applicat
     toolBar->addAction(QPixmap(":/HostIcons/Save.png"), "保存", this, &KPFWorkbenchWindow::save)
         ->setShortcut(QKeySequence::Save);
     toolBar->addAction("另存为", this, &KPFWorkbenchWindow::saveAs);
+    toolBar->addAction("导出标书", this, [this] {
+        finishEditing();
+        if (m_bidWindow)
+            runShowingErrors([this] { exportEBiddingFile(*m_bidWindow, this); }, this);
+    });
     toolBar->addAction("项目选项", this, [this] {
         if (m_bidWindow)
             runShowingErrors([this] { KPFOptionForm::execute(m_bidWindow.get(), this); }, this);
@@ -77,10 +84,12 @@ void KPFWorkbenchWindow::closeEvent(QCloseEvent* event)
 
 void KPFWorkbenchWindow::chooseAndOpen()
 {
-    const QString path =
-        IKPFPrompt::current().chooseFile({KPFFileRequest::Kind::Open, "打开工程", {}, kBidFilter, this});
-    if (!path.isEmpty())
+    const QString path = IKPFPrompt::current().chooseFile(
+        {KPFFileRequest::Kind::Open, "打开工程", {}, kBidFilter + QString(";;标书文件(*)"), this});
+    if (sameText(extractFileExt(path), kBidExtension))
         open(path);
+    else if (!path.isEmpty() && mayDropBid())
+        runShowingErrors([&] { present(importEBiddingFile(m_application, path)); }, this);
 }
 
 bool KPFWorkbenchWindow::saveAs()

@@ -1,7 +1,11 @@
 #include "Host/Features/Application/KPFApplication.h"
 
+#include "Host/Features/Conversion/KPFConcreteLinkService.h"
 #include "Host/Features/Conversion/KPFNormConvService.h"
 #include "Host/Features/Conversion/KPFNormStdConvService.h"
+#include "Host/Features/Conversion/KPFResBatchConvService.h"
+#include "Host/Features/EBid/KPFEBiddingImport.h"
+#include "Host/Features/EBid/KPFEBiddingService.h"
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Features/Fees/KPFTemplateService.h"
 #include "Host/Features/Items/KPFTitleService.h"
@@ -38,6 +42,8 @@ void KPFApplication::startService(IKPFJobService& job)
     add<IKPFOverHighServicePlugin>(job);
     add<IKPFNormItemSmartInputPlugin>(job);
     add<IKPFTitleServicePlugin>(job);
+    add<IKPFResBatchConvServicePlugin>(job);
+    add<IKPFBaseNormLinkServicePlugin>(job);
     add<IKPFNormConvServicePlugin>(job);
     add<IKPFNormStdConvServicePlugin>(job);
     add<IKPFMeasureServicePlugin>(job);
@@ -58,7 +64,11 @@ void KPFApplication::startService(IKPFBidService& bid)
     add<IKPFBidOptionPlugin>(bid);
     add<IKPFBidMarketPriceServicePlugin>(bid);
     add<IKPFSysOptionServicePlugin>(bid);
+    add<IKPFBidBDSBuildServicePlugin>(bid);
     add<IKPFRatioFilesServicePlugin>(bid);
+    add<IKPFEBiddingServicePlugin>(bid);
+    add<IKPFBDSTransferServicePlugin>(bid);
+    add<IKPFEBiddingFileGenerateServicePlugin>(bid);
     bid.registerRegion(*serviceFacade());
     if (!bid.model().table(ptnCostConditions).first())
         bid.service<IKPFRatioFilesService>().initDefaultConditions();

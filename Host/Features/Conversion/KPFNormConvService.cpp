@@ -28,6 +28,39 @@ WLXRecordList detailsOf(const WLXRecord& normItem, const QString& code)
     return details;
 }
 
+/// By resource id.
+using Usages = std::map<int, double>;
+
+Usages usagesOf(const WLXRecord& normItem)
+{
+    Usages usages;
+    for (const WLXRecord& detail : IKPFNormConvService::liveDetails(normItem))
+        usages[detail.asInteger(pfnResID)] += detail.asFloat(pfnUsage);
+    return usages;
+}
+
+/// The conversions that would give the item the wanted usages.
+void appendUsageChanges(const WLXRecord& normItem, Usages wanted, std::vector<KPFNormConvInfo>& changes)
+{
+    constexpr double kNoise = 1e-9;
+    const Usages present = usagesOf(normItem);
+    for (const auto& entry : present)
+        wanted.try_emplace(entry.first, 0);
+    for (const auto& [resID, usage] : wanted) {
+        const WLXRecord resource = normItem.model().table(ptnResource).findByID(resID);
+        const QString code = resource.asString(pfnCode);
+        const QString name = resource.asString(pfnDescription);
+        KPFNormConvStrBuilder builder;
+        if (!present.count(resID))
+            builder.addInsResConv(code, name, usage);
+        else if (!sameValue(usage, present.at(resID), kNoise))
+            builder.addModResUsgConv(code, name, usage, present.at(resID));
+        else
+            continue;
+        changes.push_back(builder.toInfo({}, KPFConvReason::Manual));
+    }
+}
+
 [[noreturn]] void throwFaulty(const QString& step)
 {
     throw KPFException(QString("无法识别换算串“%1”。").arg(step));
@@ -120,7 +153,7 @@ void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
         WLXRecord resource;
     };
     std::vector<Line> lines;
-    std::map<int, double> unexplainedUsage;
+    const Usages actualUsages = usagesOf(normItem);
     for (const WLXRecord& detail : liveDetails(normItem)) {
         // An imported detail knows no other original than what it is now.
         if (!detail.masterRecord(pfnOriginalResID))
@@ -128,7 +161,6 @@ void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
         if (detail.isNull(pfnOriginalUsage))
             detail.setValue(pfnOriginalUsage, detail.value(pfnUsage));
         lines.push_back({detail, detail.masterRecord(pfnResID)});
-        unexplainedUsage[detail.asInteger(pfnResID)] += detail.asFloat(pfnUsage);
     }
 
     std::vector<KPFNormConvInfo> changes;
@@ -145,19 +177,10 @@ void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
             changes.push_back(KPFNormConvStrBuilder()
                                   .addReplaceResConv(detail.masterRecord(pfnResID), resource)
                                   .toInfo({}, KPFConvReason::Manual));
-            detail.setAsInteger(pfnResID, resource.id());
+            apply(normItem, changes.back().convString);
         }
-        std::map<int, double> explainedUsage;
-        for (const WLXRecord& detail : liveDetails(normItem))
-            explainedUsage[detail.asInteger(pfnResID)] += detail.asFloat(pfnUsage);
-        for (const auto& [resID, usage] : unexplainedUsage) {
-            const WLXRecord resource = m_job.model().table(ptnResource).findByID(resID);
-            if (!sameValue(usage, explainedUsage[resID], 1e-9))
-                changes.push_back(KPFNormConvStrBuilder()
-                                      .addModResUsgConv(resource.asString(pfnCode), resource.asString(pfnDescription),
-                                                        usage, explainedUsage[resID])
-                                      .toInfo({}, KPFConvReason::Manual));
-        }
+        // A replacement takes all details of its resource, so two that were swapped also end up here.
+        appendUsageChanges(normItem, actualUsages, changes);
     }
     for (const KPFNormConvInfo& change : changes)
         addConvInfo(normItem, change);

@@ -30,7 +30,8 @@ public:
     void execute(const WLXRecord& normItem, const KPFNormConvInfo& info);
     /// Adds a detail that goes again when its conversion is undone.
     WLXRecord insertResource(const WLXRecord& normItem, const WLXRecord& resource, double usage);
-    /// Folds the item's records that insert this resource into the first of them.
+    /// Folds the item's records that insert this resource into the first of them, for a caller that has merged
+    /// their details: a re-run then brings back the whole usage, in one detail.
     static void mergeInsertions(const WLXRecord& normItem, const QString& code);
 
     /// Records the resources and usages that were changed by hand, so that a re-run keeps them.

@@ -145,11 +145,11 @@ void IKPFRatioFilesService::applyTradeRatios(const QStringList& names)
     WLXUpdateGuard update(project);
     for (const WLXRecord& trade : project.findTable(ptnTradeCostRatios).records()) {
         const ZKRStringObjectList ratios(trade.asString(pfnCostRatios));
-        // A line without a ratio is a sum, and stays one.
+        // A line without a ratio is a sum, and stays one. A ratio that the user has cleared counts as 0.
         const auto apply = [&](const WLXRecord& line, const QString& name) {
-            const QString value = ratios.value(name);
-            if (isNumeric(value) && !line.isNull(pfnCostRatio) && (names.isEmpty() || names.contains(name)))
-                line.setAsFloat(pfnCostRatio, strToFloat(value));
+            if (ratios.indexOfName(name) >= 0 && !line.isNull(pfnCostRatio) &&
+                (names.isEmpty() || names.contains(name)))
+                line.setAsFloat(pfnCostRatio, strToFloat(ratios.value(name)));
         };
         const auto applyByType = [&](const WLXTable& lines) {
             for (const WLXRecord& line : lines.records())

@@ -1,5 +1,7 @@
 #include "Host/Features/Items/KPFBQItemService.h"
 
+#include "Host/Features/Items/KPFBQLibrary.h"
+
 KPFBQCode KPFBQCode::split(const QString& fullCode)
 {
     const QString prefix = "WB";
@@ -19,9 +21,18 @@ void IKPFBQItemService::fillByCode(const WLXRecord& bqItem, const QString& code)
     const KPFBQCode parts = KPFBQCode::split(code.trimmed());
     bqItem.setAsString(pfnCode, parts.code);
     bqItem.setValue(pfnAddiCode, parts.addiCode.isEmpty() ? WLXValue() : WLXValue(parts.addiCode));
-    if (bqItem.field(pfnQuantityExpr).dataIsNull()) {
+    if (const WLXRecord standard = m_job.service<KPFBQLibrary>().find(parts.code)) {
+        for (const char* field : {pfnDescription, pfnUnit})
+            bqItem.setValue(field, standard.value(field));
+    } else if (bqItem.field(pfnQuantityExpr).dataIsNull()) {
         bqItem.setAsString(pfnUnit, "项");
         bqItem.setExpression(pfnQuantityExpr, "1");
     }
     update.commit();
+}
+
+void IKPFBQItemService::fillAsLumpSum(const WLXRecord& bqItem, const QString& code)
+{
+    fillByCode(bqItem, code);
+    bqItem.setExpression(pfnQuantityExpr, "1");
 }

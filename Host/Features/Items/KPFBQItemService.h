@@ -26,8 +26,10 @@ class IKPFBQItemService
 public:
     explicit IKPFBQItemService(IKPFJobService& job) : m_job(job) {}
 
-    /// Sets a new item up from its code. One without a quantity becomes a lump sum.
+    /// Sets a new item up from its code. One that is not in the BQ library and has no quantity becomes a lump sum.
     void fillByCode(const WLXRecord& bqItem, const QString& code);
+    /// The same for an item that collects generated costs: without a quantity it would carry none of them.
+    void fillAsLumpSum(const WLXRecord& bqItem, const QString& code);
 
 private:
     IKPFJobService& m_job;

@@ -19,8 +19,9 @@ public:
     /// The user has entered a market price.
     void notifyPriceChanged(const WLXRecord& resource, bool isBackAtBudgetPrice);
 
-private:
+    /// Brings a resource of the database in, whether or not the project has its code.
     WLXRecord embed(const INormDB& normDB, const WLXRecord& source);
 
+private:
     IKPFJobService& m_job;
 };

@@ -8,7 +8,7 @@
 #include <array>
 
 /// The prices by which two resources are told apart.
-struct KPFResourceInfo
+struct KPFResourcePrices
 {
     double taxRatio = 1;
     double budgetRate = 0;
@@ -49,9 +49,9 @@ KPF_HOOK(IKPFSetMarketPreTaxRateAfterNewResourcePlugin,
 KPF_HOOK(IKPFAfterNewNormItemQueryResourcePlugin,
          doAfterNewNormItemQueryResource(const WLXRecord& resource, const WLXRecord& queried, bool useTaxPrice));
 KPF_HOOK(IKPFAfterChangeResourceUnitPlugin, doAfterChangeResourceUnit(const WLXRecord& resource));
-KPF_HOOK(IKPFCustomExtInfoFieldsPlugin, doCustomExtInfoFields(KPFResourceInfo& info, const WLXRecord& resource));
+KPF_HOOK(IKPFCustomExtInfoFieldsPlugin, doCustomExtInfoFields(KPFResourcePrices& info, const WLXRecord& resource));
 KPF_HOOK(IKPFSetResourceInfoBeforeReplicatePlugin,
-         doSetResourceInfoBeforeReplicate(KPFResourceInfo& info, const WLXRecord& resource));
+         doSetResourceInfoBeforeReplicate(KPFResourcePrices& info, const WLXRecord& resource));
 KPF_HOOK(IKPFAfterInitTempDataPlugin, doAfterInitTempData(const WLXModel& tempModel));
 KPF_HOOK(IKPFQueryUnPriceableResMarketTaxRateExprPlugin, doQueryUnPriceableResMarketTaxRateExpr(QString& expression));
 KPF_HOOK(IKPFGetOSMMarketRatePlugin, doGetOSMMarketRate(double& price, const WLXRecord& resource, bool& handled));

@@ -139,6 +139,6 @@ WLXRecord KPFOverHighService::requireParent()
         return found;
     const WLXRecord bqItem =
         m_job.model().table(ptnFBFXBQItem).appendNew({{pfnBQItemTitleID, root.id()}, {pfnDescription, "超高施工增加"}});
-    m_job.service<IKPFBQItemService>().fillByCode(bqItem, option().asString(pfnOverHighItemCode));
+    m_job.service<IKPFBQItemService>().fillAsLumpSum(bqItem, option().asString(pfnOverHighItemCode));
     return bqItem;
 }

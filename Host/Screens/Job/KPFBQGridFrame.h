@@ -23,6 +23,7 @@ inline constexpr char actCreateMainMatByBQ[] = "VDQ_CreateMainMatByBQ";
 inline constexpr char actCreateMainMatByNorm[] = "VDQ_CreateMainMatByNorm";
 inline constexpr char actFBFXMoveNormToMeasure[] = "FBFXMoveNormToMeasure";
 inline constexpr char actMakeUpBQItem[] = "MakeUpBQItem";
+inline constexpr char actFormboardLink[] = "FormboardLink";
 inline constexpr char actSteelBar[] = "SteelBar";
 
 // The frame's options.

@@ -1,6 +1,8 @@
 // The sub-item works grid's clipboard and its less frequent commands.
 #include "Host/Features/Items/KPFTitleService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
+#include "Host/Screens/Conversion/KPFFormboardLinkForm.h"
+#include "Host/Screens/Conversion/KPFResBatchConvForm.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/Job/KPFSteelBarLinkForm.h"
 #include "Host/Screens/Options/KPFOptionForm.h"
@@ -9,6 +11,7 @@
 namespace {
 
 constexpr char actOptions[] = "Options";
+constexpr char actResBatchConv[] = "ResBatchConv";
 constexpr char actSettleTitles[] = "SettleTitles";
 
 /// The first code of the pattern that no row of the table has.
@@ -48,6 +51,10 @@ void KPFBQGridFrame::createItemActions(IZKRActionContainer* actions)
         createMainMaterial(currentRecord());
     });
     actions->add(actFBFXMoveNormToMeasure, "子目移到措施项目")->setWork(this, &KPFBQGridFrame::moveNormToMeasure);
+    actions->add(actResBatchConv, "批量换算")->setWork(this, [this] { KPFResBatchConvForm::execute(*this); });
+    actions->add(actFormboardLink, "提取模板", ":/HostIcons/Formwork.png")->setWork(this, [this] {
+        KPFFormboardLinkForm(*getJobService(), this, uiService()).showModal();
+    });
     actions->add(actSteelBar, "提取钢筋")->setWork(this, [this] {
         KPFSteelBarLinkForm form(getJobService(), this, uiService());
         KPFCustomTitleDialog::run(form, this);
@@ -62,7 +69,8 @@ void KPFBQGridFrame::placeItemActions(IZKRToolBar* toolBar)
     for (const char* action : {actCut, actCopy, actPaste})
         toolBar->addAction(RibbonGroup::Edit, action, ZKRButtonKind::Small);
     toolBar->addAction(RibbonGroup::Minor, actBQOther);
-    for (const char* entry : {actSettleTitles, actMakeUpBQItem, actCreateMainMatByBQ, actCreateMainMatByNorm})
+    for (const char* entry :
+         {actSettleTitles, actMakeUpBQItem, actCreateMainMatByBQ, actCreateMainMatByNorm, actResBatchConv})
         toolBar->addMenuEntry(actBQOther, entry);
     toolBar->addAction(RibbonGroup::Minor, actOptions);
 }

@@ -82,7 +82,7 @@ KPFDorvaReplacements KPFDorvaConvHistory::getOriginMortarCode(const WLXRecord& n
     return replacements;
 }
 
-/// Puts each record that has a parent behind it.
+/// A conversion is undone as a run of neighbouring records, so each record that has a parent is put behind it.
 void KPFDorvaConvHistory::setCorrectNumber()
 {
     for (int i = 0; i < m_records.size(); ++i) {

@@ -151,7 +151,12 @@ QString KPFDorvaCostConditionController::getRatios(const WLXRecord& measure, IKP
 
 void KPFDorvaCostConditionController::synCSXMRatioToCostRatio(const WLXModel& model, IKPFRatioFilesService* ratioFiles)
 {
-    const int tradeID = KPFDorvaProject(model).option().asInteger(pfnTradeSummaryID);
+    carryMeasureRatiosToTrade(model, ratioFiles, KPFDorvaProject(model).option().asInteger(pfnTradeSummaryID));
+}
+
+void KPFDorvaCostConditionController::carryMeasureRatiosToTrade(const WLXModel& model,
+                                                                IKPFRatioFilesService* ratioFiles, int tradeID)
+{
     for (const WLXRecord& measure : model.findTable(ptnCSXMMeasureItem).records()) {
         const WLXRecord formula = model.findTable(ptnCSXMFormulaEstiItem).locate(pfnMeasureItemID, measure.id());
         if (!formula || KPFMeasureItemUtils::isQuantifiableBill(measure))

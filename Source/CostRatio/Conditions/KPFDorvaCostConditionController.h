@@ -20,6 +20,7 @@ public:
     // A tender fixes the measures and the fee summary, so there the new trade takes over their ratios instead.
     static void synCSXMRatioToCostRatio(const WLXModel& model, IKPFRatioFilesService* ratioFiles);
     static void synSummaryRatioToCostRatio(const WLXModel& model);
+    static void carryMeasureRatiosToTrade(const WLXModel& model, IKPFRatioFilesService* ratioFiles, int tradeID);
     /// The name of the ratio that prices the measure; empty when there is none.
     static QString getRatios(const WLXRecord& measure, IKPFRatioFilesService* ratioFiles);
     /// The trade type by which dust control is priced.

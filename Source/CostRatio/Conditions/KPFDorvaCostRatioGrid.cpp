@@ -7,28 +7,16 @@ namespace {
 using Utils = KPFDorvaUtils;
 
 constexpr char kRatio991[] = "Ratio991";
-constexpr int kSewageFee = 802;
-constexpr int kEnvironmentalTax = 991;
 
 /// A bid of the 2000 series leaves these to its unit projects.
 constexpr std::array kUnitProjectRatios2000{"Ratio1604", "Ratio1603", "Ratio900",  "Ratio1500", "Ratio604",
                                             "Ratio1403", "Ratio895",  "Ratio1454", "Ratio611",  "Ratio827",
                                             "Ratio1233", "Ratio1205", "Ratio700",  "Ratio1600"};
 
-WLXRecord taxCondition(const WLXModel& model)
-{
-    return model.findTable(ptnCostConditions).locate(pfnTableName, "HTRQ");
-}
-
-QString feeName(const WLXRecord& condition)
-{
-    return condition.asInteger(pfnContent) != 0 ? "环境保护税" : "工程排污费";
-}
-
 void doTaxChange(WLXGridSetting* setting, const WLXModel& model)
 {
     if (const WLXRecord condition = taxCondition(model))
-        KPFBaseGridSettingUtils::changeCaption(setting, kRatio991, feeName(condition));
+        KPFBaseGridSettingUtils::changeCaption(setting, kRatio991, taxFeeName(condition));
 }
 
 class KPFDorvaCostRatioGridFrameEventHandler : public KPFGridEventHandler
@@ -139,10 +127,7 @@ private:
     void onTaxConditionChanged()
     {
         changeRatio991Caption();
-        if (!Utils::isOnly2018SeriesID(m_extension.getJobService()) || !taxCondition(model()))
-            return;
-        switchSummaryTaxRow();
-        switchGrossRateTaxRows();
+        followTaxCondition(m_extension.getJobService());
     }
 
     void changeRatio991Caption()
@@ -152,28 +137,6 @@ private:
             return;
         doTaxChange(frame->getDataSource()->gridSetting(), model());
         frame->refresh();
-    }
-
-    void switchSummaryTaxRow() { switchTaxRow(model().findTable(ptnSummary)); }
-
-    void switchGrossRateTaxRows()
-    {
-        if (!Utils::isFullCostRatioWay(model()))
-            return;
-        for (const WLXRecord& grossRate : model().findTable(ptnGrossRateTempletDict).locateAll("Catalog", 1))
-            switchTaxRow(grossRate.asTable(pfnTempletDetail));
-    }
-
-    void switchTaxRow(const WLXTable& lines)
-    {
-        const WLXRecord condition = taxCondition(model());
-        const WLXRecord line =
-            lines.locate(pfnGrossRateTypeID, condition.asInteger(pfnContent) != 0 ? kSewageFee : kEnvironmentalTax);
-        if (!line)
-            return;
-        line.setAsString(pfnDescription, feeName(condition));
-        if (const WLXRecord type = model().findTable(ptnGrossRateTypeDict).locate(pfnDescription, feeName(condition)))
-            line.setAsInteger(pfnGrossRateTypeID, type.id());
     }
 
     KPFDorvaCostRatioGridFrameExtension& m_extension;

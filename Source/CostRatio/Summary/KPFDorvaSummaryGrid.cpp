@@ -2,6 +2,7 @@
 
 #include "Host/Screens/Fees/KPFFeePages.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
+#include "Source/Conversion/Adjustments/KPFDorvaSPTKJForm.h"
 #include "Source/CostRatio/KPFDorvaRatioRules.h"
 #include "Source/CostRatio/Summary/KPFDorvaAdvancePaymentForm.h"
 #include "Source/CostRatio/Summary/KPFDorvaLaborAdjustForm.h"
@@ -9,6 +10,8 @@
 namespace {
 
 constexpr char actLaborAdjust[] = "ActLaborAdjust";
+constexpr char actSPTKJ[] = "ActSPTKJ";
+constexpr char kSPTKJCaption[] = "现浇砼转商品砼扣减计算";
 constexpr char actAdvancePayment[] = "AdvancePayment";
 
 constexpr char kLaborAdjustGroup[] = "LaborAdjustGroup";
@@ -122,6 +125,8 @@ void KPFDorvaSummaryGridFrameExtension::customizeAction(IZKRActionContainer* act
     using Self = KPFDorvaSummaryGridFrameExtension;
     if (KPFDorvaUtils::isLaborAdjustEnable(getJobService()))
         actions->add(actLaborAdjust, "人工费调整", ":/Icons/LaborAdjust.png")->setWork(this, &Self::onActLaborAdjust);
+    if (KPFDorvaUtils::isSPTKJEnable(getJobService()))
+        actions->add(actSPTKJ, kSPTKJCaption, ":/Icons/SPTKJ.png")->setWork(this, &Self::onActSPTKJ);
     if (KPFDorvaUtils::isNeedAdvancePayment(getJobService()))
         actions->add(actAdvancePayment, "工程预付款", ":/Icons/AdvancePayment.png")
             ->setWork(this, &Self::onAdvancePayment);
@@ -144,6 +149,7 @@ void KPFDorvaSummaryGridFrameExtension::customizeToolBar(IZKRToolBar* toolBar)
         toolBar->addAction(group, action);
         toolBar->moveGroup(group, std::exchange(previous, group));
     };
+    place(kLaborAdjustGroup, kSPTKJCaption, actSPTKJ);
     place(kLaborAdjustGroup, "人工费调整", actLaborAdjust);
     if (!toolBar->hasGroup(RibbonGroup::Tool))
         return;
@@ -169,6 +175,12 @@ void KPFDorvaSummaryGridFrameExtension::onActLaborAdjust()
 {
     KPFDorvaLaborAdjustForm::execute(nullptr, uiService(), getJobService());
     getJobService()->logOperation("人工费调整");
+}
+
+void KPFDorvaSummaryGridFrameExtension::onActSPTKJ()
+{
+    KPFDorvaSPTKJForm::execute(nullptr, uiService(), getJobService());
+    getJobService()->logOperation(kSPTKJCaption);
 }
 
 void KPFDorvaSummaryGridFrameExtension::onAdvancePayment()

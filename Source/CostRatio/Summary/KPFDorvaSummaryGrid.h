@@ -20,6 +20,7 @@ private:
     bool offersTaxExemptions() const;
 
     void onActLaborAdjust();
+    void onActSPTKJ();
     void onAdvancePayment();
     void onActProAmountNotTaxed();
     void onActProjectProResNotTaxed();

@@ -70,7 +70,12 @@ class KPFDorvaAfterBatchReplaceFeesTempFilePlugin : public KPFDorvaJobHook<IKPFA
 public:
     using KPFDorvaJobHook::KPFDorvaJobHook;
 
-    void doAfterBatchReplaceFeesTempFile() override { applyTaxExemptions(m_job); }
+    void doAfterBatchReplaceFeesTempFile() override
+    {
+        applyTaxExemptions(m_job);
+        // Templates come with the sewage fee, whatever the project charges.
+        followTaxCondition(m_job);
+    }
 };
 
 class KPFDorvaGetJobCustomCostCodeWLFPlugin : public KPFDorvaJobHook<IKPFGetJobCustomCostCodeWLFPlugin>

@@ -26,7 +26,46 @@ void exemptFromTax(const IKPFJobService* job, const char* option, const QString&
     tax.setExpression(pfnBaseAmount, base);
 }
 
+/// In the 2009 series these databases bring their own trade.
+bool keepsOwnTrade2009(const WLXModel& model, int normDBID)
+{
+    if (isOneOf(normDBID, {NormDB::Building2009, NormDB::Installation2009}))
+        return true;
+    if (!KPFDorvaUtils::isBQEsti(model))
+        return normDBID == NormDB::Municipal2009;
+    return !KPFDorvaUtils::isAVTTaxMethod(model) &&
+           isOneOf(normDBID, {NormDB::HefeiMunicipal2009, NormDB::HefeiLandscape2009});
+}
+
 } // namespace
+
+void KPFDorvaUtils::changeRecordTradeSummaryID(const WLXRecord& record, const WLXModel& model)
+{
+    const bool isMeasure = record.isSelfName(ptnCSXMMeasureItem) || record.isSelfName(ptnCSXMNormItem);
+    if (!record.hasField(pfnTradeSummaryID) || is2006SeriesID(model) || (isMeasure && is18BQEstiStyle(model)))
+        return;
+
+    WLXField trade = optionField(model, pfnTradeSummaryID);
+    if (is2009SeriesID(model)) {
+        if (!record.isSelfName(ptnNormItem) || keepsOwnTrade2009(model, getDBIDByChangeRecord(record)))
+            return;
+    } else if (is2000SeriesID(model) && getEstiType(model) == KPFEstiType::Norm) {
+        if (!record.isSelfName(ptnFBFXNormItem) || isOneOf(getDBIDByChangeRecord(record), c_l2000SeriesNormDBIDs) ||
+            is2009SeriesID(getDBIDByChangeRecord(record)))
+            return;
+    } else if (const WLXField bqTrade = optionField(model, pfnBQTradeSummaryID);
+               bqTrade && (record.isSelfName(ptnFBFXBQItem) || record.isSelfName(ptnCSXMMeasureItem))) {
+        trade = bqTrade;
+    }
+    if (trade && record.asInteger(pfnTradeSummaryID) != trade.asInteger())
+        record.setValue(pfnTradeSummaryID, trade.value());
+}
+
+int KPFDorvaUtils::getDBIDByChangeRecord(const WLXRecord& record)
+{
+    const WLXRecord cost = record.masterRecord(pfnAddiCostRuleID).masterRecord(pfnAddiCostID);
+    return (cost ? cost : record).asInteger(pfnDBID);
+}
 
 void KPFDorvaUtils::dealBQItemOwnerRate(const WLXModel& model, const QString& tableName)
 {

@@ -1,8 +1,12 @@
 #include "Source/Entry/Facades/KPFDorvaServiceFacades.h"
 
+#include "Source/Bid/ServicePlugin/KPFDorvaEBiddingPlugins.h"
+#include "Source/Conversion/Batch/KPFDorvaResBatchConv.h"
+#include "Source/Conversion/Formwork/KPFDorvaConcreteLinkServicePlugin.h"
 #include "Source/Conversion/Hooks/KPFDorvaNormConvPlugins.h"
 #include "Source/CostRatio/KPFDorvaFeePlugins.h"
 #include "Source/Entry/Options/KPFDorvaOptionPlugins.h"
+#include "Source/Import/KPFDorvaBidBDSBuildServicePlugin.h"
 #include "Source/Resource/Hooks/KPFDorvaResourcePlugins.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
 
@@ -32,7 +36,9 @@ const std::vector<Row> kJobFeatures = {
     row<KPFDorvaSummaryServicePlugin>,
     row<KPFDorvaGrossRateServicePlugin>,
     row<KPFDorvaRatioFilesServicePlugin>,
+    row<KPFDorvaResBatchConvServicePlugin>,
     row<KPFDorvaNormStdConvServicePlugin>,
+    row<KPFDorvaConcreteLinkServicePlugin>,
     row<KPFDorvaJobCostCodeServicePlugin>,
     row<KPFDorvaNormConvServicePlugin>,
     row<KPFDorvaJobMarketPriceServicePlugin>,
@@ -45,6 +51,9 @@ const std::vector<Row> kBidFeatures = {
     row<KPFDorvaBidMarketPriceServicePlugin>,
     row<KPFDorvaBidRatioFilesServicePlugin>,
     row<KPFDorvaBidSysOptionServicePlugin>,
+    row<KPFDorvaBidBDSBuildServicePlugin>,
+    row<KPFDorvaEBiddingServicePlugin>,
+    row<KPFDorvaEBiddingFileGenerateServicePlugin>,
 };
 // clang-format on
 

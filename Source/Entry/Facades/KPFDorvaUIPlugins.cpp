@@ -2,6 +2,7 @@
 
 #include "Host/Base/KPFFiles.h"
 #include "Host/Screens/KPFFrameURLs.h"
+#include "Source/Conversion/Batch/KPFDorvaResBatchConv.h"
 #include "Source/CostRatio/Conditions/KPFDorvaCostConditionGrid.h"
 #include "Source/CostRatio/Conditions/KPFDorvaCostRatioGrid.h"
 #include "Source/CostRatio/Summary/KPFDorvaSummaryGrid.h"
@@ -56,6 +57,7 @@ void KPFDorvaJobUIPlugin::registerExtensions()
     add<KPFDorvaBQSlaveGroupFrameExtension>(JobURL::bqSlaveGroupFrameURL());
     add<KPFDorvaMeasureSlaveGroupFrameExtension>(JobURL::measureSlaveGroupFrameURL());
     add<KPFDorvaOverHighGridFrameExtension>(JobURL::jobOverHighGridFrameExtensionURL());
+    add<KPFDorvaResBatchConvGridFrameExtension>(JobURL::resBatchConvGridFrameURL());
     add<KPFDorvaBudgetBookOptionDisplayFrameExtension>(JobURL::jobBudgetBookOptionFrameURL());
     add<KPFDorvaResSumGridFrameExtension>(JobURL::resSumGridFrameURL());
     for (const QString& url : JobURL::lmmDetailGridFrameURLs(fnLMMDetailGridFrame) +

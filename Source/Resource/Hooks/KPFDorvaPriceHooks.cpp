@@ -163,7 +163,7 @@ public:
 };
 
 /// A ratio of 100 is the host's way of saying 1.
-void fillPreTaxInfo(KPFResourceInfo& info, const WLXRecord& resource, int digits)
+void fillPreTaxInfo(KPFResourcePrices& info, const WLXRecord& resource, int digits)
 {
     info.marketPreTaxRate = fRound(resource.asFloat(pfnMarketPreTaxRate), digits);
     if (sameValue(info.taxRatio, 100)) {
@@ -177,7 +177,7 @@ class KPFDorvaCustomExtInfoFieldsPlugin : public KPFDorvaJobHook<IKPFCustomExtIn
 public:
     using KPFDorvaJobHook::KPFDorvaJobHook;
 
-    void doCustomExtInfoFields(KPFResourceInfo& info, const WLXRecord& resource) override
+    void doCustomExtInfoFields(KPFResourcePrices& info, const WLXRecord& resource) override
     {
         if (!m_job->isVat() || !Utils::is2006SeriesID(m_job))
             return;
@@ -192,7 +192,7 @@ class KPFDorvaSetResourceInfoBeforeReplicatePlugin : public KPFDorvaJobHook<IKPF
 public:
     using KPFDorvaJobHook::KPFDorvaJobHook;
 
-    void doSetResourceInfoBeforeReplicate(KPFResourceInfo& info, const WLXRecord& resource) override
+    void doSetResourceInfoBeforeReplicate(KPFResourcePrices& info, const WLXRecord& resource) override
     {
         if (m_job->isVat() && is2006Or2009(m_job))
             fillPreTaxInfo(info, resource, precision(m_job->model(), kPreTaxResRate));

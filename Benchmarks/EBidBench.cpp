@@ -1,0 +1,19 @@
+#include "Benchmarks/Bench.h"
+#include "Host/Features/EBid/KPFEBiddingService.h"
+
+namespace {
+
+void convertWriteAndValidate(benchmark::State& state)
+{
+    LargeProject project(state.range());
+    project.job.total();
+    const KPFEBiddingGenerateExecutor executor(*project.bid);
+    for (auto _ : state) {
+        if (!executor.generate(executor.convert(), KPFBidType::Bidder))
+            state.SkipWithError("the file was rejected");
+    }
+}
+
+} // namespace
+
+DORVA_BENCHMARK("EBidExport", convertWriteAndValidate);

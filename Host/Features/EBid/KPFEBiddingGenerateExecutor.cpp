@@ -1,0 +1,173 @@
+#include "Host/Features/EBid/KPFEBiddingService.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+/// Names come from the project, and must not lead out of the chosen folder.
+QString asFileName(QString name)
+{
+    constexpr int kLongestName = 60;
+    return name.replace(QRegularExpression(R"([\\/:*?"<>|\x00-\x1F])"), "_").left(kLongestName);
+}
+
+KPFExportFileList filesOf(KPFBidType bidType)
+{
+    switch (bidType) {
+    case KPFBidType::Tender:
+        return {{"招标文件-招标书", false, true, KPFBidType::Tender},
+                {kControlPriceFileEntry, false, true, KPFBidType::ControlPrice}};
+    case KPFBidType::ControlPrice:
+        return {{kControlPriceFileEntry, true, true, KPFBidType::ControlPrice}};
+    default:
+        return {{"投标文件", true, true, KPFBidType::Bidder}};
+    }
+}
+
+/// The file's sub-folder, and the bid option that holds its extension.
+std::pair<const char*, const char*> placeOf(KPFBidType bidType)
+{
+    switch (bidType) {
+    case KPFBidType::Tender:
+        return {kTenderFolder, pfnOwnerDocumentDefaultExt};
+    case KPFBidType::ControlPrice:
+        return {kControlPriceFolder, pfnOwnerEstimateDocumentDefaultExt};
+    default:
+        return {kBidderFolder, pfnBidderDocumentDefaultExt};
+    }
+}
+
+} // namespace
+
+QString KPFEBiddingGenerateExecutor::exportEBiddingFile(IZKRUIService* uiService, QWidget* parent,
+                                                        const Completion& complete)
+{
+    if (!mayExport() || !hasRequiredInformation(complete))
+        return {};
+
+    WLXTransactionGuard choices(m_bid.model());
+    QString folder;
+    KPFExportFileList files = filesOf(bidType());
+    bool accepted = false;
+    bool handled = false;
+    hooks().call(&IKPFCustomEBiddingExportFormPlugin::doCustomEBiddingExportForm, folder, files, accepted, handled,
+                 parent, uiService, bidType());
+    if (!handled) {
+        folder = IKPFPrompt::current().chooseFile({KPFFileRequest::Kind::Folder, "导出位置", {}, {}, parent});
+        accepted = !folder.isEmpty();
+    }
+    if (!accepted)
+        return {};
+
+    const KPFBDSData data = [this] {
+        const KPFProgressScope progress("正在生成标书数据");
+        return convert();
+    }();
+    std::map<KPFBidType, QByteArray> contents;
+    for (const KPFExportFile& file : files) {
+        if (!file.isChecked)
+            continue;
+        const std::optional<QByteArray> content = generate(data, file.type);
+        if (!content)
+            return {};
+        contents[file.type] = *content;
+    }
+    if (contents.empty())
+        throw KPFException("请至少选择一种标书类型。");
+    folder = publish(folder, contents);
+    choices.commit();
+    return folder;
+}
+
+std::optional<QByteArray> KPFEBiddingGenerateExecutor::generate(const KPFBDSData& data, KPFBidType bidType) const
+{
+    QString configFile = standard().transferFile;
+    hooks().call(&IKPFReSetRegionTransCfgFilePlugin::reSetRegionTransCfgFile, configFile);
+    const QByteArray content = writeEBiddingXml(data, KPFTransferConfig::load(configFile), bidType);
+
+    const QTemporaryDir scratch;
+    if (!scratch.isValid())
+        throw KPFException("无法建立临时文件夹：" + scratch.errorString());
+    const QString draft = scratch.filePath("draft.xml");
+    writeFile(draft, content);
+    bool ok = true;
+    hooks().call(&IKPFAfterGenerateEBiddingFilePlugin::afterGenerate, bidType, draft, ok);
+    return ok ? std::optional(content) : std::nullopt;
+}
+
+KPFBidType KPFEBiddingGenerateExecutor::bidType() const
+{
+    return m_bid.productRole() == ProductRole::None ? KPFBidType::Bidder : KPFBidType(m_bid.productRole());
+}
+
+bool KPFEBiddingGenerateExecutor::mayExport() const
+{
+    for (auto* hook : m_bid.plugin<IKPFEBiddingServicePlugin>().hooks<IKPFQueryCanExportEbiddingFilePlugin>()) {
+        if (QString message; !hook->queryCanExport(message)) {
+            TXRBMessageBox::tip(message);
+            return false;
+        }
+    }
+    bool mayGenerate = true;
+    hooks().call(&IKPFQueryCanGenerateEBiddingFilePlugin::queryCanGenerate, mayGenerate);
+    if (mayGenerate)
+        hooks().call(&IKPFQueryCanGenerateBDSPlugin::queryCanGenerateBDS, mayGenerate);
+    return mayGenerate;
+}
+
+WLXRecordList KPFEBiddingGenerateExecutor::requiredRows() const
+{
+    QString infoFilter = "Visible and Required";
+    QString termsFilter = "false";
+    if (bool handled = false; bidType() == KPFBidType::Bidder) {
+        termsFilter = "Required";
+        hooks().call(&IKPFEBiddingQueryBidderCheckSqlPlugin::queryBidderCheckSql, infoFilter, termsFilter, handled);
+    } else {
+        hooks().call(&IKPFQueryCustomEBiddingBidCheckSqlPlugin::queryBidCheckSql, infoFilter, termsFilter);
+    }
+    WLXRecordList rows = m_bid.model().findTable(ptnProjectInfo).createRecordList(infoFilter);
+    for (const WLXRecord& term : m_bid.model().findTable(ptnBidderCostView).createRecordList(termsFilter))
+        rows.add(term);
+    return rows;
+}
+
+bool KPFEBiddingGenerateExecutor::hasRequiredInformation(const Completion& complete) const
+{
+    const WLXRecordList required = requiredRows();
+    const auto isEmpty = [](const WLXRecord& row) { return row.asString(pfnContent).trimmed().isEmpty(); };
+    while (std::any_of(required.begin(), required.end(), isEmpty)) {
+        if (!complete(required))
+            return false;
+    }
+    if (bidType() != KPFBidType::Bidder)
+        return true;
+    for (const WLXRecord& term : m_bid.model().findTable(ptnBidderCostView).records()) {
+        bool stop = false;
+        hooks().call(&IKPFQueryCustomCheckData::queryCustomCheckData, term, stop);
+        if (stop)
+            return false;
+    }
+    return true;
+}
+
+QString KPFEBiddingGenerateExecutor::publish(const QString& chosenFolder,
+                                             const std::map<KPFBidType, QByteArray>& contents) const
+{
+    const QString name = asFileName(m_bid.rootNode().asString(pfnNodeName));
+    QString subFolder = name + "_标书";
+    hooks().call(&IKPFEBiddingBeforeModifyDirePlugin::beforeModifyDir, subFolder);
+    const QString folder = resolvePath(chosenFolder + '/' + subFolder);
+
+    for (const auto& [type, content] : contents) {
+        const auto [place, extensionField] = placeOf(type);
+        const QString target = folder + '/' + place;
+        if (!QDir().mkpath(target))
+            throw KPFException(QString("无法建立文件夹“%1”，请选择其他导出位置。").arg(target));
+        const QString extension = asFileName(m_bid.bidOption().asString(extensionField));
+        writeFile(target + '/' + name + '.' + (extension.isEmpty() ? "xml" : extension), content);
+    }
+    hooks().call(&IKPFAfterExportEBiddingFilePlugin::afterExportEBiddingFile, folder);
+    return folder;
+}

@@ -1,0 +1,319 @@
+// From standard-interface data to a new bid. The price composition of the sub-item works is the region's to import.
+
+#include "Host/Features/EBid/KPFEBiddingImport.h"
+
+#include "Host/Features/NormLibrary/KPFNormItemService.h"
+#include "Host/Project/KPFProjectFactory.h"
+
+namespace {
+
+using Fields = std::initializer_list<const char*>;
+
+constexpr char kFullCode[] = "FullCode";
+
+WLXRecord appendCopy(const WLXTable& table, const WLXRecord& source, Fields fields, WLXFieldValues more = {})
+{
+    for (const char* field : fields) {
+        if (!source.isNull(field))
+            more.emplace_back(field, source.value(field));
+    }
+    return table.appendNew(more);
+}
+
+/// Makes a change, and takes it back when the unit project cannot be priced with it.
+bool tryChange(const IKPFJobService& job, const std::function<void()>& change)
+{
+    try {
+        WLXTransactionGuard transaction(job.model());
+        change();
+        job.total();
+        transaction.commit();
+        return true;
+    } catch (const WLXException&) {
+        return false;
+    }
+}
+
+/// For a norm item that states no ratio of its own: that of its template in the file, else that of the main trade.
+double templateRatio(const WLXRecord& norm, int type, const IKPFJobService& job)
+{
+    WLXRecord line =
+        norm.model()
+            .table("GrossRateTempletDetail")
+            .locate({{pfnGrossRateTempletID, norm.value(pfnGrossRateTempletID)}, {pfnGrossRateTypeID, type}});
+    if (const WLXRecord grossRate =
+            job.option().record().masterRecord(pfnTradeSummaryID).masterRecord(pfnGrossRateTempletID);
+        grossRate && !line)
+        line = grossRate.asTable(pfnTempletDetail).locate(pfnGrossRateTypeID, type);
+    return line ? line.asFloat(pfnCostRatio) : 0;
+}
+
+/// Fills the fields that the file implies rather than holds.
+void complete(const WLXModel& unit, const IKPFJobService& job)
+{
+    for (const char* name : {ptnFBFXBQItem, ptnCSXMMeasureItem}) {
+        for (const WLXRecord& item : unit.table(name).records())
+            item.setValue(pfnCode, item.value(kFullCode));
+    }
+    unit.table(ptnFBFXBQItem).tableSchema().addField("Direct: bool = Rate <> 0");
+
+    const WLXTableSchema measures = unit.table(ptnCSXMMeasureItem).tableSchema();
+    measures.addField("EstiStyle: int = IIF(IsQuantifiableBill, 0, 1)");
+    measures.addField("BaseAmount: text = FormulaEstiItem.BaseAmount[MeasureItemID = ?MeasureItemID]");
+    measures.addField("_BaseAmount: text");
+
+    for (const WLXRecord& norm : unit.table(ptnFBFXNormItem).records()) {
+        for (const auto& [field, type] :
+             {std::pair{pfnOverheadRatio, GrossRateType::Overhead}, {pfnProfitRatio, GrossRateType::Profit}})
+            norm.setAsFloat(field, (norm.isNull(field) ? templateRatio(norm, type, job) : norm.asFloat(field)) / 100);
+    }
+}
+
+KPFProjectOptions optionsOf(const WLXModel& unit, const WLXModel& bid)
+{
+    const WLXPropTable option = unit.table(ptnOption);
+    const WLXPropTable bidOption = bid.table(ptnBidOption);
+    auto options = KPFProjectOptions(option.asInteger(pfnNormDBID))
+                       .with(ProductRole::Bidder)
+                       .with(option.as<TaxMethod>(pfnTaxMethod))
+                       .fromTemplate(option.asString(pfnJobTplName))
+                       .inCity(bidOption.asString(pfnCityName))
+                       .underStandard(bidOption.asString(pfnBidClassificationID));
+    if (!isOneOf(options.taxMethod,
+                 {TaxMethod::GeneralVat, TaxMethod::BusinessTax, TaxMethod::SimpleVat, TaxMethod::VatShownAsSimple}))
+        throw KPFException("单位工程的计税方式无法识别。");
+    if (!option.isNull(pfnNormDBSelectID))
+        options.with(option.as<NormDBSelection>(pfnNormDBSelectID));
+    if (!option.isNull(pfnBQEstiStyle))
+        options.with(option.as<BQEstiStyle>(pfnBQEstiStyle));
+    return options;
+}
+
+class UnitBuilder
+{
+public:
+    UnitBuilder(IKPFJobService& job, WLXModel unit) : m_job(job), m_project(job.model()), m_unit(std::move(unit)) {}
+
+    void buildBill()
+    {
+        buildMeasures();
+        for (const WLXRecord& item : m_unit.table(ptnOtherItem).records())
+            appendCopy(m_project.table(ptnOtherItem), item, {pfnDescription, pfnOtherItemTypeID, pfnAmount});
+        buildSummary();
+        buildSubItemWorks();
+    }
+
+    /// After the region's import, which makes most of the resources.
+    void finish()
+    {
+        for (const WLXRecord& norm : m_unit.table(ptnCSXMNormItem).records())
+            buildMeasureNorm(norm);
+        // A mix adds up its components, so it is looked at once more when they are done.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const WLXRecord& resource : m_unit.table(ptnResource).records())
+                takeTax(resource, pass == 1);
+        }
+    }
+
+private:
+    WLXRecord appendBillItem(const char* table, const WLXRecord& source, WLXFieldValues more)
+    {
+        more.emplace_back(pfnQuantityExpr, source.value(pfnQuantity));
+        return m_built[source] = appendCopy(m_project.table(table), source,
+                                            {pfnCode, pfnDescription, pfnSpec, pfnUnit, pfnRemark}, more);
+    }
+
+    void buildSubItemWorks()
+    {
+        // A title stands in the file before all that is below it.
+        const WLXTable titles = m_project.table(ptnFBFXBQItemTitle);
+        for (const WLXRecord& title : m_unit.table(ptnFBFXBQItemTitle).records()) {
+            const WLXRecord parent = m_built.value(title.masterRecord(pfnPID));
+            m_built[title] =
+                parent ? appendCopy(titles, title, {pfnCode, pfnDescription}, {{pfnPID, parent.id()}}) : titles.first();
+        }
+        for (const WLXRecord& item : m_unit.table(ptnFBFXBQItem).records())
+            appendBillItem(ptnFBFXBQItem, item,
+                           {{pfnBQItemTitleID, m_built.value(item.masterRecord(pfnBQItemTitleID)).id()}});
+    }
+
+    void buildMeasures()
+    {
+        const WLXTable measures = m_unit.table(ptnCSXMMeasureItem);
+        for (const WLXRecord& item : measures.records())
+            appendBillItem(ptnCSXMMeasureItem, item,
+                           {{pfnMeasureItemTypeID, item.value(pfnMeasureItemTypeID)},
+                            {pfnIsQuantifiableBill, item.asBoolean(pfnIsQuantifiableBill)}});
+        for (const WLXRecord& item : measures.createRecordList("PID <> NULL")) {
+            if (const WLXRecord parent = measures.findByID(item.asInteger(pfnPID));
+                parent && parent.recNo() < item.recNo())
+                m_built.value(item).setAsInteger(pfnPID, m_built.value(parent).id());
+        }
+        for (const WLXRecord& formula : m_unit.table(ptnCSXMFormulaEstiItem).records())
+            buildFormula(formula);
+    }
+
+    /// On the base as the region has translated it, else as written, else at the file's amount.
+    void buildFormula(const WLXRecord& source)
+    {
+        const WLXRecord measure = source.masterRecord(pfnMeasureItemID);
+        const WLXRecord formula =
+            appendCopy(m_project.table(ptnCSXMFormulaEstiItem), source, {pfnBaseAmountRemark, pfnCostRatio},
+                       {{pfnMeasureItemID, m_built.value(measure).id()}});
+        const QString written = source.asString(pfnBaseAmount);
+        for (const QString& base :
+             {written == measure.asString(pfnBaseAmount) ? measure.asString(pfn_BaseAmount) : QString(), written}) {
+            if (!base.isEmpty() && tryChange(m_job, [&] { formula.setExpression(pfnBaseAmount, base); }))
+                return;
+        }
+        formula.setValue(pfnBaseAmount, source.value(pfnAmount));
+        formula.setIsNull(pfnCostRatio);
+    }
+
+    /// A summary on cost codes that are not ours leaves the template's in place.
+    void buildSummary()
+    {
+        const WLXTable lines = m_unit.table(ptnSummary);
+        if (!lines.locate(pfnGrossRateTypeID, GrossRateType::Total))
+            return;
+        tryChange(m_job, [&] {
+            const WLXTable summary = m_project.table(ptnSummary);
+            summary.clear();
+            for (const WLXRecord& line : lines.records())
+                appendCopy(
+                    summary, line,
+                    {pfnCode, pfnDescription, pfnGrossRateTypeID, pfnBaseAmount, pfnBaseAmountRemark, pfnCostRatio});
+        });
+    }
+
+    void buildMeasureNorm(const WLXRecord& source)
+    {
+        const WLXRecord norm =
+            appendCopy(m_project.table(ptnCSXMNormItem), source, {pfnCode, pfnDescription, pfnUnit},
+                       {{pfnMeasureItemID, m_built.value(source.masterRecord(pfnMeasureItemID)).id()}});
+        norm.setValue(pfnQuantityExpr, source.asFloat(pfnQuantity) * norm.asFloat(pfnUnitFactor));
+        for (const WLXRecord& detail : IKPFNormItemService::details(source)) {
+            if (const WLXRecord resource = detail.masterRecord(pfnResID))
+                m_job.service<IKPFNormItemService>().addResource(norm, resourceFor(resource),
+                                                                 detail.asFloat(pfnFinalUsage));
+        }
+    }
+
+    /// The project's resource of that code and price.
+    WLXRecord counterpart(const WLXRecord& source) const
+    {
+        for (const WLXRecord& resource : m_project.table(ptnResource).locateAll(pfnCode, source.value(pfnCode))) {
+            if (sameValue(resource.asFloat(pfnMarketRate), source.asFloat(pfnMarketRate), kPriceTolerance))
+                return resource;
+        }
+        return {};
+    }
+
+    WLXRecord resourceFor(const WLXRecord& source)
+    {
+        const WLXRecord known = counterpart(source);
+        return known ? known
+                     : appendCopy(m_project.table(ptnResource), source,
+                                  {pfnCode, pfnDescription, pfnSpec, pfnUnit, pfnCostTypeID, pfnSupplyTypeID},
+                                  {{pfn_BudgetRate, source.value(pfnBudgetRate)},
+                                   {pfn_MarketRate, source.value(pfnMarketRate)}});
+    }
+
+    void takeTax(const WLXRecord& source, bool withPrice)
+    {
+        const WLXRecord resource = counterpart(source);
+        if (!resource)
+            return;
+        for (const char* field : {pfnTaxRatio, pfnIsProvisional}) {
+            if (!source.isNull(field))
+                resource.setValue(field, source.value(field));
+        }
+        const WLXValue preTax = source.value(pfnMarketPreTaxRate);
+        if (withPrice && !preTax.isNull() &&
+            !sameValue(preTax.asFloat(), resource.asFloat(pfnMarketPreTaxRate), kPriceTolerance))
+            resource.setValue(pfn_MarketPreTaxRate, preTax);
+    }
+
+    static constexpr double kPriceTolerance = 1e-6;
+
+    IKPFJobService& m_job;
+    WLXModel m_project;
+    WLXModel m_unit;
+    /// The project's rows by the interface's.
+    QHash<WLXRecord, WLXRecord> m_built;
+};
+
+IKPFJobService& buildUnit(IKPFBidService& bid, const WLXRecord& building, const KPFBDSData& data, const WLXRecord& node)
+{
+    auto& hooks = bid.plugin<IKPFBidBDSBuildServicePlugin>();
+    const WLXModel unit = data.units.at(node.id());
+    IKPFJobService& job = bid.addUnitProject(building, node.asString(pfnNodeName),
+                                             KPFProjectFactory::newJobModel(bid.context(), optionsOf(unit, data.bid)));
+    const KPFOperationScope importing(job, OperationState::ImportProject);
+
+    complete(unit, job);
+    hooks.call(&IKPFBeforeBDS2KPFTransferPlugin::beforeBDS2KPFTransfer, unit);
+    UnitBuilder builder(job, unit);
+    builder.buildBill();
+    hooks.call(&IKPFAfterBDS2KPFTransferPlugin::afterBDS2KPFTransfer, &job, unit, data.bid, node.id(),
+               &IKPFPrompt::current());
+    builder.finish();
+    hooks.call(&IKPFAfterImportJobPlugin::doAfterImportJob, job.model());
+    return job;
+}
+
+std::unique_ptr<IKPFBidService> buildBid(IKPFContextService& context, const KPFBDSData& data, const QString& path)
+{
+    if (data.units.empty())
+        throw KPFException("文件中没有单位工程。");
+    const WLXTable nodes = data.bid.table(ptnBidNode);
+    auto bid = KPFProjectFactory::newBid(context, nodes.first().asString(pfnNodeName),
+                                         optionsOf(data.units.begin()->second, data.bid));
+    bid->bidOption().setAsBoolean(pfnIsImportBidFile, true);
+    bid->plugin<IKPFBidBDSBuildServicePlugin>().call(&IKPFBeforeImportEBiddingFilePlugin::beforeImportEBiddingFile,
+                                                     path);
+
+    for (const char* table : {ptnProjectInfo, ptnBidderCostView}) {
+        for (const WLXRecord& source : data.bid.findTable(table).records()) {
+            if (const WLXRecord row = bid->model().findTable(table).locate(pfnCode, source.value(pfnCode)))
+                row.setValue(pfnContent, source.value(pfnContent));
+        }
+    }
+
+    WLXRecord building;
+    for (const WLXRecord& source : nodes.records()) {
+        const auto type = source.as<NodeType>(pfnNodeType);
+        WLXRecord node = bid->rootNode();
+        if (type == NodeType::Building)
+            node = building = bid->addBuilding(source.asString(pfnNodeName));
+        else if (type == NodeType::UnitProject)
+            node = buildUnit(*bid, building, data, source).bidNode();
+        node.setValue(pfnNodeCode, source.value(pfnNodeCode));
+    }
+    return bid;
+}
+
+} // namespace
+
+std::unique_ptr<IKPFBidService> importEBiddingFile(IKPFContextService& context, const QString& path)
+{
+    const QByteArray content = readFile(path);
+    std::unique_ptr<IKPFBidService> bid;
+    WLXValue stated;
+    try {
+        const KPFProgressScope progress("正在导入标书");
+        const KPFBDSData data = readEBiddingXml(content, KPFInterfaceStandard::of(context, {}));
+        bid = buildBid(context, data, path);
+        stated = data.bid.table(ptnBidNode).first().value(pfnAmount);
+        bid->total();
+    } catch (const KPFException& failure) {
+        throw KPFException(QString("无法导入标书文件“%1”：%2").arg(path, failure.message()));
+    }
+
+    constexpr double kHalfCent = 0.005;
+    if (!stated.isNull() && !sameValue(bid->total(), stated.asFloat(), kHalfCent))
+        TXRBMessageBox::warn(
+            QString("导入后的工程造价为 %1 元，与标书文件中的 %2 元不同，请核对。")
+                .arg(QString::number(bid->total(), 'f', 2), QString::number(stated.asFloat(), 'f', 2)));
+    return bid;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Host/Features/EBid/KPFBDSData.h"
+
+KPF_HOOK(IKPFBeforeImportEBiddingFilePlugin, beforeImportEBiddingFile(const QString& path));
+// `unit` and `bid` are interface models.
+KPF_HOOK(IKPFBeforeBDS2KPFTransferPlugin, beforeBDS2KPFTransfer(const WLXModel& unit));
+KPF_HOOK(IKPFAfterBDS2KPFTransferPlugin,
+         afterBDS2KPFTransfer(IKPFJobService* job, const WLXModel& unit, const WLXModel& bid, int nodeID,
+                              IKPFProgressForm* progress));
+KPF_HOOK(IKPFAfterImportJobPlugin, doAfterImportJob(const WLXModel& project));
+
+class IKPFBidBDSBuildServicePlugin
+    : public KPFHookLists<IKPFBeforeImportEBiddingFilePlugin, IKPFBeforeBDS2KPFTransferPlugin,
+                          IKPFAfterBDS2KPFTransferPlugin, IKPFAfterImportJobPlugin>
+{};
+
+/// The inverse of writeEBiddingXml(). Elements that the configuration does not know are passed over. Throws a
+/// KPFException that names the line.
+KPFBDSData readEBiddingXml(const QByteArray& content, const KPFInterfaceStandard& standard);
+
+/// Makes a bidder's new bid of an e-bid file, and warns when its total is not the file's. Throws a KPFException that
+/// names the file.
+std::unique_ptr<IKPFBidService> importEBiddingFile(IKPFContextService& context, const QString& path);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Host/Project/KPFProject.h"
+#include "Source/Import/Composition/KPFDorvaImportOrigin.h"
+
+// Adjustment resources of the province's norms, which stand for a sum of money or a share of a cost.
+inline constexpr char kSundryMaterials[] = "0000A33B01CM";
+inline constexpr char kSundryCosts[] = "0000A37B01CM";
+
+bool isPercent(const WLXRecord& resource);
+/// Whether the resource's code holds one of these.
+bool hasCode(const WLXRecord& resource, std::initializer_list<const char*> codes);
+/// A change of an item's labour, material or machine cost by a sum.
+bool isCostAdjustment(const WLXRecord& resource);
+WLXRecordList componentsOf(const WLXRecord& mix);
+void copyPrices(const WLXRecord& source, const WLXRecord& resource);
+
+/// Finds or makes the project's resource for a resource of the file.
+class KPFDorvaImportedResources
+{
+public:
+    KPFDorvaImportedResources(IKPFJobService& job, const INormDB* normDB, KPFDorvaImportOrigin origin)
+        : m_job(job), m_normDB(normDB), m_origin(origin), m_resources(job.model().table(ptnResource))
+    {
+    }
+
+    /// The code without the suffix that marks a copy.
+    QString resourceCodeKey(const WLXRecord& resource) const;
+    /// Makes the row's resource that of the file, which is the same or a copy of it.
+    void syncMatchedResource(const WLXRecord& source, const WLXRecord& row);
+    WLXRecord findOrCreateProjectResource(const WLXRecord& source);
+    /// Empty when the norm's database lacks the code.
+    WLXRecord insertFromDatabase(const QString& code);
+
+private:
+    WLXRecord copyAs(const WLXRecord& resource, const WLXRecord& source);
+    WLXRecord findProjectResource(const QString& code, double price) const;
+    WLXRecord createProjectResource(const QString& code, const WLXRecord& source);
+    void copyResourceFields(const WLXRecord& source, const WLXRecord& resource) const;
+    bool shouldCopyPrice(const WLXRecord& source) const;
+    void fillFromDatabase(const WLXRecord& resource) const;
+
+    IKPFJobService& m_job;
+    const INormDB* m_normDB;
+    KPFDorvaImportOrigin m_origin;
+    WLXTable m_resources;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Source/Import/Composition/KPFDorvaImportedResources.h"
+
+/// The base of a detail that is a share of the machine operators' labour.
+inline constexpr char kMachineLabourBase[] = "DE_JXJS_RG";
+
+/// 1 where the detail has none.
+double factorOf(const WLXRecord& detail);
+void setBaseQuantities(const WLXRecord& detail, const QString& market, const QString& budget);
+
+/// Brings the details of one norm item, and the components of its mixes, from what the library gives to what the file
+/// says: rows of both take the file's usage, the others go or come.
+class KPFDorvaNormResourceImporter
+{
+public:
+    KPFDorvaNormResourceImporter(IKPFJobService& job, WLXRecord sourceNorm, WLXRecord norm,
+                                 KPFDorvaImportOrigin origin);
+
+    void importNormResources();
+
+private:
+    WLXRecordList sourceDetails() const;
+    WLXRecordList details() const;
+
+    void matchRows(const WLXRecordList& sourceRows, const WLXRecordList& rows);
+    void transferUsage(const WLXRecord& source, const WLXRecord& row) const;
+    void transferBasedUsage(const WLXRecord& sourceResource, const WLXRecord& row, double ratio) const;
+    /// Under the mix, or without one under the norm item.
+    void addRows(const WLXRecordList& sourceRows, const WLXRecordList& rows, const WLXRecord& mix);
+    void addDetail(const WLXRecord& source, const WLXRecord& resource);
+    bool addShare(const WLXRecord& source, const WLXRecord& resource);
+    WLXRecord appendDetail(const WLXRecord& resource, double usage);
+
+    void syncMixedCompositions();
+    void syncComposition(const WLXRecord& sourceMix, const WLXRecord& mix);
+
+    bool isPricedWithoutDetails() const;
+    /// The one detail of an ordinary norm item; empty for any other.
+    WLXRecord onlyDetail() const;
+    void standFor(const WLXRecord& resource);
+    bool makeResourceNorm();
+    void markMixedResourceNorm();
+    void makeResourceNormFromSource();
+    void markSingleResourceNorm();
+
+    IKPFJobService& m_job;
+    WLXRecord m_sourceNorm;
+    WLXRecord m_norm;
+    KPFDorvaImportOrigin m_origin;
+    KPFDorvaImportedResources m_resources;
+    QList<WLXRecord> m_openMixes;
+};

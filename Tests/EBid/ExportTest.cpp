@@ -1,0 +1,217 @@
+#include "Host/Features/EBid/KPFEBiddingService.h"
+#include "Tests/Support/TestProject.h"
+
+#include <QDialog>
+#include <QDirIterator>
+#include <QLabel>
+#include <QRadioButton>
+#include <QXmlStreamReader>
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// A small bid, and a user who takes it through the export.
+struct Export : TestProject
+{
+    explicit Export(ProductRole role, const QString& standard = "Dorva18清单计价规范")
+        : TestProject(Options(NormDB::Building2018).with(role).underStandard(standard))
+    {
+        title = add.title("土方");
+        item = add.bqItem("010101001001", 10, "平整场地");
+        normItem = add.customNormItem("B-1");
+        add.resource("R1", CostType::Labor, 120);
+        add.detail("R1", 2);
+        for (const char* name : {ptnProjectInfo, ptnBidderCostView}) {
+            for (const WLXRecord& row : bid->model().table(name).records())
+                row.setAsString(pfnContent, "1");
+        }
+    }
+
+    void willConfirm(const QString& city = {})
+    {
+        prompt.willChooseFile(target);
+        prompt.willRun([city](QDialog& dialog) {
+            ::press(dialog, "...");
+            for (QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
+                if (button->text() == city)
+                    button->click();
+            }
+            ::press(dialog, "确定");
+        });
+    }
+    void willCloseBox(const QString& button)
+    {
+        prompt.willRun([this, button](QDialog& box) {
+            boxText = box.findChild<QLabel*>("tipLabel")->text();
+            ::press(box, button);
+        });
+    }
+    /// The files that are in the folder afterwards.
+    QStringList run()
+    {
+        executor.exportEBiddingFile(nullptr, nullptr, [](const WLXRecordList&) { return false; });
+        QStringList files;
+        for (QDirIterator entries(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+             entries.hasNext();)
+            files << QDir(folder.path()).relativeFilePath(entries.next());
+        files.sort();
+        return files;
+    }
+    void rename(const QString& name) { bid->rootNode().setAsString(pfnNodeName, name); }
+
+    WLXRecord title, item, normItem;
+    QTemporaryDir folder;
+    QString target = folder.path();
+    QString boxText;
+    KPFEBiddingGenerateExecutor executor{*bid};
+};
+
+QString attributeOf(const QString& file, const QString& element, const QString& attribute)
+{
+    for (QXmlStreamReader reader(readFile(file)); !reader.atEnd();) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == element)
+            return reader.attributes().value(attribute).toString();
+    }
+    return "no such element";
+}
+
+} // namespace
+
+TEST(EBidExport, WritesAnOwnersFilesForTheChosenCity)
+{
+    Export p(ProductRole::Owner);
+    p.rename("../楼");
+    const QString name = "<墙> & \"柱\"\n'梁'";
+    p.item.setAsString(pfnDescription, name);
+    p.willConfirm("黄山市");
+
+    const QStringList files = p.run();
+    ASSERT_THAT(files, ElementsAre(".._楼_标书/电子招标书/.._楼.HSZB", ".._楼_标书/电子招标控制价/.._楼.HSKZJ"));
+    EXPECT_EQ(attributeOf(p.folder.filePath(files[0]), "Qdmx", "Mc"), name);
+    EXPECT_EQ(attributeOf(p.folder.filePath(files[0]), "Qdmx", "Zhdj"), "");
+    EXPECT_EQ(attributeOf(p.folder.filePath(files[1]), "JingJiBiao", "Je").toDouble(), p.bid->total());
+    EXPECT_EQ(KPFDorvaUtils::getCityName(p.bid.get()), "黄山市新(hs)");
+    EXPECT_EQ(p.bid->context().settings().value("ExportRegio", "ExportRegioID").toInt(), 7);
+}
+
+TEST(EBidExport, ASchemaErrorRefusesAnOwnerAndAsksABidder)
+{
+    for (const ProductRole role : {ProductRole::Owner, ProductRole::ControlPrice, ProductRole::Bidder}) {
+        Export p(role);
+        p.item.setIsNull(pfnUnit);
+        const std::string before = snapshot(p.bid->model());
+        p.willConfirm("合肥市");
+        p.willCloseBox(role == ProductRole::Bidder ? "否" : "确定");
+
+        EXPECT_THAT(p.run(), IsEmpty());
+        EXPECT_THAT(p.boxText, Mentions(role == ProductRole::Bidder ? "是否继续导出" : "请修改后重新导出"));
+        EXPECT_THAT(p.boxText,
+                    Mentions(R"(详细信息：\总项目\单项工程信息\单位工程信息\分部分项清单计价表\分部分项标题\)"));
+        EXPECT_EQ(snapshot(p.bid->model()), before);
+        if (role == ProductRole::Bidder) {
+            p.willConfirm();
+            p.willCloseBox("是");
+            EXPECT_EQ(p.run().size(), 1);
+        }
+    }
+}
+
+TEST(EBidExport, OnlyAnOwnersTitlesMustDiffer)
+{
+    Export owner(ProductRole::Owner);
+    owner.add.title("土方");
+    owner.willConfirm();
+    owner.willCloseBox("确定");
+    EXPECT_THAT(owner.run(), IsEmpty());
+    EXPECT_THAT(owner.boxText, Mentions("分部分项标题的属性名称的值不合法"));
+
+    Export bidder(ProductRole::Bidder);
+    bidder.add.title("土方");
+    bidder.willConfirm();
+    EXPECT_EQ(bidder.run().size(), 1);
+}
+
+TEST(EBidExport, ReportsWhatCannotBeWritten)
+{
+    Export p(ProductRole::Bidder);
+    p.item.setAsString(pfnDescription, "墙\x01");
+    p.willConfirm();
+    EXPECT_THAT(failureOf([&] { p.run(); }), Mentions("字符"));
+    EXPECT_TRUE(QDir(p.target).isEmpty());
+
+    p.item.setAsString(pfnDescription, "墙");
+    writeFile(p.target = p.folder.filePath("file"), "x");
+    p.willConfirm();
+    EXPECT_THAT(failureOf([&] { p.run(); }), Mentions("无法建立文件夹"));
+}
+
+TEST(EBidExport, ALongNameAndAZeroDepositStopOnlyANormalExport)
+{
+    Export p(ProductRole::Bidder);
+    const WLXRecord name = p.bid->model().table(ptnProjectInfo).locate(pfnCode, CBidNameID);
+    p.bid->model().table(ptnBidderCostView).locate(pfnCode, "BidderDeposit").setAsString(pfnContent, "0.0");
+    name.setAsString(pfnContent, QString(255, 'x'));
+    p.prompt.willAnswer(kAnswerNo);
+    EXPECT_THAT(p.run(), IsEmpty());
+    name.setAsString(pfnContent, QString(256, 'x'));
+    EXPECT_THAT(p.run(), IsEmpty());
+    EXPECT_THAT(p.prompt.takeMessages(),
+                ElementsAre("当前投标保证金为0，请确认是否继续导出！", "项目名称不能超过255字符，请输入后重新生成！"));
+
+    KPFDorvaUtils::setIsBAEbidding(p.bid.get(), true);
+    p.rename("a/b");
+    p.prompt.willChooseFile(p.target);
+    EXPECT_THAT(p.run(),
+                ElementsAre(testing::Truly([](const QString& file) { return file.startsWith("a_b_备案接口/a_b."); })));
+}
+
+TEST(EBidExport, TheChecksLoadNoExternalEntity)
+{
+    Export p(ProductRole::Bidder);
+    QByteArray content = p.executor.generate(p.executor.convert(), KPFBidType::Bidder).value();
+    const QString entity = p.folder.filePath("entity.xml");
+    const QString file = p.folder.filePath("bid.xml");
+    writeFile(entity, " ");
+    content.replace("<JingJiBiao", "<!DOCTYPE JingJiBiao [<!ENTITY e SYSTEM \"" + entity.toUtf8() + "\">]><JingJiBiao");
+    writeFile(file, content.replace("</JingJiBiao>", "&e;</JingJiBiao>"));
+
+    bool ok = true;
+    p.willCloseBox("否");
+    p.bid->plugin<IKPFEBiddingFileGenerateServicePlugin>().call(&IKPFAfterGenerateEBiddingFilePlugin::afterGenerate,
+                                                                KPFBidType::Bidder, file, ok);
+    EXPECT_FALSE(ok);
+}
+
+TEST(EBidData, GetsTheProvincesCategoriesRatiosAndCodes)
+{
+    Export p(ProductRole::Bidder);
+    p.bid->context().settings().setValue("HardwareKey", "Serial", "K-1");
+    p.bid->bidOption().setAsString(pfnOwnerDocumentDefaultExt, "HFZB");
+    const WLXRecord machine = p.add.resource("J1", CostType::Machine, 500);
+    const auto component = [&](const char* name, CostType type) {
+        const WLXRecord resource = p.add.resource(name, type, 1);
+        resource.setAsString(pfnDescription, name);
+        p.table(ptnMixResLMMDetail).appendNew({{pfnMasterResID, machine.id()}, {pfnResID, resource.id()}});
+    };
+    component("司机", CostType::Labor);
+    component("柴油", CostType::Material);
+    component("折旧费", CostType::Material);
+    p.add.resource("S1", CostType::Equipment, 1);
+    p.add.resource("Z1", CostType::PrimaryMaterial, 1);
+    for (const WLXRecord& feeTemplate : p.table(ptnGrossRateTempletDict).records()) {
+        const WLXTable lines = feeTemplate.asTable(pfnTempletDetail);
+        lines.locate(pfnGrossRateTypeID, GrossRateType::Overhead).setAsFloat(pfnCostRatio, 0);
+        lines.locate(pfnGrossRateTypeID, GrossRateType::Profit).setAsFloat(pfnCostRatio, 8.5);
+    }
+
+    const KPFBDSData data = p.executor.convert();
+    const WLXModel unit = data.units.begin()->second;
+    EXPECT_THAT(valuesOf(unit.table(ptnResource).records(), "RCJLBMX"), ElementsAre("1", "3", "4", "5", "6", "3", "2"));
+    EXPECT_EQ(unit.table(ptnFBFXNormItem).first().asFloat(pfnOverheadRatio), 100);
+    EXPECT_EQ(unit.table(ptnFBFXNormItem).first().asFloat(pfnProfitRatio), 8.5);
+    EXPECT_EQ(unit.table(ptnSummary).locate(pfnGrossRateTypeID, 802).asString(pfnCostCode), "JF-05");
+    EXPECT_EQ(data.bid.table(ptnBidOption).first().asString(pfnDogSer), "K-1");
+    EXPECT_NE(data.bid.table(ptnBidNode).findByID(p.job.bidNode().id()).asString("softNum"), "");
+}
