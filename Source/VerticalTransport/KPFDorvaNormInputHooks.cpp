@@ -53,6 +53,7 @@ public:
 
     void doAfterNormItemInput(const WLXRecord& item) override
     {
+        KPFDorvaUtils::changeRecordTradeSummaryID(item, m_job->model());
         setVerticalTransTypes(item);
         if (isVerticalTransItem(item))
             setLaborBase(item, {kLaborShareCode, kOldLaborShareCode},

@@ -215,3 +215,32 @@ TEST(EBidData, GetsTheProvincesCategoriesRatiosAndCodes)
     EXPECT_EQ(data.bid.table(ptnBidOption).first().asString(pfnDogSer), "K-1");
     EXPECT_NE(data.bid.table(ptnBidNode).findByID(p.job.bidNode().id()).asString("softNum"), "");
 }
+
+TEST(EBidData, RewordsTheBasesOfFeesTermByTerm)
+{
+    Export p(ProductRole::Bidder);
+    const WLXModel unit = p.executor.convert().units.begin()->second;
+    const WLXTable lines = unit.table("GrossRateTempletDetail");
+    lines.clear();
+    for (const char* remark : {"甲-分部分项定额人工费+定额机械费", "定额人工费"})
+        lines.appendNew({{pfnBaseAmount, "X-分部分项定额人工费+分部分项定额机械费"}, {pfnBaseAmountRemark, remark}});
+    p.bid->plugin<IKPFBDSTransferServicePlugin>().call(&IKPFAfterKPF2BDSTransferPlugin::afterKPF2BDSTransfer, unit,
+                                                       p.job.model(), p.bid->model(), 0);
+
+    EXPECT_THAT(valuesOf(lines.records(), pfnBaseAmount),
+                ElementsAre("X-定额人工费+定额机械费", "X-分部分项定额人工费+分部分项定额机械费"));
+}
+
+TEST(EBidExport, AsksAnOwnerAboutBorrowedBQItems)
+{
+    Export p(ProductRole::Owner);
+    p.job.option().setAsInteger(pfnBQDBID, 1);
+    p.item.setAsInteger(pfnBQDBID, 2);
+    p.willCloseBox("否");
+    EXPECT_THAT(p.run(), IsEmpty());
+    EXPECT_THAT(p.boxText, Mentions("标书借用了其他清单"));
+
+    p.willCloseBox("是");
+    p.willConfirm();
+    EXPECT_EQ(p.run().size(), 2);
+}
