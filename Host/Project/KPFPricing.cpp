@@ -46,6 +46,17 @@ int KPFSharePrecisionUtils::getPrecision(const WLXModel& model, const QString& k
     return digits.isNull() ? -1 : digits.asInteger();
 }
 
+double KPFResourceUtils::effectiveTaxRatio(const WLXRecord& resource)
+{
+    const double ratio = resource.asFloat(pfnTaxRatio);
+    return sameValue(ratio, 0) ? 1 : ratio;
+}
+
+void KPFResourceUtils::setPriceSource(const WLXRecord& resource, const QString& source)
+{
+    resource.setAsString(pfnPriceSource, source);
+}
+
 bool KPFResourceUtils::isTaxRatioReadOnly(const WLXRecord& resource)
 {
     if (resource.hasField(pfnRateBySum) && resource.asBoolean(pfnRateBySum))

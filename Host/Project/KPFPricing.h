@@ -5,6 +5,8 @@
 
 #include "Host/Engine/WLXModel.h"
 
+class IKPFService;
+
 /// Gives a unit project's model the functions that its formulas call.
 void registerPricingFunctions(const WLXModel& jobModel);
 
@@ -23,6 +25,13 @@ public:
     static QString getRootCode(const QString& code) { return code.section('@', 0, 0); }
     /// Labour and sums of money carry no input tax, and a mix takes its price from its components.
     static bool isTaxRatioReadOnly(const WLXRecord& resource);
+    /// What a price with tax is multiplied by to give the price without; a ratio of 0 counts as 1.
+    static double effectiveTaxRatio(const WLXRecord& resource);
+
+    /// Sets the price without tax and the price with tax that goes with it, by the region's rule if it has one.
+    static void modifyMarketPreTaxRate(const WLXRecord& resource, double price, bool isBidResource,
+                                       IKPFService* service);
+    static void setPriceSource(const WLXRecord& resource, const QString& source);
 };
 
 using KPFShareResourceUtils = KPFResourceUtils;

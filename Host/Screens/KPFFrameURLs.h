@@ -11,6 +11,10 @@ inline constexpr char fnSummaryModuleFrame[] = "SummaryModuleFrame";
 inline constexpr char fnBQGroupFrame[] = "BQGroupFrame";
 inline constexpr char fnBQModuleFrame[] = "BQModuleFrame";
 inline constexpr char fnLMMDetailGridFrame[] = "LMMDetailGridFrame";
+inline constexpr char fnMixResLMMDetailGridFrame[] = "MixResLMMDetailGridFrame";
+inline constexpr char fnMergedLMMDetailGridFrame[] = "MergedLMMDetailGridFrame";
+inline constexpr char fnResSumGroupFrame[] = "ResSumGroupFrame";
+inline constexpr char fnResSumGridFrame[] = "ResSumGridFrame";
 inline constexpr char fnResBatchConvGridFrame[] = "ResBatchConvGridFrame";
 inline constexpr char fnOverHighGridFrame[] = "OverHighGridFrame";
 inline constexpr char fnSpecAndWorkScopeSlaveFrame[] = "SpecAndWorkScopeSlaveFrame";
@@ -54,6 +58,18 @@ public:
     static QString bqModuleFrameURL() { return KPFURLUtils::connectURL({fnJob, fnBQGroupFrame, fnBQModuleFrame}); }
     static QString bqGridFrameURL() { return KPFURLUtils::connectURL({bqModuleFrameURL(), fnMaster}); }
     static QString bqSlaveGroupFrameURL() { return KPFURLUtils::connectURL({bqModuleFrameURL(), fnSlave}); }
+    static QString resSumGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, fnResSumGroupFrame, fnResSumGridFrame});
+    }
+    /// One kind of detail grid under the sub-item works and the measures, each also in its adjustment view.
+    static QStringList lmmDetailGridFrameURLs(const QString& name)
+    {
+        QStringList urls;
+        for (const QString& page : {bqSlaveGroupFrameURL(), measureSlaveGroupFrameURL()})
+            urls << KPFURLUtils::connectURL({page, name}) << KPFURLUtils::connectURL({page, "Adjust" + name});
+        return urls;
+    }
     static QString bqLMMDetailGridFrameURL()
     {
         return KPFURLUtils::connectURL({bqSlaveGroupFrameURL(), fnLMMDetailGridFrame});

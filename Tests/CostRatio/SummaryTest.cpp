@@ -85,10 +85,10 @@ TEST(LaborAdjustment, ReachesTheSummaryOnlyOnOk)
     for (const auto& [button, amount] : {std::pair{"取消", 0.0}, {"确定", 133.57}}) {
         p.prompt.willRun([&, button = button](QDialog& dialog) {
             KPFGridDriver grid = KPFGridDriver::in(dialog);
-            grid.type(0, "调整单价", " 12.4834 ");
+            grid.type(0, "调整单价", " 112.4834 ");
             grid.type(0, "调整单价", "多");
             grid.choose(0, "地区系数", "一类");
-            EXPECT_EQ(grid.text(1, "调整金额"), "133.57"); // 10 days x 12.483 x 1.07
+            EXPECT_EQ(grid.text(1, "调整金额"), "133.57"); // 10 days x (112.483 - 100) x 1.07
             EXPECT_FALSE(grid.isEditable(1, "调整单价"));
             p.prompt.willChooseFile("/nowhere/人工费调整.xls");
             press(dialog, "导出Excel");

@@ -55,7 +55,7 @@ TEST(Grid, ItemsAreInsertedEnteredAndDeleted)
     grid.select(3);
     KPFGridDriver details = p.grid(KPFJobFrameURLUtils::bqLMMDetailGridFrameURL());
     EXPECT_EQ(details.text(0, cidDescription), "综合工日");
-    details.type(0, cidMarketRate, "150");
+    details.type(0, cidMarketPreTaxRate, "150");
     EXPECT_EQ(grid.text(0, cidAmount), "596.50");
 
     grid.selectRange(0, 1, cidCode);

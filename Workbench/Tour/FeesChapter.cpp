@@ -73,7 +73,7 @@ void walk(KPFTour& tour)
     tour.step("Adjust the labour cost of the 2006 sample", [&] {
         tour.grid(URL::summaryGridFrameURL());
         tour.prompt().willRun([&](QDialog& dialog) {
-            KPFGridDriver::in(dialog).type(0, "调整单价", "12.5");
+            KPFGridDriver::in(dialog).type(0, "调整单价", "80");
             tour.prompt().willChooseFile(tour.outputPath("人工费调整.xls"));
             press(dialog, "导出Excel");
             KPFTour::require(tour.prompt().takeMessages() == QStringList{"导出excel成功"}, "the grid is exported");

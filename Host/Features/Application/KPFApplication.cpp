@@ -11,6 +11,9 @@
 #include "Host/Features/Items/KPFTitleService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Options/KPFOptionService.h"
+#include "Host/Features/Resources/KPFAdjustCostService.h"
+#include "Host/Features/Resources/KPFMarketPriceService.h"
+#include "Host/Features/Resources/KPFResourceHooks.h"
 #include "Host/Features/Surcharges/KPFOverHighService.h"
 #include "Host/Project/KPFService.h"
 
@@ -48,13 +51,18 @@ void KPFApplication::startService(IKPFJobService& job)
     add<IKPFGrossRateServicePlugin>(job);
     add<IKPFRatioFilesServicePlugin>(job);
     add<IKPFCostCodeServicePlugin>(job);
+    add<IKPFJobMarketPriceServicePlugin>(job);
+    add<IKPFResourceServicePlugin>(job);
+    add<IKPFAdjustCostServicePlugin>(job);
     job.registerRegion(*serviceFacade());
+    job.plugin<IKPFResourceServicePlugin>().startReportingEdits();
     job.service<IKPFTemplateService>().setUpNewJob();
 }
 
 void KPFApplication::startService(IKPFBidService& bid)
 {
     add<IKPFBidOptionPlugin>(bid);
+    add<IKPFBidMarketPriceServicePlugin>(bid);
     add<IKPFSysOptionServicePlugin>(bid);
     add<IKPFBidBDSBuildServicePlugin>(bid);
     add<IKPFRatioFilesServicePlugin>(bid);

@@ -223,8 +223,11 @@ void IKPFConcreteLinkService::extractOne(const WLXRecord& link)
         const INormDB& normDB = *m_job.context().normDBList().findNormDB(relation.asInteger(pfnDBID));
         m_job.service<IKPFNormItemSmartInput>().fill(item, normDB, normDB.findNorm(relation.asString(pfnCode)));
     }
+    // The BQ item takes its quantity from this one, so no trigger may hold it at the BQ item's present 0.
+    WLXEventPause pause(item.model());
     item.setExpression(pfnQuantityExpr,
                        floatToStr(link.asFloat(pfnQuantity)) + '*' + floatToStr(link.asFloat(pfnFactor)));
+    pause.commit();
     indexOf(link).first().setValue(pfnFactor, link.value(pfnFactor));
 
     // A BQ item made for formwork measures the formwork. The concrete's own item never does, nor a locked bill's.

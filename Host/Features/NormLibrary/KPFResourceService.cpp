@@ -1,5 +1,25 @@
 #include "Host/Features/NormLibrary/KPFResourceService.h"
 
+#include "Host/Engine/WLXPersistent.h"
+#include "Host/Features/Resources/KPFMarketPriceService.h"
+#include "Host/Features/Resources/KPFResourceHooks.h"
+
+#include <QSet>
+
+namespace {
+
+/// A record of another model, under an id of this table; not yet appended.
+WLXRecord copyInto(const WLXTable& table, const WLXRecord& source)
+{
+    const WLXRecord copy = table.newRecord();
+    const int id = copy.id();
+    copy.assign(source);
+    copy.setAsInteger(table.tableSchema().primaryKey().fieldName(), id);
+    return copy;
+}
+
+} // namespace
+
 WLXRecord IKPFResourceService::resourceByCode(const INormDB* normDB, const QString& code)
 {
     if (const WLXRecord existing = m_job.model().table(ptnResource).locate(pfnCode, code))
@@ -27,6 +47,9 @@ WLXRecord IKPFResourceService::embed(const INormDB& normDB, const WLXRecord& sou
     resource.setAsInteger(pfnDBItemID, source.id());
     resource.setValue(pfn_BudgetRate, source.value(pfnBudgetRate));
     resource.setValue(pfn_MarketRate, source.value(pfnBudgetRate));
+    m_job.plugin<IKPFResourceServicePlugin>().call(
+        &IKPFAfterNewNormItemQueryResourcePlugin::doAfterNewNormItemQueryResource, resource, source, false);
+    m_job.plugin<IKPFJobMarketPriceServicePlugin>().call(&IKPFAfterResJGBEmbedPlugin::doAfterResJGBEmbed, resource);
     resources.append(resource);
 
     for (const WLXRecord& component : source.asTable(pfnResourceDetail).records()) {
@@ -37,4 +60,52 @@ WLXRecord IKPFResourceService::embed(const INormDB& normDB, const WLXRecord& sou
     }
     update.commit();
     return resource;
+}
+
+void IKPFResourceService::importResources(const WLXModel& other)
+{
+    const KPFOperationScope importing(m_job, OperationState::ImportResources);
+    const WLXModel source = WLXModelPersistent::clone(other);
+    auto& plugin = m_job.plugin<IKPFResourceServicePlugin>();
+    plugin.call(&IKPFBeforeImportResourceTablePlugin::doBeforeImportResourceTable, source, m_job.model());
+    QStringList leftOut;
+    plugin.call(&IKPFDeleteFieldsPlugin::doDeleteFields, leftOut,
+                WLXPropTable(source.findTable(ptnOption)).as<TaxMethod>(pfnTaxMethod), source);
+    if (leftOut.contains(pfn_MarketRate))
+        leftOut << pfn_MarketPreTaxRate;
+
+    WLXUpdateGuard update(m_job.model());
+    const WLXTable resources = m_job.model().table(ptnResource);
+    QHash<int, int> ownIDs;
+    QSet<int> added;
+    for (const WLXRecord& incoming : source.table(ptnResource).records()) {
+        WLXRecord resource = resources.locate(pfnCode, incoming.value(pfnCode));
+        if (!resource) {
+            resource = copyInto(resources, incoming);
+            for (const QString& field : qAsConst(leftOut))
+                resource.setIsNull(field);
+            resources.append(resource);
+            added << incoming.id();
+        }
+        ownIDs[incoming.id()] = resource.id();
+    }
+
+    const WLXTable components = m_job.model().table(ptnMixResLMMDetail);
+    for (const WLXRecord& incoming : source.findTable(ptnMixResLMMDetail).records()) {
+        if (!added.contains(incoming.asInteger(pfnMasterResID)))
+            continue;
+        const WLXRecord component = copyInto(components, incoming);
+        for (const char* link : {pfnMasterResID, pfnResID})
+            component.setAsInteger(link, ownIDs.value(incoming.asInteger(link)));
+        components.append(component);
+    }
+    update.commit();
+}
+
+void IKPFResourceService::notifyPriceChanged(const WLXRecord& resource, bool isBackAtBudgetPrice)
+{
+    // The next adjustment by factor starts from the entered price.
+    for (const char* field : {pfnOriginalMarketRate, pfnOriginalTaxMarketRate, pfn_Factor})
+        resource.setIsNull(field);
+    KPFResourceUtils::setPriceSource(resource, isBackAtBudgetPrice ? "" : c_sOwnEnquiry);
 }

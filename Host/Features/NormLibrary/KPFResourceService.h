@@ -13,6 +13,12 @@ public:
     WLXRecord resourceByCode(const INormDB* normDB, const QString& code);
     /// The same for a code that the database itself names, so that a miss is a fault of the database and throws.
     WLXRecord requireResource(const INormDB& normDB, const QString& code);
+
+    /// Brings in the resources of another project whose codes this one lacks; the other project is not changed.
+    void importResources(const WLXModel& other);
+    /// The user has entered a market price.
+    void notifyPriceChanged(const WLXRecord& resource, bool isBackAtBudgetPrice);
+
     /// Brings a resource of the database in, whether or not the project has its code.
     WLXRecord embed(const INormDB& normDB, const WLXRecord& source);
 

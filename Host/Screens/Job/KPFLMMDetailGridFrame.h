@@ -10,5 +10,6 @@ class KPFBaseLMMDetailGridFrame : public KPFGridFrame
 protected:
     std::vector<WLXView> createViews() override;
     QString getGridSettingFileName() override { return hostSettingFile("LMMDetail.WLF"); }
+    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override;
     void innerDoMasterRecordChange(const WLXRecord&) override { recreateViews(); }
 };

@@ -7,6 +7,7 @@
 #include "Source/CostRatio/KPFDorvaFeePlugins.h"
 #include "Source/Entry/Options/KPFDorvaOptionPlugins.h"
 #include "Source/Import/KPFDorvaBidBDSBuildServicePlugin.h"
+#include "Source/Resource/Hooks/KPFDorvaResourcePlugins.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
 
 namespace {
@@ -40,10 +41,14 @@ const std::vector<Row> kJobFeatures = {
     row<KPFDorvaConcreteLinkServicePlugin>,
     row<KPFDorvaJobCostCodeServicePlugin>,
     row<KPFDorvaNormConvServicePlugin>,
+    row<KPFDorvaJobMarketPriceServicePlugin>,
+    row<KPFDorvaResourceServicePlugin>,
+    row<KPFDorvaAdjustCostServicePlugin>,
 };
 
 const std::vector<Row> kBidFeatures = {
     row<KPFDorvaBidOptionPlugin>,
+    row<KPFDorvaBidMarketPriceServicePlugin>,
     row<KPFDorvaBidRatioFilesServicePlugin>,
     row<KPFDorvaBidSysOptionServicePlugin>,
     row<KPFDorvaBidBDSBuildServicePlugin>,

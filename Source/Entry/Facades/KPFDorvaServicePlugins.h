@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Source/Entry/Facades/KPFDorvaServiceFacades.h"
+#include "Source/ProjectHooks/Triggers/KPFDorvaTriggers.h"
+
+#include <optional>
 
 /// The edition's plug-in for a whole project, which owns the facade for that project's features.
 template<class Service, class Facade>
@@ -31,8 +34,21 @@ class KPFDorvaJobServicePlugin : public KPFDorvaProjectPlugin<IKPFJobService, KP
 public:
     using KPFDorvaProjectPlugin::KPFDorvaProjectPlugin;
 
-    void doRegister() override {}
-    void unRegister() override {}
+    void doRegister() override { attachTrigger(); }
+    void unRegister() override { detachTrigger(); }
+
+private:
+    void attachTrigger()
+    {
+        detachHostRateTriggers(m_project);
+        m_triggers.emplace(m_project->model());
+        attachItemTriggers(*m_triggers, m_project);
+        attachResourceTriggers(*m_triggers, m_project);
+    }
+    /// The host's rate triggers are not put back.
+    void detachTrigger() { m_triggers.reset(); }
+
+    std::optional<WLXTriggerSet> m_triggers;
 };
 
 class KPFDorvaBidServicePlugin : public KPFDorvaProjectPlugin<IKPFBidService, KPFDorvaBidServiceFacade>
@@ -40,6 +56,6 @@ class KPFDorvaBidServicePlugin : public KPFDorvaProjectPlugin<IKPFBidService, KP
 public:
     using KPFDorvaProjectPlugin::KPFDorvaProjectPlugin;
 
-    void doRegister() override {}
+    void doRegister() override { detachHostRateTriggers(m_project); }
     void unRegister() override {}
 };

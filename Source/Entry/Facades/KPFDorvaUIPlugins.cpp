@@ -9,6 +9,7 @@
 #include "Source/Entry/Options/KPFDorvaOptionPages.h"
 #include "Source/Job/Features/KPFDorvaTitleSpecFrame.h"
 #include "Source/Job/KPFDorvaFBFXGridFrameExtension.h"
+#include "Source/Resource/Grids/KPFDorvaResourceGrids.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
 
 #include <QCoreApplication>
@@ -58,6 +59,12 @@ void KPFDorvaJobUIPlugin::registerExtensions()
     add<KPFDorvaOverHighGridFrameExtension>(JobURL::jobOverHighGridFrameExtensionURL());
     add<KPFDorvaResBatchConvGridFrameExtension>(JobURL::resBatchConvGridFrameURL());
     add<KPFDorvaBudgetBookOptionDisplayFrameExtension>(JobURL::jobBudgetBookOptionFrameURL());
+    add<KPFDorvaResSumGridFrameExtension>(JobURL::resSumGridFrameURL());
+    for (const QString& url : JobURL::lmmDetailGridFrameURLs(fnLMMDetailGridFrame) +
+                                  JobURL::lmmDetailGridFrameURLs(fnMixResLMMDetailGridFrame))
+        add<KPFDorvaLMMDetailGridFrameExtension>(url);
+    for (const QString& url : JobURL::lmmDetailGridFrameURLs(fnMergedLMMDetailGridFrame))
+        add<KPFDorvaMergedLMMDetailGridFrameExtension>(url);
     add<KPFDorvaSummaryGridFrameExtension>(JobURL::summaryGridFrameURL());
     add<KPFDorvaCostRatioGridFrameExtension>(JobURL::jobCostRatioGridFrameURL());
     add<KPFDorvaCostConditionGridFrameExtension>(JobURL::jobCostConditionGridFrameURL());

@@ -1,0 +1,72 @@
+#include "Host/Features/Resources/KPFMarketPriceService.h"
+
+#include <deque>
+
+namespace {
+
+/// The price that the list gives in the project's own terms; false when it gives none.
+bool takeListedPrice(IKPFService& project, const WLXRecord& resource, const WLXRecord& listed, bool prefersPreTax)
+{
+    const WLXValue preTax = valueOrNull(listed, pfnMarketPreTaxRate);
+    const WLXValue withTax = valueOrNull(listed, pfnMarketRate);
+    if (!preTax.isNull() && (prefersPreTax || project.taxMethod() == TaxMethod::GeneralVat)) {
+        const bool isBid = dynamic_cast<IKPFBidService*>(&project);
+        KPFResourceUtils::modifyMarketPreTaxRate(resource, preTax.asFloat(), isBid, &project);
+    } else if (!withTax.isNull()) {
+        resource.setValue(pfn_MarketRate, withTax);
+        resource.setIsNull(pfn_MarketPreTaxRate);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+/// Unit projects and bids differ only in the names of two hooks.
+template<class Plugin, class AskPreTax, class Deal>
+void load(IKPFService& project, const WLXTable& prices, const QString& source, AskPreTax askPreTax, Deal deal)
+{
+    auto& plugin = project.plugin<Plugin>();
+    bool prefersPreTax = false;
+    plugin.call(askPreTax, prefersPreTax);
+
+    WLXUpdateGuard update(project.model());
+    for (const WLXRecord& resource : project.model().table(ptnResource).records()) {
+        if (resource.asBoolean(pfnMarketRateLocked) || resource.asBoolean(pfnRateBySum))
+            continue;
+        const WLXRecord listed = prices.locate(pfnCode, resource.value(pfnCode));
+        // A blank line of the list is no price of 0.
+        if (valueOrNull(listed, pfnMarketRate).isNull() && valueOrNull(listed, pfnMarketPreTaxRate).isNull())
+            continue;
+        bool handled = false;
+        if (!valueOrNull(listed, pfnMarketRate).isNull())
+            plugin.call(deal, resource, listed, 1.0, handled);
+        if (!handled && !(listed.hasField(pfnMarketPreTaxRate) && listed.isNull(pfnMarketPreTaxRate)))
+            plugin.call(&IKPFCustomLoadMarketPricePlugin::doCustomLoadMarketPrice, listed, resource, handled);
+        if (handled || takeListedPrice(project, resource, listed, prefersPreTax))
+            KPFResourceUtils::setPriceSource(resource, source);
+    }
+    update.commit();
+}
+
+} // namespace
+
+void IKPFJobMarketPriceService::loadPrices(const WLXTable& prices, const QString& source)
+{
+    load<IKPFJobMarketPriceServicePlugin>(m_job, prices, source,
+                                          &IKPFJobIsNeedLoadPreTaxRatePlugin::doJobIsNeedLoadPreTaxRate,
+                                          &IKPFJobDealMarketPriceInLoadPricePlugin::doJobDealMarketPriceInLoadPrice);
+}
+
+void IKPFBidMarketPriceService::loadPrices(const WLXTable& prices, const QString& source)
+{
+    std::deque<WLXUpdateGuard> updates;
+    for (IKPFJobService* job : m_bid.jobs()) {
+        updates.emplace_back(job->model());
+        job->service<IKPFJobMarketPriceService>().loadPrices(prices, source);
+    }
+    load<IKPFBidMarketPriceServicePlugin>(m_bid, prices, source,
+                                          &IKPFBidIsNeedLoadPreTaxRatePlugin::doBidIsNeedLoadPreTaxRate,
+                                          &IKPFBidDealMarketPriceInLoadPricePlugin::doBidDealMarketPriceInLoadPrice);
+    for (WLXUpdateGuard& update : updates)
+        update.commit();
+}

@@ -1,0 +1,44 @@
+#include "Host/Features/Resources/KPFProvisionalUtils.h"
+
+#include "Host/Features/Resources/KPFResourceHooks.h"
+
+void KPFShareProvisionalUtils::connectProvisionalRelated(IKPFJobService& job, const WLXRecord& resource,
+                                                         const WLXRecord& material)
+{
+    WLXUpdateGuard update(job.model());
+    job.model()
+        .table(ptnRelatedResDetail)
+        .appendNew({{pfnProvisionalResourceID, material.id()},
+                    {pfnResID, resource.id()},
+                    {pfnBakDescription, resource.value(pfnDescription)},
+                    {pfnBakSpec, resource.value(pfnSpec)},
+                    {pfn_BudgetRate, resource.value(pfn_BudgetRate)},
+                    {pfn_MarketRate, resource.value(pfn_MarketRate)},
+                    {pfn_MarketPreTaxRate, resource.value(pfn_MarketPreTaxRate)},
+                    {pfn_TaxRatio, resource.value(pfnTaxRatio)}});
+    resource.setAsBoolean(pfnIsProvisional, true);
+
+    bool handled = false;
+    job.plugin<IKPFResourceServicePlugin>().call(&IKPFCustomAssignProvisionalResPlugin::doCustomAssignProvisionalRes,
+                                                 resource, material, handled);
+    if (!handled)
+        resource.setValue(pfnDescription, material.value(pfnDescription));
+    KPFResourceUtils::modifyMarketPreTaxRate(resource, material.asFloat(job.isVat() ? pfnMarketPreTaxRate : pfnRate),
+                                             false, &job);
+    update.commit();
+}
+
+void KPFShareProvisionalUtils::disConnectProvisionalRelated(const WLXRecord& resource, const WLXRecord& material)
+{
+    const WLXRecord link = resource.model()
+                               .table(ptnRelatedResDetail)
+                               .locate({{pfnResID, resource.id()}, {pfnProvisionalResourceID, material.id()}});
+    if (!link)
+        return;
+    WLXUpdateGuard update(resource.model());
+    resource.setAsBoolean(pfnIsProvisional, false);
+    resource.setValue(pfnTaxRatio, link.value(pfn_TaxRatio));
+    resource.setValue(pfn_MarketRate, link.value(pfn_MarketRate));
+    link.Delete();
+    update.commit();
+}

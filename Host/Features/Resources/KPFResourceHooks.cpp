@@ -1,0 +1,73 @@
+#include "Host/Features/Resources/KPFResourceHooks.h"
+
+namespace {
+
+/// Lets a price without tax that was entered follow the price with tax again.
+class ReleaseTrigger : public WLXAfterUpdateFieldImpl
+{
+public:
+    explicit ReleaseTrigger(const char* preTaxField) : m_preTaxField(preTaxField) {}
+
+    void afterUpdateField(WLXField& field, bool) override { field.record().setIsNull(m_preTaxField); }
+
+private:
+    const char* m_preTaxField;
+};
+
+class ReportTrigger : public WLXAfterUpdateFieldImpl
+{
+public:
+    explicit ReportTrigger(IKPFResourceServicePlugin& plugin) : m_plugin(plugin) {}
+
+    void afterUpdateField(WLXField& field, bool) override
+    {
+        bool handled = false;
+        if (field.isSelfName(pfnUnit))
+            m_plugin.call(&IKPFAfterChangeResourceUnitPlugin::doAfterChangeResourceUnit, field.record());
+        else
+            m_plugin.call(&IKPFJobResMarketRateOrTaxRatioAfterUpdatePlugin::doJobResMarketRateOrTaxRatioAfterUpdate,
+                          field, handled);
+    }
+
+private:
+    IKPFResourceServicePlugin& m_plugin;
+};
+
+} // namespace
+
+IKPFResourceServicePlugin::IKPFResourceServicePlugin(IKPFJobService& job) : m_triggers(job.model())
+{
+    auto& market = m_triggers.make<ReleaseTrigger>(pfn_MarketPreTaxRate);
+    auto& budget = m_triggers.make<ReleaseTrigger>(pfn_BudgetPreTaxRate);
+    m_triggers.afterUpdate(ptnResource, pfn_MarketRate, market, sAfterRateUpdateTrigger);
+    m_triggers.afterUpdate(ptnResource, pfn_BudgetRate, budget, sAfterRateUpdateTrigger);
+    m_triggers.afterUpdate(ptnResource, pfnTaxRatio, market, sAfterRateUpdateTrigger);
+    m_triggers.afterUpdate(ptnResource, pfnTaxRatio, budget, sAfterRatioUpdateTrigger);
+}
+
+void IKPFResourceServicePlugin::startReportingEdits()
+{
+    auto& report = m_triggers.make<ReportTrigger>(*this);
+    for (const char* field : {pfnUnit, pfnTaxRatio, pfn_MarketRate, pfn_MarketPreTaxRate})
+        m_triggers.afterUpdate(ptnResource, field, report);
+}
+
+void KPFResourceUtils::modifyMarketPreTaxRate(const WLXRecord& resource, double price, bool isBidResource,
+                                              IKPFService* service)
+{
+    if (!service->isVat()) {
+        resource.setAsFloat(pfn_MarketRate, price);
+        return;
+    }
+    WLXUpdateGuard update(resource.model());
+    bool handled = false;
+    if (!isBidResource)
+        service->plugin<IKPFResourceServicePlugin>().call(&IKPFSetMarketPreTaxRatePlugin::doSetMarketPreTaxRate,
+                                                          resource, price, handled);
+    if (!handled) {
+        const int digits = KPFSharePrecisionUtils::getPrecision(service->model(), pfnResRate);
+        resource.setAsFloat(pfn_MarketRate, fRound(price / effectiveTaxRatio(resource), digits));
+        resource.setAsFloat(pfn_MarketPreTaxRate, price);
+    }
+    update.commit();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Host/UI/Grid/ZKRGridFrame.h"
+
+inline constexpr char c_sListDetail_ALL[] = "二次分析";
+inline constexpr char c_sOSMQuantity_ALL[] = "甲供数量";
+inline constexpr char c_sOutPutKind[] = "输出标记";
+inline constexpr char c_sPrimaryFactor[] = "主要材料系数";
+inline constexpr char c_sPrimaryMaterial[] = "主要材料";
+inline constexpr char c_sProvisional[] = "是否暂估";
+inline constexpr char c_sSWC[] = "三材类别";
+inline constexpr char c_sSWCFactor_ALL[] = "三材系数";
+inline constexpr char c_sSupplyTime_ALL[] = "供货时间";
+inline constexpr char c_sSupplyType[] = "供货方式";
+
+/// The cells of any grid that shows resources, whether they are its rows or its rows refer to them.
+class KPFResourceGridHandler : public ZKRGridEventHandler
+{
+public:
+    explicit KPFResourceGridHandler(IKPFJobService& job) : m_job(job) {}
+
+    void onQueryEditorMode(const WLXGridCell& cell, bool& editable, bool& handled) override;
+    void onQueryEditStyle(const WLXGridCell& cell, ZKREditStyle& style, bool& handled) override;
+    void onGetDropDownList(const WLXGridCell& cell, QStringList& items, QStringList& values, bool& handled) override;
+    void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool& accept, bool& handled) override;
+
+private:
+    IKPFJobService& m_job;
+};
+
+/// The resource summary: all labour, materials and machines that the unit project uses.
+class KPFResSumGroupFrame : public KPFGroupFrame
+{
+protected:
+    void registerFrameFactory(IZKRFrameFactories* pages) override;
+};

@@ -1,0 +1,138 @@
+#include "Source/Resource/Grids/KPFDorvaResSumEventHandler.h"
+
+#include "Host/Features/NormLibrary/KPFResourceService.h"
+#include "Source/Resource/KPFDorvaPriceRules.h"
+
+#include <QBrush>
+
+using namespace PriceRules;
+
+namespace {
+
+using Utils = KPFDorvaUtils;
+
+/// Reads what a Chinese input method has typed; an emptied cell is 0.
+bool parseTypedPrice(QVariant& value, double& price)
+{
+    const QString text = KPFStrUtils::getEnglishString(value.toString());
+    value = trim(text).isEmpty() ? "0" : text;
+    return Utils::tryParseExpression(trim(value.toString()), price);
+}
+
+void storeBudgetPrice(const WLXRecord& resource, double price)
+{
+    if (resource.asBoolean(pfnIsForceModifyBudgetRate))
+        resource.setAsFloat(pfn__BudgetRate, price);
+    else if (resource.asBoolean(ResField::AllowBalance))
+        resource.setAsFloat(pfn_BudgetRate, price);
+}
+
+/// Judged as the row will be once the edit is stored.
+bool willHaveFixedRatio(const WLXGridCell& cell, const QVariant& value)
+{
+    if (cell.isField(pfnUnit))
+        return Utils::isTaxRatioColReadOnly(cell.record, true, value.toString(), cell.record.asInteger(pfnCostTypeID));
+    if (cell.isField(pfnCostTypeID))
+        return Utils::isTaxRatioColReadOnly(cell.record, true, cell.record.asString(pfnUnit), value.toInt());
+    return Utils::isTaxRatioColReadOnly(cell.record);
+}
+
+/// Mixes, percentages and the resources that balance labour, machine and material costs have no price to enter.
+bool hasOwnBudgetPrice(const WLXRecord& resource)
+{
+    const QString code = resource.asString(pfnCode);
+    return !resource.asBoolean(pfnRateBySum) && !resource.asBoolean(pfnIsPercentRes) && !code.contains("RGFTZ") &&
+           !code.contains("JXFTZ") && !code.contains("CLFTZ");
+}
+
+} // namespace
+
+void KPFDorvaResSumEventHandler::onQueryCellAttribute(const WLXGridCell& cell, int role, QVariant& value, bool& handled)
+{
+    if (role == Qt::BackgroundRole && cell.isField(pfnMarketPreTaxRate) && cell.record.asBoolean(pfnIsProvisional) &&
+        Utils::is06SeriesBQEstiAVTTaxMethod(m_job)) {
+        value = QBrush(QColor(215, 215, 215));
+        handled = true;
+    }
+}
+
+void KPFDorvaResSumEventHandler::onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&, bool& handled)
+{
+    if (!cell.field || !cell.record)
+        return;
+    if (!Utils::isValidResourceInput(cell.field, value)) {
+        handled = true;
+        return;
+    }
+
+    double price = 0;
+    if (refusesMaterialFlag(cell, value)) {
+        handled = true;
+    } else if (cell.isField(pfnMarketRate)) {
+        if (parseTypedPrice(value, price))
+            value = fRound(price, precision(cell.record.model(), pfnResRate));
+    } else if (cell.isField(ResField::BudgetTaxRate) || cell.isField(pfnBudgetRate)) {
+        handled = true;
+        if (!Utils::tryParseExpression(value.toString(), price)) {
+            TXRBMessageBox::tip("只能输入数字或表达式，请重新输入！");
+            return;
+        }
+        storeBudgetPrice(cell.record, price);
+    }
+
+    const bool is2006Vat = Utils::is06SeriesBQEstiAVTTaxMethod(m_job);
+    if (is2006Vat && willHaveFixedRatio(cell, value))
+        cell.record.setAsFloat(pfnTaxRatio, 1);
+    if (cell.isField(ResField::Balance) && (is2006Vat || Utils::is2000SeriesID(m_job) || Utils::is2009SeriesID(m_job)))
+        responseBalaceEditHide(cell.record, value, handled);
+}
+
+bool KPFDorvaResSumEventHandler::refusesMaterialFlag(const WLXGridCell& cell, const QVariant& value) const
+{
+    if (m_job->pricingMode() != PricingMode::BQ)
+        return false;
+    const WLXRecord& resource = cell.record;
+    const bool isEvaluated = bool(linkOf(resource, ptnEvaluationDetailResource));
+    if (cell.isField(pfnIsProvisional) && value.toBool() && (isEvaluated || isOwnerSupplied(resource))) {
+        TXRBMessageBox::tip(m_is2006 ? "该材料已被关联甲供或甲方评标材料，请先取消关联，再设置暂估材料."
+                                     : "该材料已被关联发包人或承包人材料，请先取消关联，再设置暂估材料.");
+        return true;
+    }
+    if (cell.isField(pfnSupplyTypeID) && SupplyType(value.toInt()) == SupplyType::Owner &&
+        (isEvaluated || resource.asBoolean(pfnIsProvisional))) {
+        TXRBMessageBox::tip(ownerSupplyRefusal(m_is2006));
+        resource.setAsBoolean(ResField::IsTotalOSMSupply, false);
+        return true;
+    }
+    return false;
+}
+
+void KPFDorvaResSumEventHandler::responseBalaceEditHide(const WLXRecord& resource, QVariant& value, bool& handled) const
+{
+    double balance = 0;
+    if (!parseTypedPrice(value, balance)) {
+        TXRBMessageBox::tip("价差列只能输入数字或表达式，请重新输入！");
+        handled = true;
+    } else if (!sameValue(balance, resource.asFloat(ResField::Balance))) {
+        KPFResourceUtils::modifyMarketPreTaxRate(resource, resource.asFloat(pfnBudgetRate) + balance, false, m_job);
+        m_job->service<IKPFResourceService>().notifyPriceChanged(resource, sameValue(balance, 0));
+        handled = true;
+    }
+}
+
+void KPFDorvaResSumEventHandler::onQueryEditorMode(const WLXGridCell& cell, bool& editable, bool& handled)
+{
+    if ((cell.isColumn(cidBudgetTaxRate) || cell.isColumn(cidBudgetRate)) && Utils::is2000SeriesAndNormEsti(m_job)) {
+        editable = hasOwnBudgetPrice(cell.record);
+        handled = true;
+        return;
+    }
+    const bool isSupplyType = cell.isField(pfnSupplyTypeID);
+    const bool isListedMix = isSupplyType && !Utils::isCanModifySupplyTypeID(cell.record) &&
+                             m_job->option().asBoolean(ResField::PreMixedConcreteListDetail);
+    const bool isFixedByOwner = (isSupplyType || cell.isField(pfnIsProvisional)) && Utils::isOwner(m_job);
+    if (isListedMix || isFixedByOwner || (cell.isField(pfnTaxRatio) && Utils::isTaxRatioColReadOnly(cell.record))) {
+        editable = false;
+        handled = true;
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Host/Features/Resources/KPFAdjustCostService.h"
+#include "Host/Features/Resources/KPFMarketPriceService.h"
+#include "Host/Features/Resources/KPFResourceHooks.h"
+#include "Source/Entry/Common/KPFDorvaFeaturePlugin.h"
+
+/// Each group of hooks has a source file of its own.
+class KPFDorvaResourceServicePlugin : public KPFDorvaFeaturePlugin<IKPFResourceServicePlugin>
+{
+public:
+    using KPFDorvaFeaturePlugin::KPFDorvaFeaturePlugin;
+
+    void doRegister() override
+    {
+        addPriceHooks();
+        addSyncHooks();
+        addImportHooks();
+        addLinkHooks();
+    }
+
+private:
+    void addPriceHooks();
+    void addSyncHooks();
+    void addImportHooks();
+    void addLinkHooks();
+};
+
+class KPFDorvaJobMarketPriceServicePlugin : public KPFDorvaFeaturePlugin<IKPFJobMarketPriceServicePlugin>
+{
+public:
+    using KPFDorvaFeaturePlugin::KPFDorvaFeaturePlugin;
+    void doRegister() override;
+};
+
+class KPFDorvaBidMarketPriceServicePlugin : public KPFDorvaFeaturePlugin<IKPFBidMarketPriceServicePlugin>
+{
+public:
+    using KPFDorvaFeaturePlugin::KPFDorvaFeaturePlugin;
+    void doRegister() override;
+};
+
+class KPFDorvaAdjustCostServicePlugin : public KPFDorvaFeaturePlugin<IKPFAdjustCostServicePlugin>
+{
+public:
+    using KPFDorvaFeaturePlugin::KPFDorvaFeaturePlugin;
+    void doRegister() override;
+};
