@@ -63,3 +63,11 @@ bool KPFResourceUtils::isTaxRatioReadOnly(const WLXRecord& resource)
         return true;
     return isOneOf(resource.asString(pfnUnit), {CGRDesc, CMoneyUnit, CMoneyUnitPercent});
 }
+
+void KPFResourceUtils::forgetAdjustment(const WLXRecord& resource)
+{
+    for (const char* field : {pfnOriginalMarketRate, pfnOriginalTaxMarketRate, pfn_Factor}) {
+        if (resource.hasField(field))
+            resource.setIsNull(field);
+    }
+}

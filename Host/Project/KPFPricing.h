@@ -32,6 +32,8 @@ public:
     static void modifyMarketPreTaxRate(const WLXRecord& resource, double price, bool isBidResource,
                                        IKPFService* service);
     static void setPriceSource(const WLXRecord& resource, const QString& source);
+    /// Lets the next adjustment by factor start from the present price.
+    static void forgetAdjustment(const WLXRecord& resource);
 };
 
 using KPFShareResourceUtils = KPFResourceUtils;

@@ -50,6 +50,12 @@ TEST(Prices, EachSeriesRoundsALoadedAndAnAdjustedPriceInItsOwnWay)
         EXPECT_NEAR(sand.asFloat(ResField::CostRate), c.adjustedCost, 1e-9);
         EXPECT_NEAR(sand.asFloat(pfnFactor), 1.033, 1e-9);
         EXPECT_EQ(lockMap.value("L").price, 50);
+
+        // A new list is the start of the next adjustment.
+        prices.model().executeSQL("update Resource set MarketRate = 200, MarketPreTaxRate = 200");
+        p.bid->service<IKPFBidMarketPriceService>().loadPrices(prices, "信息价");
+        p.job.service<IKPFAdjustCostService>().adjustByFactor({sand}, 1.05);
+        EXPECT_NEAR(sand.asFloat(ResField::CostRate), 210, 1e-9);
     }
 }
 
@@ -125,22 +131,32 @@ TEST(Triggers, AnEvaluationGroupSharesPriceAndSource)
     p.resource("2").setAsFloat(pfn_MarketPreTaxRate, 10);
     EXPECT_EQ(valuesOf(p.table(ptnResource).records(), pfnMarketPreTaxRate), (QStringList{"20", "10", "5", "7"}));
     EXPECT_THAT(valuesOf(p.table(ptnResource).records(), pfnPriceSource), testing::Each(QString("询价")));
+
+    p.job.service<IKPFAdjustCostService>().adjustByFactor({p.resource("1"), p.resource("2")}, 1.5);
+    EXPECT_EQ(p.resource("1").asFloat(pfnMarketPreTaxRate), 30) << "the factor counts once";
 }
 
 TEST(Triggers, DeletingAProvisionalMaterialGivesItsResourcesBackTheirOwn)
 {
-    TestProject p{Options(NormDB::Building2006)};
-    const WLXRecord stone = material(p, "石材", 80);
-    const WLXRecord listed = p.table(ptnProvisionalResource).appendNew({{pfnUnit, "m3"}, {pfnMarketPreTaxRate, 120}});
-    KPFShareProvisionalUtils::connectProvisionalRelated(p.job, stone, listed);
-    listed.setAsString(pfnDescription, "花岗岩");
-    EXPECT_EQ(stone.asString(pfnDescription), "花岗岩");
-    EXPECT_EQ(stone.asFloat(pfnMarketPreTaxRate), 120);
+    for (const int normDB : {NormDB::Building2006, NormDB::Building2009}) {
+        SCOPED_TRACE(normDB);
+        TestProject p{Options(normDB)};
+        const WLXRecord stone = material(p, "石材", 100, 0.8);
+        const double price = stone.asFloat(pfnMarketPreTaxRate);
+        const WLXRecord listed =
+            p.table(ptnProvisionalResource).appendNew({{pfnUnit, "t"}, {pfnMarketPreTaxRate, 120}});
+        KPFShareProvisionalUtils::connectProvisionalRelated(p.job, stone, listed);
+        listed.setAsString(pfnDescription, "花岗岩");
+        EXPECT_EQ(stone.asString(pfnDescription), "花岗岩");
+        EXPECT_EQ(stone.asFloat(pfnMarketPreTaxRate), 120);
+        EXPECT_EQ(stone.asFloat(pfnMarketRate) * stone.asFloat(pfnTaxRatio), 120);
 
-    listed.Delete();
-    EXPECT_EQ(stone.asString(pfnDescription), "石材");
-    EXPECT_EQ(stone.asFloat(pfnMarketPreTaxRate), 80);
-    EXPECT_FALSE(stone.asBoolean(pfnIsProvisional));
+        listed.Delete();
+        EXPECT_EQ(stone.asString(pfnDescription), "石材");
+        EXPECT_EQ(stone.asString(pfnUnit), "m3");
+        EXPECT_EQ(stone.asFloat(pfnMarketPreTaxRate), price);
+        EXPECT_FALSE(stone.asBoolean(pfnIsProvisional));
+    }
 }
 
 TEST(Expressions, VariablesAreWholeTokens)

@@ -104,8 +104,6 @@ void IKPFResourceService::importResources(const WLXModel& other)
 
 void IKPFResourceService::notifyPriceChanged(const WLXRecord& resource, bool isBackAtBudgetPrice)
 {
-    // The next adjustment by factor starts from the entered price.
-    for (const char* field : {pfnOriginalMarketRate, pfnOriginalTaxMarketRate, pfn_Factor})
-        resource.setIsNull(field);
+    KPFResourceUtils::forgetAdjustment(resource);
     KPFResourceUtils::setPriceSource(resource, isBackAtBudgetPrice ? "" : c_sOwnEnquiry);
 }

@@ -11,6 +11,14 @@ QMap<QString, KPFLockedRate> IKPFAdjustCostService::adjustByFactor(const WLXReco
 
     QMap<QString, KPFLockedRate> locked;
     WLXUpdateGuard update(m_job.model());
+    // Linked resources follow each other, so all starting prices are kept before any is changed.
+    for (const WLXRecord& resource : resources) {
+        if (resource.isNull(pfnOriginalMarketRate) && !resource.asBoolean(pfnMarketRateLocked) &&
+            !resource.asBoolean(pfnRateBySum)) {
+            resource.setValue(pfnOriginalMarketRate, resource.value(ResField::CostRate));
+            resource.setValue(pfnOriginalTaxMarketRate, resource.value(pfnMarketRate));
+        }
+    }
     for (const WLXRecord& resource : resources) {
         if (resource.asBoolean(pfnMarketRateLocked)) {
             KPFLockedRate& entry = locked[resource.asString(pfnCode)] = {resource.asFloat(pfnMarketRate)};
@@ -29,10 +37,6 @@ QMap<QString, KPFLockedRate> IKPFAdjustCostService::adjustByFactor(const WLXReco
 
 void IKPFAdjustCostService::adjust(const WLXRecord& resource, double factor, int precision)
 {
-    if (resource.isNull(pfnOriginalMarketRate)) {
-        resource.setValue(pfnOriginalMarketRate, resource.value(ResField::CostRate));
-        resource.setValue(pfnOriginalTaxMarketRate, resource.value(pfnMarketRate));
-    }
     bool handled = false;
     m_job.plugin<IKPFResourceServicePlugin>().call(
         &IKPFRegionModifyMarketPriceValuePlugin::doRegionModifyMarketPriceValue, handled, resource.field(pfnFactor),

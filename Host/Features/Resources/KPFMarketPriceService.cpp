@@ -42,8 +42,10 @@ void load(IKPFService& project, const WLXTable& prices, const QString& source, A
             plugin.call(deal, resource, listed, 1.0, handled);
         if (!handled && !(listed.hasField(pfnMarketPreTaxRate) && listed.isNull(pfnMarketPreTaxRate)))
             plugin.call(&IKPFCustomLoadMarketPricePlugin::doCustomLoadMarketPrice, listed, resource, handled);
-        if (handled || takeListedPrice(project, resource, listed, prefersPreTax))
+        if (handled || takeListedPrice(project, resource, listed, prefersPreTax)) {
             KPFResourceUtils::setPriceSource(resource, source);
+            KPFResourceUtils::forgetAdjustment(resource);
+        }
     }
     update.commit();
 }

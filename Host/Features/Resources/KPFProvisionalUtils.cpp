@@ -12,10 +12,14 @@ void KPFShareProvisionalUtils::connectProvisionalRelated(IKPFJobService& job, co
                     {pfnResID, resource.id()},
                     {pfnBakDescription, resource.value(pfnDescription)},
                     {pfnBakSpec, resource.value(pfnSpec)},
+                    {ResField::BakUnit, resource.value(pfnUnit)},
                     {pfn_BudgetRate, resource.value(pfn_BudgetRate)},
                     {pfn_MarketRate, resource.value(pfn_MarketRate)},
                     {pfn_MarketPreTaxRate, resource.value(pfn_MarketPreTaxRate)},
                     {pfn_TaxRatio, resource.value(pfnTaxRatio)}});
+    // Pinned, so that a change of ratio moves the price with tax.
+    if (job.isVat())
+        resource.setValue(pfn_MarketPreTaxRate, resource.value(pfn_MarketPreTaxRate));
     resource.setAsBoolean(pfnIsProvisional, true);
 
     bool handled = false;
@@ -33,12 +37,6 @@ void KPFShareProvisionalUtils::disConnectProvisionalRelated(const WLXRecord& res
     const WLXRecord link = resource.model()
                                .table(ptnRelatedResDetail)
                                .locate({{pfnResID, resource.id()}, {pfnProvisionalResourceID, material.id()}});
-    if (!link)
-        return;
-    WLXUpdateGuard update(resource.model());
-    resource.setAsBoolean(pfnIsProvisional, false);
-    resource.setValue(pfnTaxRatio, link.value(pfn_TaxRatio));
-    resource.setValue(pfn_MarketRate, link.value(pfn_MarketRate));
-    link.Delete();
-    update.commit();
+    if (link)
+        link.Delete();
 }

@@ -14,6 +14,22 @@ private:
     const char* m_preTaxField;
 };
 
+/// However its link to a provisional material goes, a resource gets back what the link has kept.
+class UnlinkTrigger : public WLXAfterDeleteRecordImpl
+{
+public:
+    void afterDeleteRecord(WLXRecord& link) override
+    {
+        const WLXRecord resource = link.masterRecord(pfnResID);
+        if (!resource || link.model().doCommandMode())
+            return;
+        resource.setAsBoolean(pfnIsProvisional, false);
+        resource.setValue(pfnUnit, link.value(ResField::BakUnit));
+        resource.setValue(pfnTaxRatio, link.value(pfn_TaxRatio));
+        resource.setValue(pfn_MarketRate, link.value(pfn_MarketRate));
+    }
+};
+
 class ReportTrigger : public WLXAfterUpdateFieldImpl
 {
 public:
@@ -43,6 +59,7 @@ IKPFResourceServicePlugin::IKPFResourceServicePlugin(IKPFJobService& job) : m_tr
     m_triggers.afterUpdate(ptnResource, pfn_BudgetRate, budget, sAfterRateUpdateTrigger);
     m_triggers.afterUpdate(ptnResource, pfnTaxRatio, market, sAfterRateUpdateTrigger);
     m_triggers.afterUpdate(ptnResource, pfnTaxRatio, budget, sAfterRatioUpdateTrigger);
+    m_triggers.afterDelete(ptnRelatedResDetail, m_triggers.make<UnlinkTrigger>());
 }
 
 void IKPFResourceServicePlugin::startReportingEdits()

@@ -5,6 +5,7 @@
 /// Fields of resources, material lists and options that only resource pricing reads.
 namespace ResField {
 inline constexpr char AllowBalance[] = "AllowBalance";
+inline constexpr char BakUnit[] = "BakUnit";
 inline constexpr char Balance[] = "Balance";
 inline constexpr char BasicPreTaxRate[] = "BasicPreTaxRate";
 inline constexpr char BasicRate[] = "BasicRate";

@@ -110,11 +110,12 @@ public:
             resource.setValue(pfn_MarketRate, link.value(pfn_MarketRate));
             return;
         }
-        if (resource.hasField(pfn_MarketPreTaxRate))
-            resource.setValue(pfn_MarketPreTaxRate, link.value(pfn_MarketPreTaxRate));
         if (!valueOrNull(resource, pfnUnPriceableRes).isNull() || resource.isNull(pfnDBID) ||
             resource.isNull(pfnDBItemID))
             resource.setValue(pfn_MarketRate, link.value(pfn_MarketPreTaxRate));
+        // Last, since writing the price with tax releases it.
+        if (resource.hasField(pfn_MarketPreTaxRate))
+            resource.setValue(pfn_MarketPreTaxRate, link.value(pfn_MarketPreTaxRate));
     }
 };
 

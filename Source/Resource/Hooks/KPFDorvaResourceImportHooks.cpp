@@ -20,8 +20,10 @@ void fillBudgetRateFromRegionBackup(const WLXRecord& resource, bool notSimple, b
     if (price.isNull())
         return;
     resource.setValue(pfn_BudgetRate, price);
-    if (alsoMarket)
+    if (alsoMarket) {
         resource.setValue(pfn_MarketRate, price);
+        resource.setIsNull(pfn_MarketPreTaxRate);
+    }
     resource.setIsNull(pfn__BudgetRate);
     resource.setIsNull(pfnIsForceModifyBudgetRate);
 }
