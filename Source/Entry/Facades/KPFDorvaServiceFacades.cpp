@@ -36,24 +36,24 @@ const std::vector<Row> kJobFeatures = {
     row<KPFDorvaSummaryServicePlugin>,
     row<KPFDorvaGrossRateServicePlugin>,
     row<KPFDorvaRatioFilesServicePlugin>,
+    row<KPFDorvaJobMarketPriceServicePlugin>,
+    row<KPFDorvaResourceServicePlugin>,
+    row<KPFDorvaAdjustCostServicePlugin>,
     row<KPFDorvaResBatchConvServicePlugin>,
     row<KPFDorvaNormStdConvServicePlugin>,
     row<KPFDorvaConcreteLinkServicePlugin>,
     row<KPFDorvaJobCostCodeServicePlugin>,
     row<KPFDorvaNormConvServicePlugin>,
-    row<KPFDorvaJobMarketPriceServicePlugin>,
-    row<KPFDorvaResourceServicePlugin>,
-    row<KPFDorvaAdjustCostServicePlugin>,
 };
 
 const std::vector<Row> kBidFeatures = {
     row<KPFDorvaBidOptionPlugin>,
     row<KPFDorvaBidMarketPriceServicePlugin>,
     row<KPFDorvaBidRatioFilesServicePlugin>,
-    row<KPFDorvaBidSysOptionServicePlugin>,
-    row<KPFDorvaBidBDSBuildServicePlugin>,
     row<KPFDorvaEBiddingServicePlugin>,
     row<KPFDorvaEBiddingFileGenerateServicePlugin>,
+    row<KPFDorvaBidBDSBuildServicePlugin>,
+    row<KPFDorvaBidSysOptionServicePlugin>,
 };
 // clang-format on
 
