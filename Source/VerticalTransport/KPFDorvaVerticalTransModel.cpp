@@ -224,7 +224,9 @@ void KPFDorvaVerticalTransController::batchSet(const WLXRecordList& rows, const 
 void KPFDorvaVerticalTransController::applyToAll(const WLXRecord& source, const WLXRecordList& rows)
 {
     const WLXRecord firstTitle = directTitleTable(m_temp).first();
-    if (m_temp.findTable(ptnCZYSFilterTypeDict).first() && firstTitle && firstTitle.isNull(pfnCZYSFilterType))
+    // The top title decides for everything below it, so it takes a value of its own, not the all-project row's.
+    if (m_temp.findTable(ptnCZYSFilterTypeDict).first() && firstTitle &&
+        firstTitle.field(pfnCZYSFilterType).dataIsNull())
         firstTitle.setAsInteger(pfnCZYSFilterType, 0);
     for (const WLXRecord& row : rows) {
         for (const char* field : {pfnCZYSStatType, pfnCZYSFilterType}) {

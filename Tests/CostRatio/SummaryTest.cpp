@@ -68,6 +68,24 @@ TEST(IndependentFee, AfterTaxFeeBearsNoTaxAndSharesNoPrice)
     EXPECT_EQ(valuesOf({first, second, third}, pfnCode), QStringList({"SHDLF_001", "SQDLF_001", "SHDLF_002"}));
 }
 
+TEST(IndependentFee, TaxBaseFollowsTheFeeWhenTheSummaryComesToTheFront)
+{
+    FeeProject p;
+    KPFGridDriver grid = p.grid();
+    grid.select(grid.row(p.item));
+    p.press("增加税后独立费");
+    const WLXRecord fee = p.table(ptnFBFXNormItem)[1];
+    grid.type(grid.row(fee), cidQuantity, "1");
+    grid.type(grid.row(fee), cidNormRate, "250");
+    const auto base = [&] { return p.summary().text(4, cidBaseAmount); };
+    EXPECT_EQ(base(), "A+B+C+D-税后独立费_ZJF");
+    // The page in front keeps what it showed until it comes to the front again.
+    fee.setAsFloat(pfnQuantity, 0);
+    EXPECT_EQ(base(), "A+B+C+D-税后独立费_ZJF");
+    p.grid();
+    EXPECT_EQ(base(), "A+B+C+D");
+}
+
 TEST(IndependentFee, TypedCodeMakesOne)
 {
     FeeProject p{Options(NormDB::Building2000).with(PricingMode::Norm)};

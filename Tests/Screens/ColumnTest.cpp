@@ -111,4 +111,13 @@ TEST(Columns, HelpersRenameDeleteAndRebind)
     EXPECT_EQ(binding(1, ptnCSXMMeasureItem).editFieldName, "");
     EXPECT_EQ(binding(1, ptnCSXMNormItem).editFieldName, pfnRate);
     EXPECT_EQ(binding(1, ptnFBFXBQItem).displayExpr, "=Price*Qty");
+
+    // A column that only BQ items show gains no binding on other rows.
+    KPFBaseGridSettingUtils::addColSetting(&setting, "e", "True", "e", {ptnFBFXBQItem}, {pfnCode}, {}, -1);
+    KPFDorvaUtils::editWLFColExpr(&setting, ptnFBFXNormItem, "e", pfnRate, "Price");
+    KPFDorvaUtils::delWLFFieldShow(&setting, "e");
+    KPFDorvaUtils::editWLFColExpr(&setting, "fbfx:bqitem", "e", pfnRate, "Price");
+    EXPECT_EQ(setting.colSettings()[2].fieldSettings.keys(), QStringList{ptnFBFXBQItem});
+    EXPECT_EQ(binding(2, ptnFBFXBQItem).displayExpr, "=Price");
+    EXPECT_EQ(binding(2, ptnFBFXNormItem).editFieldName, "");
 }

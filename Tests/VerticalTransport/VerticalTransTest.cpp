@@ -179,3 +179,24 @@ TEST(VerticalTransport, SettlingTitlesRegeneratesUnderNormPricing)
     EXPECT_EQ(p.table(ptnFBFXNormItem).locateAll(pfnCode, "Z7-31").count(), 3);
     EXPECT_NEAR(p.job.total(), total, 0.05);
 }
+
+TEST(VerticalTransport, ApplyingToAllStopsTheTopTitleCounting)
+{
+    Repairs p;
+    Controller controller(&p.job, nullptr);
+    const WLXRecord top = directTitleTable(controller.getTempModel()).first();
+    const WLXRecordList items = controller.getTempModel().table(ptnFBFXNormItem).records();
+    EXPECT_EQ(top.asInteger(pfnCZYSFilterType), 1);
+    items[1].setAsInteger(pfnCZYSFilterType, 1);
+    controller.setStatType(items[2], "4");
+    controller.applyToAll(items[2], items);
+    EXPECT_FALSE(top.field(pfnCZYSFilterType).dataIsNull());
+    // Only the second item stores a filter type; it takes the source's, which now comes from the top title.
+    EXPECT_EQ(valuesOf(items, pfnCZYSFilterType), (QStringList{"0", "0", "0"}));
+    EXPECT_FALSE(items[1].field(pfnCZYSFilterType).dataIsNull());
+    EXPECT_EQ(valuesOf(items, pfnCZYSStatType), (QStringList{"0", "0", "4"}));
+    controller.getTempModel().table(ptnCZYSOption).first().setValue(pfnNormItemLocation, NormItemLocation::OwnParent);
+    controller.setStatType(top, "2");
+    controller.executeVerticalTrans();
+    EXPECT_EQ(p.generated().count(), 0);
+}

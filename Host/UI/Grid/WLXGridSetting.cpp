@@ -78,9 +78,12 @@ void change(WLXGridSetting* setting, const QString& identity, Change apply)
 /// The column's own entry for the table, begun as a copy of what applied until now.
 WLXFieldSetting& entryFor(ZKRColSetting& column, const QString& table)
 {
-    if (!column.fieldSettings.contains(table))
-        column.fieldSettings.insert(table,
-                                    column.fieldSettings.value(table.section(':', -1), column.fieldSettings.value({})));
+    for (auto entry = column.fieldSettings.begin(); entry != column.fieldSettings.end(); ++entry) {
+        if (!entry.key().isEmpty() && sameText(entry.key(), table))
+            return *entry;
+    }
+    column.fieldSettings.insert(table,
+                                column.fieldSettings.value(table.section(':', -1), column.fieldSettings.value({})));
     return column.fieldSettings[table];
 }
 

@@ -62,7 +62,10 @@ void toggle(const IKPFJobService* job, const Exemption& exemption)
 class KPFDorvaSummaryGridFrameEventHandler : public KPFGridEventHandler
 {
 public:
-    explicit KPFDorvaSummaryGridFrameEventHandler(IKPFJobService* job) : m_job(job) {}
+    KPFDorvaSummaryGridFrameEventHandler(IKPFJobService* job, bool isZeroFee) : m_job(job), m_isZeroFee(isZeroFee) {}
+
+    /// Painting a cell does not evaluate the fee again; the screen says when the data may have changed.
+    void setZeroFee(bool isZeroFee) { m_isZeroFee = isZeroFee; }
 
     void attachGridEvent(IZKRUIService* uiService, WLXGridDataSource* dataSource) override
     {
@@ -76,7 +79,7 @@ public:
         const bool isBase = cell.isField(pfnBaseAmount);
         if (!(isBase || cell.isField(pfn_BaseAmountRemark)) ||
             cell.record.asInteger(pfnGrossRateTypeID) != GrossRateType::Tax ||
-            m_job->context().productEdition() != ProductEdition::Full || !bIsZeroDLF(cell.record))
+            m_job->context().productEdition() != ProductEdition::Full || !m_isZeroFee)
             return;
         const QString term = isBase ? kAfterTaxFees : "分部分项税后独立费合计";
         QString text = isBase ? cell.field.expression() : cell.record.asString("ShowBaseAmountRemark");
@@ -101,16 +104,29 @@ public:
     }
 
 private:
-    static bool bIsZeroDLF(const WLXRecord& line) { return sameValue(line.evalExpr(kAfterTaxFees), 0); }
-
     IKPFJobService* const m_job;
+    bool m_isZeroFee;
 };
 
 } // namespace
 
 std::unique_ptr<ZKRGridEventHandler> KPFDorvaSummaryGridFrameExtension::createHandler()
 {
-    return std::make_unique<KPFDorvaSummaryGridFrameEventHandler>(getJobService());
+    return std::make_unique<KPFDorvaSummaryGridFrameEventHandler>(getJobService(), bIsZeroDLF(GrossRateType::Tax));
+}
+
+void KPFDorvaSummaryGridFrameExtension::activeEvent()
+{
+    if (auto* handler = static_cast<KPFDorvaSummaryGridFrameEventHandler*>(ownHandler()))
+        handler->setZeroFee(bIsZeroDLF(GrossRateType::Tax));
+}
+
+bool KPFDorvaSummaryGridFrameExtension::bIsZeroDLF(int grossRateTypeID) const
+{
+    const IKPFJobService* job = getJobService();
+    const WLXTable summary = job ? job->model().findTable(ptnSummary) : WLXTable();
+    const WLXRecord line = summary.locate(pfnGrossRateTypeID, grossRateTypeID);
+    return line && sameValue(line.evalExpr(kAfterTaxFees), 0);
 }
 
 bool KPFDorvaSummaryGridFrameExtension::offersTaxExemptions() const

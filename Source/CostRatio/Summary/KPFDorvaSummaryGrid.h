@@ -12,12 +12,15 @@ public:
     void customizeAction(IZKRActionContainer* actions) override;
     void customizeToolBar(IZKRToolBar* toolBar) override;
     void updateActionState(IZKRActionContainer* actions) override;
+    void activeEvent() override;
 
 protected:
     std::unique_ptr<ZKRGridEventHandler> createHandler() override;
 
 private:
     bool offersTaxExemptions() const;
+    /// Whether the line's after-tax independent fees come to nothing.
+    bool bIsZeroDLF(int grossRateTypeID) const;
 
     void onActLaborAdjust();
     void onActSPTKJ();

@@ -3,6 +3,26 @@
 
 using Columns = KPFBaseGridSettingUtils;
 
+namespace {
+
+/// Whether the column shows anything on the table's rows: through an entry of its own for the table, or through the
+/// entry for all tables. A column that shows nothing there must not start to.
+bool bindsTable(const WLXGridSetting* setting, const QString& colName, const QString& table)
+{
+    const int index = Columns::indexOfCol(setting, colName);
+    if (index < 0)
+        return false;
+    const ZKRColSetting& column = setting->colSettings()[index];
+    for (auto entry = column.fieldSettings.begin(); entry != column.fieldSettings.end(); ++entry) {
+        if (!entry.key().isEmpty() && (sameText(entry.key(), table) || sameText(entry.key(), table.section(':', -1))))
+            return true;
+    }
+    const WLXFieldSetting general = column.fieldSettings.value({});
+    return !general.editFieldName.isEmpty() || !general.displayExpr.isEmpty();
+}
+
+} // namespace
+
 bool KPFDorvaUtils::isCostRatioCol(const WLXGridDataSource* dataSource, int col)
 {
     return dataSource && sameText(dataSource->columnIdentity(col), cidCostRatio);
@@ -38,6 +58,8 @@ void KPFDorvaUtils::delWLFFieldShow(WLXGridSetting* setting, const QString& colN
     if (Columns::indexOfCol(setting, colName) <= 0)
         return;
     for (const char* table : {ptnCSXMMeasureItemTitle, ptnCSXMMeasureItem}) {
+        if (!bindsTable(setting, colName, table))
+            continue;
         Columns::setColEditField(setting, colName, table, {});
         Columns::setColDisplayExpr(setting, colName, table, {});
     }
@@ -46,6 +68,8 @@ void KPFDorvaUtils::delWLFFieldShow(WLXGridSetting* setting, const QString& colN
 void KPFDorvaUtils::editWLFColExpr(WLXGridSetting* setting, const QString& tableName, const QString& colName,
                                    const QString& editField, const QString& displayExpr)
 {
+    if (!bindsTable(setting, colName, tableName))
+        return;
     Columns::setColEditField(setting, colName, tableName, editField);
     Columns::setColDisplayExpr(setting, colName, tableName, '=' + displayExpr);
 }
