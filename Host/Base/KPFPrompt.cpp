@@ -48,6 +48,11 @@ KPFAnswer TXRBMessageBox::confirm(const QString& text, KPFButtons buttons, QWidg
     return IKPFPrompt::current().show({KPFMessage::Kind::Question, text, title, parent, buttons});
 }
 
+void showPrompt(const QString& text, QWidget* parent)
+{
+    IKPFPrompt::current().show({KPFMessage::Kind::Tip, text, "提示", parent});
+}
+
 bool runShowingErrors(const std::function<void()>& work, QWidget* parent)
 {
     try {

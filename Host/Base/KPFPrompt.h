@@ -77,6 +77,9 @@ public:
                              const QString& title = {});
 };
 
+/// A short notice while the user edits, such as why a typed value was refused. It needs no answer.
+void showPrompt(const QString& text, QWidget* parent = nullptr);
+
 /// Message boxes for extensions, frames, dialogs and the controllers that they lend themselves to.
 class IZKRMessageBoxIntf
 {

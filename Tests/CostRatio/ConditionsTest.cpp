@@ -137,6 +137,16 @@ TEST(CostRatios, OtherTradesOfAnOldSeriesHaveOnlyOverheadAndProfit)
     const KPFGridDriver grid = p.ratios();
     EXPECT_EQ(grid.text(0, "Ratio900"), "3.475");
     EXPECT_EQ(grid.text(1, "Ratio900"), "");
+    const auto attribute = [&](int row, int role) {
+        QVariant value;
+        const bool handled = grid.view().dataSource()->listeners().ask(
+            &ZKRGridEventHandler::onQueryCellAttribute,
+            grid.view().dataSource()->cell(row, grid.index(row, "Ratio900").column()), role, value);
+        return std::pair{handled, value};
+    };
+    EXPECT_EQ(attribute(1, Qt::ToolTipRole), std::pair(true, QVariant(QString())));
+    EXPECT_EQ(attribute(1, Qt::BackgroundRole).second.value<QBrush>().color(), QColor(255, 255, 215));
+    EXPECT_FALSE(attribute(0, Qt::ToolTipRole).first);
     EXPECT_EQ(grid.text(1, "取费专业"), "工业建筑工程");
     EXPECT_FALSE(grid.isEditable(1, "Ratio900"));
     EXPECT_TRUE(grid.isEditable(1, "Ratio600"));

@@ -1,3 +1,4 @@
+#include "Source/CostRatio/Conditions/KPFDorvaCostConditionController.h"
 #include "Source/CostRatio/Summary/KPFDorvaSummaryGrid.h"
 #include "Source/Entry/Common/KPFDorvaMaterialForEvaluationUtils.h"
 #include "Source/Entry/Common/KPFDorvaTemplateTransUtils.h"
@@ -120,4 +121,23 @@ TEST(RepairHelpers, BorrowedNormTakesTheMainTradeUnlessItBringsItsOwn)
         Utils::changeRecordTradeSummaryID(p.item, p.job.model());
         EXPECT_EQ(p.item.asInteger(pfnTradeSummaryID), moves ? 1000 : 3000) << options.normDBID << ' ' << normDB;
     }
+}
+
+TEST(RatioHelpers, MeasureRatiosReachTheTradeOnlyWhenThereIsOne)
+{
+    FeeProject p;
+    p.loadMeasures();
+    const WLXTable trades = p.table(ptnTradeCostRatios);
+    const auto carry = [&](double ratio) {
+        p.table(ptnCSXMFormulaEstiItem).locate(pfnMeasureItemID, 1).setAsFloat(pfnCostRatio, ratio);
+        KPFDorvaCostConditionController::synCSXMRatioToCostRatio(p.job.model(),
+                                                                 &p.job.service<IKPFRatioFilesService>());
+        return QStringList{ZKRStringObjectList(trades[0].asString(pfnCostRatios)).value("Ratio1206"),
+                           ZKRStringObjectList(trades[4].asString(pfnCostRatios)).value("Ratio1206")};
+    };
+    EXPECT_EQ(carry(0.7), (QStringList{"0.7", "0.5"}));
+    // A project without a trade leaves alone a trade row that carries no trade either.
+    p.job.option().setAsInteger(pfnTradeSummaryID, -1);
+    trades[4].setAsInteger(pfnTradeSummaryID, -1);
+    EXPECT_EQ(carry(0.9), (QStringList{"0.7", "0.5"}));
 }

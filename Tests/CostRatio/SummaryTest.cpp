@@ -105,6 +105,14 @@ TEST(LaborAdjustment, ReachesTheSummaryOnlyOnOk)
             KPFGridDriver grid = KPFGridDriver::in(dialog);
             grid.type(0, "调整单价", " 112.4834 ");
             grid.type(0, "调整单价", "多");
+            // A valid rate is accepted even when a listener before this one hesitated.
+            QVariant rate = "7.00049";
+            bool accept = false;
+            WLXGridDataSource& source = *grid.view().dataSource();
+            source.editHideListeners().ask(&ZKRGridEventHandler::onQueryEditHide,
+                                           source.cell(0, grid.index(0, "调整单价").column()), rate, accept);
+            EXPECT_TRUE(accept);
+            EXPECT_EQ(rate, "7");
             grid.choose(0, "地区系数", "一类");
             EXPECT_EQ(grid.text(1, "调整金额"), "133.57"); // 10 days x (112.483 - 100) x 1.07
             EXPECT_FALSE(grid.isEditable(1, "调整单价"));
@@ -131,12 +139,15 @@ TEST(AdvancePayment, TypeDecidesWhatMayBeEntered)
         EXPECT_EQ(grid.text(0, "预付款"), "26000.00");
         grid.choose(0, "工程类型", "市政");
         EXPECT_FALSE(grid.isEditable(0, "面积(m2)"));
+        grid.type(0, "工期(天)", "");
+        EXPECT_EQ(grid.text(0, "工期(天)"), "0");
+        grid.type(0, "最低标准", "多");
         grid.type(0, "工期(天)", "200");
         EXPECT_EQ(grid.text(0, "预付款"), "642.01");
         press(dialog, "确定");
     });
     p.press("工程预付款");
-    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre("输入不合法，请输入非负数!"));
+    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre("输入不合法，请输入非负数!", "输入不合法，请输入非负数!"));
     EXPECT_TRUE(p.table(ptnAdvancePayment)[0].isNull("Area"));
     EXPECT_EQ(p.job.bidNode().asFloat("ContractDate"), 200);
 }

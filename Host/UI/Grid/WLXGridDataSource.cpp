@@ -325,8 +325,12 @@ bool WLXGridDataSource::setData(const QModelIndex& index, const QVariant& value,
 QVariant WLXGridDataSource::cellData(const WLXGridCell& cell, int role) const
 {
     switch (role) {
-    case Qt::DisplayRole:
     case Qt::ToolTipRole:
+        // A handler may give the cell a tip of its own, an empty one included; otherwise the tip is the text.
+        if (QVariant tip; m_listeners.ask(&Handler::onQueryCellAttribute, cell, role, tip))
+            return tip;
+        [[fallthrough]];
+    case Qt::DisplayRole:
         return editStyle(cell) == ZKREditStyle::CheckBox ? QString() : displayText(cell);
     case Qt::CheckStateRole:
         if (editStyle(cell) != ZKREditStyle::CheckBox)

@@ -151,7 +151,10 @@ QString KPFDorvaCostConditionController::getRatios(const WLXRecord& measure, IKP
 
 void KPFDorvaCostConditionController::synCSXMRatioToCostRatio(const WLXModel& model, IKPFRatioFilesService* ratioFiles)
 {
-    carryMeasureRatiosToTrade(model, ratioFiles, KPFDorvaProject(model).option().asInteger(pfnTradeSummaryID));
+    // A project that has not chosen its trade has no ratios to receive the measures'.
+    constexpr int kNoTrade = -1;
+    if (const int tradeID = KPFDorvaProject(model).option().asInteger(pfnTradeSummaryID); tradeID != kNoTrade)
+        carryMeasureRatiosToTrade(model, ratioFiles, tradeID);
 }
 
 void KPFDorvaCostConditionController::carryMeasureRatiosToTrade(const WLXModel& model,

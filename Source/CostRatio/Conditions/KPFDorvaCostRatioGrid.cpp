@@ -41,8 +41,14 @@ public:
 
     void onQueryCellAttribute(const WLXGridCell& cell, int role, QVariant& value, bool& handled) override
     {
-        if (role == Qt::BackgroundRole && isShownBlank(cell)) {
+        if (!isShownBlank(cell))
+            return;
+        // A ratio that does not apply shows neither a figure nor a tip.
+        if (role == Qt::BackgroundRole) {
             value = QBrush(QColor(255, 255, 215));
+            handled = true;
+        } else if (role == Qt::ToolTipRole) {
+            value = QString();
             handled = true;
         }
     }

@@ -43,16 +43,23 @@ public:
                 accept = false;
             }
             handled = true;
+        } else if (!isAnyField(cell, {kArea, kContractDate, kMinStandard})) {
+            return;
         } else if (text.isEmpty()) {
             value = 0;
         } else if (!isNumeric(text) || strToFloat(text) < 0) {
-            TXRBMessageBox::tip("输入不合法，请输入非负数!");
+            showPrompt("输入不合法，请输入非负数!");
             accept = false;
             handled = true;
         }
     }
 
 private:
+    static bool isAnyField(const WLXGridCell& cell, std::initializer_list<const char*> fields)
+    {
+        return std::any_of(fields.begin(), fields.end(), [&](const char* field) { return cell.isField(field); });
+    }
+
     static void chooseType(const WLXRecord& row, const QString& id)
     {
         row.setValue(pfnProjectTypeID, id.isEmpty() ? WLXValue() : id);

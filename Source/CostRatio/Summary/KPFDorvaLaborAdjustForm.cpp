@@ -76,7 +76,7 @@ public:
         handled = true;
     }
 
-    void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&, bool& handled) override
+    void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool& accept, bool& handled) override
     {
         constexpr int kRateDecimals = 3;
         const QString text = KPFStrUtils::getEnglishString(value.toString()).trimmed();
@@ -84,6 +84,7 @@ public:
             value = "0";
         } else if (cell.isField(kAdjustLaborRate) && isNumeric(text)) {
             value = floatToStr(fRound(strToFloat(text), kRateDecimals));
+            accept = true;
         } else if (cell.isField(kAdjustLaborRate)) {
             TXRBMessageBox::tip("输入不合法，请输入数字");
             handled = true;
