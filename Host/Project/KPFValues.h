@@ -52,7 +52,8 @@ enum class OperationState {
 
 enum class NodeType { Bid = 0, Building = 1, UnitProject = 2 };
 
-enum class NormItemType { Ordinary = 1, AdditionalCost = 100, Surcharge = 200 };
+/// Untyped is what a norm that carries no type of its own gives; an import turns it into Imported.
+enum class NormItemType { Untyped = 0, Ordinary = 1, Imported = 2, AdditionalCost = 100, Surcharge = 200 };
 
 enum class CostType { Labor = 1, Material = 2, Machine = 3, Equipment = 4, PrimaryMaterial = 5, MixedMaterial = 13 };
 

@@ -59,8 +59,10 @@ QLineEdit* KPFRiskScopeFrame::createEditor(const QString& bound)
 void KPFRiskScopeFrame::accept()
 {
     qCDebug(debugLog, "Begin KPFRiskScopeFrame::accept");
-    // While typing, the validator also lets a lone minus sign stand, which is no more a bound than an empty text.
-    if (!isNumeric(m_low->text()) || !isNumeric(m_high->text())) {
+    // The pattern lets a lone tab stand, which reads as 0. While typing, the validator also lets a lone minus sign
+    // stand, which is no more a bound than an empty text.
+    const auto isBlank = [](const QLineEdit* editor) { return editor->text().isEmpty() || editor->text() == "-"; };
+    if (isBlank(m_low) || isBlank(m_high)) {
         tip(zkrTr("VDQ_EmptyError"));
         return;
     }

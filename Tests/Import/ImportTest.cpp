@@ -31,6 +31,18 @@ QByteArray otherMakersFile()
     return QTextCodec::codecForName("GB18030")->fromUnicode(kOtherMakersFile);
 }
 
+/// The price composition of a filing file, with one BQ item coded 1 and no norm items yet.
+WLXModel filedComposition()
+{
+    const WLXModel source = WLXModel::create();
+    source.addTable(ptnFBFXBQItem, {"Code: text default '1'", "Description: text", "Spec: text"}).appendNew({});
+    source.addTable(ptnFBFXLMMDetail, {"NormItemID: ref NormItem", "ResID: int"});
+    source.addTable(ptnFBFXNormItem, {"BQItemID: int default 1", "Code: text", "Description: text", "Unit: text",
+                                      "Quantity: float", "Rate: float", "LaborRate: float", "MachineRate: float",
+                                      "OverheadRatio: float default 0.2", "ProfitRatio: float default 0.07"});
+    return source;
+}
+
 } // namespace
 
 TEST(EBidImport, TakesAnotherMakersFile)
@@ -143,20 +155,35 @@ TEST(PriceComposition, FilingFileGivesRatiosOnlyWhereThereIsLabour)
 {
     TestProject p{Options(NormDB::Building2018)};
     p.add.bqItem("1", 1);
-    const WLXModel source = WLXModel::create();
-    source.addTable(ptnFBFXBQItem, {"Code: text default '1'", "Description: text", "Spec: text"}).appendNew({});
-    source.addTable(ptnFBFXLMMDetail, {"NormItemID: ref NormItem", "ResID: int"});
-    const WLXTable norms =
-        source.addTable(ptnFBFXNormItem, {"BQItemID: int default 1", "Code: text", "Description: text", "Unit: text",
-                                          "Quantity: float", "Rate: float", "LaborRate: float", "MachineRate: float",
-                                          "OverheadRatio: float default 0.2", "ProfitRatio: float default 0.07"});
-    norms.appendNew({{pfnCode, "0401A13B52BT"}, {pfnRate, 0.6}});
-    norms.appendNew({{pfnCode, "Z1-1"}, {pfnLaborRate, 10}});
+    const WLXModel source = filedComposition();
+    source.table(ptnFBFXNormItem).appendNew({{pfnCode, "0401A13B52BT"}, {pfnRate, 0.6}});
+    source.table(ptnFBFXNormItem).appendNew({{pfnCode, "Z1-1"}, {pfnLaborRate, 10}});
 
     KPFDorvaImportXMLDataHandler(nullptr, {}).importPriceComposition(source, &p.job);
     EXPECT_EQ(valuesOf(p.table(ptnFBFXNormItem).records(), pfnNormItemType), QStringList({"300", "1"}));
     EXPECT_EQ(p.table(ptnFBFXNormItem)[1].asInteger(pfnDBID), NormDB::Decoration2018);
     EXPECT_THAT(p.table(ptnTradeCostRatios)[0].asString(pfnCostRatios), Mentions("Ratio600=20,Ratio700=7,"));
+}
+
+TEST(PriceComposition, NormWithoutATypeComesInAsImported)
+{
+    // Stands for a library whose norms carry no type.
+    struct Untyped : IKPFAfterNormItemInputPlugin
+    {
+        void doAfterNormItemInput(const WLXRecord& normItem) override
+        {
+            normItem.setValue(pfnNormItemType, NormItemType::Untyped);
+        }
+    } untyped;
+    TestProject p{Options(NormDB::Building2018)};
+    p.add.bqItem("1", 1);
+    auto& hooks = p.job.plugin<IKPFNormItemSmartInputPlugin>().hooks<IKPFAfterNormItemInputPlugin>();
+    hooks.push_back(&untyped);
+    const WLXModel source = filedComposition();
+    source.table(ptnFBFXNormItem).appendNew({{pfnCode, "Z1-1"}});
+    KPFDorvaImportXMLDataHandler(nullptr, {}).importPriceComposition(source, &p.job);
+    hooks.erase(std::find(hooks.begin(), hooks.end(), &untyped));
+    EXPECT_EQ(valuesOf(p.table(ptnFBFXNormItem).records(), pfnNormItemType), QStringList{"2"});
 }
 
 TEST(PriceComposition, SundriesAndBareRatesKeepTheirOwnRules)

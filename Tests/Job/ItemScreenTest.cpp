@@ -54,6 +54,8 @@ TEST(PrecisionRange, RefusesBadBoundsAndColoursWhatLiesOutside)
     EXPECT_EQ(grid.text(0, kRange), "(0,0)");
     EXPECT_EQ(grid.text(1, "比率(%)"), "");
     EXPECT_FALSE(grid.isEditable(1, cidLimitingRate));
+    enter("\t", "5");
+    EXPECT_EQ(grid.text(0, kRange), "(0,5)");
 
     enter("-20", "25");
     EXPECT_EQ(p.bid->option().asFloat(kRiskScopeLow), -20);

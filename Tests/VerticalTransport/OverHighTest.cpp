@@ -23,6 +23,8 @@ TEST(OverHigh, AveragesByFloorAreaAndCancelRestoresTheRule)
     p.press("多檐高记取超高降效");
     EXPECT_FALSE(KPFDorvaUtils::isAvgOverHigh(&p.job));
 
+    // A file saved before its surcharges took their labour from the machines' is brought up to date by the next run.
+    p.job.option().setAsBoolean("IsBeforeVersion24", true);
     p.prompt.willRun([](QDialog& dialog) {
         KPFGridDriver::in(dialog).type(0, "建筑面积", "300");
         KPFGridDriver::in(dialog).type(1, "建筑面积", "100");
@@ -30,6 +32,7 @@ TEST(OverHigh, AveragesByFloorAreaAndCancelRestoresTheRule)
     });
     p.press("多檐高记取超高降效");
     EXPECT_EQ(surcharges(p, pfnLaborAmount), (QStringList{"30", "20"})); // 4% of 750 and 8% of 250
+    EXPECT_FALSE(p.job.option().asBoolean("IsBeforeVersion24"));
 
     p.table(ptnFBFXNormItem).appendNew({{pfnCode, "Z7-31"}, {pfnNormItemType, NormItemType::Surcharge}});
     p.table(ptnFBFXNormItem)

@@ -130,6 +130,8 @@ void KPFDorvaImportXMLDataHandler::importNormItemsOfBQItem(const WLXRecord& bqIt
 {
     for (const WLXRecord& source : sourceNorms) {
         const WLXRecord norm = norms.importNormItem(source, bqItem);
+        if (norm.as<NormItemType>(pfnNormItemType) == NormItemType::Untyped)
+            norm.setValue(pfnNormItemType, NormItemType::Imported);
         try {
             KPFDorvaNormResourceImporter(*m_job, source, norm, m_origin).importNormResources();
         } catch (const std::exception&) {

@@ -151,11 +151,14 @@ class KPFDorvaLMMDetailGridViewFilterPlugin : public IKPFLMMDetailGridViewFilter
 public:
     void doLMMDetailGridViewFilter(QString& filter) override
     {
-        filter = "(NormItemID = %1) and not (Option.HideDeltaUsage and "
-                 "(((pos('SBFBC', ~ResID.Code) = 1) or (pos('ZCFBC', ~ResID.Code) = 1) or "
-                 "(pos('JXFBC', ~ResID.Code) = 1) or (pos('CLFBC', ~ResID.Code) = 1) or "
-                 "(pos('RGFBC', ~ResID.Code) = 1) or (pos('QTFBC', ~ResID.Code) = 1) or "
-                 "(pos('GLFBC', ~ResID.Code) = 1) or (pos('LRBC', ~ResID.Code) = 1)) and (not isNull(~ResID.DBID))))";
+        // Kept exactly as the host has always been given it, runs of blanks included.
+        filter = "(NormItemID = %1) and not (Option.HideDeltaUsage and"
+                 "                          (((pos('SBFBC', ~ResID.Code) = 1) or (pos('ZCFBC', ~ResID.Code) = 1) or"
+                 "                            (pos('JXFBC', ~ResID.Code) = 1) or (pos('CLFBC', ~ResID.Code) = 1) or"
+                 "                            (pos('RGFBC', ~ResID.Code) = 1) or (pos('QTFBC', ~ResID.Code) = 1) or"
+                 "                            (pos('GLFBC', ~ResID.Code) = 1) or (pos('LRBC', ~ResID.Code) = 1)) and "
+                 "(not isNull(~ResID.DBID)))"
+                 "                          )";
     }
 };
 
