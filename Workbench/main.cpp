@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QTemporaryDir>
 
 #include <iostream>
 
@@ -35,6 +36,9 @@ int runWindow(const QString& library, const QString& installation, const QString
 
 int runTour(const QString& library, const QString& installation, const QString& folder)
 {
+    // The walk starts from nothing that the user has set, and leaves nothing behind.
+    const QTemporaryDir settings;
+    KPFBuildTree::useSettingsFolder(settings.path());
     try {
         KPFApplication application(library, installation);
         return KPFTour::run(application, folder) == 0 ? 0 : 1;

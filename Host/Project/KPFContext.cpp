@@ -2,6 +2,43 @@
 
 #include "Host/Base/KPFFiles.h"
 
+#include <QSettings>
+
+namespace {
+
+// The application's name, under which the user's settings are kept.
+constexpr char kOrganization[] = "Dorva";
+constexpr char kApplication[] = "Workbench";
+
+} // namespace
+
+KPFSettings::KPFSettings()
+    : m_store(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, kOrganization, kApplication))
+{
+}
+
+KPFSettings::~KPFSettings() = default;
+
+QVariant KPFSettings::value(const QString& section, const QString& key, const QVariant& fallback) const
+{
+    return m_store->value(section + '/' + key, fallback);
+}
+
+void KPFSettings::setValue(const QString& section, const QString& key, const QVariant& value)
+{
+    m_store->setValue(section + '/' + key, value);
+}
+
+void KPFSettings::clear()
+{
+    m_store->clear();
+}
+
+QString KPFSettings::fileName() const
+{
+    return m_store->fileName();
+}
+
 IKPFContextService::IKPFContextService(const QString& installationPath)
     : m_installationPath(installationPath.endsWith('/') ? installationPath : installationPath + '/'),
       m_regionName(readJsonFile(m_installationPath + "Installation.json", "Installation").value("region").toString()),

@@ -3,28 +3,35 @@
 #include "Host/Project/KPFNormCatalog.h"
 #include "Host/Project/KPFValues.h"
 
-#include <QVariantHash>
+#include <QVariant>
+
+#include <memory>
+
+class QSettings;
 
 class IKPFBidService;
 class IKPFJobService;
 
 inline constexpr char sopcOther[] = "Other";
 
-/// The user's settings by section and key, for as long as the application runs.
+/// The user's settings by section and key. They live in the user's settings under the application's name, so that
+/// they outlast the program; a program that must not touch them points QSettings' user folder elsewhere first.
 class KPFSettings
 {
 public:
-    QVariant value(const QString& section, const QString& key, const QVariant& fallback = {}) const
-    {
-        return m_values.value(section + '/' + key, fallback);
-    }
-    void setValue(const QString& section, const QString& key, const QVariant& value)
-    {
-        m_values[section + '/' + key] = value;
-    }
+    KPFSettings();
+    ~KPFSettings();
+    Q_DISABLE_COPY_MOVE(KPFSettings)
+
+    QVariant value(const QString& section, const QString& key, const QVariant& fallback = {}) const;
+    void setValue(const QString& section, const QString& key, const QVariant& value);
+    /// Forgets every setting of the user.
+    void clear();
+    /// The file that keeps them.
+    QString fileName() const;
 
 private:
-    QVariantHash m_values;
+    std::unique_ptr<QSettings> m_store;
 };
 
 /// What all open projects share: the installation, its norm library and the settings. It outlives them.

@@ -23,7 +23,7 @@ QString IKPFAppDeskTop::configKey(const QString& module, const IKPFJobService& j
                        style,
                        intToStr(int(role)),
                        intToStr(job.isVat())}
-        .join('/');
+        .join('|');
 }
 
 void IKPFAppDeskTop::storeColumns(const WLXGridSetting& setting, const QString& key, const QString& permitted)

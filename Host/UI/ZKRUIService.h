@@ -7,7 +7,7 @@
 class WLXGridSetting;
 class ZKRFrame;
 
-/// Remembers which columns the user wants to see, by screen and kind of project, while the application runs.
+/// Remembers which columns the user wants to see, by screen and kind of project, in the user's settings.
 class IKPFAppDeskTop
 {
 public:

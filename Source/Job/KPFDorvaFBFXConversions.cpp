@@ -19,6 +19,10 @@ constexpr char actHefeiMortarConv[] = "VDQ_ActMortarConv_HF";
 constexpr char actChuzhouMortarConv[] = "VDQ_ActMortarConv_CZ";
 constexpr char kCityMortarIcon[] = ":/Icons/MortarConv1.png";
 
+// Where the user's settings keep the entries of the 2009 mortar dialog.
+constexpr char kConversionSection[] = "Conversion";
+constexpr char k09MortarInputs[] = "MortarInputs2009";
+
 bool isHefei2000(const IKPFJobService* job)
 {
     return Utils::is2000SeriesAndNormEsti(job) && Utils::is2000MortarConvNormID_HF(job);
@@ -80,7 +84,11 @@ void Extension::placeConversionActions(IZKRToolBar* toolBar)
 void Extension::onMortarConv()
 {
     if (Utils::is2009SeriesID(m_job)) {
-        KPFDorva09MortarConvForm::execute(&m_mortarInputs, getFrame(), uiService());
+        // What the user last confirmed is offered again, also after a restart.
+        KPFSettings& settings = m_job->context().settings();
+        QStringList inputs = settings.value(kConversionSection, k09MortarInputs).toStringList();
+        KPFDorva09MortarConvForm::execute(&inputs, getFrame(), uiService());
+        settings.setValue(kConversionSection, k09MortarInputs, inputs);
     } else if (!Utils::isOldNormDBSelect(m_job->model())) {
         if (Utils::isOnly2018SeriesID(m_job))
             executeByPricing<KPFDorva18NewMortarConvForm, KPFDorva18NewNormMortarConvForm>(*this);

@@ -98,8 +98,6 @@ private:
     IKPFJobService* const m_job;
     const PricingMode m_pricingMode;
     const int m_jobVersion;
-    /// What was last confirmed in the 2009 mortar dialog.
-    QStringList m_mortarInputs;
     WLXGridSetting* m_gridSetting = nullptr;
     /// The identity of the item-feature column; empty in a series that has none.
     QString m_specColumn;

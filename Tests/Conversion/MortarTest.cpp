@@ -126,16 +126,26 @@ TEST(Mortar, ChuzhouNeedsAPriceAndAddsElectricity)
 
 TEST(Mortar, The2009DialogConvertsByItsInputsAndRemembersThem)
 {
-    TestProject p{Options(NormDB::Building2009).with(PricingMode::Norm)};
-    const WLXRecord item = p.add.normItem("3-7", 10);
-    convert(p, kMortar, {"GJP001"}, "M5", [](QDialog& dialog) {
-        enter(dialog, "LaborDec", "0.5");
-        enter(dialog, "ElectricAdd", "2");
-        dialog.findChild<QComboBox*>("CZMachineDec")->setCurrentText("100");
-    });
-    EXPECT_EQ(detailsOf(item), "R0001=1.38 GJC010=5.35 09YB001=0.24 J0107=0 09JX9001=0.48");
-    convert(p, kMortar, {}, {},
-            [](QDialog& dialog) { EXPECT_EQ(dialog.findChild<QComboBox*>("CZMachineDec")->currentText(), "100"); });
+    const Options options = Options(NormDB::Building2009).with(PricingMode::Norm);
+    const auto offered = [](QDialog& dialog) {
+        EXPECT_EQ(dialog.findChild<QComboBox*>("CZMachineDec")->currentText(), "100");
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("LaborDec")->text(), "0.5");
+        EXPECT_EQ(dialog.findChild<QLineEdit*>("ElectricAdd")->text(), "2");
+    };
+    {
+        TestProject p{options};
+        const WLXRecord item = p.add.normItem("3-7", 10);
+        convert(p, kMortar, {"GJP001"}, "M5", [](QDialog& dialog) {
+            enter(dialog, "LaborDec", "0.5");
+            enter(dialog, "ElectricAdd", "2");
+            dialog.findChild<QComboBox*>("CZMachineDec")->setCurrentText("100");
+        });
+        EXPECT_EQ(detailsOf(item), "R0001=1.38 GJC010=5.35 09YB001=0.24 J0107=0 09JX9001=0.48");
+        convert(p, kMortar, {}, {}, offered);
+    }
+    TestProject restarted{options};
+    restarted.add.normItem("3-7", 10);
+    convert(restarted, kMortar, {}, {}, offered);
 }
 
 TEST(Mortar, DeductionsSpillOverAndSkipWhatIsNotThere)

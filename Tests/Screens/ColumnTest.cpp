@@ -1,6 +1,8 @@
 #include "Source/Job/KPFDorvaFBFXGridFrameExtension.h"
 #include "Tests/Support/TestProject.h"
 
+#include <QFile>
+
 namespace {
 
 WLXGridSetting settingOf(const QStringList& identities)
@@ -91,6 +93,21 @@ TEST(Columns, FeatureSwitchIsRememberedForTheNextWindow)
     EXPECT_FALSE(KPFGridDriver::at(second, KPFJobFrameURLUtils::bqGridFrameURL()).captions().contains(cidSpec08));
     p.press("项目特征 显示");
     EXPECT_TRUE(p.grid().captions().contains(cidSpec08));
+}
+
+TEST(Columns, FeatureSwitchOutlastsARestart)
+{
+    QString file;
+    {
+        TestProject p{"2018"};
+        p.press("项目特征 隐藏");
+        file = p.application.settings().fileName();
+    }
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_THAT(QString::fromUtf8(kept.readAll()), Mentions("[Columns]"));
+    TestProject restarted{"2018"};
+    EXPECT_FALSE(restarted.grid().captions().contains(cidSpec08));
 }
 
 TEST(Columns, HelpersRenameDeleteAndRebind)

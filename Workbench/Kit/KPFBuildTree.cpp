@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QSettings>
 
 namespace {
 
@@ -36,6 +37,11 @@ QString KPFBuildTree::installationPath()
 QString KPFBuildTree::samplePath(const QString& name)
 {
     return inBuildTree("share/dorva/Samples/" + name + ".kpf");
+}
+
+void KPFBuildTree::useSettingsFolder(const QString& folder)
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
 }
 
 void KPFBuildTree::useOffscreenPlatform()

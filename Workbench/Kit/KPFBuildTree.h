@@ -12,5 +12,7 @@ QString samplePath(const QString& name);
 
 /// To be called before the application object is made, by a program that needs no display.
 void useOffscreenPlatform();
+/// Keeps a scripted run away from the user's own settings: they are read from and written to this folder instead.
+void useSettingsFolder(const QString& folder);
 
 } // namespace KPFBuildTree

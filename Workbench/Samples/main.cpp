@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
+#include <QTemporaryDir>
 
 #include <iostream>
 
@@ -90,6 +91,9 @@ int main(int argc, char** argv)
         std::cerr << "usage: dorva-samples RECIPES BIDS\n";
         return 2;
     }
+    // The samples come out the same whatever the user has set.
+    const QTemporaryDir settings;
+    KPFBuildTree::useSettingsFolder(settings.path());
     try {
         const KPFScriptedPrompt prompt;
         KPFApplication application(KPFBuildTree::libraryPath(), KPFBuildTree::installationPath());
