@@ -1,5 +1,8 @@
 #include "Tests/Support/TestProject.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <filesystem>
 
 TestProject::~TestProject()
@@ -14,6 +17,12 @@ TestInstallation::TestInstallation()
 {
     std::filesystem::copy(KPFBuildTree::installationPath().toStdString(), m_folder.path().toStdString(),
                           std::filesystem::copy_options::recursive);
+}
+
+void TestInstallation::write(const QString& name, const QByteArray& content) const
+{
+    QDir().mkpath(QFileInfo(path() + name).path());
+    writeFile(path() + name, content);
 }
 
 void TestInstallation::remove(const QString& name) const

@@ -24,7 +24,8 @@ public:
 
     QString path() const { return m_folder.path() + '/'; }
     void remove(const QString& name) const;
-    void write(const QString& name, const QByteArray& content) const { writeFile(path() + name, content); }
+    /// Makes the folders that the name needs.
+    void write(const QString& name, const QByteArray& content) const;
 
 private:
     QTemporaryDir m_folder;
