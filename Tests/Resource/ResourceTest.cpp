@@ -165,3 +165,22 @@ TEST(Expressions, VariablesAreWholeTokens)
     EXPECT_EQ(KPFExprVarsParser::parseExpression(text), (QStringList{"RGF", "DERGF", "人工费"}));
     EXPECT_EQ(KPFExprReplacer::replaceVar(text, {"人工费", "RGF"}, {"RGF", "2"}), "2+DERGF*1e3+Pos('RGF', RGF)");
 }
+
+TEST(Prices, MarketPriceFromTheBudgetPriceKeepsTheOldSeriesPriceWithoutTax)
+{
+    // Budget 100 with tax and 90 without, at a ratio of 0.885; the market price was 120.
+    for (const auto& [normDB, withTax, withoutTax] :
+         {std::tuple{NormDB::Building2009, 101.69, 90.0}, {NormDB::Building2018, 100.0, 88.5}}) {
+        TestProject p{Options(normDB)};
+        const WLXRecord sand = material(p, "S", 100, 0.885);
+        sand.setAsFloat(pfn_BudgetPreTaxRate, 90);
+        sand.setAsFloat(pfn_MarketRate, 120);
+        const WLXRecord locked = material(p, "L", 50);
+        locked.setAsFloat(pfn_MarketRate, 60);
+        locked.setAsBoolean(pfnMarketRateLocked, true);
+        p.job.service<IKPFJobMarketPriceService>().setMarketPriceFromBudget({sand, locked});
+        EXPECT_NEAR(sand.asFloat(pfnMarketRate), withTax, 1e-9) << normDB;
+        EXPECT_NEAR(sand.asFloat(pfnMarketPreTaxRate), withoutTax, 1e-9) << normDB;
+        EXPECT_EQ(locked.asFloat(pfnMarketRate), 60);
+    }
+}

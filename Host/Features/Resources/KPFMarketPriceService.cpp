@@ -50,7 +50,35 @@ void load(IKPFService& project, const WLXTable& prices, const QString& source, A
     update.commit();
 }
 
+template<class Plugin>
+void setFromBudget(IKPFService& project, const WLXRecordList& resources)
+{
+    auto& plugin = project.plugin<Plugin>();
+    WLXUpdateGuard update(project.model());
+    for (const WLXRecord& resource : resources) {
+        if (resource.asBoolean(pfnMarketRateLocked))
+            continue;
+        bool handled = false;
+        plugin.call(&IKPFSetMarketPricePlugin::doSetMarketPrice, resource, handled);
+        if (!handled) {
+            resource.setValue(pfn_MarketRate, resource.value(pfnBudgetRate));
+            resource.setIsNull(pfn_MarketPreTaxRate);
+        }
+    }
+    update.commit();
+}
+
 } // namespace
+
+void IKPFJobMarketPriceService::setMarketPriceFromBudget(const WLXRecordList& resources)
+{
+    setFromBudget<IKPFJobMarketPriceServicePlugin>(m_job, resources);
+}
+
+void IKPFBidMarketPriceService::setMarketPriceFromBudget(const WLXRecordList& resources)
+{
+    setFromBudget<IKPFBidMarketPriceServicePlugin>(m_bid, resources);
+}
 
 void IKPFJobMarketPriceService::loadPrices(const WLXTable& prices, const QString& source)
 {

@@ -55,6 +55,8 @@ public:
 
     /// All or nothing.
     void loadPrices(const WLXTable& prices, const QString& source);
+    /// Gives each resource that is not locked its budget price as market price, unless the region prices it itself.
+    void setMarketPriceFromBudget(const WLXRecordList& resources);
 
 private:
     IKPFJobService& m_job;
@@ -67,6 +69,8 @@ public:
 
     /// Prices the bid's own list of resources and every unit project; all or nothing.
     void loadPrices(const WLXTable& prices, const QString& source);
+    /// As the unit project's, for resources of the bid's own list.
+    void setMarketPriceFromBudget(const WLXRecordList& resources);
 
 private:
     IKPFBidService& m_bid;
