@@ -113,3 +113,76 @@ TEST(MaterialLists, DetailViewKeepsItsFilterAsItIsStored)
     EXPECT_TRUE(filter.endsWith("(not isNull(~ResID.DBID)))" + QString(26, ' ') + ')'));
     EXPECT_EQ(filter.size(), 495);
 }
+
+TEST(ResourceCopies, AReplicaCarriesItsPriceWithoutTaxAndComesFromTheContractor)
+{
+    // 100 with tax at a ratio of 0.885 is 88.5 without.
+    Materials p(NormDB::Building2009);
+    p.sand.setAsFloat(pfnTaxRatio, 0.885);
+    KPFResourcePrices info;
+    info.taxRatio = 100;
+    p.ask(&IKPFSetResourceInfoBeforeReplicatePlugin::doSetResourceInfoBeforeReplicate, info, p.sand);
+    EXPECT_EQ(info.taxRatio, 1);
+    EXPECT_EQ((std::vector{info.budgetRate, info.marketRate, info.marketPreTaxRate}), (std::vector{88.5, 88.5, 88.5}));
+
+    const WLXRecord provisional = p.table(ptnProvisionalResource).appendNew({});
+    const WLXRecord link =
+        p.table(ptnRelatedResDetail).appendNew({{"ProvisionalResourceID", provisional.id()}, {pfnResID, p.sand.id()}});
+    p.sand.setAsBoolean(pfnIsProvisional, true);
+    p.sand.setValue(pfnSupplyTypeID, SupplyType::Owner);
+    p.ask(&IKPFAfterReplicatedResourcePlugin::doAfterReplicatedResource, p.sand);
+    EXPECT_EQ(link.asFloat(pfn_MarketPreTaxRate), 88.5);
+    EXPECT_EQ(p.sand.as<SupplyType>(pfnSupplyTypeID), SupplyType::Contractor);
+}
+
+TEST(ResourceCopies, ATransferredPriceReachesASimpleTaxProjectUnlessItIsLocked)
+{
+    Materials p(NormDB::Building2018);
+    p.job.option().setValue(pfnTaxMethod, TaxMethod::SimpleVat);
+    p.cement.setAsBoolean(pfnMarketRateLocked, true);
+    for (const WLXRecord& resource : {p.sand, p.cement}) {
+        KPFTransferredPrice info{77, 1};
+        bool allow = false;
+        p.ask(&IKPFJobdoCustomTransferResourcePlugin::doCustomTransferResource, resource, info, allow, -1);
+        EXPECT_FALSE(allow);
+    }
+    EXPECT_EQ(valuesOf({p.sand, p.cement}, pfnMarketRate), (QStringList{"77", "50"}));
+}
+
+TEST(ResourceHooks, OldSeriesWorkPricesOutFromThePriceWithoutTax)
+{
+    Materials p(NormDB::Building2009);
+    p.sand.setAsFloat(pfnTaxRatio, 0.885);
+    bool handled = false;
+    p.ask(&IKPFSetMarketPreTaxRatePlugin::doSetMarketPreTaxRate, p.sand, 88.5, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(p.sand.asFloat(pfn_MarketRate), 100);
+    EXPECT_EQ(p.sand.asFloat(pfn_MarketPreTaxRate), 88.5);
+
+    // A price list's price without tax gives the one with tax at the project's ratio, not at the list's.
+    QJsonObject values{{jsk_PricePreTaxRate, 44.25}, {jsk_TaxRatio, 0.5}};
+    p.ask(&IKPFBeforeSetMarketRatePlugin::doBeforeSetMarketRate, p.sand, values);
+    EXPECT_FALSE(values.contains(jsk_TaxRatio));
+    EXPECT_EQ(values.value(jsk_PriceTaxRate).toDouble(), 50);
+
+    // In the 2006 series an owner-supplied price of a norm's material is a price without tax.
+    double price = 70.8;
+    handled = false;
+    Materials old(NormDB::Building2006);
+    old.sand.setAsInteger(pfnDBID, NormDB::Building2006);
+    old.sand.setAsInteger(pfnDBItemID, 5000);
+    old.ask(&IKPFGetOSMMarketRatePlugin::doGetOSMMarketRate, price, old.sand, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(valuesOf({old.sand}, pfn_MarketPreTaxRate), QStringList{"70.8"});
+    EXPECT_EQ(old.sand.asFloat(pfn_MarketRate), 100);
+
+    // The 2006 series runs every price question in its own service mode.
+    for (const auto& [mode, setsMode] :
+         {std::pair{OperationState::Surcharges, true}, {OperationState::ImportResources, false}}) {
+        old.job.setOperationState(OperationState::Idle);
+        bool need = false;
+        old.ask(&IKPFQueryIsNeedJobServiceModePlugin::doQueryIsNeedJobServiceMode, mode, need);
+        EXPECT_TRUE(need);
+        EXPECT_EQ(old.job.operationState() == OperationState::EditResource, setsMode);
+    }
+}
