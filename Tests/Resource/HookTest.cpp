@@ -186,3 +186,89 @@ TEST(ResourceHooks, OldSeriesWorkPricesOutFromThePriceWithoutTax)
         EXPECT_EQ(old.job.operationState() == OperationState::EditResource, setsMode);
     }
 }
+
+TEST(ResourceHooks, QuestionsOfTheHostGetTheSeriesAnswer)
+{
+    Materials simple(NormDB::Building2018);
+    simple.job.option().setValue(pfnTaxMethod, TaxMethod::SimpleVat);
+    QString field = pfnQuantity;
+    simple.ask(&IKPFdoQueryModifyFieldNamePlugin::doQueryModifyFieldName, field);
+    EXPECT_EQ(field, pfnUsage);
+    KPFTransferredPrice collected;
+    simple.ask(&IKPFdoAfterCollectResInfoPlugin::doAfterCollectResInfo, collected, simple.sand);
+    EXPECT_EQ(collected.price, 100);
+    simple.cement.setAsBoolean(pfnMarketRateLocked, true);
+    for (const auto& [resource, isLocked] : {std::pair{simple.sand, false}, {simple.cement, true}}) {
+        bool need = false;
+        simple.ask(&IKPFdoQueryNeedHandleResourcePlugin::doQueryNeedHandleResource, resource, need);
+        EXPECT_EQ(need, isLocked);
+    }
+
+    // The switches of a price adjustment, by series and tax; all start on.
+    const auto switches = [](Materials& p) {
+        KPFAdjustResParam param;
+        param.flags.fill(true);
+        p.ask(&IKPFdoQueryAdjustResParamPlugin::doQueryAdjustResParam, param);
+        QString on;
+        for (const bool flag : param.flags)
+            on += flag ? '1' : '0';
+        return on;
+    };
+    EXPECT_EQ(switches(simple), "100001011");
+    Materials old(NormDB::Building2006);
+    EXPECT_EQ(switches(old), "001000011");
+
+    QString expression;
+    old.ask(&IKPFQueryUnPriceableResMarketTaxRateExprPlugin::doQueryUnPriceableResMarketTaxRateExpr, expression);
+    EXPECT_EQ(expression, "FRound(Rate / IIF(IsNull(TaxRatio) or (TaxRatio=0), 1, TaxRatio), %1)");
+
+    const WLXModel temp = WLXModel::create();
+    const WLXTable copies = temp.addTable(ptnResource, {"Rate: float", "_Rate: float"});
+    copies.appendNew({{pfn_Rate, 5}});
+    copies.appendNew({{pfnRate, 3}, {pfn_Rate, 5}});
+    old.ask(&IKPFAfterInitTempDataPlugin::doAfterInitTempData, temp);
+    EXPECT_EQ(valuesOf(copies.records(), pfnRate), (QStringList{"5", "3"}));
+
+    const WLXRecord component =
+        temp.addTable(ptnMixResLMMDetail, {"PreTaxUsage: float", "TaxUsage: float"}).appendNew({{pfnPreTaxUsage, 0.5}});
+    component.setAsFloat("TaxUsage", 0.6);
+    QString text;
+    old.ask(&IKPFAfterGetMixResLMMFromRecordPlugin::doAfterGetMixResLMMFromRecord, component, text);
+    EXPECT_EQ(text, "PreTaxUsage=0.5;TaxUsage=0.6");
+}
+
+TEST(ResourceHooks, TheOldSeriesKeepRatiosAndRoundsPricesWithoutTax)
+{
+    Materials p(NormDB::Building2009);
+    // A new resource shown at 113 whose budget price is 100 with tax.
+    const WLXRecord shown = WLXModel::create().addTable("Shown", {"ShowRate: float"}).appendNew({{"ShowRate", 113}});
+    p.ask(&IKPFSetMarketPreTaxRateAfterNewResourcePlugin::doSetMarketPreTaxRateAfterNewResource, p.sand, shown);
+    EXPECT_EQ(p.sand.asFloat(pfnTaxRatio), 1);
+    EXPECT_EQ(valuesOf({p.sand}, pfn_MarketPreTaxRate), QStringList{"113"});
+    EXPECT_NEAR(p.sand.asFloat(pfn_MarketRate), 100, 1e-9);
+
+    p.cement.setAsFloat(pfn_MarketPreTaxRate, 12.3456);
+    p.ask(&IKPFAfterSetMarketRatePlugin::doAfterSetMarketRate, p.cement);
+    EXPECT_EQ(p.cement.asFloat(pfn_MarketPreTaxRate), 12.35);
+
+    // Leaving the provisional list gives a repriced resource the ratio it had before.
+    p.cement.setAsFloat(pfnTaxRatio, 0.9);
+    p.cement.setAsFloat(pfn_MarketRate, 60);
+    const QVariantMap before{{pfnTaxRatio, 0.9}, {pfnIsProvisional, true}, {pfn_TaxRatio, 0.95}};
+    const QVariantMap after{{pfnTaxRatio, 0.9}, {pfnIsProvisional, false}};
+    p.ask(&IKPFAfterAssignResPlugin::doAfterAssignRes, before, p.cement, after);
+    EXPECT_EQ(p.cement.asFloat(pfnTaxRatio), 0.95);
+
+    // 2006 BQ estimates under value-added tax: a ratio follows its related resource, and the host's
+    // resource-information record carries prices without tax.
+    Materials old(NormDB::Building2006);
+    old.sand.setAsFloat(pfnTaxRatio, 0.885);
+    old.ask(&IKPFAfterRelationResFieldUpdatePlugin::doAfterRelationResFieldUpdate, old.sand.field(pfnTaxRatio),
+            old.cement);
+    EXPECT_EQ(old.cement.asFloat(pfnTaxRatio), 0.885);
+    KPFResourcePrices info;
+    info.taxRatio = 100;
+    old.ask(&IKPFCustomExtInfoFieldsPlugin::doCustomExtInfoFields, info, old.sand);
+    EXPECT_EQ((std::vector{info.taxRatio, info.budgetRate, info.marketPreTaxRate, info.derivedPreTaxRate}),
+              (std::vector{1.0, 88.5, 88.5, 100.0}));
+}
