@@ -1,6 +1,7 @@
 // The resource hooks that answer features of the host which it does not have yet (the material lists, their logs,
 // the resource import and transfer), asked the way those features would ask them.
 
+#include "Host/Features/Resources/KPFMarketPriceService.h"
 #include "Host/Features/Resources/KPFResourceHooks.h"
 #include "Tests/Support/TestProject.h"
 
@@ -271,4 +272,66 @@ TEST(ResourceHooks, TheOldSeriesKeepRatiosAndRoundsPricesWithoutTax)
     old.ask(&IKPFCustomExtInfoFieldsPlugin::doCustomExtInfoFields, info, old.sand);
     EXPECT_EQ((std::vector{info.taxRatio, info.budgetRate, info.marketPreTaxRate, info.derivedPreTaxRate}),
               (std::vector{1.0, 88.5, 88.5, 100.0}));
+}
+
+TEST(MarketPriceHooks, TheOldSeriesAddTaxToAPriceAndApplyFactorsWithoutTax)
+{
+    // 88.5 without tax at a ratio of 0.885 is 100 with tax.
+    Materials p(NormDB::Building2009);
+    auto& prices = p.job.plugin<IKPFJobMarketPriceServicePlugin>();
+    p.sand.setAsFloat(pfnTaxRatio, 0.885);
+    p.cement.setAsFloat(pfnTaxRatio, 0);
+    for (const auto& [resource, expected] : {std::pair{p.sand, 100.0}, {p.cement, 88.5}}) {
+        double price = 88.5;
+        bool handled = false;
+        prices.call(&IKPFGetMarketTaxRatePlugin::doGetMarketTaxRate, resource, price, handled);
+        EXPECT_TRUE(handled);
+        EXPECT_EQ(price, expected);
+    }
+    double withTax = 0;
+    prices.call(&IKPFQueryResMarketTaxRatePlugin::doQueryResMarketTaxRate, p.sand, withTax, 2.0);
+    EXPECT_EQ(withTax, 100);
+    EXPECT_EQ(p.sand.asFloat(pfn_MarketPreTaxRate), 177);
+
+    // A 2006 BQ estimate adjusts the price without tax; a factor of 1 changes nothing.
+    Materials old(NormDB::Building2006);
+    old.sand.setAsFloat(pfnTaxRatio, 0.885);
+    for (const auto& [factor, market, source] :
+         {std::tuple{1.0, 100.0, QString()}, {2.0, 200.0, QString(c_sCMarketPriceStrBid)}}) {
+        bool handled = false;
+        old.job.plugin<IKPFJobMarketPriceServicePlugin>().call(&IKPFAdjustMarketPricePlugin::doAdjustMarketPrice,
+                                                               old.sand, 0.0, factor, false, handled);
+        EXPECT_TRUE(handled);
+        EXPECT_EQ(old.sand.asFloat(pfnMarketRate), market);
+        EXPECT_EQ(old.sand.asString(pfnPriceSource), source);
+    }
+
+    // A project whose value-added tax is shown as simple takes no price with tax from another table's file.
+    Materials shown(NormDB::Building2018);
+    shown.job.option().setValue(pfnTaxMethod, TaxMethod::VatShownAsSimple);
+    for (const auto& [record, isUsable] :
+         {std::pair{shown.sand, true}, {shown.table(ptnOSMRes).appendNew({}), false}}) {
+        bool canUse = true;
+        shown.job.plugin<IKPFJobMarketPriceServicePlugin>().call(
+            &IKPFQueryCanUseMarketTaxRateInAVTFilePlugin::doQueryCanUseMarketTaxRateInAVTFile, record, canUse);
+        EXPECT_EQ(canUse, isUsable);
+    }
+}
+
+TEST(MarketPriceHooks, ABidsBalanceIsTheRoundedMarketPriceOverTheBudgetPrice)
+{
+    Materials p(NormDB::Building2009);
+    const WLXRecord listed =
+        p.bid->model()
+            .table(ptnResource)
+            .appendNew({{pfnCode, "S"}, {pfnMarketRate, 10.456}, {pfnBudgetRate, 10}, {pfnTaxRatio, 0.885}});
+    auto& prices = p.bid->plugin<IKPFBidMarketPriceServicePlugin>();
+    double balance = 0;
+    prices.call(&IKPFCustomBalancePlugin::doCustomBalance, listed, balance);
+    EXPECT_NEAR(balance, 0.46, 1e-9);
+    double price = 88.5;
+    bool handled = false;
+    prices.call(&IKPFBidGetMarketTaxRatePlugin::doBidGetMarketTaxRate, listed, price, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(price, 100);
 }
