@@ -1,3 +1,4 @@
+#include "Host/Features/Fees/KPFTemplateService.h"
 #include "Host/Features/Options/KPFOptionService.h"
 #include "Host/Screens/Bid/KPFBidWindow.h"
 #include "Host/Screens/Options/KPFOptionForm.h"
@@ -136,4 +137,18 @@ TEST(Options, ABidsOptionsReachItsJobsUnaskedInOtherSeries)
     KPFOptionForm::execute(&window, nullptr);
     EXPECT_EQ(p.job.option().as<GrossRateCalcStyle>(pfnGrossRateCalcStyle), GrossRateCalcStyle::ByBQItem);
     EXPECT_TRUE(p.job.option().asBoolean(pfnShowLMMDetail));
+}
+
+TEST(Options, The2006BooksMoveNormItemsAndNameTheirOwnCostCodes)
+{
+    for (const auto& [normDB, isOwn] : {std::pair{NormDB::Building2006, true}, {NormDB::Building2018, false}}) {
+        TestProject p{Options(normDB)};
+        bool needed = false;
+        p.job.plugin<IKPFJobOptionPlugin>().call(&IKPFQueryNeedMoveNormFormPlugin::doQueryNeedMoveNormForm, needed);
+        EXPECT_EQ(needed, isOwn) << normDB;
+        QString file = "host.WLF";
+        p.job.plugin<IKPFCostCodeServicePlugin>().call(&IKPFGetJobCustomCostCodeWLFPlugin::doGetJobCustomCostCodeWLF,
+                                                       file);
+        EXPECT_EQ(file.endsWith("Job/Common/CostCode/CostCode06.WLF"), isOwn) << normDB;
+    }
 }
