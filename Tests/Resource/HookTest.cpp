@@ -335,3 +335,38 @@ TEST(MarketPriceHooks, ABidsBalanceIsTheRoundedMarketPriceOverTheBudgetPrice)
     EXPECT_TRUE(handled);
     EXPECT_EQ(price, 100);
 }
+
+TEST(ResourceHooks, ProvisionalRowsAndLongTextsFollowTheHostsRules)
+{
+    Materials p(NormDB::Building2009);
+    const WLXRecord provisional = p.table(ptnProvisionalResource).appendNew({{pfnTaxRatio, 0}});
+    for (const auto& [ratio, rate] : {std::pair{0.0, QString()}, {0.885, QString("100")}}) {
+        provisional.setAsFloat(pfnTaxRatio, ratio);
+        bool handled = false;
+        p.ask(&IKPFCustomModifyMarketPreTaxRatePlugin::doCustomModifyMarketPreTaxRate, provisional, 88.5, handled);
+        EXPECT_TRUE(handled);
+        EXPECT_EQ(provisional.asFloat(pfnMarketPreTaxRate), 88.5);
+        EXPECT_EQ(valuesOf({provisional}, pfn_Rate), QStringList{rate});
+    }
+
+    // A workbook of provisional prices: under business tax the price with tax is only rounded.
+    Materials business(NormDB::Building2009);
+    business.job.option().setValue(pfnTaxMethod, TaxMethod::BusinessTax);
+    const WLXRecord listed = business.table(ptnProvisionalResource).appendNew({{pfnRate, 12.3456}});
+    bool handled = false;
+    business.job.plugin<IKPFJobMarketPriceServicePlugin>().call(
+        &IKPFCustomLoadExcelProvisionalResPlugin::doCustomLoadExcelProvisionalRes, WLXRecord(), listed, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(listed.asFloat(pfnRate), 12.35);
+
+    for (const int length : {255, 256}) {
+        QString text(length, QChar(0x6C99));
+        QString message;
+        bool refused = false;
+        p.ask(&IKPFJudgeStringPlugin::doJudgeString, text, QString(pfnDescription), message,
+              p.sand.field(pfnDescription), 2, refused);
+        EXPECT_EQ(refused, length > 255);
+        EXPECT_EQ(text.size(), 255);
+        EXPECT_EQ(message.isEmpty(), length == 255);
+    }
+}
