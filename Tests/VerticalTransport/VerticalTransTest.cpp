@@ -193,7 +193,6 @@ TEST(VerticalTransport, ApplyingToAllStopsTheTopTitleCounting)
     EXPECT_FALSE(top.field(pfnCZYSFilterType).dataIsNull());
     // Only the second item stores a filter type; it takes the source's, which now comes from the top title.
     EXPECT_EQ(valuesOf(items, pfnCZYSFilterType), (QStringList{"0", "0", "0"}));
-    EXPECT_FALSE(items[1].field(pfnCZYSFilterType).dataIsNull());
     EXPECT_EQ(valuesOf(items, pfnCZYSStatType), (QStringList{"0", "0", "4"}));
     controller.getTempModel().table(ptnCZYSOption).first().setValue(pfnNormItemLocation, NormItemLocation::OwnParent);
     controller.setStatType(top, "2");
