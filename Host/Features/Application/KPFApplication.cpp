@@ -53,6 +53,7 @@ void KPFApplication::startService(IKPFJobService& job)
     add<IKPFRatioFilesServicePlugin>(job);
     add<IKPFCostCodeServicePlugin>(job);
     add<IKPFCostRatioServicePlugin>(job);
+    add<IKPFCostRatioSettingServicePlugin>(job);
     add<IKPFJobMarketPriceServicePlugin>(job);
     add<IKPFResourceServicePlugin>(job);
     add<IKPFAdjustCostServicePlugin>(job);

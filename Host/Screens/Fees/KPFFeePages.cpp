@@ -134,15 +134,14 @@ public:
             value = QBrush(QColor(0xe9, 0xe6, 0xf5));
     }
 
-    /// The main trade keeps a ratio that is typed here. A change that breaks the total is refused.
+    /// The main trade keeps a ratio that is typed here, and the other lines of that ratio follow. A change that breaks
+    /// the total is refused.
     void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&, bool& handled) override
     {
         const IKPFJobService& job = *getOwnerGrid()->getJobService();
         if (cell.isField(pfnCostRatio)) {
             cell.field.setValue(typedRatio(value));
-            KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(job.model().table(ptnTradeCostRatios),
-                                                               job.option().asInteger(pfnTradeSummaryID),
-                                                               KPFCostRatiosSettingUtils::ratioEntry(cell.record));
+            getOwnerGrid()->getJobService()->service<IKPFRatioFilesService>().refreshEditedRatio(cell.field);
         } else {
             cell.field.setValue(cell.isField(pfnBaseAmount) ? KPFStrUtils::getEnglishString(value.toString())
                                                             : value.toString());

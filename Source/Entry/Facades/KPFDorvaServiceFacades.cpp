@@ -36,6 +36,7 @@ const std::vector<Row> kJobFeatures = {
     row<KPFDorvaMeasureServicePlugin>,
     row<KPFDorvaSummaryServicePlugin>,
     row<KPFDorvaCostRatioServicePlugin>,
+    row<KPFDorvaCostRatioSettingServicePlugin>,
     row<KPFDorvaGrossRateServicePlugin>,
     row<KPFDorvaRatioFilesServicePlugin>,
     row<KPFDorvaJobMarketPriceServicePlugin>,
