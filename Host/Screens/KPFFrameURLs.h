@@ -26,6 +26,9 @@ inline constexpr char fnDisplayOption[] = "DisplayOption";
 
 inline constexpr char fnBid[] = "Bid";
 inline constexpr char fnUnifiedNavWorkSpaceFrame[] = "UnifiedNavWorkSpaceFrame";
+inline constexpr char fnBidSum[] = "BidSum";
+inline constexpr char fnBidCostConditionGridFrame[] = "BidCostConditionGridFrame";
+inline constexpr char fnBidCostAnalysisGridFrame[] = "BidCostAnalysisGridFrame";
 
 class KPFJobFrameURLUtils
 {
@@ -81,6 +84,14 @@ class KPFBidFrameURLUtils
 public:
     static QString bidOptionFrameURL() { return KPFURLUtils::connectURL({fnBid, fnOptionFrame}); }
     static QString bidBudgetOptionFrameURL() { return KPFURLUtils::connectURL({bidOptionFrameURL(), fnDisplayOption}); }
+    static QString bidCostConditionGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnBidSum, fnBidCostConditionGridFrame});
+    }
+    static QString bidCostAnalysisGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnBidSum, fnBidCostAnalysisGridFrame});
+    }
     static QString unifiedNavWorkSpaceFrameURL()
     {
         return KPFURLUtils::connectURL({fnBid, fnUnifiedNavWorkSpaceFrame});

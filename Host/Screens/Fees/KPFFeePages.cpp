@@ -1,5 +1,6 @@
 #include "Host/Screens/Fees/KPFFeePages.h"
 
+#include "Host/Features/Fees/KPFCostRatioCatalog.h"
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Features/Fees/KPFTemplateService.h"
 #include "Host/UI/Grid/ZKRGridFrame.h"
@@ -52,6 +53,9 @@ public:
         const WLXModel settings = m_ratios.populateSettings();
         settings.table(ptnCostConditions).findByID(cell.record.id()).setValue(pfnContent, WLXValue::fromVariant(value));
         m_ratios.saveSettings(settings);
+        if (IKPFBidService* bid = getOwnerGrid()->getBidService())
+            bid->plugin<IKPFBidCostRatioServicePlugin>().call(&IKPFAfterApplyModifyToBidPlugin::doAfterApplyModifyToBid,
+                                                              bid->model(), settings, bid->rootNode().id(), true);
         handled = true;
     }
 
@@ -62,33 +66,6 @@ private:
     }
 
     IKPFRatioFilesService& m_ratios;
-    WLXModel m_settings;
-};
-
-class KPFCostConditionGridFrame : public KPFGridFrame
-{
-protected:
-    std::vector<WLXView> createViews() override
-    {
-        m_settings = ratios().populateSettings();
-        return {getJobService()
-                    ->model()
-                    .table(ptnCostConditions)
-                    .createView({}, [shown = m_settings.table(ptnCostConditions)](const WLXRecord& row) {
-                        return bool(shown.findByID(row.id()));
-                    })};
-    }
-    QString getGridSettingFileName() override { return hostSettingFile("CostConditions.WLF"); }
-    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override
-    {
-        return std::make_unique<KPFCostConditionHandler>(ratios(), m_settings);
-    }
-    /// One condition's choice means nothing to another, so there is no filling down.
-    void createPopupMenu(IZKRMenuBar*) override {}
-
-private:
-    IKPFRatioFilesService& ratios() const { return getJobService()->service<IKPFRatioFilesService>(); }
-
     WLXModel m_settings;
 };
 
@@ -195,6 +172,35 @@ protected:
 };
 
 } // namespace
+
+std::vector<WLXView> KPFCostConditionGridFrame::createViews()
+{
+    m_settings = ratios().populateSettings();
+    return {uiService()
+                ->getService()
+                ->model()
+                .table(ptnCostConditions)
+                .createView({}, [shown = m_settings.table(ptnCostConditions)](const WLXRecord& row) {
+                    return bool(shown.findByID(row.id()));
+                })};
+}
+
+QString KPFCostConditionGridFrame::getGridSettingFileName()
+{
+    return hostSettingFile("CostConditions.WLF");
+}
+
+std::unique_ptr<ZKRGridEventHandler> KPFCostConditionGridFrame::createGridEventHandler()
+{
+    return std::make_unique<KPFCostConditionHandler>(ratios(), m_settings);
+}
+
+IKPFRatioFilesService& KPFCostConditionGridFrame::ratios() const
+{
+    if (IKPFJobService* job = getJobService())
+        return job->service<IKPFRatioFilesService>();
+    return getBidService()->service<IKPFRatioFilesService>();
+}
 
 void KPFCostRatioModuleFrame::registerFrameFactory(IZKRFrameFactories* frames)
 {

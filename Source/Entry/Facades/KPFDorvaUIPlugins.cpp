@@ -3,6 +3,7 @@
 #include "Host/Base/KPFFiles.h"
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Source/Conversion/Batch/KPFDorvaResBatchConv.h"
+#include "Source/CostRatio/Conditions/KPFDorvaBidCostConditionGrid.h"
 #include "Source/CostRatio/Conditions/KPFDorvaCostConditionGrid.h"
 #include "Source/CostRatio/Conditions/KPFDorvaCostRatioGrid.h"
 #include "Source/CostRatio/Summary/KPFDorvaSummaryGrid.h"
@@ -76,7 +77,10 @@ void KPFDorvaBidUIPlugin::registerExtensions()
     add<KPFDorvaBudgetBookOptionDisplayFrameExtension>(KPFBidFrameURLUtils::bidBudgetOptionFrameURL());
 }
 
-void KPFDorvaBidSumUIPlugin::registerExtensions() {}
+void KPFDorvaBidSumUIPlugin::registerExtensions()
+{
+    add<KPFDorvaBidCostConditionGridFrameExtension>(KPFBidFrameURLUtils::bidCostConditionGridFrameURL());
+}
 
 void KPFDorvaBuildingUIPlugin::registerExtensions() {}
 
