@@ -20,6 +20,11 @@ inline constexpr char fnOverHighGridFrame[] = "OverHighGridFrame";
 inline constexpr char fnSpecAndWorkScopeSlaveFrame[] = "SpecAndWorkScopeSlaveFrame";
 inline constexpr char fnSpecGridFrame[] = "SpecGridFrame";
 inline constexpr char fnQuantityDetailFrame[] = "QuantityDetailFrame";
+inline constexpr char fnRateDetailGridFrame[] = "RateDetailGridFrame";
+inline constexpr char fnQueryCostRatioFrame[] = "QueryCostRatioFrame";
+inline constexpr char fnAdjustViewRateDetailFrame[] = "AdjustViewRateDetailFrame";
+inline constexpr char fnAdjustViewRateDetailGridFrame[] = "AdjustViewRateDetailGridFrame";
+inline constexpr char fnMergedBidEditor[] = "MergedBidEditor";
 inline constexpr char fnOptionFrame[] = "OptionFrame";
 inline constexpr char fnCalOption[] = "CalOption";
 inline constexpr char fnDisplayOption[] = "DisplayOption";
@@ -73,6 +78,31 @@ public:
             urls << KPFURLUtils::connectURL({page, name}) << KPFURLUtils::connectURL({page, "Adjust" + name});
         return urls;
     }
+    static QString measureGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, "MeasureGroupFrame", "MeasureModuleFrame", fnMaster});
+    }
+    static QString bqRateDetailGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({bqSlaveGroupFrameURL(), fnRateDetailGridFrame});
+    }
+    static QString measureRateDetailGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({measureSlaveGroupFrameURL(), fnRateDetailGridFrame});
+    }
+    static QString bqQuantityDetailFrameURL()
+    {
+        return KPFURLUtils::connectURL({bqSlaveGroupFrameURL(), fnQuantityDetailFrame});
+    }
+    /// The pages below the items in the view that adjusts their rates.
+    static QString bqAdjustSlaveGroupURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, fnBQGroupFrame, "BQAdjustModuleFrame", fnSlave});
+    }
+    static QString measureAdjustSlaveGroupURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, "MeasureGroupFrame", "MeasureAdjustModuleFrame", fnSlave});
+    }
     static QString bqLMMDetailGridFrameURL()
     {
         return KPFURLUtils::connectURL({bqSlaveGroupFrameURL(), fnLMMDetailGridFrame});
@@ -95,5 +125,23 @@ public:
     static QString unifiedNavWorkSpaceFrameURL()
     {
         return KPFURLUtils::connectURL({fnBid, fnUnifiedNavWorkSpaceFrame});
+    }
+};
+
+/// The editor in which the unit projects of a bid are worked on together.
+class KPFMergeBidEditorFrameURLUtils
+{
+public:
+    static QString mergedBidEditorProvisionalAmountGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnMergedBidEditor, "ProvisionalAmountGridFrame"});
+    }
+    static QString mergedBidEditorMeasureGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnMergedBidEditor, "MeasureGroupFrame", fnMaster});
+    }
+    static QString mergedBidEditorMeasureRateDetailGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnMergedBidEditor, "MeasureGroupFrame", fnSlave, fnRateDetailGridFrame});
     }
 };

@@ -2,6 +2,8 @@
 
 #include "Workbench/Tour/KPFTour.h"
 
+#include <QLineEdit>
+
 namespace {
 
 void walk(KPFTour& tour)
@@ -29,6 +31,47 @@ void walk(KPFTour& tour)
     });
 }
 
-const KPFTour::Chapter chapter(85, walk);
+void walkRateDetail(KPFTour& tour)
+{
+    tour.openSample("2018");
+    const auto overhead = [&] {
+        KPFGridDriver items = tour.grid();
+        items.select(items.row("J1-1"));
+        KPFGridDriver lines = tour.grid(KPFJobFrameURLUtils::bqRateDetailGridFrameURL());
+        return std::pair{lines, lines.row("管理费")};
+    };
+    tour.step("Type 12.3456789 as the overhead of a norm item's fees", [&] {
+        auto [lines, row] = overhead();
+        lines.type(row, "费率(%)", "12.3456789");
+        KPFTour::require(lines.record(row).asString(pfnCostRatio) == "12.345679", "six decimals are kept");
+    });
+    tour.step("Look a ratio up by a name with an apostrophe and a %1", [&] {
+        auto [lines, row] = overhead();
+        lines.select(row);
+        tour.prompt().willRun([&](QDialog& dialog) {
+            auto* search = dialog.findChild<QLineEdit*>();
+            search->setText("材料'检验%1");
+            emit search->returnPressed();
+            KPFGridDriver found = KPFGridDriver::in(dialog);
+            bool onlyThatFee = found.rowCount() > 0;
+            for (int each = 0; each < found.rowCount(); ++each)
+                onlyThatFee = onlyThatFee && found.record(each).asString(pfnDescription) == "材料'检验%1试验费";
+            KPFTour::require(onlyThatFee, "only that fee is found, under each trade");
+            found.select(0);
+            tour.photograph(dialog);
+            press(dialog, "确定");
+        });
+        tour.press("查询费率");
+        KPFTour::require(lines.record(row).asString(pfnCostRatio) == "0.4", "its ratio is taken");
+    });
+}
+
+void walkAll(KPFTour& tour)
+{
+    walk(tour);
+    walkRateDetail(tour);
+}
+
+const KPFTour::Chapter chapter(85, walkAll);
 
 } // namespace

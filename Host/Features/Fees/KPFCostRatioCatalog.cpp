@@ -138,7 +138,8 @@ void IKPFCostRatioCatalogService::synchroniseTradeRatios(const WLXRecord& row, R
 {
     if (!m_job || !row)
         return;
-    const WLXRecord grossRate = row.masterRecord(pfnGrossRateTempletID);
+    const WLXRecord grossRate =
+        row.hasField(pfnGrossRateTempletID) ? row.masterRecord(pfnGrossRateTempletID) : WLXRecord();
     const WLXTable ratios = grossRate ? grossRate.asTable(pfnTempletDetail) : WLXTable();
     m_job->plugin<IKPFCostRatioServicePlugin>().call(&IKPFSynJobCostRatioPlugin::doSynJobCostRatio, row, ratios,
                                                      int(kind));

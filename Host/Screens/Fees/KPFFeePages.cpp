@@ -3,11 +3,13 @@
 #include "Host/Features/Fees/KPFCostRatioCatalog.h"
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Features/Fees/KPFTemplateService.h"
+#include "Host/Screens/Fees/KPFRateDetailFrames.h"
 #include "Host/UI/Grid/ZKRGridFrame.h"
 
 namespace {
 
 constexpr char actLoadTemplate[] = "LoadSummaryTemplate";
+constexpr char actQueryCostRatio[] = "QuerySummaryCostRatio";
 
 /// The text of a number, or an empty one.
 QString typedRatio(const QVariant& value)
@@ -144,12 +146,17 @@ protected:
         actions->add(actLoadTemplate, "载入 模板", ":/HostIcons/LoadTemplate.png")->setWork(this, [this] {
             loadTemplate();
         });
+        actions->add(actQueryCostRatio, "查询费率")->setWork(this, [this] {
+            if (const WLXRecord line = currentRecord())
+                queryCostRatio(*this, line);
+        });
     }
 
     IZKRToolBar* createToolBar() override
     {
         IZKRToolBar* toolBar = newToolBar();
         toolBar->addAction(RibbonGroup::Tool, actLoadTemplate);
+        toolBar->addAction(RibbonGroup::Tool, actQueryCostRatio);
         return toolBar;
     }
 

@@ -98,7 +98,8 @@ private:
     /// A template numbered by the user ("砖混_2") is the user's own, and keeps its ratios apart from the trade's.
     static bool isNumberedTemplet(const WLXRecord& row)
     {
-        const WLXRecord grossRate = row.masterRecord(pfn_GrossRateTempletID);
+        const WLXRecord grossRate =
+            row.hasField(pfn_GrossRateTempletID) ? row.masterRecord(pfn_GrossRateTempletID) : WLXRecord();
         if (!grossRate)
             return true;
         const QStringList parts = grossRate.asString(pfnDescription).split('_', Qt::SkipEmptyParts);
