@@ -8,6 +8,8 @@ inline constexpr char fnCostConditionGridFrame[] = "CostConditionGridFrame";
 inline constexpr char fnCostRatioGridFrame[] = "CostRatioGridFrame";
 inline constexpr char fnSummaryGroupFrame[] = "SummaryGroupFrame";
 inline constexpr char fnSummaryModuleFrame[] = "SummaryModuleFrame";
+inline constexpr char fnDustControlModuleFrame[] = "DustControlModuleFrame";
+inline constexpr char fnDustControlGridFrame[] = "DustControlGridFrame";
 inline constexpr char fnBQGroupFrame[] = "BQGroupFrame";
 inline constexpr char fnBQModuleFrame[] = "BQModuleFrame";
 inline constexpr char fnLMMDetailGridFrame[] = "LMMDetailGridFrame";
@@ -62,6 +64,10 @@ public:
     static QString summaryGridFrameURL()
     {
         return KPFURLUtils::connectURL({fnJob, fnSummaryGroupFrame, fnSummaryModuleFrame, fnMaster});
+    }
+    static QString dustControlGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, fnSummaryGroupFrame, fnDustControlModuleFrame, fnMaster});
     }
     static QString bqModuleFrameURL() { return KPFURLUtils::connectURL({fnJob, fnBQGroupFrame, fnBQModuleFrame}); }
     static QString bqGridFrameURL() { return KPFURLUtils::connectURL({bqModuleFrameURL(), fnMaster}); }
@@ -118,6 +124,7 @@ public:
     {
         return KPFURLUtils::connectURL({fnBidSum, fnBidCostConditionGridFrame});
     }
+    static QString bidDustControlGridFrameURL() { return KPFURLUtils::connectURL({fnBidSum, fnDustControlGridFrame}); }
     static QString bidCostAnalysisGridFrameURL()
     {
         return KPFURLUtils::connectURL({fnBidSum, fnBidCostAnalysisGridFrame});

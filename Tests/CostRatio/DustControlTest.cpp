@@ -147,3 +147,19 @@ TEST(DustControl, MissingFileIsNamedAndNothingChanges)
                 Mentions("DustControlModel.WLX"));
     EXPECT_EQ(snapshot(p.bid->model()), before);
 }
+
+TEST(DustControl, SampleBidKeepsItsTradeTypesApart)
+{
+    TestProject p{"2018"};
+    const WLXRecord node = p.bid->rootNode();
+    p.prompt.willRun([](QDialog& dialog) {
+        KPFGridDriver grid = KPFGridDriver::in(dialog);
+        EXPECT_EQ(grid.rowCount(), 1);
+        grid.type(0, "计算基数", "3");
+        press(dialog, "确定");
+    });
+    KPFDorvaDustControlForm form(nullptr, &p.window(), p.bid.get(), 2, node);
+    KPFCustomTitleDialog::run(form);
+    EXPECT_EQ(node.asString(kSegments), "1:2,120;2:3;");
+    EXPECT_EQ(valuesOf(p.bid->model().table(ptnDustControl).records(), pfnAmount), QStringList({"160", "1440", "240"}));
+}

@@ -66,10 +66,20 @@ void walkRateDetail(KPFTour& tour)
     });
 }
 
+void walkDustControl(KPFTour& tour)
+{
+    tour.step("The dust-control fees of the building: a share of the labour, and a price for each washing set", [&] {
+        KPFGridDriver fees = tour.grid(KPFJobFrameURLUtils::dustControlGridFrameURL());
+        KPFTour::require(fees.rowCount() == 2 && fees.text(1, "金额") == "160.00", "two sets at 80");
+        KPFTour::require(strToFloat(fees.text(0, "金额")) > 0, "the share follows the labour");
+    });
+}
+
 void walkAll(KPFTour& tour)
 {
     walk(tour);
     walkRateDetail(tour);
+    walkDustControl(tour);
 }
 
 const KPFTour::Chapter chapter(85, walkAll);

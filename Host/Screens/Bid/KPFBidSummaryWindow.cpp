@@ -82,7 +82,8 @@ protected:
         layout->addWidget(splitter);
         (new KPFCostConditionGridFrame)->init(splitter, uiService(), getFrameURL(), fnBidCostConditionGridFrame);
         (new KPFBidCostAnalysisGridFrame)->init(splitter, uiService(), getFrameURL(), fnBidCostAnalysisGridFrame);
-        splitter->setSizes({200, 400});
+        (new KPFDustControlGridFrame)->init(splitter, uiService(), getFrameURL(), fnDustControlGridFrame);
+        splitter->setSizes({160, 360, 140});
     }
 };
 

@@ -178,6 +178,13 @@ protected:
     void registerFrameFactory(IZKRFrameFactories* frames) override { frames->add<KPFSummaryGridFrame>(fnMaster); }
 };
 
+/// What the dust-control fees come to; their base quantities are set in the region's dialog.
+class KPFDustControlModuleFrame : public KPFModuleFrame
+{
+protected:
+    void registerFrameFactory(IZKRFrameFactories* frames) override { frames->add<KPFDustControlGridFrame>(fnMaster); }
+};
+
 } // namespace
 
 std::vector<WLXView> KPFCostConditionGridFrame::createViews()
@@ -218,4 +225,16 @@ void KPFCostRatioModuleFrame::registerFrameFactory(IZKRFrameFactories* frames)
 void KPFSummaryGroupFrame::registerFrameFactory(IZKRFrameFactories* modules)
 {
     modules->add<KPFSummaryModuleFrame>(fnSummaryModuleFrame, "费用汇总");
+    if (getJobService()->pricingMode() == PricingMode::BQ)
+        modules->add<KPFDustControlModuleFrame>(fnDustControlModuleFrame, "扬尘治理");
+}
+
+std::vector<WLXView> KPFDustControlGridFrame::createViews()
+{
+    return {uiService()->getService()->model().table(ptnDustControl).createView()};
+}
+
+QString KPFDustControlGridFrame::getGridSettingFileName()
+{
+    return hostSettingFile("DustControl.WLF");
 }

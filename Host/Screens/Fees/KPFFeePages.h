@@ -40,3 +40,11 @@ private:
 
     WLXModel m_settings;
 };
+
+/// The dust-control fees of a unit project or of a bid: base quantity, ratio and amount.
+class KPFDustControlGridFrame : public KPFGridFrame
+{
+protected:
+    std::vector<WLXView> createViews() override;
+    QString getGridSettingFileName() override;
+};
