@@ -138,3 +138,19 @@ TEST(BidCostAnalysis, LayoutIsTheRegionsByRoleEstimateAndRules)
             << c.file << " an empty answer leaves the host's own layout";
     }
 }
+
+TEST(BidCostConditions, WayGoesBackIntoTheOptionsOnlyWhereTheFullCostWayApplied)
+{
+    for (const auto& [tax, copied] : {std::pair{TaxMethod::VatShownAsSimple, true}, {TaxMethod::GeneralVat, false}}) {
+        TestProject p{Options(NormDB::Building2018).with(tax)};
+        const WLXTable conditions = p.bid->model().table(ptnCostConditions);
+        WLXRecord way = conditions.locate(pfnTableName, ptnCostRatioWayDict);
+        if (!way)
+            way = conditions.appendNew({{pfnTableName, ptnCostRatioWayDict}});
+        way.setAsInteger(pfnContent, int(RateType::FullCost));
+        p.bid->option().setAsInteger(pfnRateTypeID, int(RateType::Standard));
+        p.bid->plugin<IKPFBidCostRatioServicePlugin>().call(&IKPFAfterApplyModifyToBidPlugin::doAfterApplyModifyToBid,
+                                                            p.bid->model(), WLXModel(), 0, true);
+        EXPECT_EQ(p.bid->option().asInteger(pfnRateTypeID), int(copied ? RateType::FullCost : RateType::Standard));
+    }
+}

@@ -101,3 +101,24 @@ TEST(QueryCostRatio, OtherOptionsAreTheHosts)
     EXPECT_EQ(extension->queryOption("costratioisallowsettradename", {}), QVariant(true));
     EXPECT_FALSE(extension->queryOption("CostRatioIsAllowSetTrade", {}).isValid());
 }
+
+TEST(RateDetail, HandlerStandsOnceAtTheFrontAndGoesWhenDetached)
+{
+    FeeProject p;
+    rateDetail(p);
+    auto* frame = p.window().getFrameByURL<ZKRGridFrame>(KPFJobFrameURLUtils::bqRateDetailGridFrameURL());
+    ASSERT_TRUE(frame);
+    auto* extension = qobject_cast<ZKRGridFrameExtension*>(frame->getFrameExtension());
+    ASSERT_TRUE(extension);
+    WLXListenerList& listeners = frame->getDataSource()->editHideListeners();
+    const QList<ZKRGridEventHandler*> attached = listeners.handlers();
+    ASSERT_EQ(attached.size(), 2);
+    EXPECT_EQ(attached.back(), frame->getEventHandler()) << "the region's runs before the frame's own";
+
+    extension->attachGridEvent(frame->getEventHandler());
+    EXPECT_EQ(listeners.handlers(), attached);
+    extension->detachGridEvent(frame->getEventHandler());
+    EXPECT_EQ(listeners.handlers(), QList<ZKRGridEventHandler*>{frame->getEventHandler()});
+    extension->attachGridEvent(frame->getEventHandler());
+    EXPECT_EQ(listeners.handlers().size(), 2);
+}
