@@ -1,4 +1,3 @@
-#include "Host/Engine/WLXFilter.h"
 #include "Source/CostRatio/Catalog/KPFDorvaCatalogNames.h"
 #include "Source/CostRatio/Catalog/KPFDorvaCostRatioPlugins.h"
 #include "Source/Entry/Common/KPFDorvaUtils.h"
@@ -58,38 +57,15 @@ public:
 private:
     WLXRecord findNode(const QString& tradeName, const WLXRecord& node) const
     {
-        const KPFDorvaCatalogTrade trade = bidCatalogTrade(tradeName, Utils::is2006SeriesID(m_bid));
         const QString fee = node.asString(pfnDescription);
         const bool inMeasures =
             !Utils::is2000SeriesID(m_bid) && (kMeasures2018.contains(fee) || kMeasures2006.contains(fee));
-        const WLXTable nodes = node.table();
-
-        const WLXRecord classNode = nodes.locateEx(
-            withHefeiRoot(wlxFilter("(%1 = '%2')", WLXName{pfnDescription}, inMeasures ? Measures : PricingProcedure) +
-                              " and (" + ratioKindFilter(m_bid->taxMethod()) + ')',
-                          hefeiOnly(m_bid)));
-        if (!classNode)
-            return {};
-        const WLXRecord tradeNode = childOf(nodes, classNode, trade.catalogName);
-        if (!tradeNode)
-            return {};
-        WLXRecord feeNode = childOf(nodes, tradeNode, fee);
-        const bool hefeiVat = Utils::is2006SeriesID(m_bid) && Utils::isHeFeiJobTplName(m_bid) && fee == "增值税";
-        if (!feeNode && (hefeiVat || Utils::is2000SeriesID(m_bid)))
-            feeNode = nodes.locateEx(wlxFilter("(%1 = '%2') and (~PID.PID = %3)", WLXName{pfnDescription}, fee,
-                                               tradeNode.value(pfnRatioCatalogID)));
-        if (!feeNode)
-            return {};
-        if (!c_lOverheadAndProfit.contains(fee))
-            return feeNode;
-        const WLXRecord work = childOf(nodes, feeNode, overheadTradeName(trade));
-        return work ? work : feeNode;
-    }
-
-    static WLXRecord childOf(const WLXTable& nodes, const WLXRecord& parent, const QString& name)
-    {
-        return nodes.locateEx(
-            wlxFilter("(%1 = '%2') and (PID = %3)", WLXName{pfnDescription}, name, parent.value(pfnRatioCatalogID)));
+        // Unlike a unit project, a bid of the 2006 series looks deeper only for the VAT of a Hefei template.
+        const bool deeperFee = (Utils::is2006SeriesID(m_bid) && Utils::isHeFeiJobTplName(m_bid) && fee == "增值税") ||
+                               Utils::is2000SeriesID(m_bid);
+        return findCatalogNode(node, {bidCatalogTrade(tradeName, Utils::is2006SeriesID(m_bid)),
+                                      inMeasures ? Measures : PricingProcedure, m_bid->taxMethod(), hefeiOnly(m_bid),
+                                      deeperFee});
     }
 };
 
@@ -224,9 +200,7 @@ public:
     {
         if (!node || !(Utils::is2006SeriesID(m_bid) || Utils::is2000SeriesID(m_bid) || Utils::is2009SeriesID(m_bid)))
             return;
-        node = locateInView(view, withHefeiRoot(wlxFilter("(Description='%1') And (RatioKind=%2)",
-                                                          node.value(pfnDescription), node.value(pfnRatioKind)),
-                                                hefeiOnly(m_bid)));
+        node = relocateInView(node, view, hefeiOnly(m_bid));
     }
 };
 

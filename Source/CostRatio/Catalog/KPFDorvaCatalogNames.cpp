@@ -1,5 +1,7 @@
 #include "Source/CostRatio/Catalog/KPFDorvaCatalogNames.h"
 
+#include "Host/Engine/WLXFilter.h"
+
 namespace {
 
 /// How a project's trade name reads in the catalogue.
@@ -152,4 +154,44 @@ QString overheadTradeName(const KPFDorvaCatalogTrade& trade)
     if (trade.catalogName == "园林工程")
         return "园林绿化及仿古建筑工程";
     return trade.tradeName;
+}
+
+namespace {
+
+WLXRecord childOf(const WLXTable& nodes, const WLXRecord& parent, const QString& name)
+{
+    return nodes.locateEx(
+        wlxFilter("(%1 = '%2') and (PID = %3)", WLXName{pfnDescription}, name, parent.value(pfnRatioCatalogID)));
+}
+
+} // namespace
+
+WLXRecord findCatalogNode(const WLXRecord& node, const KPFDorvaCatalogSearch& search)
+{
+    const QString fee = node.asString(pfnDescription);
+    const WLXTable nodes = node.table();
+    const WLXRecord classNode =
+        nodes.locateEx(withHefeiRoot(wlxFilter("(%1 = '%2')", WLXName{pfnDescription}, search.className) + " and (" +
+                                         ratioKindFilter(search.taxMethod) + ')',
+                                     search.hefeiOnly));
+    if (!classNode)
+        return {};
+    const WLXRecord tradeNode = childOf(nodes, classNode, search.trade.catalogName);
+    if (!tradeNode)
+        return {};
+    WLXRecord feeNode = childOf(nodes, tradeNode, fee);
+    if (!feeNode && search.deeperFee)
+        feeNode = nodes.locateEx(wlxFilter("(%1 = '%2') and (~PID.PID = %3)", WLXName{pfnDescription}, fee,
+                                           tradeNode.value(pfnRatioCatalogID)));
+    if (!feeNode || !KPFDorvaCatalogNames::c_lOverheadAndProfit.contains(fee))
+        return feeNode;
+    const WLXRecord work = childOf(nodes, feeNode, overheadTradeName(search.trade));
+    return work ? work : feeNode;
+}
+
+WLXRecord relocateInView(const WLXRecord& node, const WLXView& view, bool hefeiOnly)
+{
+    return locateInView(view, withHefeiRoot(wlxFilter("(Description='%1') And (RatioKind=%2)",
+                                                      node.value(pfnDescription), node.value(pfnRatioKind)),
+                                            hefeiOnly));
 }

@@ -31,3 +31,21 @@ QString withHefeiRoot(const QString& condition, bool hefeiOnly);
 /// The overhead or profit node of a kind of work, below the fee: green-space and landscape trades are filed under
 /// names of their own.
 QString overheadTradeName(const KPFDorvaCatalogTrade& trade);
+
+/// How one side looks a fee's node up: the class, then the trade under it, then the fee under that trade.
+struct KPFDorvaCatalogSearch
+{
+    KPFDorvaCatalogTrade trade;
+    QString className;
+    TaxMethod taxMethod;
+    bool hefeiOnly;
+    /// Whether a fee that its trade lacks is looked for one level deeper, below a group of fees.
+    bool deeperFee;
+};
+
+/// The node whose ratio the fee of `node` takes for the trade; overhead and profit are taken by the kind of work when
+/// the catalogue has it. Empty when the class, the trade or the fee is missing.
+WLXRecord findCatalogNode(const WLXRecord& node, const KPFDorvaCatalogSearch& search);
+
+/// The first node of the view with the same name and kind, under the Hefei root or under every other one.
+WLXRecord relocateInView(const WLXRecord& node, const WLXView& view, bool hefeiOnly);

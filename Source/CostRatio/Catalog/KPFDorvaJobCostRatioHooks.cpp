@@ -1,4 +1,3 @@
-#include "Host/Engine/WLXFilter.h"
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Source/CostRatio/Catalog/KPFDorvaCatalogNames.h"
 #include "Source/CostRatio/Catalog/KPFDorvaCostRatioPlugins.h"
@@ -312,38 +311,14 @@ public:
 private:
     WLXRecord findNode(const QString& tradeName, const WLXRecord& node) const
     {
-        const KPFDorvaCatalogTrade trade = jobCatalogTrade(tradeName, Utils::is2006SeriesID(m_job));
         const QString fee = node.asString(pfnDescription);
         const bool inMeasures =
             !Utils::is2000SeriesID(m_job) && (kMeasures2018.contains(fee) || kMeasures2006.contains(fee));
-        const WLXTable nodes = node.table();
-
-        const WLXRecord classNode = nodes.locateEx(
-            withHefeiRoot(wlxFilter("(%1 = '%2')", WLXName{pfnDescription}, inMeasures ? Measures : PricingProcedure) +
-                              " and (" + ratioKindFilter(m_job->taxMethod()) + ')',
-                          hefeiOnly(m_job)));
-        if (!classNode)
-            return {};
-        const WLXRecord tradeNode = childOf(nodes, classNode, trade.catalogName);
-        if (!tradeNode)
-            return {};
-        WLXRecord feeNode = childOf(nodes, tradeNode, fee);
-        if (!feeNode &&
-            ((Utils::is2006SeriesID(m_job) && kDeeperFees2006.contains(fee)) || Utils::is2000SeriesID(m_job)))
-            feeNode = nodes.locateEx(wlxFilter("(%1 = '%2') and (~PID.PID = %3)", WLXName{pfnDescription}, fee,
-                                               tradeNode.value(pfnRatioCatalogID)));
-        if (!feeNode)
-            return {};
-        if (!c_lOverheadAndProfit.contains(fee))
-            return feeNode;
-        const WLXRecord work = childOf(nodes, feeNode, overheadTradeName(trade));
-        return work ? work : feeNode;
-    }
-
-    static WLXRecord childOf(const WLXTable& nodes, const WLXRecord& parent, const QString& name)
-    {
-        return nodes.locateEx(
-            wlxFilter("(%1 = '%2') and (PID = %3)", WLXName{pfnDescription}, name, parent.value(pfnRatioCatalogID)));
+        const bool deeperFee =
+            (Utils::is2006SeriesID(m_job) && kDeeperFees2006.contains(fee)) || Utils::is2000SeriesID(m_job);
+        return findCatalogNode(node, {jobCatalogTrade(tradeName, Utils::is2006SeriesID(m_job)),
+                                      inMeasures ? Measures : PricingProcedure, m_job->taxMethod(), hefeiOnly(m_job),
+                                      deeperFee});
     }
 };
 
@@ -401,9 +376,7 @@ public:
     {
         if (!node || !(Utils::is2006SeriesID(m_job) || Utils::is2000SeriesID(m_job) || Utils::is2009SeriesID(m_job)))
             return;
-        node = locateInView(view, withHefeiRoot(wlxFilter("(Description='%1') And (RatioKind=%2)",
-                                                          node.value(pfnDescription), node.value(pfnRatioKind)),
-                                                hefeiOnly(m_job)));
+        node = relocateInView(node, view, hefeiOnly(m_job));
     }
 };
 
