@@ -61,18 +61,24 @@ TEST(BidSummary, UnifiedRatioRepricesEveryUnitProjectOfTheTrade)
     EXPECT_EQ(analysis.text(total, "工程造价"), QString::number(building.total(), 'f', 2));
 }
 
-TEST(BidSummary, RatioTypedAsTextChangesNothing)
+TEST(BidSummary, BadRatioIsRefusedAndChangesNothing)
 {
     TestProject p{"2018"};
     BidSummary summary(p);
     const std::string before = snapshot(p.bid->jobs().at(0)->model());
+    QStringList shown;
     p.prompt.willRun([&](QDialog& dialog) {
         KPFGridDriver ratios = KPFGridDriver::in(dialog);
-        ratios.type(ratios.row("民用建筑"), "管理费", "二十");
-        press(dialog, "取消");
+        const int row = ratios.row("民用建筑");
+        for (const char* typed : {"二十", "-5", "12.1234567"}) {
+            ratios.type(row, "管理费", typed);
+            shown << ratios.text(row, "管理费");
+        }
+        press(dialog, "确定");
     });
     press(*summary.window.rootFrame(), "统一设置费率");
-    p.prompt.takeMessages();
+    EXPECT_EQ(p.prompt.takeMessages().size(), 3);
+    EXPECT_EQ(shown, QStringList({"15", "15", "15"}));
     EXPECT_EQ(snapshot(p.bid->jobs().at(0)->model()), before);
 }
 

@@ -122,3 +122,21 @@ TEST(RateDetail, HandlerStandsOnceAtTheFrontAndGoesWhenDetached)
     extension->attachGridEvent(frame->getEventHandler());
     EXPECT_EQ(listeners.handlers().size(), 2);
 }
+
+TEST(QueryCostRatio, RatioTakenIntoTheFeeSummaryGoesToTheMainTrade)
+{
+    FeeProject p;
+    KPFGridDriver summary = p.summary();
+    const int tax = summary.row(p.line(900));
+    summary.select(tax);
+    p.prompt.willRun([&](QDialog& dialog) {
+        auto* form = dialog.findChild<KPFQueryCostRatioForm*>();
+        form->searchBox()->setText("安全文明施工费");
+        emit form->searchBox()->returnPressed();
+        KPFGridDriver::in(dialog).select(0);
+        press(dialog, "确定");
+    });
+    p.press("查询费率");
+    EXPECT_EQ(p.line(900).asFloat(pfnCostRatio), 3.3);
+    EXPECT_THAT(p.mainRatios(), Mentions("Ratio900=3.3"));
+}

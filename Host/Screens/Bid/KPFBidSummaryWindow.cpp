@@ -3,6 +3,7 @@
 #include "Host/Features/Fees/KPFBidCostAnalysis.h"
 #include "Host/Screens/Fees/KPFFeePages.h"
 #include "Host/Screens/Fees/KPFModelGridFrame.h"
+#include "Host/Screens/Fees/KPFRateDetailFrames.h"
 #include "Host/UI/ZKRDialog.h"
 
 #include <QBoxLayout>
@@ -12,6 +13,36 @@ namespace {
 
 constexpr char actUnifiedRatios[] = "UnifiedCostRatios";
 
+/// A ratio is a number of no more than six decimals, not below zero; an empty cell unsets it.
+class KPFUnifiedRatioHandler : public KPFGridEventHandler
+{
+public:
+    void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool& accept, bool& handled) override
+    {
+        if (!cell.field.fieldName().startsWith("Ratio"))
+            return;
+        handled = true;
+        try {
+            cell.field.setValue(typedCostRatio(value));
+        } catch (const KPFException& refusal) {
+            TXRBMessageBox::tip(refusal.message());
+            accept = false;
+        }
+    }
+};
+
+class KPFUnifiedRatioGridFrame : public KPFModelGridFrame
+{
+public:
+    using KPFModelGridFrame::KPFModelGridFrame;
+
+protected:
+    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override
+    {
+        return std::make_unique<KPFUnifiedRatioHandler>();
+    }
+};
+
 /// Sets the ratios of each trade once for every unit project of the bid.
 class KPFUnifiedRatioForm : public ZKRDialog
 {
@@ -19,8 +50,9 @@ public:
     KPFUnifiedRatioForm(QWidget* parent, IZKRUIService* uiService, IKPFBidService& bid)
         : ZKRDialog(parent, uiService), m_ratios(bid), m_model(m_ratios.build())
     {
-        auto* grid = new KPFModelGridFrame(m_model.table(ptnUnifiedRatios).createView(),
-                                           KPFInstallPathUtils::getHostWLFPath(bid.context()) + "UnifiedRatios.WLF");
+        auto* grid =
+            new KPFUnifiedRatioGridFrame(m_model.table(ptnUnifiedRatios).createView(),
+                                         KPFInstallPathUtils::getHostWLFPath(bid.context()) + "UnifiedRatios.WLF");
         grid->initInDialog(this, uiService, "KPFUnifiedRatioGridFrame", 1);
         mainLayout()->insertWidget(0, grid, 1);
         setWindowTitle("统一设置费率");
