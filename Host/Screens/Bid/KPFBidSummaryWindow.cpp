@@ -56,7 +56,7 @@ public:
         grid->initInDialog(this, uiService, "KPFUnifiedRatioGridFrame", 1);
         mainLayout()->insertWidget(0, grid, 1);
         setWindowTitle("统一设置费率");
-        resize(900, 320);
+        resize(1100, 300);
     }
 
     void accept() override
