@@ -34,7 +34,8 @@ KPFNormDBList::KPFNormDBList(const QString& libraryPath)
             m_series.emplace_back(INormDBSeries{id, row.asString(pfnName), id + '\\', libraryPath});
         for (const WLXRecord& normDB : catalog.table("NormDB").locateAll("Series", id))
             m_normDBs.emplace_back(normDB.id(), normDB.asString(pfnName), series,
-                                   series.fullPath(series.location + normDB.asString("Folder")));
+                                   series.fullPath(series.location + normDB.asString("Folder")),
+                                   normDB.hasField("Kind") ? normDB.asInteger("Kind") : 0);
     }
 }
 

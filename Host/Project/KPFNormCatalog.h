@@ -22,8 +22,8 @@ public:
 class INormDBInfo
 {
 public:
-    INormDBInfo(int id, const QString& name, const INormDBSeries& series, const QString& location)
-        : m_id(id), m_name(name), m_series(&series), m_location(location)
+    INormDBInfo(int id, const QString& name, const INormDBSeries& series, const QString& location, int kind = 0)
+        : m_id(id), m_name(name), m_series(&series), m_location(location), m_kind(kind)
     {
     }
 
@@ -33,6 +33,8 @@ public:
     /// The full name of its folder, without a last separator.
     QString location() const { return m_location; }
     void setLocation(const QString& location);
+    /// The catalogue's code for the kind of work the database prices (rail works, landscape and so on); 0 when unset.
+    int kind() const { return m_kind; }
 
     /// Read on first use, and shared by all projects: never write to it.
     WLXModel model() const;
@@ -45,6 +47,7 @@ private:
     QString m_name;
     const INormDBSeries* m_series;
     QString m_location;
+    int m_kind;
     mutable WLXModel m_model;
 };
 

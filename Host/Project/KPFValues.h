@@ -23,7 +23,7 @@ enum class GrossRateCalcStyle { ByBQItem = 0, ByNormItem = 2 };
 enum class NormDBSelection { BeforeRevision = 0, Revised = 1 };
 
 /// Whose copy of the bid this is.
-enum class ProductRole { None = 0, Owner = 1, Bidder = 2, ControlPrice = 3 };
+enum class ProductRole { None = 0, Owner = 1, Bidder = 2, ControlPrice = 3, Reviewer = 4 };
 
 /// The product in which the edition runs. Only the full one takes part in e-bidding.
 enum class ProductEdition { Full = 1, Basic = 2, Review = 4 };
@@ -49,6 +49,13 @@ enum class OperationState {
     UpdateFromTender = 40,
     SwitchTemplates = 44,
 };
+
+/// Why a trade is asked to take over the ratios of a gross-rate template: the template was loaded from a file, a
+/// ratio of a BQ item's or of a norm item's template was edited, or the template that prices a row was changed.
+enum class RatioSyncKind { TemplateLoaded = 0, BQItemRatioEdited = 1, NormItemRatioEdited = 2, TemplateChosen = 3 };
+
+/// Where a fee lies in the cost-ratio catalogue.
+enum class RatioCatalogKind { Unknown = 0, PricingProcedure = 1, Measures = 2 };
 
 enum class NodeType { Bid = 0, Building = 1, UnitProject = 2 };
 

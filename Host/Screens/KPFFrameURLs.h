@@ -8,6 +8,8 @@ inline constexpr char fnCostConditionGridFrame[] = "CostConditionGridFrame";
 inline constexpr char fnCostRatioGridFrame[] = "CostRatioGridFrame";
 inline constexpr char fnSummaryGroupFrame[] = "SummaryGroupFrame";
 inline constexpr char fnSummaryModuleFrame[] = "SummaryModuleFrame";
+inline constexpr char fnDustControlModuleFrame[] = "DustControlModuleFrame";
+inline constexpr char fnDustControlGridFrame[] = "DustControlGridFrame";
 inline constexpr char fnBQGroupFrame[] = "BQGroupFrame";
 inline constexpr char fnBQModuleFrame[] = "BQModuleFrame";
 inline constexpr char fnLMMDetailGridFrame[] = "LMMDetailGridFrame";
@@ -20,12 +22,20 @@ inline constexpr char fnOverHighGridFrame[] = "OverHighGridFrame";
 inline constexpr char fnSpecAndWorkScopeSlaveFrame[] = "SpecAndWorkScopeSlaveFrame";
 inline constexpr char fnSpecGridFrame[] = "SpecGridFrame";
 inline constexpr char fnQuantityDetailFrame[] = "QuantityDetailFrame";
+inline constexpr char fnRateDetailGridFrame[] = "RateDetailGridFrame";
+inline constexpr char fnQueryCostRatioFrame[] = "QueryCostRatioFrame";
+inline constexpr char fnAdjustViewRateDetailFrame[] = "AdjustViewRateDetailFrame";
+inline constexpr char fnAdjustViewRateDetailGridFrame[] = "AdjustViewRateDetailGridFrame";
+inline constexpr char fnMergedBidEditor[] = "MergedBidEditor";
 inline constexpr char fnOptionFrame[] = "OptionFrame";
 inline constexpr char fnCalOption[] = "CalOption";
 inline constexpr char fnDisplayOption[] = "DisplayOption";
 
 inline constexpr char fnBid[] = "Bid";
 inline constexpr char fnUnifiedNavWorkSpaceFrame[] = "UnifiedNavWorkSpaceFrame";
+inline constexpr char fnBidSum[] = "BidSum";
+inline constexpr char fnBidCostConditionGridFrame[] = "BidCostConditionGridFrame";
+inline constexpr char fnBidCostAnalysisGridFrame[] = "BidCostAnalysisGridFrame";
 
 class KPFJobFrameURLUtils
 {
@@ -55,6 +65,10 @@ public:
     {
         return KPFURLUtils::connectURL({fnJob, fnSummaryGroupFrame, fnSummaryModuleFrame, fnMaster});
     }
+    static QString dustControlGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, fnSummaryGroupFrame, fnDustControlModuleFrame, fnMaster});
+    }
     static QString bqModuleFrameURL() { return KPFURLUtils::connectURL({fnJob, fnBQGroupFrame, fnBQModuleFrame}); }
     static QString bqGridFrameURL() { return KPFURLUtils::connectURL({bqModuleFrameURL(), fnMaster}); }
     static QString bqSlaveGroupFrameURL() { return KPFURLUtils::connectURL({bqModuleFrameURL(), fnSlave}); }
@@ -70,6 +84,31 @@ public:
             urls << KPFURLUtils::connectURL({page, name}) << KPFURLUtils::connectURL({page, "Adjust" + name});
         return urls;
     }
+    static QString measureGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, "MeasureGroupFrame", "MeasureModuleFrame", fnMaster});
+    }
+    static QString bqRateDetailGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({bqSlaveGroupFrameURL(), fnRateDetailGridFrame});
+    }
+    static QString measureRateDetailGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({measureSlaveGroupFrameURL(), fnRateDetailGridFrame});
+    }
+    static QString bqQuantityDetailFrameURL()
+    {
+        return KPFURLUtils::connectURL({bqSlaveGroupFrameURL(), fnQuantityDetailFrame});
+    }
+    /// The pages below the items in the view that adjusts their rates.
+    static QString bqAdjustSlaveGroupURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, fnBQGroupFrame, "BQAdjustModuleFrame", fnSlave});
+    }
+    static QString measureAdjustSlaveGroupURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, "MeasureGroupFrame", "MeasureAdjustModuleFrame", fnSlave});
+    }
     static QString bqLMMDetailGridFrameURL()
     {
         return KPFURLUtils::connectURL({bqSlaveGroupFrameURL(), fnLMMDetailGridFrame});
@@ -81,8 +120,35 @@ class KPFBidFrameURLUtils
 public:
     static QString bidOptionFrameURL() { return KPFURLUtils::connectURL({fnBid, fnOptionFrame}); }
     static QString bidBudgetOptionFrameURL() { return KPFURLUtils::connectURL({bidOptionFrameURL(), fnDisplayOption}); }
+    static QString bidCostConditionGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnBidSum, fnBidCostConditionGridFrame});
+    }
+    static QString bidDustControlGridFrameURL() { return KPFURLUtils::connectURL({fnBidSum, fnDustControlGridFrame}); }
+    static QString bidCostAnalysisGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnBidSum, fnBidCostAnalysisGridFrame});
+    }
     static QString unifiedNavWorkSpaceFrameURL()
     {
         return KPFURLUtils::connectURL({fnBid, fnUnifiedNavWorkSpaceFrame});
+    }
+};
+
+/// The editor in which the unit projects of a bid are worked on together.
+class KPFMergeBidEditorFrameURLUtils
+{
+public:
+    static QString mergedBidEditorProvisionalAmountGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnMergedBidEditor, "ProvisionalAmountGridFrame"});
+    }
+    static QString mergedBidEditorMeasureGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnMergedBidEditor, "MeasureGroupFrame", fnMaster});
+    }
+    static QString mergedBidEditorMeasureRateDetailGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnMergedBidEditor, "MeasureGroupFrame", fnSlave, fnRateDetailGridFrame});
     }
 };

@@ -1,6 +1,7 @@
 // dorva-samples RECIPES BIDS: builds a sample bid from each recipe, by entering its items from the norm library.
 
 #include "Host/Features/Application/KPFApplication.h"
+#include "Host/Features/Fees/KPFFeeNames.h"
 #include "Host/Features/Fees/KPFTemplateService.h"
 #include "Host/Project/KPFProjectFactory.h"
 #include "Workbench/Kit/KPFBuildTree.h"
@@ -43,6 +44,23 @@ void addItems(KPFJobBuilder& builder, const QJsonValue& items, decltype(&KPFJobB
     }
 }
 
+/// A bid's fees carry the trade type that they belong to.
+void addDustControl(const WLXModel& model, const QJsonValue& fees)
+{
+    const WLXTable rows = model.table(ptnDustControl);
+    for (const QJsonValue& fee : fees.toArray()) {
+        const WLXRecord row = rows.appendNew({{pfnDescription, fee["name"].toString()},
+                                              {"BaseQuantityRemark", fee["remark"].toString()},
+                                              {"CanModifyBaseQuantity", fee["modifiable"].toBool()},
+                                              {"CalculationType", fee["calculation"].toInt()},
+                                              {pfnCostRatio, fee["ratio"].toDouble()},
+                                              {pfnUnit, fee["unit"].toString()}});
+        row.setExpression("BaseQuantity", fee["base"].toString());
+        if (fee["tradeType"].isDouble())
+            row.setAsInteger(pfnTradeType, fee["tradeType"].toInt());
+    }
+}
+
 void fill(IKPFJobService& job, const QJsonValue& unit)
 {
     KPFJobBuilder builder(job);
@@ -63,6 +81,8 @@ void fill(IKPFJobService& job, const QJsonValue& unit)
                         {pfnOtherItemTypeID, item["type"].toInt()},
                         {pfnAmount, item["amount"].toDouble()}});
 
+    addDustControl(job.model(), unit["dustControl"]);
+
     const QJsonObject prices = unit["marketPrices"].toObject();
     for (auto price = prices.begin(); price != prices.end(); ++price)
         job.model().table(ptnResource).locate(pfnCode, price.key()).setAsFloat(pfn_MarketRate, price->toDouble());
@@ -73,6 +93,8 @@ void buildSample(KPFApplication& application, const QString& recipePath, const Q
     const QJsonObject recipe = readJsonFile(recipePath, "SampleBid");
     const auto bid =
         KPFProjectFactory::newBid(application, recipe["name"].toString(), optionsOf(recipe, recipe["units"][0]));
+    addDustControl(bid->model(), recipe["dustControl"]);
+    bid->rootNode().setAsString("YCZLCostRatios", recipe["dustBaseQuantities"].toString());
     const WLXRecord building = bid->addBuilding(recipe["building"].toString());
     for (const QJsonValue& unit : recipe["units"].toArray()) {
         const WLXModel model = KPFProjectFactory::newJobModel(application, optionsOf(recipe, unit));

@@ -6,6 +6,7 @@
 #include "Host/Features/Conversion/KPFResBatchConvService.h"
 #include "Host/Features/EBid/KPFEBiddingImport.h"
 #include "Host/Features/EBid/KPFEBiddingService.h"
+#include "Host/Features/Fees/KPFCostRatioCatalog.h"
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Features/Fees/KPFTemplateService.h"
 #include "Host/Features/Items/KPFTitleService.h"
@@ -51,6 +52,8 @@ void KPFApplication::startService(IKPFJobService& job)
     add<IKPFGrossRateServicePlugin>(job);
     add<IKPFRatioFilesServicePlugin>(job);
     add<IKPFCostCodeServicePlugin>(job);
+    add<IKPFCostRatioServicePlugin>(job);
+    add<IKPFCostRatioSettingServicePlugin>(job);
     add<IKPFJobMarketPriceServicePlugin>(job);
     add<IKPFResourceServicePlugin>(job);
     add<IKPFAdjustCostServicePlugin>(job);
@@ -66,6 +69,8 @@ void KPFApplication::startService(IKPFBidService& bid)
     add<IKPFSysOptionServicePlugin>(bid);
     add<IKPFBidBDSBuildServicePlugin>(bid);
     add<IKPFRatioFilesServicePlugin>(bid);
+    add<IKPFBidCostRatioServicePlugin>(bid);
+    add<IKPFBidCostServicePlugin>(bid);
     add<IKPFEBiddingServicePlugin>(bid);
     add<IKPFBDSTransferServicePlugin>(bid);
     add<IKPFEBiddingFileGenerateServicePlugin>(bid);

@@ -148,7 +148,7 @@ void IKPFRatioFilesService::applyTradeRatios(const QStringList& names)
         // A line without a ratio is a sum, and stays one. A ratio that the user has cleared counts as 0.
         const auto apply = [&](const WLXRecord& line, const QString& name) {
             if (ratios.indexOfName(name) >= 0 && !line.isNull(pfnCostRatio) &&
-                (names.isEmpty() || names.contains(name)))
+                (names.isEmpty() || names.contains(name)) && takesRatio(line.table(), line, name))
                 line.setAsFloat(pfnCostRatio, strToFloat(ratios.value(name)));
         };
         const auto applyByType = [&](const WLXTable& lines) {
@@ -167,5 +167,54 @@ void IKPFRatioFilesService::applyTradeRatios(const QStringList& names)
                 apply(formula, ratio.fieldName());
         }
     }
+    update.commit();
+}
+
+IKPFCostRatioSettingServicePlugin* IKPFRatioFilesService::settingHooks() const
+{
+    for (const auto& plugin : m_project.plugins()) {
+        if (auto* hooks = dynamic_cast<IKPFCostRatioSettingServicePlugin*>(plugin.get()))
+            return hooks;
+    }
+    return nullptr;
+}
+
+bool IKPFRatioFilesService::takesRatio(const WLXTable& lines, const WLXRecord& line, const QString& name) const
+{
+    bool needSwitch = true;
+    QString fieldName = name;
+    if (IKPFCostRatioSettingServicePlugin* hooks = settingHooks())
+        hooks->call(&IKPFQueryNeedSwitchRatioByFieldPlugin::doQueryNeedSwitchRatioByField, lines, line, fieldName,
+                    needSwitch);
+    return needSwitch;
+}
+
+/// The main trade's for a line of the fee summary, else the trade whose gross-rate template holds the line.
+int IKPFRatioFilesService::tradeOfLine(const WLXRecord& line) const
+{
+    const int main = m_project.option().asInteger(pfnTradeSummaryID);
+    if (line.table().isSelfName(ptnSummary))
+        return main;
+    for (const WLXRecord& trade : m_project.model().table(ptnTradeSummary).records()) {
+        const WLXRecord grossRate = trade.masterRecord(pfnGrossRateTempletID);
+        if (grossRate && grossRate.asTable(pfnTempletDetail).findByID(line.id()) == line)
+            return trade.id();
+    }
+    return 0;
+}
+
+void IKPFRatioFilesService::refreshEditedRatio(const WLXField& ratio)
+{
+    bool needRefresh = true;
+    if (IKPFCostRatioSettingServicePlugin* hooks = settingHooks())
+        hooks->call(&IKPFQueryNeedRefreshCostRatioPlugin::doQueryNeedRefreshCostRatio, ratio, needRefresh);
+    const WLXRecord line = ratio.record();
+    const int trade = needRefresh ? tradeOfLine(line) : 0;
+    if (!trade)
+        return;
+    WLXUpdateGuard update(m_project.model());
+    KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(m_project.model().table(ptnTradeCostRatios), trade,
+                                                       KPFCostRatiosSettingUtils::ratioEntry(line));
+    applyTradeRatios({KPFCostRatiosSettingUtils::ratioName(line.asInteger(pfnGrossRateTypeID))});
     update.commit();
 }

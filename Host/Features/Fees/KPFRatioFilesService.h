@@ -24,6 +24,17 @@ class IKPFRatioFilesServicePlugin
                           IKPFBeforeCostConditionAssignPlugin, IKPFSaveCostConditionsPlugin>
 {};
 
+/// Asked before a trade's ratio is written into the lines of a table: whether that table takes it.
+KPF_HOOK(IKPFQueryNeedSwitchRatioByFieldPlugin,
+         doQueryNeedSwitchRatioByField(const WLXTable& table, const WLXRecord& record, QString& fieldName,
+                                       bool& needSwitch));
+/// Asked after a line's ratio has been typed: whether the trade and the other lines that take it follow.
+KPF_HOOK(IKPFQueryNeedRefreshCostRatioPlugin, doQueryNeedRefreshCostRatio(const WLXField& field, bool& needRefresh));
+
+class IKPFCostRatioSettingServicePlugin
+    : public KPFHookLists<IKPFQueryNeedSwitchRatioByFieldPlugin, IKPFQueryNeedRefreshCostRatioPlugin>
+{};
+
 /// The grid setting of the screen on which the ratios of all trades are set together.
 KPF_HOOK(IKPFGetWLFFilePlugin, doGetWLFFile(QString& file));
 
@@ -59,10 +70,17 @@ public:
     void initTradeRatios() { takeRatios({}); }
     /// Writes the trades' ratios, all or the named ones, into gross-rate templates, formula measures and fee summary.
     void applyTradeRatios(const QStringList& names = {});
+    /// A ratio typed into a line of the fee summary or of a gross-rate template: unless the region keeps it to that
+    /// line, its trade takes it, and the other lines that take the same ratio follow.
+    void refreshEditedRatio(const WLXField& ratio);
 
 private:
     IKPFRatioFilesServicePlugin& hooks() const { return m_project.plugin<IKPFRatioFilesServicePlugin>(); }
     bool holds(const WLXRecord& rule, int tradeSummaryID) const;
+    /// Null for a bid, whose ratios the unit projects set.
+    IKPFCostRatioSettingServicePlugin* settingHooks() const;
+    bool takesRatio(const WLXTable& lines, const WLXRecord& line, const QString& name) const;
+    int tradeOfLine(const WLXRecord& line) const;
     QStringList takeRatios(const QString& dependingOn);
 
     IKPFService& m_project;

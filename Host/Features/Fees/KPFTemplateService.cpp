@@ -1,5 +1,6 @@
 #include "Host/Features/Fees/KPFTemplateService.h"
 
+#include "Host/Features/Fees/KPFCostRatioCatalog.h"
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 
 #include <QFileInfo>
@@ -114,7 +115,9 @@ void IKPFTemplateService::addTrade(const WLXRecord& guideRow)
             trades.appendNew(
                 {{key, guideRow.value(key)}, {pfnDescription, name}, {pfnGrossRateTempletID, grossRate.id()}});
     }
-    model.table(ptnTradeCostRatios).appendNew({{pfnTradeSummaryID, guideRow.value(pfnTradeSummaryID)}});
+    const WLXRecord ratios =
+        model.table(ptnTradeCostRatios).appendNew({{pfnTradeSummaryID, guideRow.value(pfnTradeSummaryID)}});
+    m_job.service<IKPFCostRatioCatalogService>().newTradeRatios(ratios);
 }
 
 void IKPFTemplateService::removeTemplateMeasures()

@@ -1,6 +1,7 @@
 #include "Host/Screens/Bid/KPFBidWindow.h"
 
 #include "Host/Project/KPFProject.h"
+#include "Host/Screens/Bid/KPFBidSummaryWindow.h"
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Host/UI/Grid/ZKRGridFrame.h"
 
@@ -35,6 +36,16 @@ public:
         return *window;
     }
 
+    /// Opened on first use.
+    KPFBidSummaryWindow& summary()
+    {
+        if (!m_summary) {
+            m_summary = std::make_unique<KPFBidSummaryWindow>(*getBidService(), m_region);
+            m_pages->addWidget(m_summary->rootFrame());
+        }
+        return *m_summary;
+    }
+
     KPFGridFrame& tree() const { return *m_tree; }
 
 protected:
@@ -64,7 +75,9 @@ private:
     void showNode(const WLXRecord& node)
     {
         m_pages->setCurrentIndex(0);
-        if (IKPFJobService* job = node ? getBidService()->job(node.id()) : nullptr)
+        if (node && NodeType(node.asInteger(pfnNodeType)) == NodeType::Bid)
+            m_pages->setCurrentWidget(summary().rootFrame());
+        else if (IKPFJobService* job = node ? getBidService()->job(node.id()) : nullptr)
             m_pages->setCurrentWidget(windowOf(*job).rootFrame());
     }
 
@@ -72,6 +85,7 @@ private:
     KPFGridFrame* m_tree = nullptr;
     QStackedWidget* m_pages = nullptr;
     std::map<const IKPFJobService*, std::unique_ptr<KPFJobWindow>> m_jobWindows;
+    std::unique_ptr<KPFBidSummaryWindow> m_summary;
 };
 
 } // namespace
@@ -86,5 +100,13 @@ KPFJobWindow& KPFBidWindow::showJob(IKPFJobService& job)
     auto& frame = static_cast<KPFBidFrame&>(*rootFrame());
     KPFJobWindow& window = frame.windowOf(job);
     frame.tree().getGrid()->setCurrentRecord(job.bidNode());
+    return window;
+}
+
+KPFBidSummaryWindow& KPFBidWindow::showSummary()
+{
+    auto& frame = static_cast<KPFBidFrame&>(*rootFrame());
+    KPFBidSummaryWindow& window = frame.summary();
+    frame.tree().getGrid()->setCurrentRecord(static_cast<IKPFBidService*>(getService())->rootNode());
     return window;
 }

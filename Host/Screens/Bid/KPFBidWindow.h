@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Host/Screens/Bid/KPFBidSummaryWindow.h"
 #include "Host/Screens/Job/KPFJobWindow.h"
 
 /// The window of a bid: the tree of its unit projects, beside the window of the one that is chosen.
@@ -11,4 +12,6 @@ public:
 
     /// Chooses the unit project in the tree.
     KPFJobWindow& showJob(IKPFJobService& job);
+    /// Chooses the bid itself in the tree.
+    KPFBidSummaryWindow& showSummary();
 };

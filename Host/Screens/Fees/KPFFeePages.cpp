@@ -1,12 +1,15 @@
 #include "Host/Screens/Fees/KPFFeePages.h"
 
+#include "Host/Features/Fees/KPFCostRatioCatalog.h"
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Features/Fees/KPFTemplateService.h"
+#include "Host/Screens/Fees/KPFRateDetailFrames.h"
 #include "Host/UI/Grid/ZKRGridFrame.h"
 
 namespace {
 
 constexpr char actLoadTemplate[] = "LoadSummaryTemplate";
+constexpr char actQueryCostRatio[] = "QuerySummaryCostRatio";
 
 /// The text of a number, or an empty one.
 QString typedRatio(const QVariant& value)
@@ -52,6 +55,9 @@ public:
         const WLXModel settings = m_ratios.populateSettings();
         settings.table(ptnCostConditions).findByID(cell.record.id()).setValue(pfnContent, WLXValue::fromVariant(value));
         m_ratios.saveSettings(settings);
+        if (IKPFBidService* bid = getOwnerGrid()->getBidService())
+            bid->plugin<IKPFBidCostRatioServicePlugin>().call(&IKPFAfterApplyModifyToBidPlugin::doAfterApplyModifyToBid,
+                                                              bid->model(), settings, bid->rootNode().id(), true);
         handled = true;
     }
 
@@ -62,33 +68,6 @@ private:
     }
 
     IKPFRatioFilesService& m_ratios;
-    WLXModel m_settings;
-};
-
-class KPFCostConditionGridFrame : public KPFGridFrame
-{
-protected:
-    std::vector<WLXView> createViews() override
-    {
-        m_settings = ratios().populateSettings();
-        return {getJobService()
-                    ->model()
-                    .table(ptnCostConditions)
-                    .createView({}, [shown = m_settings.table(ptnCostConditions)](const WLXRecord& row) {
-                        return bool(shown.findByID(row.id()));
-                    })};
-    }
-    QString getGridSettingFileName() override { return hostSettingFile("CostConditions.WLF"); }
-    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override
-    {
-        return std::make_unique<KPFCostConditionHandler>(ratios(), m_settings);
-    }
-    /// One condition's choice means nothing to another, so there is no filling down.
-    void createPopupMenu(IZKRMenuBar*) override {}
-
-private:
-    IKPFRatioFilesService& ratios() const { return getJobService()->service<IKPFRatioFilesService>(); }
-
     WLXModel m_settings;
 };
 
@@ -134,15 +113,14 @@ public:
             value = QBrush(QColor(0xe9, 0xe6, 0xf5));
     }
 
-    /// The main trade keeps a ratio that is typed here. A change that breaks the total is refused.
+    /// The main trade keeps a ratio that is typed here, and the other lines of that ratio follow. A change that breaks
+    /// the total is refused.
     void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&, bool& handled) override
     {
         const IKPFJobService& job = *getOwnerGrid()->getJobService();
         if (cell.isField(pfnCostRatio)) {
             cell.field.setValue(typedRatio(value));
-            KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(job.model().table(ptnTradeCostRatios),
-                                                               job.option().asInteger(pfnTradeSummaryID),
-                                                               KPFCostRatiosSettingUtils::ratioEntry(cell.record));
+            getOwnerGrid()->getJobService()->service<IKPFRatioFilesService>().refreshEditedRatio(cell.field);
         } else {
             cell.field.setValue(cell.isField(pfnBaseAmount) ? KPFStrUtils::getEnglishString(value.toString())
                                                             : value.toString());
@@ -168,12 +146,17 @@ protected:
         actions->add(actLoadTemplate, "载入 模板", ":/HostIcons/LoadTemplate.png")->setWork(this, [this] {
             loadTemplate();
         });
+        actions->add(actQueryCostRatio, "查询费率")->setWork(this, [this] {
+            if (const WLXRecord line = currentRecord())
+                queryCostRatio(*this, line);
+        });
     }
 
     IZKRToolBar* createToolBar() override
     {
         IZKRToolBar* toolBar = newToolBar();
         toolBar->addAction(RibbonGroup::Tool, actLoadTemplate);
+        toolBar->addAction(RibbonGroup::Tool, actQueryCostRatio);
         return toolBar;
     }
 
@@ -195,7 +178,43 @@ protected:
     void registerFrameFactory(IZKRFrameFactories* frames) override { frames->add<KPFSummaryGridFrame>(fnMaster); }
 };
 
+/// What the dust-control fees come to; their base quantities are set in the region's dialog.
+class KPFDustControlModuleFrame : public KPFModuleFrame
+{
+protected:
+    void registerFrameFactory(IZKRFrameFactories* frames) override { frames->add<KPFDustControlGridFrame>(fnMaster); }
+};
+
 } // namespace
+
+std::vector<WLXView> KPFCostConditionGridFrame::createViews()
+{
+    m_settings = ratios().populateSettings();
+    return {uiService()
+                ->getService()
+                ->model()
+                .table(ptnCostConditions)
+                .createView({}, [shown = m_settings.table(ptnCostConditions)](const WLXRecord& row) {
+                    return bool(shown.findByID(row.id()));
+                })};
+}
+
+QString KPFCostConditionGridFrame::getGridSettingFileName()
+{
+    return hostSettingFile("CostConditions.WLF");
+}
+
+std::unique_ptr<ZKRGridEventHandler> KPFCostConditionGridFrame::createGridEventHandler()
+{
+    return std::make_unique<KPFCostConditionHandler>(ratios(), m_settings);
+}
+
+IKPFRatioFilesService& KPFCostConditionGridFrame::ratios() const
+{
+    if (IKPFJobService* job = getJobService())
+        return job->service<IKPFRatioFilesService>();
+    return getBidService()->service<IKPFRatioFilesService>();
+}
 
 void KPFCostRatioModuleFrame::registerFrameFactory(IZKRFrameFactories* frames)
 {
@@ -206,4 +225,16 @@ void KPFCostRatioModuleFrame::registerFrameFactory(IZKRFrameFactories* frames)
 void KPFSummaryGroupFrame::registerFrameFactory(IZKRFrameFactories* modules)
 {
     modules->add<KPFSummaryModuleFrame>(fnSummaryModuleFrame, "费用汇总");
+    if (getJobService()->pricingMode() == PricingMode::BQ)
+        modules->add<KPFDustControlModuleFrame>(fnDustControlModuleFrame, "扬尘治理");
+}
+
+std::vector<WLXView> KPFDustControlGridFrame::createViews()
+{
+    return {uiService()->getService()->model().table(ptnDustControl).createView()};
+}
+
+QString KPFDustControlGridFrame::getGridSettingFileName()
+{
+    return hostSettingFile("DustControl.WLF");
 }

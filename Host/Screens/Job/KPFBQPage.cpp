@@ -1,5 +1,6 @@
 #include "Host/Screens/Job/KPFBQPage.h"
 
+#include "Host/Screens/Fees/KPFRateDetailFrames.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/Job/KPFItemSlaveFrames.h"
 #include "Host/Screens/Job/KPFLMMDetailGridFrame.h"
@@ -16,6 +17,7 @@ protected:
         if (getJobService()->pricingMode() == PricingMode::BQ)
             pages->add<KPFBQSpecAndWorkScopeFrame>(fnSpecAndWorkScopeSlaveFrame, "特征及内容");
         pages->add<KPFQuantityDetailFrame>(fnQuantityDetailFrame, "工程量明细");
+        pages->add<KPFRateDetailGridFrame>(fnRateDetailGridFrame, "单价构成");
     }
 };
 

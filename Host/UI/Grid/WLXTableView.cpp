@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSizeGrip>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -100,6 +101,8 @@ private:
             auto* box = new ZKRWindowComboBoxEx(parent);
             box->addItem(source().index(cell.row, cell.col).data().toString());
             source().listeners().ask(&ZKRGridEventHandler::onGetDropDownWindow, cell, box);
+            connect(box, &ZKRWindowComboBoxEx::popupClosed, this,
+                    [this, box] { emit const_cast<Delegate*>(this)->closeEditor(box); });
             return box;
         }
 
@@ -147,8 +150,24 @@ void ZKRWindowComboBoxEx::showPopup()
     if (!m_popup)
         return;
     m_popup->move(mapToGlobal(rect().bottomLeft()));
-    m_popup->resize(m_popup->minimumSize().expandedTo({width(), 0}));
+    m_popup->resize(m_popup->minimumSize().expandedTo(m_popupSize).expandedTo({width(), 0}));
+    if (m_framed && !m_popup->property("framed").toBool()) {
+        m_popup->setProperty("framed", true);
+        m_popup->setContentsMargins(1, 1, 1, 1);
+        m_popup->setStyleSheet(m_popup->styleSheet() + "QDialog{border: 1px solid #7a8a99;}");
+    }
+    if (m_resizable && !m_popup->findChild<QSizeGrip*>()) {
+        auto* grip = new QSizeGrip(m_popup);
+        grip->resize(grip->sizeHint());
+        grip->move(m_popup->width() - grip->width(), m_popup->height() - grip->height());
+    }
     m_popup->show();
+}
+
+void ZKRWindowComboBoxEx::closePopup()
+{
+    hidePopup();
+    emit popupClosed();
 }
 
 void ZKRWindowComboBoxEx::hidePopup()

@@ -16,12 +16,26 @@ public:
     /// The box takes the widget over.
     void setPopupWidget(QWidget* widget);
     QWidget* popupWidget() const { return m_popup; }
+    /// At least as wide as the box.
+    void setPopupSize(const QSize& size) { m_popupSize = size; }
+    /// A thin border around the window.
+    void setPopupFramed(bool framed) { m_framed = framed; }
+    /// A grip by which the user may resize the window.
+    void setPopupResizable(bool resizable) { m_resizable = resizable; }
 
     void showPopup() override;
     void hidePopup() override;
+    /// Called by the window when it is done; the cell's editor then closes.
+    void closePopup();
+
+signals:
+    void popupClosed();
 
 private:
     QWidget* m_popup = nullptr;
+    QSize m_popupSize;
+    bool m_framed = false;
+    bool m_resizable = false;
 };
 
 /// The grid on the screen: a table whose first column shows the tree. Current row and selection stay with their records

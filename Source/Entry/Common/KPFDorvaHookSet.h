@@ -37,6 +37,19 @@ public:
         return *hook;
     }
 
+    /// Makes a hook that the host takes through an operation of its own rather than into a list.
+    template<class Hook, class Host, class Slot, class... Arguments>
+    Hook& handOver(Host& host, void (Host::*put)(Slot*), void (Host::*take)(Slot*), Arguments&&... arguments)
+    {
+        Hook* hook = new Hook(std::forward<Arguments>(arguments)...);
+        (host.*put)(hook);
+        m_steps.push_back([&host, take, hook] {
+            (host.*take)(hook);
+            delete hook;
+        });
+        return *hook;
+    }
+
     /// Removes and deletes the hooks, in the order in which they were added.
     void clear()
     {

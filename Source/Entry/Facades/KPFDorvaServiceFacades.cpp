@@ -4,6 +4,7 @@
 #include "Source/Conversion/Batch/KPFDorvaResBatchConv.h"
 #include "Source/Conversion/Formwork/KPFDorvaConcreteLinkServicePlugin.h"
 #include "Source/Conversion/Hooks/KPFDorvaNormConvPlugins.h"
+#include "Source/CostRatio/Catalog/KPFDorvaCostRatioPlugins.h"
 #include "Source/CostRatio/KPFDorvaFeePlugins.h"
 #include "Source/Entry/Options/KPFDorvaOptionPlugins.h"
 #include "Source/Import/KPFDorvaBidBDSBuildServicePlugin.h"
@@ -34,6 +35,8 @@ const std::vector<Row> kJobFeatures = {
     row<KPFDorvaTitleServicePlugin>,
     row<KPFDorvaMeasureServicePlugin>,
     row<KPFDorvaSummaryServicePlugin>,
+    row<KPFDorvaCostRatioServicePlugin>,
+    row<KPFDorvaCostRatioSettingServicePlugin>,
     row<KPFDorvaGrossRateServicePlugin>,
     row<KPFDorvaRatioFilesServicePlugin>,
     row<KPFDorvaJobMarketPriceServicePlugin>,
@@ -49,7 +52,9 @@ const std::vector<Row> kJobFeatures = {
 const std::vector<Row> kBidFeatures = {
     row<KPFDorvaBidOptionPlugin>,
     row<KPFDorvaBidMarketPriceServicePlugin>,
+    row<KPFDorvaBidCostServicePlugin>,
     row<KPFDorvaBidRatioFilesServicePlugin>,
+    row<KPFDorvaBidCostRatioServicePlugin>,
     row<KPFDorvaEBiddingServicePlugin>,
     row<KPFDorvaEBiddingFileGenerateServicePlugin>,
     row<KPFDorvaBidBDSBuildServicePlugin>,

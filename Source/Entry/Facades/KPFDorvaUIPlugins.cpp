@@ -3,6 +3,8 @@
 #include "Host/Base/KPFFiles.h"
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Source/Conversion/Batch/KPFDorvaResBatchConv.h"
+#include "Source/CostRatio/Catalog/KPFDorvaRateDetailGrids.h"
+#include "Source/CostRatio/Conditions/KPFDorvaBidCostConditionGrid.h"
 #include "Source/CostRatio/Conditions/KPFDorvaCostConditionGrid.h"
 #include "Source/CostRatio/Conditions/KPFDorvaCostRatioGrid.h"
 #include "Source/CostRatio/Summary/KPFDorvaSummaryGrid.h"
@@ -56,6 +58,15 @@ void KPFDorvaJobUIPlugin::registerExtensions()
     add<KPFDorvaFBFXGridFrameExtension>(JobURL::bqGridFrameURL());
     add<KPFDorvaBQSlaveGroupFrameExtension>(JobURL::bqSlaveGroupFrameURL());
     add<KPFDorvaMeasureSlaveGroupFrameExtension>(JobURL::measureSlaveGroupFrameURL());
+    for (const QString& url :
+         {JobURL::bqQuantityDetailFrameURL(), JobURL::measureRateDetailGridFrameURL(), JobURL::measureGridFrameURL(),
+          JobURL::summaryGridFrameURL(), JobURL::bqRateDetailGridFrameURL()})
+        add<KPFDorvaQueryCostRatioFrameExtension>(KPFURLUtils::connectURL({url, fnQueryCostRatioFrame}));
+    add<KPFDorvaRateDetailGridFrameExtension>(JobURL::bqRateDetailGridFrameURL());
+    add<KPFDorvaRateDetailGridFrameExtension>(JobURL::measureRateDetailGridFrameURL());
+    for (const QString& adjust : {JobURL::bqAdjustSlaveGroupURL(), JobURL::measureAdjustSlaveGroupURL()})
+        add<KPFDorvaRateDetailGridFrameExtension>(
+            KPFURLUtils::connectURL({adjust, fnAdjustViewRateDetailFrame, fnAdjustViewRateDetailGridFrame}));
     add<KPFDorvaOverHighGridFrameExtension>(JobURL::jobOverHighGridFrameExtensionURL());
     add<KPFDorvaResBatchConvGridFrameExtension>(JobURL::resBatchConvGridFrameURL());
     add<KPFDorvaBudgetBookOptionDisplayFrameExtension>(JobURL::jobBudgetBookOptionFrameURL());
@@ -76,8 +87,19 @@ void KPFDorvaBidUIPlugin::registerExtensions()
     add<KPFDorvaBudgetBookOptionDisplayFrameExtension>(KPFBidFrameURLUtils::bidBudgetOptionFrameURL());
 }
 
-void KPFDorvaBidSumUIPlugin::registerExtensions() {}
+void KPFDorvaBidSumUIPlugin::registerExtensions()
+{
+    add<KPFDorvaBidCostConditionGridFrameExtension>(KPFBidFrameURLUtils::bidCostConditionGridFrameURL());
+}
 
 void KPFDorvaBuildingUIPlugin::registerExtensions() {}
 
-void KPFDorvaMergedBidEditorUIPlugin::registerExtensions() {}
+void KPFDorvaMergedBidEditorUIPlugin::registerExtensions()
+{
+    using MergedURL = KPFMergeBidEditorFrameURLUtils;
+    // The provisional amounts take the lookup on their grid itself.
+    add<KPFDorvaQueryCostRatioFrameExtension>(MergedURL::mergedBidEditorProvisionalAmountGridFrameURL());
+    for (const QString& url :
+         {MergedURL::mergedBidEditorMeasureRateDetailGridFrameURL(), MergedURL::mergedBidEditorMeasureGridFrameURL()})
+        add<KPFDorvaQueryCostRatioFrameExtension>(KPFURLUtils::connectURL({url, fnQueryCostRatioFrame}));
+}

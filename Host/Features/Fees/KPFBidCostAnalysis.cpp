@@ -1,0 +1,144 @@
+#include "Host/Features/Fees/KPFBidCostAnalysis.h"
+
+#include "Host/Base/ZKRStringObjectList.h"
+#include "Host/Features/Fees/KPFRatioFilesService.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The fee summary's lines of the sub-item works, the measures and the other items.
+constexpr int kWorksLine = 1100;
+constexpr int kMeasuresLine = 1200;
+constexpr int kOtherItemsLine = 1300;
+
+const QStringList kAmountFields = {"WorksAmount", "MeasuresAmount", "OtherAmount", "Total"};
+
+/// The ratios that a unit project's trades carry, in the order of the trades' grid.
+const QStringList kRatioNames = {"Ratio600",  "Ratio700", "Ratio1206", "Ratio1210", "Ratio1214",
+                                 "Ratio1245", "Ratio991", "Ratio1604", "Ratio900",  "Ratio903"};
+
+double lineAmount(const IKPFJobService& job, int type)
+{
+    return job.model().table(ptnSummary).locate(pfnGrossRateTypeID, type).asFloat(pfnAmount);
+}
+
+QString mainTradeName(const IKPFJobService& job)
+{
+    return job.model()
+        .table(ptnTradeSummary)
+        .findByID(job.option().asInteger(pfnTradeSummaryID))
+        .asString(pfnDescription);
+}
+
+} // namespace
+
+WLXModel KPFBidCostAnalysis::build() const
+{
+    const WLXModel model = WLXModel::create();
+    QStringList fields = {"NodeName: text", "TradeName: text", "IsTradeTotal: bool default false"};
+    for (const QString& amount : kAmountFields)
+        fields << amount + ": float";
+    const WLXTable rows = model.addTable(ptnBidCostAnalysis, fields);
+    for (const IKPFJobService* job : m_bid.jobs()) {
+        rows.appendNew({{pfnNodeName, job->bidNode().value(pfnNodeName)},
+                        {pfnTradeName, mainTradeName(*job)},
+                        {"WorksAmount", lineAmount(*job, kWorksLine)},
+                        {"MeasuresAmount", lineAmount(*job, kMeasuresLine)},
+                        {"OtherAmount", lineAmount(*job, kOtherItemsLine)},
+                        {"Total", job->total()}});
+    }
+
+    bool regionTotals = false;
+    auto& hooks = m_bid.plugin<IKPFBidCostServicePlugin>();
+    for (IKPFAddRegionTradeTotalPlugin* hook : std::vector(hooks.hooks<IKPFAddRegionTradeTotalPlugin>()))
+        regionTotals = hook->doAddRegionTradeTotal(rows, m_bid.model().table(ptnBidNode)) || regionTotals;
+    if (!regionTotals)
+        return model;
+    QStringList trades;
+    for (const WLXRecord& row : rows.records()) {
+        if (!trades.contains(row.asString(pfnTradeName)))
+            trades << row.asString(pfnTradeName);
+    }
+    for (const QString& trade : trades) {
+        const WLXRecord total =
+            rows.appendNew({{pfnNodeName, "专业合计"}, {pfnTradeName, trade}, {pfnIsTradeTotal, true}});
+        for (const QString& amount : kAmountFields) {
+            double sum = 0;
+            for (const WLXRecord& row : rows.locateAll(pfnTradeName, trade))
+                sum += row.asBoolean(pfnIsTradeTotal) ? 0 : row.asFloat(amount);
+            total.setAsFloat(amount, sum);
+        }
+    }
+    return model;
+}
+
+QString KPFBidCostAnalysis::gridSettingFile() const
+{
+    QString file;
+    auto& hooks = m_bid.plugin<IKPFBidCostServicePlugin>();
+    for (IKPFQueryBidAnalysisGridWLFFilePlugin* hook :
+         std::vector(hooks.hooks<IKPFQueryBidAnalysisGridWLFFilePlugin>()))
+        file = hook->doQueryBidAnalysisGridWLFFile();
+    return file.isEmpty() ? KPFInstallPathUtils::getHostWLFPath(m_bid.context()) + "BidCostAnalysis.WLF" : file;
+}
+
+WLXModel KPFUnifiedRatios::build() const
+{
+    const WLXModel model = WLXModel::create();
+    QStringList fields = {"TradeName: text"};
+    for (const QString& name : kRatioNames)
+        fields << name + ": float";
+    const WLXTable rows = model.addTable(ptnUnifiedRatios, fields);
+    for (const IKPFJobService* job : m_bid.jobs()) {
+        const WLXModel project = job->model();
+        for (const WLXRecord& trade : project.table(ptnTradeSummary).records()) {
+            const QString name = trade.asString(pfnDescription);
+            const WLXRecord ratios = project.table(ptnTradeCostRatios).locate(pfnTradeSummaryID, trade.id());
+            if (!ratios || rows.locate(pfnTradeName, name))
+                continue;
+            const WLXRecord row = rows.appendNew({{pfnTradeName, name}});
+            const ZKRStringObjectList list(ratios.asString(pfnCostRatios));
+            for (const QString& ratio : kRatioNames) {
+                if (const QString value = list.value(ratio); !value.isEmpty())
+                    row.setAsFloat(ratio, strToFloat(value));
+            }
+        }
+    }
+    return model;
+}
+
+QStringList KPFUnifiedRatios::apply(const WLXModel& edited) const
+{
+    const WLXTable before = build().table(ptnUnifiedRatios);
+    QStringList changed;
+    for (IKPFJobService* job : m_bid.jobs()) {
+        const WLXModel project = job->model();
+        QStringList names;
+        WLXTransactionGuard transaction(project);
+        for (const WLXRecord& row : edited.table(ptnUnifiedRatios).records()) {
+            const WLXRecord old = before.locate(pfnTradeName, row.value(pfnTradeName));
+            for (const QString& ratio : kRatioNames) {
+                if (old && old.value(ratio) == row.value(ratio))
+                    continue;
+                const QString entry = ratio + '=' + (row.isNull(ratio) ? QString() : row.asString(ratio));
+                for (const WLXRecord& trade :
+                     project.table(ptnTradeSummary).locateAll(pfnDescription, row.value(pfnTradeName))) {
+                    KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(project.table(ptnTradeCostRatios), trade.id(),
+                                                                       entry);
+                    if (!names.contains(ratio))
+                        names << ratio;
+                }
+            }
+        }
+        if (!names.isEmpty())
+            job->service<IKPFRatioFilesService>().applyTradeRatios(names);
+        job->total();
+        transaction.commit();
+        for (const QString& name : names) {
+            if (!changed.contains(name))
+                changed << name;
+        }
+    }
+    return changed;
+}

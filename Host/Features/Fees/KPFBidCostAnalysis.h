@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Host/Features/Fees/KPFCostRatioCatalog.h"
+
+inline constexpr char ptnBidCostAnalysis[] = "BidCostAnalysis";
+inline constexpr char ptnUnifiedRatios[] = "UnifiedRatios";
+inline constexpr char pfnTradeName[] = "TradeName";
+inline constexpr char pfnIsTradeTotal[] = "IsTradeTotal";
+
+/// What a bid costs, by unit project and trade: the fee summary's parts of each unit project and, when the region asks
+/// for them, a total for each trade.
+class KPFBidCostAnalysis
+{
+public:
+    explicit KPFBidCostAnalysis(IKPFBidService& bid) : m_bid(bid) {}
+
+    /// Built anew from the unit projects as they are now.
+    WLXModel build() const;
+    /// The region's layout of the analysis, else the host's own.
+    QString gridSettingFile() const;
+
+private:
+    IKPFBidService& m_bid;
+};
+
+/// The ratios of each trade that the bid's unit projects use, set once for all of them.
+class KPFUnifiedRatios
+{
+public:
+    explicit KPFUnifiedRatios(IKPFBidService& bid) : m_bid(bid) {}
+
+    /// One row for each trade name, with the ratios of the first unit project that has the trade.
+    WLXModel build() const;
+    /// Writes each ratio that differs from what `build` gave into every trade of that name, and reprices the unit
+    /// projects that it reaches. What fails is passed on, and the unit project where it failed is left as it was.
+    /// Gives the names of the changed ratios.
+    QStringList apply(const WLXModel& edited) const;
+
+private:
+    IKPFBidService& m_bid;
+};

@@ -1,0 +1,156 @@
+#include "Host/Features/Fees/KPFCostRatioCatalog.h"
+
+#include "Host/Engine/WLXFilter.h"
+
+namespace {
+
+QString classNameOf(RatioCatalogKind kind)
+{
+    switch (kind) {
+    case RatioCatalogKind::PricingProcedure:
+        return "计价程序类";
+    case RatioCatalogKind::Measures:
+        return "措施项目类";
+    case RatioCatalogKind::Unknown:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+WLXRecord locateInView(const WLXView& view, const QString& filter)
+{
+    const QString shown = view.filter();
+    return view.table().locateEx(shown.trimmed().isEmpty() ? filter : '(' + shown + ") and (" + filter + ')');
+}
+
+KPFBidAnalysisCodes::KPFBidAnalysisCodes(const IKPFBidService& bid)
+{
+    const WLXPropTable values = bid.model().findTable(ptnProjectValues);
+    series = values.asInteger("BidSeriesCode");
+    bqFile = values.asInteger("BQFileCode");
+}
+
+IKPFCostRatioCatalogService::IKPFCostRatioCatalogService(IKPFJobService& job) : m_project(job), m_job(&job) {}
+
+IKPFCostRatioCatalogService::IKPFCostRatioCatalogService(IKPFBidService& bid) : m_project(bid), m_bid(&bid) {}
+
+WLXModel IKPFCostRatioCatalogService::catalog()
+{
+    if (!m_catalog) {
+        const QString path = m_project.context().installationPath() + c_sCostRatioCatalogFile;
+        const WLXModel model = KPFShareWLXUtils::loadWLXModel(path);
+        if (!model.findTable(ptnRatioCatalog))
+            throw KPFException(QString("费率库“%1”已损坏：缺少表“%2”。").arg(path, ptnRatioCatalog));
+        m_catalog = model;
+    }
+    return m_catalog;
+}
+
+WLXView IKPFCostRatioCatalogService::view()
+{
+    QString filter;
+    if (m_job) {
+        m_job->plugin<IKPFCostRatioServicePlugin>().call(
+            &IKPFJobQueryCostRatioShowFilterPlugin::doJobQueryCostRatioShowFilter, &m_project, catalog(), filter);
+    } else {
+        m_bid->plugin<IKPFBidCostRatioServicePlugin>().call(
+            &IKPFBidQueryCostRatioShowFilterPlugin::doBidQueryCostRatioShowFilter, &m_project, catalog(), filter);
+    }
+    return nodes().createView(filter);
+}
+
+std::pair<QString, RatioCatalogKind> IKPFCostRatioCatalogService::locate(const QString& feeName)
+{
+    int kind = int(RatioCatalogKind::Unknown);
+    QString name = feeName;
+    if (m_job) {
+        if (auto* hook = m_job->plugin<IKPFCostRatioServicePlugin>().locateRatioCatalogPlugin())
+            hook->doLocateRatioCatalog(kind, name, {});
+    } else if (auto* hook = m_bid->plugin<IKPFBidCostRatioServicePlugin>().bidLocateRatioCatalogPlugin()) {
+        hook->doBidLocateRatioCatalog(kind, name);
+    }
+    return {name, RatioCatalogKind(kind)};
+}
+
+WLXRecord IKPFCostRatioCatalogService::findFee(const QString& tradeName, const QString& feeName)
+{
+    const auto [name, kind] = locate(feeName);
+    const WLXView shown = view();
+    // The same fee stands under several trades and classes; the region moves the node to the right one.
+    WLXRecord node = locateInView(
+        shown, wlxFilter("(Description = '%1') and (~PID.~PID.Description = '%2')", name, classNameOf(kind)));
+    if (!node)
+        node = locateInView(shown, wlxFilter("Description = '%1'", name));
+    if (!node)
+        return {};
+
+    WLXRecord result = node;
+    if (m_job) {
+        auto& hooks = m_job->plugin<IKPFCostRatioServicePlugin>();
+        for (IKPFCostRatioFindNodePlugin* hook : std::vector(hooks.hooks<IKPFCostRatioFindNodePlugin>()))
+            hook->doCostRatioFindNode(tradeName, node, result);
+        hooks.call(&IKPFQueryCostRatioCatalogPlugin::doQueryCostRatioCatalog, result, nodes(), shown, tradeName);
+    } else {
+        auto& hooks = m_bid->plugin<IKPFBidCostRatioServicePlugin>();
+        for (IKPFBidCostRatioFindNodePlugin* hook : std::vector(hooks.hooks<IKPFBidCostRatioFindNodePlugin>()))
+            hook->doBidCostRatioFindNode(tradeName, node, result);
+        hooks.call(&IKPFQueryCostRatioCatalogPlugin::doQueryCostRatioCatalog, result, nodes(), shown, tradeName);
+    }
+    return result;
+}
+
+QString IKPFCostRatioCatalogService::tradeNameOf(const WLXRecord& tradeRatios, const WLXRecord& row)
+{
+    QString name;
+    if (m_job) {
+        m_job->plugin<IKPFCostRatioServicePlugin>().call(&IKPFQueryCostRatioTradePlugin::doQueryCostRatioTrade,
+                                                         tradeRatios, row, name);
+    }
+    if (name.isEmpty() && tradeRatios)
+        name = tradeRatios.masterRecord(pfnTradeSummaryID).asString(pfnDescription);
+    return name;
+}
+
+QStringList IKPFCostRatioCatalogService::fullMatchNames()
+{
+    QStringList names;
+    if (m_job)
+        m_job->plugin<IKPFCostRatioServicePlugin>().call(&IKPFGetFullMatchNamePlugin::doGetFullMatchName, names);
+    return names;
+}
+
+WLXRecordList IKPFCostRatioCatalogService::search(const QString& text)
+{
+    const QString wanted = text.trimmed();
+    const bool whole = fullMatchNames().contains(wanted);
+    WLXRecordList found;
+    for (const WLXRecord& node : view().records()) {
+        const QString name = node.asString(pfnDescription);
+        if (whole ? name == wanted : name.contains(wanted))
+            found.add(node);
+    }
+    return found;
+}
+
+void IKPFCostRatioCatalogService::synchroniseTradeRatios(const WLXRecord& row, RatioSyncKind kind)
+{
+    if (!m_job || !row)
+        return;
+    const WLXRecord grossRate =
+        row.hasField(pfnGrossRateTempletID) ? row.masterRecord(pfnGrossRateTempletID) : WLXRecord();
+    const WLXTable ratios = grossRate ? grossRate.asTable(pfnTempletDetail) : WLXTable();
+    m_job->plugin<IKPFCostRatioServicePlugin>().call(&IKPFSynJobCostRatioPlugin::doSynJobCostRatio, row, ratios,
+                                                     int(kind));
+}
+
+void IKPFCostRatioCatalogService::newTradeRatios(const WLXRecord& tradeRatios, const WLXRecord& unit)
+{
+    if (m_job) {
+        if (auto* hook = m_job->plugin<IKPFCostRatioServicePlugin>().customNewTradeRatiosRecPlugin())
+            hook->doCustomNewTradeRatiosRec(tradeRatios, unit);
+    } else if (auto* hook = m_bid->plugin<IKPFBidCostRatioServicePlugin>().bidCustomNewTradeRatiosRecPlugin()) {
+        hook->doBidCustomNewTradeRatiosRec(tradeRatios, unit);
+    }
+}

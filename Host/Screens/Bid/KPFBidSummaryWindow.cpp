@@ -1,0 +1,127 @@
+#include "Host/Screens/Bid/KPFBidSummaryWindow.h"
+
+#include "Host/Features/Fees/KPFBidCostAnalysis.h"
+#include "Host/Screens/Fees/KPFFeePages.h"
+#include "Host/Screens/Fees/KPFModelGridFrame.h"
+#include "Host/Screens/Fees/KPFRateDetailFrames.h"
+#include "Host/UI/ZKRDialog.h"
+
+#include <QBoxLayout>
+#include <QSplitter>
+
+namespace {
+
+constexpr char actUnifiedRatios[] = "UnifiedCostRatios";
+
+/// A ratio is a number of no more than six decimals, not below zero; an empty cell unsets it.
+class KPFUnifiedRatioHandler : public KPFGridEventHandler
+{
+public:
+    void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool& accept, bool& handled) override
+    {
+        if (!cell.field.fieldName().startsWith("Ratio"))
+            return;
+        handled = true;
+        try {
+            cell.field.setValue(typedCostRatio(value));
+        } catch (const KPFException& refusal) {
+            TXRBMessageBox::tip(refusal.message());
+            accept = false;
+        }
+    }
+};
+
+class KPFUnifiedRatioGridFrame : public KPFModelGridFrame
+{
+public:
+    using KPFModelGridFrame::KPFModelGridFrame;
+
+protected:
+    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override
+    {
+        return std::make_unique<KPFUnifiedRatioHandler>();
+    }
+};
+
+/// Sets the ratios of each trade once for every unit project of the bid.
+class KPFUnifiedRatioForm : public ZKRDialog
+{
+public:
+    KPFUnifiedRatioForm(QWidget* parent, IZKRUIService* uiService, IKPFBidService& bid)
+        : ZKRDialog(parent, uiService), m_ratios(bid), m_model(m_ratios.build())
+    {
+        auto* grid =
+            new KPFUnifiedRatioGridFrame(m_model.table(ptnUnifiedRatios).createView(),
+                                         KPFInstallPathUtils::getHostWLFPath(bid.context()) + "UnifiedRatios.WLF");
+        grid->initInDialog(this, uiService, "KPFUnifiedRatioGridFrame", 1);
+        mainLayout()->insertWidget(0, grid, 1);
+        setWindowTitle("统一设置费率");
+        resize(1100, 300);
+    }
+
+    void accept() override
+    {
+        runShowingErrors(
+            [&] {
+                m_ratios.apply(m_model);
+                ZKRDialog::accept();
+            },
+            this);
+    }
+
+private:
+    KPFUnifiedRatios m_ratios;
+    WLXModel m_model;
+};
+
+class KPFBidCostAnalysisGridFrame : public KPFGridFrame
+{
+protected:
+    std::vector<WLXView> createViews() override
+    {
+        m_model = KPFBidCostAnalysis(*getBidService()).build();
+        return {m_model.table(ptnBidCostAnalysis).createView()};
+    }
+    QString getGridSettingFileName() override { return KPFBidCostAnalysis(*getBidService()).gridSettingFile(); }
+
+    void createActions(IZKRActionContainer* actions) override
+    {
+        KPFGridFrame::createActions(actions);
+        actions->add(actUnifiedRatios, "统一设置费率", ":/HostIcons/LoadTemplate.png")->setWork(this, [this] {
+            KPFUnifiedRatioForm form(this, uiService(), *getBidService());
+            if (KPFCustomTitleDialog::run(form, this))
+                recreateViews();
+        });
+    }
+
+    IZKRToolBar* createToolBar() override
+    {
+        IZKRToolBar* toolBar = newToolBar();
+        toolBar->addAction("VDQ_Tool", actUnifiedRatios);
+        return toolBar;
+    }
+
+private:
+    WLXModel m_model;
+};
+
+class KPFBidSummaryFrame : public ZKRFrame
+{
+protected:
+    void createFrameLayout(QBoxLayout* layout) override
+    {
+        auto* splitter = new QSplitter(Qt::Vertical, this);
+        layout->addWidget(splitter);
+        (new KPFCostConditionGridFrame)->init(splitter, uiService(), getFrameURL(), fnBidCostConditionGridFrame);
+        (new KPFBidCostAnalysisGridFrame)->init(splitter, uiService(), getFrameURL(), fnBidCostAnalysisGridFrame);
+        (new KPFDustControlGridFrame)->init(splitter, uiService(), getFrameURL(), fnDustControlGridFrame);
+        splitter->setSizes({160, 360, 140});
+    }
+};
+
+} // namespace
+
+KPFBidSummaryWindow::KPFBidSummaryWindow(IKPFBidService& bid, IZKRUIPluginFacade* region) : IKPFBidSumUIService(bid)
+{
+    open(region, std::make_unique<KPFBidSummaryFrame>(), fnBidSum);
+}

@@ -1,0 +1,162 @@
+#include "Host/Base/KPFUserActionLog.h"
+#include "Host/Features/Fees/KPFBidCostAnalysis.h"
+#include "Host/Screens/Bid/KPFBidSummaryWindow.h"
+#include "Tests/CostRatio/FeeProject.h"
+
+namespace {
+
+/// The bid's summary window, shown.
+struct BidSummary
+{
+    explicit BidSummary(TestProject& p) : window(*p.bid, p.application.uiFacade())
+    {
+        window.rootFrame()->resize(1060, 740);
+        window.rootFrame()->show();
+        settle();
+    }
+
+    KPFGridDriver conditions()
+    {
+        return KPFGridDriver::at(window, KPFBidFrameURLUtils::bidCostConditionGridFrameURL());
+    }
+    KPFGridDriver analysis() { return KPFGridDriver::at(window, KPFBidFrameURLUtils::bidCostAnalysisGridFrameURL()); }
+
+    KPFBidSummaryWindow window;
+};
+
+double ratioOf(const IKPFJobService& job, const QString& trade, int type)
+{
+    const WLXRecord grossRate =
+        job.model().table(ptnTradeSummary).locate(pfnDescription, trade).masterRecord(pfnGrossRateTempletID);
+    return grossRate.asTable(pfnTempletDetail).locate(pfnGrossRateTypeID, type).asFloat(pfnCostRatio);
+}
+
+} // namespace
+
+TEST(BidSummary, UnifiedRatioRepricesEveryUnitProjectOfTheTrade)
+{
+    TestProject p{"2018"};
+    IKPFJobService& building = *p.bid->jobs().at(0);
+    IKPFJobService& decoration = *p.bid->jobs().at(1);
+    const double buildingTotal = building.total();
+    const double decorationTotal = decoration.total();
+    BidSummary summary(p);
+    ASSERT_EQ(summary.analysis().rowCount(), 4) << "two unit projects and a total for each of their trades";
+
+    p.prompt.willRun([&](QDialog& dialog) {
+        KPFGridDriver ratios = KPFGridDriver::in(dialog);
+        ratios.type(ratios.row("民用建筑"), "管理费", "30");
+        press(dialog, "确定");
+    });
+    press(*summary.window.rootFrame(), "统一设置费率");
+
+    EXPECT_EQ(ratioOf(building, "民用建筑", 600), 30);
+    EXPECT_EQ(ratioOf(decoration, "民用建筑", 600), 30) << "the trade is set in every unit project";
+    EXPECT_GT(building.total(), buildingTotal);
+    EXPECT_EQ(decoration.total(), decorationTotal) << "nothing there is priced by the trade";
+    EXPECT_DOUBLE_EQ(p.bid->total(), building.total() + decoration.total());
+    KPFGridDriver analysis = summary.analysis();
+    const int total = analysis.row("专业合计");
+    EXPECT_EQ(analysis.text(total, "取费专业"), analysis.text(0, "取费专业"));
+    EXPECT_EQ(analysis.text(total, "工程造价"), QString::number(building.total(), 'f', 2));
+}
+
+TEST(BidSummary, BadRatioIsRefusedAndChangesNothing)
+{
+    TestProject p{"2018"};
+    BidSummary summary(p);
+    const std::string before = snapshot(p.bid->jobs().at(0)->model());
+    QStringList shown;
+    p.prompt.willRun([&](QDialog& dialog) {
+        KPFGridDriver ratios = KPFGridDriver::in(dialog);
+        const int row = ratios.row("民用建筑");
+        for (const char* typed : {"二十", "-5", "12.1234567"}) {
+            ratios.type(row, "管理费", typed);
+            shown << ratios.text(row, "管理费");
+        }
+        press(dialog, "确定");
+    });
+    press(*summary.window.rootFrame(), "统一设置费率");
+    EXPECT_EQ(p.prompt.takeMessages().size(), 3);
+    EXPECT_EQ(shown, QStringList({"15", "15", "15"}));
+    EXPECT_EQ(snapshot(p.bid->jobs().at(0)->model()), before);
+}
+
+TEST(BidCostConditions, WayOfAnImportedBidStaysAndEveryChangeIsLogged)
+{
+    TestProject p{Options(NormDB::Building2018).with(TaxMethod::VatShownAsSimple)};
+    BidSummary summary(p);
+    KPFGridDriver conditions = summary.conditions();
+    const int way = conditions.row("取费方式");
+    EXPECT_TRUE(conditions.isEditable(way, "内容"));
+    EXPECT_TRUE(conditions.isEditable(0, "内容"));
+
+    KPFUserActionLogUtils::clear();
+    conditions.choose(way, "内容", "全费用");
+    ASSERT_EQ(KPFUserActionLogUtils::entries().size(), 1u);
+    EXPECT_THAT(KPFUserActionLogUtils::entries().back().content.value(pfnRateTypeID).toString(), Mentions("全费用"));
+    EXPECT_EQ(p.bid->option().asInteger(pfnRateTypeID), int(RateType::FullCost)) << "the choice reaches the options";
+
+    p.bid->bidOption().setAsBoolean(pfnIsImportBidFile, true);
+    EXPECT_FALSE(conditions.isEditable(way, "内容"));
+    EXPECT_TRUE(conditions.isEditable(way == 0 ? 1 : 0, "内容"));
+}
+
+TEST(BidCostConditions, NarrowColumnsOnlyForThe2006Series)
+{
+    for (const auto& [normDB, width] : {std::pair{NormDB::Building2006, 78}, {NormDB::Building2018, 150}}) {
+        TestProject p{Options(normDB)};
+        BidSummary summary(p);
+        EXPECT_EQ(summary.conditions().view().dataSource()->gridSetting()->colSettings().at(1).width, width);
+    }
+}
+
+TEST(BidCostAnalysis, LayoutIsTheRegionsByRoleEstimateAndRules)
+{
+    struct Case
+    {
+        Options options;
+        int series;
+        int bqFile;
+        const char* file;
+    };
+    const Options bq(NormDB::Building2018);
+    // clang-format off
+    const std::vector<Case> cases = {
+        {bq, 4, 2, "Bid\\QMRH_lookbidcost_18BQ_RegionType3.WLF"},
+        {bq, 4, 1, ""},
+        {bq, 1, 0, "Bid\\QMRH_lookbidcost_2006.WLF"},
+        {bq, 0, 0, "Bid\\QMRH_lookbidcost.WLF"},
+        {Options(bq).with(ProductRole::Reviewer), 4, 2, "Bid\\RQZ_lookbidcost.WLF"},
+        {Options(NormDB::Building2000).with(PricingMode::Norm), 0, 0, "Bid/Lookbidcost_2000.WLF"},
+        {Options(NormDB::Building2006).with(PricingMode::Norm), 0, 0, "Bid\\NormEsti_lookbidcost.WLF"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        TestProject p{c.options};
+        const WLXPropTable values = p.bid->model().table(ptnProjectValues);
+        values.setAsInteger("BidSeriesCode", c.series);
+        values.setAsInteger("BQFileCode", c.bqFile);
+        const QString folder = KPFInstallPathUtils::getRegionWLFPath(p.application);
+        const QString file = KPFBidCostAnalysis(*p.bid).gridSettingFile();
+        EXPECT_EQ(file, *c.file ? folder + c.file
+                                : KPFInstallPathUtils::getHostWLFPath(p.application) + "BidCostAnalysis.WLF")
+            << c.file << " an empty answer leaves the host's own layout";
+    }
+}
+
+TEST(BidCostConditions, WayGoesBackIntoTheOptionsOnlyWhereTheFullCostWayApplied)
+{
+    for (const auto& [tax, copied] : {std::pair{TaxMethod::VatShownAsSimple, true}, {TaxMethod::GeneralVat, false}}) {
+        TestProject p{Options(NormDB::Building2018).with(tax)};
+        const WLXTable conditions = p.bid->model().table(ptnCostConditions);
+        WLXRecord way = conditions.locate(pfnTableName, ptnCostRatioWayDict);
+        if (!way)
+            way = conditions.appendNew({{pfnTableName, ptnCostRatioWayDict}});
+        way.setAsInteger(pfnContent, int(RateType::FullCost));
+        p.bid->option().setAsInteger(pfnRateTypeID, int(RateType::Standard));
+        p.bid->plugin<IKPFBidCostRatioServicePlugin>().call(&IKPFAfterApplyModifyToBidPlugin::doAfterApplyModifyToBid,
+                                                            p.bid->model(), WLXModel(), 0, true);
+        EXPECT_EQ(p.bid->option().asInteger(pfnRateTypeID), int(copied ? RateType::FullCost : RateType::Standard));
+    }
+}
