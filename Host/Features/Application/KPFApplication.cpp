@@ -15,6 +15,7 @@
 #include "Host/Features/Resources/KPFMarketPriceService.h"
 #include "Host/Features/Resources/KPFResourceHooks.h"
 #include "Host/Features/Surcharges/KPFOverHighService.h"
+#include "Host/Features/Wizard/KPFNewWizard.h"
 #include "Host/Project/KPFService.h"
 
 namespace {
@@ -72,4 +73,15 @@ void KPFApplication::startService(IKPFBidService& bid)
     bid.registerRegion(*serviceFacade());
     if (!bid.model().table(ptnCostConditions).first())
         bid.service<IKPFRatioFilesService>().initDefaultConditions();
+}
+
+void KPFApplication::startWizard(IZKRService& wizard)
+{
+    if (dynamic_cast<IKPFNewJobWizardService*>(&wizard)) {
+        add<IKPFNewJobWizardServicePlugin>(wizard);
+    } else {
+        add<IKPFNewBidWizardServicePlugin>(wizard);
+        add<IKPFNewBidWizardImportServicePlugin>(wizard);
+    }
+    wizard.registerRegion(*serviceFacade());
 }
