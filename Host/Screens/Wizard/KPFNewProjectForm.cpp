@@ -45,6 +45,13 @@ KPFNewProjectForm::KPFNewProjectForm(IKPFContextService& context, IKPFNewWizardU
     buttonLayout()->insertWidget(2, m_next);
     okButton()->setText("完成");
 
+    for (const auto& [box, name] : {std::pair{m_estiType, "estiType"},
+                                    {m_spec, "spec"},
+                                    {m_city, "city"},
+                                    {m_taxMethod, "taxMethod"},
+                                    {m_costWay, "costWay"},
+                                    {m_taxAdjust, "taxAdjust"}})
+        box->setObjectName(name);
     refreshSpecs();
     m_pages->widget(SpecPage)->setEnabled(!openBid);
     m_pages->widget(ChoicesPage)->setEnabled(!openBid);
@@ -197,9 +204,8 @@ void KPFNewProjectForm::refreshSpecs()
 void KPFNewProjectForm::refreshChoices()
 {
     IKPFNewBidWizardInfo& choices = m_wizard.choices();
-    const bool needsCity = m_wizard.needsTplType();
-    m_cityCaption->setVisible(needsCity);
-    m_city->setVisible(needsCity);
+    // Where the specification has no template types of its own, the city only tells where the project lies.
+    m_cityCaption->setText(m_wizard.needsTplType() ? "取费地区：" : "工程地点：");
     QList<QPair<QVariant, QString>> cities;
     for (const auto& [id, name] : m_wizard.tplTypes())
         cities.append({name, name});
