@@ -88,6 +88,23 @@ void walk(KPFTour& tour)
         }
         KPFTour::require(tour.total() > 0, "the items are priced");
     });
+    tour.step("Type codes: WB apart from the code, the next sequence by smart input, and a supplementary item", [&] {
+        const auto enter = [&](const QString& text) {
+            tour.press("插入 清单");
+            const int row = tour.grid().view().currentIndex().row();
+            tour.grid().type(row, cidCode, text);
+            return tour.grid().record(row);
+        };
+        const WLXRecord added = enter("WB010101001001");
+        KPFTour::require(added.asString(pfnAddiCode) == "WB" && added.asString(pfnCode) == "010101001001",
+                         "the WB stands apart");
+        const WLXRecord next = enter("010101001");
+        KPFTour::require(next.asString(pfnCode) == "010101001002", "the next number of 010101001 without WB");
+        tour.press("补充 清单");
+        const KPFGridDriver grid = tour.grid();
+        KPFTour::require(grid.record(grid.view().currentIndex().row()).asString(pfnCode) == "ZB000000000001",
+                         "a supplementary code");
+    });
     tour.step("Make a 2006 norm estimate under business tax", [&] {
         tour.prompt().willAnswer(kAnswerNo);
         runWizard(tour, "定额计价", "Dorva省2006序列定额", "Dorva省", "营业税", "东岗粮库管理用房", {"建筑工程"});

@@ -8,6 +8,7 @@
 #include "Host/Features/EBid/KPFEBiddingService.h"
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Features/Fees/KPFTemplateService.h"
+#include "Host/Features/Items/KPFBQItemService.h"
 #include "Host/Features/Items/KPFTitleService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Options/KPFOptionService.h"
@@ -42,6 +43,7 @@ void KPFApplication::startService(IKPFJobService& job)
     add<IKPFJobOptionPlugin>(job);
     add<IKPFOverHighServicePlugin>(job);
     add<IKPFNormItemSmartInputPlugin>(job);
+    add<IKPFBQItemServicePlugin>(job);
     add<IKPFTitleServicePlugin>(job);
     add<IKPFResBatchConvServicePlugin>(job);
     add<IKPFBaseNormLinkServicePlugin>(job);

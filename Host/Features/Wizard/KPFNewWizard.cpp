@@ -15,6 +15,22 @@ KPFBQDBList::KPFBQDBList(const IKPFContextService& context)
     }
 }
 
+WLXModel IKPFBQDBInfo::modelForCode(const QString& code) const
+{
+    const WLXTable items = model.findTable(ptnBQItem);
+    if (!items)
+        return {};
+    constexpr int kSystemCodeLength = 9;
+    // A code that the province added carries its letters in front of the system code.
+    QString digits = code;
+    while (!digits.isEmpty() && digits.front().isLetter())
+        digits.remove(0, 1);
+    const WLXModel found = WLXModel::create();
+    found.addTable(ptnBQItem, {"Code: text", "Description: text", "Unit: text"})
+        .appendFrom(items.locateAll(pfnCode, digits.left(kSystemCodeLength)));
+    return found;
+}
+
 const IKPFBQDBInfo* KPFBQDBList::findBQDB(int id) const
 {
     const auto found = std::find_if(m_bqDBs.begin(), m_bqDBs.end(), [id](const auto& each) { return each.id == id; });

@@ -73,6 +73,9 @@ public:
     QString name;
     /// Empty when the installation lacks the file.
     WLXModel model;
+
+    /// A model whose BQ items are those of the database with the code's system code; empty without a file.
+    WLXModel modelForCode(const QString& code) const;
 };
 
 /// The BQ databases of the installation, in the order of the wizard's list.
@@ -80,6 +83,8 @@ class KPFBQDBList
 {
 public:
     explicit KPFBQDBList(const IKPFContextService& context);
+    /// A unit project's registry, read on first use.
+    explicit KPFBQDBList(IKPFJobService& job) : KPFBQDBList(job.context()) {}
 
     /// Null when the installation lacks it.
     const IKPFBQDBInfo* findBQDB(int id) const;

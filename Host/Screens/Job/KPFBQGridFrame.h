@@ -58,6 +58,7 @@ private:
 
     void insertTitle();
     void insertBQItem();
+    void insertSupplementaryBQItem();
     void insertNormItem();
     void deleteSelection();
 

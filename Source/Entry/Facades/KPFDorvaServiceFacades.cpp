@@ -7,6 +7,7 @@
 #include "Source/CostRatio/KPFDorvaFeePlugins.h"
 #include "Source/Entry/Options/KPFDorvaOptionPlugins.h"
 #include "Source/Import/KPFDorvaBidBDSBuildServicePlugin.h"
+#include "Source/ProjectHooks/BQCodes/KPFDorvaBQItemServicePlugin.h"
 #include "Source/Resource/Hooks/KPFDorvaResourcePlugins.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
 
@@ -31,6 +32,7 @@ const std::vector<Row> kJobFeatures = {
     row<KPFDorvaJobOptionPlugin>,
     row<KPFDorvaOverHighServicePlugin>,
     row<KPFDorvaNormSmartInputServicePlugin>,
+    row<KPFDorvaBQItemServicePlugin>,
     row<KPFDorvaTitleServicePlugin>,
     row<KPFDorvaMeasureServicePlugin>,
     row<KPFDorvaSummaryServicePlugin>,
