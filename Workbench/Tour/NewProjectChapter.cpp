@@ -61,6 +61,7 @@ void runWizard(KPFTour& tour, const QString& estiType, const QString& spec, cons
     tour.press("新建项目");
     const QStringList surprises = tour.prompt().takeSurprises();
     KPFTour::require(tour.window().bid() && surprises.isEmpty(), "the wizard makes the bid: " + surprises.join(' '));
+    tour.showJob(0);
 }
 
 void walk(KPFTour& tour)
@@ -104,6 +105,41 @@ void walk(KPFTour& tour)
         const KPFGridDriver grid = tour.grid();
         KPFTour::require(grid.record(grid.view().currentIndex().row()).asString(pfnCode) == "ZB000000000001",
                          "a supplementary code");
+    });
+    double beforeCosts = 0;
+    tour.step("Add an installation unit project to the bid, and charge its installation costs", [&] {
+        tour.prompt().willRun([&](QDialog& dialog) {
+            auto* table = dialog.findChild<QTableWidget*>();
+            table->item(0, 0)->setText("给排水工程");
+            choose(*static_cast<QComboBox*>(table->cellWidget(0, 1)), "安装工程计价定额(2018)");
+            press(dialog, "完成");
+        });
+        tour.press("新建单位工程");
+        tour.showJob(2);
+        tour.grid().select(0);
+        tour.press("插入 清单");
+        const int row = tour.grid().view().currentIndex().row();
+        tour.grid().type(row, cidCode, "031001006001");
+        tour.grid().type(row, cidQuantity, "120");
+        tour.press("插入 子目");
+        tour.grid().type(tour.grid().view().currentIndex().row(), cidCode, "A10-5");
+        beforeCosts = tour.total();
+        tour.prompt().willRun([&](QDialog& dialog) {
+            tour.photograph(dialog);
+            press(dialog, "确定");
+        });
+        tour.press("安装费用");
+        KPFTour::require(tour.grid().row("BM1") >= 0 && tour.grid().row("WB031301017") >= 0,
+                         "the scaffolding is collected in its WB item");
+        KPFTour::require(tour.total() > beforeCosts, "the costs are charged");
+    });
+    tour.step("See the installation costs, named by the series and charged on the labour",
+              [&] { tour.grid().select(tour.grid().row("BM3")); });
+    tour.step("Remove the installation costs, and find the project as it was", [&] {
+        tour.press("清除安装费用");
+        KPFTour::require(!tour.job().model().table(ptnFBFXNormItem).locate(pfnCode, "BM1") &&
+                             tour.total() == beforeCosts,
+                         "the project is restored");
     });
     tour.step("Make a 2006 norm estimate under business tax", [&] {
         tour.prompt().willAnswer(kAnswerNo);

@@ -15,6 +15,7 @@
 #include "Host/Features/Resources/KPFAdjustCostService.h"
 #include "Host/Features/Resources/KPFMarketPriceService.h"
 #include "Host/Features/Resources/KPFResourceHooks.h"
+#include "Host/Features/Surcharges/KPFAddiCostService.h"
 #include "Host/Features/Surcharges/KPFOverHighService.h"
 #include "Host/Features/Wizard/KPFNewWizard.h"
 #include "Host/Project/KPFService.h"
@@ -41,6 +42,7 @@ KPFApplication::KPFApplication(const QString& libraryPath, const QString& instal
 void KPFApplication::startService(IKPFJobService& job)
 {
     add<IKPFJobOptionPlugin>(job);
+    add<IKPFAddiCostServicePlugin>(job);
     add<IKPFOverHighServicePlugin>(job);
     add<IKPFNormItemSmartInputPlugin>(job);
     add<IKPFBQItemServicePlugin>(job);

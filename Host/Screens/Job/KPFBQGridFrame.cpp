@@ -86,6 +86,8 @@ void KPFBQGridFrame::createActions(IZKRActionContainer* actions)
     actions->add(actInsertNormItem, "插入 子目", ":/HostIcons/InsertNormItem.png")
         ->setWork(this, &KPFBQGridFrame::insertNormItem);
     createOverHighActions(actions);
+    if (isBQPriced())
+        createAddiCostActions(actions);
     createItemActions(actions);
 }
 
@@ -101,6 +103,10 @@ IZKRToolBar* KPFBQGridFrame::createToolBar()
         toolBar->addMenuEntry(actBQOverHigh, entry);
     if (queryJobOption(*getJobService(), joOverHighEnable, true))
         toolBar->addAction(RibbonGroup::AddCost, actBQOverHigh);
+    for (const char* entry : {actGenerateAddiCost, actRemoveAddiCost})
+        toolBar->addMenuEntry(actAddiCost, entry);
+    if (isBQPriced() && queryJobOption(*getJobService(), joAddiCostEnable, true))
+        toolBar->addAction(RibbonGroup::AddCost, actAddiCost);
     placeItemActions(toolBar);
     return toolBar;
 }

@@ -7,6 +7,7 @@
 #include "Source/CostRatio/KPFDorvaFeePlugins.h"
 #include "Source/Entry/Options/KPFDorvaOptionPlugins.h"
 #include "Source/Import/KPFDorvaBidBDSBuildServicePlugin.h"
+#include "Source/ProjectHooks/AddiCost/KPFDorvaAddiCostServicePlugin.h"
 #include "Source/ProjectHooks/BQCodes/KPFDorvaBQItemServicePlugin.h"
 #include "Source/Resource/Hooks/KPFDorvaResourcePlugins.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
@@ -30,6 +31,7 @@ constexpr Row row{[](IZKRServicePlugin* hostPlugin, IZKRService* service) -> IZK
 // clang-format off
 const std::vector<Row> kJobFeatures = {
     row<KPFDorvaJobOptionPlugin>,
+    row<KPFDorvaAddiCostServicePlugin>,
     row<KPFDorvaOverHighServicePlugin>,
     row<KPFDorvaNormSmartInputServicePlugin>,
     row<KPFDorvaBQItemServicePlugin>,
