@@ -9,6 +9,7 @@
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Features/Fees/KPFTemplateService.h"
 #include "Host/Features/Items/KPFBQItemService.h"
+#include "Host/Features/Items/KPFStandardBQService.h"
 #include "Host/Features/Items/KPFTitleService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Options/KPFOptionService.h"
@@ -67,6 +68,7 @@ void KPFApplication::startService(IKPFJobService& job)
 void KPFApplication::startService(IKPFBidService& bid)
 {
     add<IKPFBidOptionPlugin>(bid);
+    add<IKPFStandardBQServicePlugin>(bid);
     add<IKPFBidMarketPriceServicePlugin>(bid);
     add<IKPFSysOptionServicePlugin>(bid);
     add<IKPFBidBDSBuildServicePlugin>(bid);

@@ -9,6 +9,7 @@
 #include "Source/Import/KPFDorvaBidBDSBuildServicePlugin.h"
 #include "Source/ProjectHooks/AddiCost/KPFDorvaAddiCostServicePlugin.h"
 #include "Source/ProjectHooks/BQCodes/KPFDorvaBQItemServicePlugin.h"
+#include "Source/ProjectHooks/StandardBQ/KPFDorvaStandardBQServicePlugin.h"
 #include "Source/Resource/Hooks/KPFDorvaResourcePlugins.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
 
@@ -52,6 +53,7 @@ const std::vector<Row> kJobFeatures = {
 
 const std::vector<Row> kBidFeatures = {
     row<KPFDorvaBidOptionPlugin>,
+    row<KPFDorvaStandardBQServicePlugin>,
     row<KPFDorvaBidMarketPriceServicePlugin>,
     row<KPFDorvaBidRatioFilesServicePlugin>,
     row<KPFDorvaEBiddingServicePlugin>,
