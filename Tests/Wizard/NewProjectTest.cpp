@@ -71,6 +71,8 @@ TEST(NewProject, A2018BidOpensPricedWithTheProvincesDefaults)
               QStringList({"5100", "5200", "6100", "6200"}))
         << "the trades of the sibling specifications follow the job's own";
     EXPECT_GT(job.model().table(ptnCSXMMeasureItem).recordCount(), 0) << "the trade's measures are loaded";
+    EXPECT_EQ(job.model().table("ProjectCharacter").recordCount(), 5) << "the building's overview";
+    EXPECT_EQ(bid->jobs()[1]->model().table("ProjectCharacter").recordCount(), 5) << "decoration is trade 2";
 
     KPFJobBuilder builder(job);
     builder.title("土石方工程");

@@ -3,6 +3,7 @@
 #include "Host/Features/EBid/KPFEBiddingImport.h"
 #include "Host/Project/KPFProject.h"
 #include "Host/Screens/Bid/KPFEBiddingExport.h"
+#include "Host/Screens/Bid/KPFStandardBQForm.h"
 #include "Host/Screens/Options/KPFOptionForm.h"
 #include "Host/Screens/Wizard/KPFNewProjectForm.h"
 #include "Host/UI/ZKRFrame.h"
@@ -54,6 +55,16 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
         finishEditing();
         if (m_bidWindow)
             runShowingErrors([this] { exportEBiddingFile(*m_bidWindow, this); }, this);
+    });
+    toolBar->addAction("标准清单", this, [this] {
+        finishEditing();
+        if (m_bid)
+            runShowingErrors(
+                [this] {
+                    KPFStandardBQForm form(*m_bid, this);
+                    KPFCustomTitleDialog::run(form, this);
+                },
+                this);
     });
     toolBar->addAction("项目选项", this, [this] {
         if (m_bidWindow)

@@ -478,7 +478,7 @@ void KPFNewProjectWizard::fillFromTemplates(IKPFNewJobWizardService& wizard, IKP
     if (job.mainNormDB()) {
         QString overview;
         wizard.call(&IKPFQueryProjectCharaterTplFileNamePlugin::queryProjectCharaterTplFileName, job.mainNormDB(),
-                    job.option().asInteger(pfnTradeSummaryID), overview, false);
+                    KPFWizardGuide::normTradeID(job), overview, false);
         if (!overview.isEmpty())
             appendTablesOf(overview, job.model());
     }

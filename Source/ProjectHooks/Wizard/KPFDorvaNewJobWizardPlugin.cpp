@@ -176,16 +176,16 @@ public:
     void doAfterLoadCostIndexFile(const QString& dataRoot, const QString& region, int pricingMode, int /*normDBID*/,
                                   QString& path) override
     {
-        const QString root = KPFInstallPathUtils::getJOVRegionPath(dataRoot, region) + "NewWizard\\";
+        const QString root = KPFInstallPathUtils::getJOVRegionPath(dataRoot, region);
         const int normDB = info().getNormDBID();
         if (pricingMode == 1 && info().getBQDBID() == kBQDB2006)
-            path = root + "清单计价\\数据交换\\造价指标_06序列.WLX";
+            path = root + "NewWizard\\清单计价\\数据交换\\造价指标_06序列.WLX";
         else if (pricingMode == 2 &&
                  (info().getClassificationID() == NormSeries::DV2000 || isOneOf(normDB, c_l2000SeriesNormDBIDs)))
-            path = root + "定额计价工料法\\数据交换\\造价指标_2000.WLX";
+            path = root + "NewWizard\\定额计价工料法\\数据交换\\造价指标_2000.WLX";
         else if (pricingMode == 3 &&
                  (info().getClassificationID() == NormSeries::DV2009 || isOneOf(normDB, c_l2009SeriesNormDBIDs)))
-            path = root + "定额计价仿清单法\\数据交换\\造价指标_2009.WLX";
+            path = root + "NewWizard\\定额计价仿清单法\\数据交换\\造价指标_2009.WLX";
     }
 };
 
