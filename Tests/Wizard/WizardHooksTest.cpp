@@ -156,6 +156,12 @@ TEST(WizardHooks, BidWizardReadsBidDocumentsAndSpecifications)
     w.bidHook<IKPFGetTplTypesEvent>().getTplTypes(types, handled, 0, {});
     EXPECT_EQ(types, KPFTplTypeChoices({{2, "合肥市"}}));
 
+    w.bid().bqName = "Dorva13清单计价规范", w.bid().taxMethodID = 4;
+    std::vector<int> files;
+    for (const KPFTaxAdjustChoice& file : w.wizard.taxAdjustFiles())
+        files.push_back(file.id);
+    EXPECT_EQ(files, std::vector<int>({1, 3})) << "general VAT files of the province and of template type 3 alone";
+
     w.bid().bqName = "Dorva省城市轨道工程工程量清单(2020)";
     EXPECT_FALSE(w.bidHook<IKPFQueryTaxMethodCanShowPlugin>().doQueryTaxMethodCanShowPlugin(4));
     EXPECT_TRUE(w.bidHook<IKPFQueryTaxMethodCanShowPlugin>().doQueryTaxMethodCanShowPlugin(1));
