@@ -79,14 +79,8 @@ void walk(KPFTour& tour)
         tour.showJob(0);
         tour.grid().select(0);
         const std::pair<const char*, const char*> items[] = {{"010101001001", "J1-1"}, {"010401001001", "J2-1"}};
-        for (const auto& [code, norm] : items) {
-            tour.press("插入 清单");
-            const int row = tour.grid().view().currentIndex().row();
-            tour.grid().type(row, cidCode, code);
-            tour.grid().type(row, cidQuantity, "100");
-            tour.press("插入 子目");
-            tour.grid().type(tour.grid().view().currentIndex().row(), cidCode, norm);
-        }
+        for (const auto& [code, norm] : items)
+            tour.enterBQItem(code, "100", norm);
         KPFTour::require(tour.total() > 0, "the items are priced");
     });
     tour.step("Type codes: WB apart from the code, the next sequence by smart input, and a supplementary item", [&] {
@@ -117,12 +111,7 @@ void walk(KPFTour& tour)
         tour.press("新建单位工程");
         tour.showJob(2);
         tour.grid().select(0);
-        tour.press("插入 清单");
-        const int row = tour.grid().view().currentIndex().row();
-        tour.grid().type(row, cidCode, "031001006001");
-        tour.grid().type(row, cidQuantity, "120");
-        tour.press("插入 子目");
-        tour.grid().type(tour.grid().view().currentIndex().row(), cidCode, "A10-5");
+        tour.enterBQItem("031001006001", "120", "A10-5");
         beforeCosts = tour.total();
         tour.prompt().willRun([&](QDialog& dialog) {
             tour.photograph(dialog);

@@ -35,12 +35,7 @@ void walk(KPFTour& tour)
         tour.press("新建单位工程");
         tour.showJob(2);
         tour.grid().select(0);
-        tour.press("插入 清单");
-        const int row = tour.grid().view().currentIndex().row();
-        tour.grid().type(row, cidCode, "010401001001");
-        tour.grid().type(row, cidQuantity, "12");
-        tour.press("插入 子目");
-        tour.grid().type(tour.grid().view().currentIndex().row(), cidCode, "J2-1");
+        tour.enterBQItem("010401001001", "12", "J2-1");
         KPFTour::require(tour.bid().jobs().size() == 3, "the bid has three unit projects");
     });
     tour.step("Build the standard BQ from the first two and apply it to the third", [&] {

@@ -117,7 +117,7 @@ public:
 class KPFDorvaBidWizardTaxAdjustIndexNamePlugin : public IKPFBidWizardTaxAdjustIndexNamePlugin
 {
 public:
-    void queryTaxAdjustIndexName(QString& caption) override { caption = "税改文件 ："; }
+    void queryTaxAdjustIndexName(QString& caption) override { caption = KPFDorvaWizardRules::kTaxReformCaption; }
 };
 
 class KPFDorvaBidNeedTplTypePlugin : public KPFDorvaBidWizardHook<IKPFQueryBidNeedTplTypeEvent>

@@ -104,7 +104,7 @@ public:
 class KPFDorvaJobWizardTaxAdjustIndexNamePlugin : public IKPFJobWizardTaxAdjustIndexNamePlugin
 {
 public:
-    void queryTaxAdjustIndexName(QString& caption) override { caption = "税改文件 ："; }
+    void queryTaxAdjustIndexName(QString& caption) override { caption = KPFDorvaWizardRules::kTaxReformCaption; }
 };
 
 class KPFDorvaQueryIsNeedCostWayStylePlugin : public KPFDorvaWizardHook<IKPFQueryIsNeedCostWayStylePlugin>

@@ -5,6 +5,9 @@
 /// What the province's two wizards share.
 namespace KPFDorvaWizardRules {
 
+/// The caption of the tax-reform file choice, on the pages of both wizards.
+inline constexpr char kTaxReformCaption[] = "税改文件 ：";
+
 /// The tax methods that a city's projects may use: value-added tax where the province has introduced it, the simple
 /// method in Hefei alone, and business tax for old projects of the cities that still price them.
 inline void addTaxMethodsOfCity(KPFTaxMethodChoices& choices, const QString& city, bool& handled)
