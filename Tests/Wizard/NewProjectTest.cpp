@@ -169,3 +169,17 @@ TEST(NewProject, UnitsJoinAnOpenBidOrNoneDo)
     EXPECT_THAT(failureOf([&] { wizard.addUnits(); }), Mentions("民用建筑.CSX"));
     EXPECT_EQ(bid->jobs().size(), before + 1);
 }
+
+TEST(NewProject, AFullCostJobTakesTheFullCostTemplates)
+{
+    Desk desk;
+    KPFNewProjectWizard wizard(desk.application, &desk.ui);
+    wizard.choices().rateTypeID = int(RateType::FullCost);
+    wizard.choices().name = "全费用工程";
+    const auto bid = wizard.createBid(desk.path("全费用工程"));
+    const IKPFJobService& job = *bid->jobs().at(0);
+    EXPECT_EQ(job.option().asInteger(pfnRateTypeID), int(RateType::FullCost));
+    EXPECT_EQ(job.model().table(ptnOptionEx)[0].asString(pfnSummaryTplFileName), "全费用模板\\费用汇总");
+    EXPECT_EQ(job.model().table(ptnOptionEx)[0].asString(pfnMeasureTplFileName), "全费用模板\\措施项目");
+    EXPECT_GT(job.model().table(ptnCSXMMeasureItem).recordCount(), 0);
+}

@@ -67,6 +67,7 @@ void runWizard(KPFTour& tour, const QString& estiType, const QString& spec, cons
 void walk(KPFTour& tour)
 {
     tour.window().setProjectFolder(tour.scratchPath("工程"));
+    tour.step("See the start screen, which offers a new project", [&] {});
     tour.step("Start a 2018 BQ bid under general VAT in Hefei, with two unit projects", [&] {
         runWizard(tour, "清单计价", "Dorva省建设工程工程量清单(2018)", "合肥市", "增值税", "青禾社区服务中心",
                   {"建筑工程|建筑工程计价定额(2018)", "装饰装修工程|装饰装修工程计价定额(2018)"}, true);
