@@ -155,6 +155,7 @@ TEST(NewProject, UnitsJoinAnOpenBidOrNoneDo)
     {
         KPFNewProjectWizard wizard(desk.application, &desk.ui, bid.get());
         EXPECT_EQ(wizard.unitColumns(), QStringList({"单位工程名称", "定额库"}));
+        EXPECT_FALSE(wizard.isTplTypeChoiceEnabled()) << "only the 2005 specification lets units choose";
         wizard.units = {{"安装工程", NormDB::Installation2018}};
         const std::vector<IKPFJobService*> added = wizard.addUnits();
         ASSERT_EQ(added.size(), 1u);

@@ -196,4 +196,5 @@ TEST(WizardHooks, PagesOfTheProvince)
     const auto bid2006 = IKPFBidService::open(application, KPFBuildTree::samplePath("2006"));
     KPFNewProjectWizard wizard(application, &ui, bid2006.get());
     EXPECT_EQ(wizard.unitColumns(), QStringList({"单位工程", "定额专业"}));
+    EXPECT_TRUE(wizard.isTplTypeChoiceEnabled()) << "a unit of a 2005 BQ bid may take its own template type";
 }

@@ -186,6 +186,14 @@ bool KPFNewProjectWizard::needsTplType() const
     return !handled || need || isAddingUnits();
 }
 
+bool KPFNewProjectWizard::isTplTypeChoiceEnabled() const
+{
+    bool enabled = !isAddingUnits();
+    if (isAddingUnits())
+        m_jobWizard->call(&IKPFQueryTplNameCmbEnableInBidProjPlugin::queryTplNameCmbEnable, enabled);
+    return enabled;
+}
+
 KPFTplTypeChoices KPFNewProjectWizard::tplTypes() const
 {
     KPFTplTypeChoices choices;

@@ -48,6 +48,8 @@ public:
     /// Shown under the specification; empty for most.
     QString instruction() const;
     bool needsTplType() const;
+    /// Whether unit projects added to an open bid may take a template type of their own.
+    bool isTplTypeChoiceEnabled() const;
     KPFTplTypeChoices tplTypes() const;
     KPFTaxMethodChoices taxMethods() const;
     bool isCostWayVisible() const;

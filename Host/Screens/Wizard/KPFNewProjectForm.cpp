@@ -53,8 +53,11 @@ KPFNewProjectForm::KPFNewProjectForm(IKPFContextService& context, IKPFNewWizardU
                                     {m_taxAdjust, "taxAdjust"}})
         box->setObjectName(name);
     refreshSpecs();
+    // Unit projects added to a bid take its choices, and a template type of their own only where the region allows.
     m_pages->widget(SpecPage)->setEnabled(!openBid);
-    m_pages->widget(ChoicesPage)->setEnabled(!openBid);
+    for (QWidget* box : {m_taxMethod, m_costWay, m_taxAdjust})
+        box->setEnabled(!openBid);
+    m_city->setEnabled(m_wizard.isTplTypeChoiceEnabled());
     m_name->setVisible(!openBid);
     m_pages->setCurrentIndex(openBid ? NamesPage : SpecPage);
     turnPage(0);
@@ -178,7 +181,7 @@ void KPFNewProjectForm::turnPage(int step)
         refreshChoices();
     if (page == NamesPage)
         refreshUnits();
-    m_back->setEnabled(page > (m_wizard.isAddingUnits() ? NamesPage : SpecPage));
+    m_back->setEnabled(page > (m_wizard.isAddingUnits() ? ChoicesPage : SpecPage));
     m_next->setEnabled(page < NamesPage);
     okButton()->setEnabled(page == NamesPage);
 }
