@@ -184,3 +184,28 @@ TEST(NewProject, AFullCostJobTakesTheFullCostTemplates)
     EXPECT_EQ(job.model().table(ptnOptionEx)[0].asString(pfnMeasureTplFileName), "全费用模板\\措施项目");
     EXPECT_GT(job.model().table(ptnCSXMMeasureItem).recordCount(), 0);
 }
+
+TEST(NewProject, EverySpecificationAndSeriesOnOfferMakesAPricedProject)
+{
+    Desk desk;
+    KPFNewProjectWizard offers(desk.application, &desk.ui);
+    int count = 0;
+    const auto make = [&](const std::function<void(KPFNewProjectWizard&)>& choose, const QString& what) {
+        KPFNewProjectWizard wizard(desk.application, &desk.ui);
+        choose(wizard);
+        const KPFTaxMethodChoices methods = wizard.taxMethods();
+        ASSERT_FALSE(methods.isEmpty()) << what.toStdString();
+        wizard.chooseTaxMethod(TaxMethod(methods.front().first));
+        wizard.choices().name = QString("工程%1").arg(++count);
+        const QString failure = failureOf([&] {
+            const auto bid = wizard.createBid(desk.path(wizard.choices().name));
+            KPFJobBuilder(*bid->jobs().at(0)).customNormItem("B-1", 10);
+            bid->total();
+        });
+        EXPECT_EQ(failure, "(no failure)") << what.toStdString();
+    };
+    for (const KPFBQSpec& spec : offers.specs())
+        make([&](KPFNewProjectWizard& wizard) { wizard.chooseSpec(spec); }, spec.name);
+    for (const QString& series : offers.normSeries())
+        make([&](KPFNewProjectWizard& wizard) { wizard.chooseNormSeries(series); }, series);
+}
