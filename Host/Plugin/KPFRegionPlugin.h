@@ -4,6 +4,7 @@
 
 #include "Host/Plugin/KPFHooks.h"
 
+#include <QMap>
 #include <QString>
 
 class IZKRBizServicePluginFacade;
@@ -72,10 +73,51 @@ public:
     virtual IZKRUIPlugin* createUIPlugin(IZKRUIService* uiService) = 0;
 };
 
+class IKPFBidService;
+
+/// Shown beside a BQ specification that is only offered for trying out.
+inline constexpr char c_sRegion19BQInstruction[] = "体验版规范仅供熟悉新规则之用，其计价结果不能用于正式招投标。";
+
+/// How the new-project wizard's pages look for a region.
 class IKPFNewWizardUIPlugin
 {
 public:
     virtual ~IKPFNewWizardUIPlugin() = default;
+
+    virtual bool needCloseTemplateFrame() = 0;
+    virtual bool needBackgroud() = 0;
+    virtual bool needSubNormOrCBJobTplRegion() = 0;
+    /// Texts shown under a BQ specification, by its name.
+    virtual bool needRegionInstruction(QMap<QString, QString>& instructions) = 0;
+    virtual bool needTaxMethodPrompt() = 0;
+    virtual bool needShowNormPrice() = 0;
+    virtual bool needShowNormPriceRegionComboBox() = 0;
+    virtual bool needBuildingLevel() = 0;
+    virtual bool needProjectCode() = 0;
+    virtual bool needUnitName(int index) = 0;
+    virtual bool needUnitCode(int index, int normDBID) = 0;
+    virtual bool needCostWayStyle() = 0;
+    /// Replaces the layout of the unit-project list of a bid.
+    virtual bool isNeedCustomRegionWLFFile(IKPFBidService* bid, QString& file) = 0;
+};
+
+/// The host's answers, which a region overrides where it differs.
+class KPFNewWizardUIPlugin : public IKPFNewWizardUIPlugin
+{
+public:
+    bool needCloseTemplateFrame() override { return true; }
+    bool needBackgroud() override { return false; }
+    bool needSubNormOrCBJobTplRegion() override { return false; }
+    bool needRegionInstruction(QMap<QString, QString>& /*instructions*/) override { return false; }
+    bool needTaxMethodPrompt() override { return false; }
+    bool needShowNormPrice() override { return false; }
+    bool needShowNormPriceRegionComboBox() override { return false; }
+    bool needBuildingLevel() override { return true; }
+    bool needProjectCode() override { return true; }
+    bool needUnitName(int /*index*/) override { return false; }
+    bool needUnitCode(int /*index*/, int /*normDBID*/) override { return true; }
+    bool needCostWayStyle() override { return false; }
+    bool isNeedCustomRegionWLFFile(IKPFBidService* /*bid*/, QString& /*file*/) override { return false; }
 };
 
 class IKPFNewWizardUIPluginFacade

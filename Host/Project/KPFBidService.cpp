@@ -135,6 +135,15 @@ IKPFJobService& IKPFBidService::addUnitProject(const WLXRecord& parentNode, cons
     return unit;
 }
 
+void IKPFBidService::removeUnitProject(const WLXRecord& node)
+{
+    if (const auto found = m_jobs.find(node.id()); found != m_jobs.end()) {
+        const std::unique_ptr<IKPFJobService> closing = std::move(found->second);
+        m_jobs.erase(found);
+    }
+    node.Delete();
+}
+
 IKPFJobService* IKPFBidService::job(int nodeID) const
 {
     const auto found = m_jobs.find(nodeID);

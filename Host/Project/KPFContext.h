@@ -11,6 +11,7 @@ class QSettings;
 
 class IKPFBidService;
 class IKPFJobService;
+class IZKRService;
 
 inline constexpr char sopcOther[] = "Other";
 
@@ -52,6 +53,8 @@ public:
     /// Gives a project that was just made or opened its features and its regional plug-ins.
     virtual void startService(IKPFJobService& job) = 0;
     virtual void startService(IKPFBidService& bid) = 0;
+    /// Gives a new-project wizard its hook lists and the region's answers.
+    virtual void startWizard(IZKRService& wizard) = 0;
 
 private:
     QString m_installationPath;
@@ -66,6 +69,11 @@ class KPFInstallPathUtils
 {
 public:
     static QString getJOVRegionPath(const IKPFContextService& context);
+    /// The same for an installation folder and a region's name.
+    static QString getJOVRegionPath(const QString& dataRoot, const QString& regionName)
+    {
+        return dataRoot + "Regions\\" + regionName + '\\';
+    }
     static QString getRegionWLXPath(const IKPFContextService& context)
     {
         return getJOVRegionPath(context) + "WLXFiles\\";

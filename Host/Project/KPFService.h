@@ -119,6 +119,8 @@ public:
     WLXRecord addBuilding(const QString& name);
     /// Adds a node below the parent, and starts a job on the model.
     IKPFJobService& addUnitProject(const WLXRecord& parentNode, const QString& name, const WLXModel& jobModel);
+    /// Closes the unit project and deletes its node.
+    void removeUnitProject(const WLXRecord& node);
     /// Null for a node that is no unit project.
     IKPFJobService* job(int nodeID) const;
     /// In the order of their nodes.

@@ -36,6 +36,7 @@ TEST(Ribbon, OffersEachKindOfProjectItsActionsAndDialogs)
     const QString bothRules2009 =
         "超高降效>超高降效 按檐高记取超高降效>超高降效 取消超高降效 按面积记取超高降效>超高降效 " + filterType;
     const QString fees = "独立费 增加税前独立费 增加税后独立费 ";
+    const QString addiCost = "安装费用>安装费用 记取安装费用>安装费用 清除安装费用 ";
     const QString formwork = "提取模板项目>提取模板项目 ";
     const QString rebar = formwork + "提取钢筋项目>提取钢筋 ";
     const QString concrete = "混凝土换算>混凝土换算 ";
@@ -44,17 +45,18 @@ TEST(Ribbon, OffersEachKindOfProjectItsActionsAndDialogs)
     const QString cityMortar = "砂浆换算 砂浆换算(合肥)>砂浆换算 砂浆换算(滁州)>砂浆换算 ";
 
     const std::pair<Options, QString> cases[] = {
-        {Options(NormDB::Building2018), decoration + fees + rebar + concrete + mortar},
+        {Options(NormDB::Building2018), addiCost + decoration + fees + rebar + concrete + mortar},
         {Options(NormDB::Building2018).with(PricingMode::Norm), decoration + fees + rebar + concrete + mortar},
-        {Options(NormDB::Building2018).with(BQEstiStyle::Estimate2019), "装饰" + overHigh + concrete + idleMortar},
-        {Options(NormDB::Building2018).with(JobMode::StandardEsti), "装饰" + overHigh + concrete + mortar},
-        {Options(NormDB::Decoration2018), decoration + fees + concrete + mortar},
-        {Options(NormDB::Prefabricated2018), fees + rebar + concrete + mortar},
+        {Options(NormDB::Building2018).with(BQEstiStyle::Estimate2019),
+         addiCost + "装饰" + overHigh + concrete + idleMortar},
+        {Options(NormDB::Building2018).with(JobMode::StandardEsti), addiCost + "装饰" + overHigh + concrete + mortar},
+        {Options(NormDB::Decoration2018), addiCost + decoration + fees + concrete + mortar},
+        {Options(NormDB::Prefabricated2018), addiCost + fees + rebar + concrete + mortar},
         {Options(NormDB::Maintenance2022), fees + formwork + concrete + mortar},
-        {Options(NormDB::RailCivil2020), fees + formwork + concrete + idleMortar},
-        {Options(NormDB::RepairBuilding2021), overHigh + transport + fees + rebar + concrete + idleMortar},
+        {Options(NormDB::RailCivil2020), addiCost + fees + formwork + concrete + idleMortar},
+        {Options(NormDB::RepairBuilding2021), addiCost + overHigh + transport + fees + rebar + concrete + idleMortar},
         {Options(NormDB::RepairBuilding2021).with(NormDBSelection::BeforeRevision),
-         overHigh + transport + fees + rebar + concrete + mortar},
+         addiCost + overHigh + transport + fees + rebar + concrete + mortar},
         {Options(NormDB::Building2009), bothRules2009 + fees + formwork + mortar},
         {Options(NormDB::Building2006).fromTemplate("Dorva省"), bothRules2006 + fees + cityMortar},
         {Options(NormDB::Decoration2006), overHigh + fees + mortar},

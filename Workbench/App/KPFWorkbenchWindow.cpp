@@ -3,15 +3,21 @@
 #include "Host/Features/EBid/KPFEBiddingImport.h"
 #include "Host/Project/KPFProject.h"
 #include "Host/Screens/Bid/KPFEBiddingExport.h"
+#include "Host/Screens/Bid/KPFStandardBQForm.h"
 #include "Host/Screens/Options/KPFOptionForm.h"
+#include "Host/Screens/Wizard/KPFNewProjectForm.h"
 #include "Host/UI/ZKRFrame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -27,13 +33,19 @@ void finishEditing()
 
 } // namespace
 
-KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application) : m_application(application), m_total(new QLabel)
+KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
+    : m_application(application),
+      m_projectFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/计价工程"),
+      m_wizardUI(application.newWizardFacade() ? application.newWizardFacade()->createNewWizardUIPlugin() : nullptr),
+      m_total(new QLabel)
 {
     QToolBar* toolBar = addToolBar("文件");
     toolBar->setMovable(false);
     toolBar->setIconSize({16, 16});
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toolBar->toggleViewAction()->setVisible(false);
+    toolBar->addAction("新建项目", this, &KPFWorkbenchWindow::newProject)->setShortcut(QKeySequence::New);
+    toolBar->addAction("新建单位工程", this, &KPFWorkbenchWindow::newUnitProjects);
     toolBar->addAction(QPixmap(":/HostIcons/Open.png"), "打开", this, &KPFWorkbenchWindow::chooseAndOpen)
         ->setShortcut(QKeySequence::Open);
     toolBar->addAction(QPixmap(":/HostIcons/Save.png"), "保存", this, &KPFWorkbenchWindow::save)
@@ -44,12 +56,23 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application) : m_applicat
         if (m_bidWindow)
             runShowingErrors([this] { exportEBiddingFile(*m_bidWindow, this); }, this);
     });
+    toolBar->addAction("标准清单", this, [this] {
+        finishEditing();
+        if (m_bid)
+            runShowingErrors(
+                [this] {
+                    KPFStandardBQForm form(*m_bid, this);
+                    KPFCustomTitleDialog::run(form, this);
+                },
+                this);
+    });
     toolBar->addAction("项目选项", this, [this] {
         if (m_bidWindow)
             runShowingErrors([this] { KPFOptionForm::execute(m_bidWindow.get(), this); }, this);
     });
 
     statusBar()->addPermanentWidget(m_total);
+    setCentralWidget(createStartPage());
     resize(1280, 800);
     updateStatus();
 }
@@ -75,6 +98,60 @@ bool KPFWorkbenchWindow::openCopyOf(const QString& path)
 bool KPFWorkbenchWindow::save()
 {
     return m_savePath.isEmpty() ? saveAs() : saveTo(m_savePath);
+}
+
+bool KPFWorkbenchWindow::newProject()
+{
+    if (!mayDropBid())
+        return false;
+    std::unique_ptr<IKPFBidService> made;
+    const bool ran = runShowingErrors(
+        [&] {
+            QDir().mkpath(m_projectFolder);
+            made = KPFNewProjectForm::newBid(m_application, m_wizardUI.get(), m_projectFolder, this);
+        },
+        this);
+    if (!ran || !made)
+        return false;
+    const QString path = made->filePath();
+    present(std::move(made));
+    m_savePath = path;
+    updateStatus();
+    return true;
+}
+
+bool KPFWorkbenchWindow::newUnitProjects()
+{
+    if (!m_bid)
+        return false;
+    std::vector<IKPFJobService*> added;
+    runShowingErrors([&] { added = KPFNewProjectForm::addUnits(*m_bid, m_wizardUI.get(), this); }, this);
+    if (added.empty())
+        return false;
+    m_bidWindow->showJob(*added.front());
+    updateStatus();
+    return true;
+}
+
+QWidget* KPFWorkbenchWindow::createStartPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addStretch();
+    auto* title = new QLabel("计价工作台");
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet("font-size: 22px; color: #30506e;");
+    layout->addWidget(title);
+    const auto addButton = [&](const QString& caption, void (KPFWorkbenchWindow::*work)()) {
+        auto* button = new QPushButton(caption);
+        button->setMinimumSize(180, 40);
+        connect(button, &QPushButton::clicked, this, work);
+        layout->addWidget(button, 0, Qt::AlignCenter);
+    };
+    addButton("新建项目", &KPFWorkbenchWindow::startNewProject);
+    addButton("打开工程", &KPFWorkbenchWindow::chooseAndOpen);
+    layout->addStretch();
+    return page;
 }
 
 void KPFWorkbenchWindow::closeEvent(QCloseEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Host/Features/Application/KPFApplication.h"
+#include "Host/Plugin/KPFRegionPlugin.h"
 #include "Host/Screens/Bid/KPFBidWindow.h"
 
 #include <QMainWindow>
@@ -22,6 +23,12 @@ public:
     /// The first save asks for a file of its own.
     bool openCopyOf(const QString& path);
     bool save();
+    /// Runs the new-project wizard (新建项目) and opens the bid that it makes.
+    bool newProject();
+    /// Adds unit projects to the open bid through the same pages.
+    bool newUnitProjects();
+    /// Where the wizard saves new bids.
+    void setProjectFolder(const QString& folder) { m_projectFolder = folder; }
 
     /// Null while nothing is open.
     IKPFBidService* bid() const { return m_bid.get(); }
@@ -39,11 +46,15 @@ private:
     void closeBid();
     void modelChanged() override;
     void updateStatus();
+    QWidget* createStartPage();
+    void startNewProject() { newProject(); }
 
     KPFApplication& m_application;
     std::unique_ptr<IKPFBidService> m_bid;
     std::unique_ptr<KPFBidWindow> m_bidWindow;
     QString m_savePath;
+    QString m_projectFolder;
+    std::unique_ptr<IKPFNewWizardUIPlugin> m_wizardUI;
     QLabel* m_total;
     bool m_isStatusDue = false;
 };

@@ -93,6 +93,16 @@ void KPFTour::photograph(QWidget& dialog)
     painter.drawRect(place.adjusted(-1, -1, 0, 0));
 }
 
+void KPFTour::enterBQItem(const QString& code, const QString& quantity, const QString& normCode)
+{
+    press("插入 清单");
+    const int row = grid().view().currentIndex().row();
+    grid().type(row, cidCode, code);
+    grid().type(row, cidQuantity, quantity);
+    press("插入 子目");
+    grid().type(grid().view().currentIndex().row(), cidCode, normCode);
+}
+
 void KPFTour::require(bool condition, const QString& expectation)
 {
     if (!condition)

@@ -9,13 +9,17 @@
 #include "Host/Features/Fees/KPFCostRatioCatalog.h"
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Features/Fees/KPFTemplateService.h"
+#include "Host/Features/Items/KPFBQItemService.h"
+#include "Host/Features/Items/KPFStandardBQService.h"
 #include "Host/Features/Items/KPFTitleService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Options/KPFOptionService.h"
 #include "Host/Features/Resources/KPFAdjustCostService.h"
 #include "Host/Features/Resources/KPFMarketPriceService.h"
 #include "Host/Features/Resources/KPFResourceHooks.h"
+#include "Host/Features/Surcharges/KPFAddiCostService.h"
 #include "Host/Features/Surcharges/KPFOverHighService.h"
+#include "Host/Features/Wizard/KPFNewWizard.h"
 #include "Host/Project/KPFService.h"
 
 namespace {
@@ -40,8 +44,10 @@ KPFApplication::KPFApplication(const QString& libraryPath, const QString& instal
 void KPFApplication::startService(IKPFJobService& job)
 {
     add<IKPFJobOptionPlugin>(job);
+    add<IKPFAddiCostServicePlugin>(job);
     add<IKPFOverHighServicePlugin>(job);
     add<IKPFNormItemSmartInputPlugin>(job);
+    add<IKPFBQItemServicePlugin>(job);
     add<IKPFTitleServicePlugin>(job);
     add<IKPFResBatchConvServicePlugin>(job);
     add<IKPFBaseNormLinkServicePlugin>(job);
@@ -65,6 +71,7 @@ void KPFApplication::startService(IKPFJobService& job)
 void KPFApplication::startService(IKPFBidService& bid)
 {
     add<IKPFBidOptionPlugin>(bid);
+    add<IKPFStandardBQServicePlugin>(bid);
     add<IKPFBidMarketPriceServicePlugin>(bid);
     add<IKPFSysOptionServicePlugin>(bid);
     add<IKPFBidBDSBuildServicePlugin>(bid);
@@ -77,4 +84,15 @@ void KPFApplication::startService(IKPFBidService& bid)
     bid.registerRegion(*serviceFacade());
     if (!bid.model().table(ptnCostConditions).first())
         bid.service<IKPFRatioFilesService>().initDefaultConditions();
+}
+
+void KPFApplication::startWizard(IZKRService& wizard)
+{
+    if (dynamic_cast<IKPFNewJobWizardService*>(&wizard)) {
+        add<IKPFNewJobWizardServicePlugin>(wizard);
+    } else {
+        add<IKPFNewBidWizardServicePlugin>(wizard);
+        add<IKPFNewBidWizardImportServicePlugin>(wizard);
+    }
+    wizard.registerRegion(*serviceFacade());
 }

@@ -12,4 +12,5 @@ public:
 
     void startService(IKPFJobService& job) override;
     void startService(IKPFBidService& bid) override;
+    void startWizard(IZKRService& wizard) override;
 };

@@ -13,6 +13,7 @@ inline constexpr char ptnAdvancePayment[] = "AdvancePayment";
 inline constexpr char ptnProjectType[] = "ProjectType";
 
 inline constexpr char pfnMeasureTpl[] = "MeasureTpl";
+inline constexpr char pfnTradeIDFilter[] = "TradeIDFilter";
 inline constexpr char pfnCSXMGrossRateTempletID[] = "CSXMGrossRateTempletID";
 
 /// The parts of the new-project guide for BQ estimates and for all others.

@@ -47,6 +47,12 @@ WLXTable KPFWizardGuide::table(const WLXModel& guide, const QString& part, const
     return own ? own : guide.findTable(name);
 }
 
+int KPFWizardGuide::normTradeID(const IKPFJobService& job)
+{
+    const WLXRecord trade = KPFWizardGuide(job).trade(job.option().asInteger(pfnTradeSummaryID));
+    return trade ? strToInt(trade.asString(pfnTradeIDFilter).section(',', 0, 0).trimmed()) : 0;
+}
+
 void KPFBidSyncUtils::setNormTrade(const WLXRecord& node, const WLXModel& jobModel)
 {
     node.setValue(pfnTradeSummaryID, WLXPropTable(jobModel.findTable(ptnOption)).value(pfnTradeSummaryID));

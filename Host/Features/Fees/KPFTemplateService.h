@@ -52,6 +52,8 @@ public:
     WLXTable trades() const { return m_trades; }
     WLXRecord trade(int tradeSummaryID) const { return m_trades.locate(pfnTradeSummaryID, tradeSummaryID); }
     WLXTable grossRateTemplates() const { return m_grossRateTemplates; }
+    /// The kind of work of the job's main trade (1 building, 2 decoration, 3 installation, 4 municipal, ...).
+    static int normTradeID(const IKPFJobService& job);
 
 private:
     WLXTable m_trades;

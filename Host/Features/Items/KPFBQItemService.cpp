@@ -15,13 +15,44 @@ WLXRecord KPFBQCode::findIn(const WLXTable& bqItems) const
     return bqItems.locateEx(wlxFilter("(Pos('%1', Code) = 1) and (AddiCode = '%2')", code, addiCode));
 }
 
+bool KPFBQCodeRules::isSpecial(const QString& code) const
+{
+    bool isAdded = false;
+    m_job.plugin<IKPFBQItemServicePlugin>().call(&IKPFQueryIsRegionAddedCodePlugin::queryIsRegionAddedCode, code,
+                                                 isAdded);
+    return isAdded;
+}
+
+int KPFBQCodeRules::specialLength(const QString& code) const
+{
+    int sequenceStart = -1;
+    int length = int(code.size());
+    m_job.plugin<IKPFBQItemServicePlugin>().call(&IKPFQueryRegionAddedCodeInfoPlugin::queryRegionAddedCodeInfo, code,
+                                                 sequenceStart, length);
+    return length;
+}
+
 void IKPFBQItemService::fillByCode(const WLXRecord& bqItem, const QString& code)
 {
+    fill(bqItem, KPFBQCode::split(code.trimmed()));
+}
+
+void IKPFBQItemService::fill(const WLXRecord& bqItem, const KPFBQCode& parts)
+{
     WLXUpdateGuard update(m_job.model());
-    const KPFBQCode parts = KPFBQCode::split(code.trimmed());
     bqItem.setAsString(pfnCode, parts.code);
     bqItem.setValue(pfnAddiCode, parts.addiCode.isEmpty() ? WLXValue() : WLXValue(parts.addiCode));
-    if (const WLXRecord standard = m_job.service<KPFBQLibrary>().find(parts.code)) {
+    WLXRecord standard = m_job.service<KPFBQLibrary>().find(parts.code);
+    if (!standard) {
+        // The region may know where a code that the library lacks is to be found.
+        WLXModel found = WLXModel::create();
+        found.addTable(ptnBQItem, {"Code: text", "Description: text", "Unit: text"});
+        const QString systemCode = parts.addiCode + parts.code.left(codeRules().systemCodeLength());
+        m_job.plugin<IKPFBQItemServicePlugin>().call(&IKPFQueryBQItemModelByCodePlugin::queryBQItemModelByCode, found,
+                                                     systemCode);
+        standard = found ? found.findTable(ptnBQItem).first() : WLXRecord();
+    }
+    if (standard) {
         for (const char* field : {pfnDescription, pfnUnit})
             bqItem.setValue(field, standard.value(field));
     } else if (bqItem.field(pfnQuantityExpr).dataIsNull()) {
@@ -29,6 +60,53 @@ void IKPFBQItemService::fillByCode(const WLXRecord& bqItem, const QString& code)
         bqItem.setExpression(pfnQuantityExpr, "1");
     }
     update.commit();
+}
+
+void IKPFBQItemService::enterCode(const WLXRecord& bqItem, const QString& text)
+{
+    auto& hooks = m_job.plugin<IKPFBQItemServicePlugin>();
+    QString message;
+    hooks.call(&IKPFCustomValidateBQItemCodeDataPlugin::validateBQItemCode, text, message);
+    if (!message.isEmpty())
+        throw KPFException(message);
+
+    bool need = false;
+    KPFBQCode parts{{}, text.trimmed()};
+    hooks.call(&IKPFQueryNeedIdentifyBQWithAddiCode::queryNeedIdentifyBQWithAddiCode, need, parts.code, parts.addiCode,
+               text.trimmed(), bqItem);
+    if (!need)
+        parts = KPFBQCode::split(text.trimmed());
+
+    WLXUpdateGuard update(m_job.model());
+    bqItem.setValue(pfnAddiCode, parts.addiCode.isEmpty() ? WLXValue() : WLXValue(parts.addiCode));
+    const KPFBQCodeRules& rules = codeRules();
+    const bool bySmartInput = parts.code.size() == rules.systemCodeLength();
+    if (bySmartInput) {
+        // A system code alone gets the next number of its items; the host counts them, a region may do better.
+        const QString code = parts.code;
+        int count = 0;
+        for (const WLXRecord& other : bqItem.table().records())
+            count += other != bqItem && KPFBQItemUtils::sameBQSysCode(code, other.asString(pfnCode), code.size());
+        QString sequence = KPFBQItemUtils::getMakeUpSubCode(count + 1, rules.sequenceLength());
+        hooks.call(&IKPFCustomBQSeqNOInSmartInputPlugin::customBQSeqNOInSmartInput, bqItem, code, sequence);
+        parts.code += sequence;
+    }
+    fill(bqItem, parts);
+    hooks.call(&IKPFAfterBQItemInputPlugin::doAfterBQItemInput, bqItem, true, bySmartInput);
+    update.commit();
+}
+
+void IKPFBQItemService::makeSupplementary(const WLXRecord& bqItem)
+{
+    QString code;
+    m_job.plugin<IKPFBQItemServicePlugin>().call(
+        &IKPFGetRegionNewBQItemDefaultCodePlugin::getRegionNewBQItemDefaultCode, code);
+    // Supplementary items are numbered like standard ones, below a system code of their own.
+    const KPFBQCodeRules& rules = codeRules();
+    int number = 1;
+    while (bqItem.table().locate(pfnCode, code + KPFBQItemUtils::getMakeUpSubCode(number, rules.standardLength())))
+        ++number;
+    enterCode(bqItem, code + KPFBQItemUtils::getMakeUpSubCode(number, rules.standardLength()));
 }
 
 void IKPFBQItemService::fillAsLumpSum(const WLXRecord& bqItem, const QString& code)

@@ -20,6 +20,92 @@ struct KPFBQCode
     QString code;
 };
 
+class KPFBQLibrary;
+
+// How a region enters, completes, checks and numbers BQ codes.
+KPF_HOOK(IKPFAfterBQItemInputPlugin, doAfterBQItemInput(const WLXRecord& bqItem, bool isNew, bool bySmartInput));
+
+/// The texts of a new supplementary item: the tip shown beside it, and the code's beginning and end.
+class IKPFNewBQItemCodesPlugin
+{
+public:
+    virtual ~IKPFNewBQItemCodesPlugin() = default;
+    virtual QString supplementaryCodeTip() = 0;
+    virtual QString supplementaryCodePrefix() = 0;
+    virtual QString supplementaryCodeSuffix() = 0;
+};
+
+KPF_HOOK(IKPFGetRegionNewBQItemDefaultCodePlugin, getRegionNewBQItemDefaultCode(QString& code));
+KPF_HOOK(IKPFCustomBQCodeAfterReplaceBQItemsPlugin, customBQCodeAfterReplaceBQItems(bool& recode));
+
+class IKPFAfterReplaceBQItemPlugin
+{
+public:
+    virtual ~IKPFAfterReplaceBQItemPlugin() = default;
+    virtual void doBeforeReplaceBQItem(const WLXRecord& bqItem) = 0;
+    /// `kept` tells that the item kept its norm items; `fromLibrary` that it was replaced by a standard item.
+    virtual void doAfterReplaceBQItem(int kind, const WLXRecord& bqItem, bool kept, const WLXModel& model,
+                                      bool fromLibrary) = 0;
+};
+
+KPF_HOOK(IKPFCustomValidateBQItemCodeDataPlugin, validateBQItemCode(const QString& code, QString& message));
+KPF_HOOK(IKPFQueryNeedIdentifyBQWithAddiCode,
+         queryNeedIdentifyBQWithAddiCode(bool& need, QString& code, QString& addiCode, const QString& text,
+                                         const WLXRecord& bqItem));
+KPF_HOOK(IKPFCustomBQSeqNOInSmartInputPlugin,
+         customBQSeqNOInSmartInput(const WLXRecord& bqItem, const QString& code, QString& sequence));
+KPF_HOOK(IKPFCheckBQCodeIsSysItemPlugin,
+         checkBQCodeIsSysItem(const KPFBQLibrary* store, const QString& code, bool& isSystem, QString& prefix,
+                              QString& systemCode, bool& handled));
+KPF_HOOK(IKPFQueryRegionAddedCodeInfoPlugin,
+         queryRegionAddedCodeInfo(const QString& code, int& sequenceStart, int& length));
+KPF_HOOK(IKPFQueryIsRegionAddedCodePlugin, queryIsRegionAddedCode(const QString& code, bool& isAdded));
+KPF_HOOK(IKPFCustomCheckMakeupBQItemPlugin, customCheckMakeupBQItem(const WLXRecord& bqItem, bool& needsCheck));
+KPF_HOOK(IKPFQueryPreBQItemCodePlugin, queryPreBQItemCode(const WLXRecord& previous, QString& code));
+KPF_HOOK(IKPFQueryBQItemModelByCodePlugin, queryBQItemModelByCode(WLXModel& model, const QString& code));
+
+class IKPFBQItemServicePlugin
+    : public KPFHookLists<IKPFAfterBQItemInputPlugin, IKPFNewBQItemCodesPlugin, IKPFGetRegionNewBQItemDefaultCodePlugin,
+                          IKPFCustomBQCodeAfterReplaceBQItemsPlugin, IKPFAfterReplaceBQItemPlugin,
+                          IKPFCustomValidateBQItemCodeDataPlugin, IKPFQueryNeedIdentifyBQWithAddiCode,
+                          IKPFCustomBQSeqNOInSmartInputPlugin, IKPFCheckBQCodeIsSysItemPlugin,
+                          IKPFQueryRegionAddedCodeInfoPlugin, IKPFQueryIsRegionAddedCodePlugin,
+                          IKPFCustomCheckMakeupBQItemPlugin, IKPFQueryPreBQItemCodePlugin,
+                          IKPFQueryBQItemModelByCodePlugin>
+{};
+
+/// How a project's BQ codes are laid out: nine digits of the system code, then three that number its items.
+class KPFBQCodeRules
+{
+public:
+    explicit KPFBQCodeRules(IKPFJobService& job) : m_job(job) {}
+
+    int sequenceLength() const { return 3; }
+    int standardLength() const { return 12; }
+    int systemCodeLength() const { return 9; }
+    /// A code that the region adds to the national ones.
+    bool isSpecial(const QString& code) const;
+    int specialLength(const QString& code) const;
+
+private:
+    IKPFJobService& m_job;
+};
+
+class KPFBQItemUtils
+{
+public:
+    /// The sequence number as the code writes it, with leading zeros.
+    static QString getMakeUpSubCode(int number, int length)
+    {
+        return QString("%1").arg(number, length, 10, QChar('0'));
+    }
+    /// Whether the two codes share their first `length` characters.
+    static bool sameBQSysCode(const QString& code, const QString& other, int length)
+    {
+        return code.size() >= length && other.size() >= length && code.left(length) == other.left(length);
+    }
+};
+
 /// The BQ items of a unit project.
 class IKPFBQItemService
 {
@@ -30,7 +116,15 @@ public:
     void fillByCode(const WLXRecord& bqItem, const QString& code);
     /// The same for an item that collects generated costs: without a quantity it would carry none of them.
     void fillAsLumpSum(const WLXRecord& bqItem, const QString& code);
+    /// What the user types into an item's code: checked, split, numbered when it is a system code alone, and
+    /// completed from the BQ library. Throws a KPFException with the region's message for a code it refuses.
+    void enterCode(const WLXRecord& bqItem, const QString& text);
+    /// A supplementary item that the user makes up: the region's default code, numbered after the others.
+    void makeSupplementary(const WLXRecord& bqItem);
+    KPFBQCodeRules& codeRules() { return m_job.service<KPFBQCodeRules>(); }
 
 private:
+    void fill(const WLXRecord& bqItem, const KPFBQCode& code);
+
     IKPFJobService& m_job;
 };

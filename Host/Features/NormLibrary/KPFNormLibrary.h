@@ -8,6 +8,8 @@ inline constexpr auto kResourceNormItem = NormItemType(300);
 inline constexpr char CReproductionSign[] = "@";
 /// A database's templates of additional costs, for norm and for BQ estimates.
 inline constexpr const char* c_EstiAddiCostTpls[] = {"定额安装费用", "清单安装费用"};
+/// A series' settings of norm pricing, which hold its installation costs too.
+inline constexpr char CNormSysConfigFileName[] = "NormSysConfig.WLX";
 
 /// The norm databases as one unit project sees them.
 class KPFNormLibrary

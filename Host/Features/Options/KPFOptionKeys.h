@@ -18,6 +18,8 @@ inline constexpr char c_sIsNeedCostRatiosSetting[] = "c_sIsNeedCostRatiosSetting
 inline constexpr char c_sIsNeedShowInputTaxRatio[] = "c_sIsNeedShowInputTaxRatio";
 inline constexpr char c_sIsNeedUpdateCostRatiosFromBid[] = "c_sIsNeedUpdateCostRatiosFromBid";
 inline constexpr char joAddiCostEnable[] = "joAddiCostEnable";
+/// Whether only quantifiable measure items share the numbering of BQ items.
+inline constexpr char joIsQuantifiableBillCalcSeqCodeOnly[] = "joIsQuantifiableBillCalcSeqCodeOnly";
 inline constexpr char joAllowBQIndex[] = "joAllowBQIndex";
 inline constexpr char joAllowNormIndex[] = "joAllowNormIndex";
 inline constexpr char joAmountCalcStyleVisible[] = "joAmountCalcStyleVisible";

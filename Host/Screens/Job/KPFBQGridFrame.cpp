@@ -9,6 +9,7 @@ namespace {
 
 constexpr char actInsertTitle[] = "InsertTitle";
 constexpr char actInsertBQItem[] = "InsertBQItem";
+constexpr char actInsertSupplementaryBQItem[] = "InsertSupplementaryBQItem";
 constexpr char actInsertNormItem[] = "InsertNormItem";
 constexpr char actDelete[] = "Delete";
 
@@ -36,7 +37,7 @@ public:
     void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&, bool& handled) override
     {
         if (cell.isTable(ptnBQItem) && cell.isField(pfnCode)) {
-            m_job.service<IKPFBQItemService>().fillByCode(cell.record, value.toString());
+            m_job.service<IKPFBQItemService>().enterCode(cell.record, value.toString());
             handled = true;
         }
         if (!cell.isTable(ptnNormItem) || !cell.isField(pfnCode))
@@ -76,12 +77,17 @@ void KPFBQGridFrame::createActions(IZKRActionContainer* actions)
     actions->add(actDelete, "删除", ":/HostIcons/Delete.png")->setWork(this, &KPFBQGridFrame::deleteSelection);
     actions->add(actInsertTitle, "插入 分部", ":/HostIcons/InsertTitle.png")
         ->setWork(this, &KPFBQGridFrame::insertTitle);
-    if (isBQPriced())
+    if (isBQPriced()) {
         actions->add(actInsertBQItem, "插入 清单", ":/HostIcons/InsertBQItem.png")
             ->setWork(this, &KPFBQGridFrame::insertBQItem);
+        actions->add(actInsertSupplementaryBQItem, "补充 清单", ":/HostIcons/InsertBQItem.png")
+            ->setWork(this, &KPFBQGridFrame::insertSupplementaryBQItem);
+    }
     actions->add(actInsertNormItem, "插入 子目", ":/HostIcons/InsertNormItem.png")
         ->setWork(this, &KPFBQGridFrame::insertNormItem);
     createOverHighActions(actions);
+    if (isBQPriced())
+        createAddiCostActions(actions);
     createItemActions(actions);
 }
 
@@ -89,7 +95,7 @@ IZKRToolBar* KPFBQGridFrame::createToolBar()
 {
     IZKRToolBar* toolBar = newToolBar();
     toolBar->addAction(RibbonGroup::Edit, actDelete);
-    for (const char* action : {actInsertTitle, actInsertBQItem, actInsertNormItem})
+    for (const char* action : {actInsertTitle, actInsertBQItem, actInsertSupplementaryBQItem, actInsertNormItem})
         toolBar->addAction(isBQPriced() ? RibbonGroup::BQ : RibbonGroup::Norm, action);
     for (const char* group : {RibbonGroup::AddCost, RibbonGroup::Minor})
         toolBar->addGroup(group, zkrTr(group));
@@ -97,6 +103,10 @@ IZKRToolBar* KPFBQGridFrame::createToolBar()
         toolBar->addMenuEntry(actBQOverHigh, entry);
     if (queryJobOption(*getJobService(), joOverHighEnable, true))
         toolBar->addAction(RibbonGroup::AddCost, actBQOverHigh);
+    for (const char* entry : {actGenerateAddiCost, actRemoveAddiCost})
+        toolBar->addMenuEntry(actAddiCost, entry);
+    if (isBQPriced() && queryJobOption(*getJobService(), joAddiCostEnable, true))
+        toolBar->addAction(RibbonGroup::AddCost, actAddiCost);
     placeItemActions(toolBar);
     return toolBar;
 }
@@ -159,6 +169,12 @@ void KPFBQGridFrame::insertBQItem()
     const WLXRecord title = currentRowOf(titleTable());
     insertRow(getJobService()->model().table(ptnFBFXBQItem),
               {{pfnBQItemTitleID, (title ? title : titleTable().first()).id()}, {pfnQuantityExpr, 1}});
+}
+
+void KPFBQGridFrame::insertSupplementaryBQItem()
+{
+    insertBQItem();
+    getJobService()->service<IKPFBQItemService>().makeSupplementary(currentRecord());
 }
 
 void KPFBQGridFrame::insertNormItem()

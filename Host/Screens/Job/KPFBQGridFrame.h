@@ -15,6 +15,9 @@ inline constexpr char Minor[] = "VDQ_Minor";
 inline constexpr char actBQOverHigh[] = "BQ_OverHigh";
 inline constexpr char actOverHigh[] = "OverHigh";
 inline constexpr char actCancelOverHigh[] = "CancelOverHigh";
+inline constexpr char actAddiCost[] = "BQ_AddiCost";
+inline constexpr char actGenerateAddiCost[] = "GenerateAddiCost";
+inline constexpr char actRemoveAddiCost[] = "RemoveAddiCost";
 inline constexpr char actBQOther[] = "BQ_Other";
 inline constexpr char actCopy[] = "Copy";
 inline constexpr char actCut[] = "Cut";
@@ -58,10 +61,12 @@ private:
 
     void insertTitle();
     void insertBQItem();
+    void insertSupplementaryBQItem();
     void insertNormItem();
     void deleteSelection();
 
     void createOverHighActions(IZKRActionContainer* actions);
+    void createAddiCostActions(IZKRActionContainer* actions);
 
     void createItemActions(IZKRActionContainer* actions);
     void placeItemActions(IZKRToolBar* toolBar);

@@ -1,4 +1,6 @@
-// The sub-item works grid's own actions for the over-high surcharge.
+// The sub-item works grid's own actions for the over-high surcharge and the installation costs.
+#include "Host/Features/Surcharges/KPFAddiCostService.h"
+#include "Host/Screens/Job/KPFAddiCostForm.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/Job/KPFOverHighForm.h"
 
@@ -24,6 +26,20 @@ void KPFBQGridFrame::createOverHighActions(IZKRActionContainer* actions)
     actions->add(actOverHigh, "记取超高降效")->setWork(this, show);
     actions->add(actCancelOverHigh, "取消超高降效")->setWork(this, [job] {
         job->service<KPFOverHighService>().cancelOverHigh();
+    });
+}
+
+void KPFBQGridFrame::createAddiCostActions(IZKRActionContainer* actions)
+{
+    IKPFJobService* job = getJobService();
+    const auto show = [this, job] {
+        KPFAddiCostForm form(*job, this, uiService());
+        KPFCustomTitleDialog::run(form, this);
+    };
+    actions->add(actAddiCost, "安装费用", ":/HostIcons/OverHigh.png")->setWork(this, show);
+    actions->add(actGenerateAddiCost, "记取安装费用")->setWork(this, show);
+    actions->add(actRemoveAddiCost, "清除安装费用")->setWork(this, [job] {
+        job->service<KPFAddiCostService>().remove();
     });
 }
 

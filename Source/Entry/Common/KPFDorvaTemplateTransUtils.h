@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Host/Base/ZKRStringObjectList.h"
+#include "Host/Features/Wizard/KPFNewWizardHooks.h"
 #include "Source/Entry/Common/KPFDorvaUtils.h"
 
 /// The name of a full-cost template is that of the standard one behind this folder.
@@ -18,12 +19,7 @@ class KPF_DORVA_EXPORT KPFDorvaTemplateTransUtils
 {
 public:
     /// What a new full-cost job starts from. A member stays as it is where the guide offers nothing.
-    struct DefaultTemplates
-    {
-        int bqTemplateID = -1;
-        int measureTemplateID = -1;
-        QString measureFile;
-    };
+    using DefaultTemplates = KPFDefaultGrossRates;
 
     static KPFEstiType getEstiType(const WLXModel& model) { return KPFDorvaUtils::getEstiType(model); }
     /// -1 for a project that does not say.

@@ -3,6 +3,9 @@
 #include "Host/Engine/WLXEngine.h"
 #include "Source/Entry/Facades/KPFDorvaServicePlugins.h"
 #include "Source/Entry/Facades/KPFDorvaUIPlugins.h"
+#include "Source/ProjectHooks/Wizard/KPFDorvaNewBidWizardPlugin.h"
+#include "Source/ProjectHooks/Wizard/KPFDorvaNewJobWizardPlugin.h"
+#include "Source/ProjectHooks/Wizard/KPFDorvaNewWizardUIPlugin.h"
 
 namespace {
 
@@ -13,13 +16,22 @@ public:
     {
         if (dynamic_cast<IKPFJobService*>(service))
             return new KPFDorvaJobServicePlugin(hostPlugin, service);
+        if (dynamic_cast<IKPFNewJobWizardService*>(service))
+            return new KPFDorvaNewJobWizardPlugin(hostPlugin, service);
         if (dynamic_cast<IKPFBidService*>(service))
             return new KPFDorvaBidServicePlugin(hostPlugin, service);
+        if (dynamic_cast<IKPFNewBidWizardService*>(service))
+            return new KPFDorvaNewBidWizardPlugin(hostPlugin, service);
         return nullptr;
     }
 };
 
 } // namespace
+
+IKPFNewWizardUIPlugin* KPFDorvaNewWizardUIPluginFacade::createNewWizardUIPlugin()
+{
+    return new KPFDorvaNewWizardUIPlugin;
+}
 
 void KPFDorvaPluginWLXEngineLoader::initEngine(const QString& path)
 {

@@ -18,13 +18,13 @@ public:
     void initEngine(const QString& path) override;
 };
 
-/// Leaves the host's new-project wizard as it is.
+/// Hands out the province's layout of the new-project wizard's pages.
 class KPF_DORVA_EXPORT KPFDorvaNewWizardUIPluginFacade : public IKPFNewWizardUIPluginFacade
 {
 public:
     explicit KPFDorvaNewWizardUIPluginFacade(const QString& /*path*/ = {}) {}
 
-    IKPFNewWizardUIPlugin* createNewWizardUIPlugin() override { return nullptr; }
+    IKPFNewWizardUIPlugin* createNewWizardUIPlugin() override;
     void beforeWizard() override {}
     void afterWizard() override {}
     int extraPageCount() const override { return 0; }

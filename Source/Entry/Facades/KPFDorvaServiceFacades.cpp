@@ -8,6 +8,9 @@
 #include "Source/CostRatio/KPFDorvaFeePlugins.h"
 #include "Source/Entry/Options/KPFDorvaOptionPlugins.h"
 #include "Source/Import/KPFDorvaBidBDSBuildServicePlugin.h"
+#include "Source/ProjectHooks/AddiCost/KPFDorvaAddiCostServicePlugin.h"
+#include "Source/ProjectHooks/BQCodes/KPFDorvaBQItemServicePlugin.h"
+#include "Source/ProjectHooks/StandardBQ/KPFDorvaStandardBQServicePlugin.h"
 #include "Source/Resource/Hooks/KPFDorvaResourcePlugins.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
 
@@ -30,8 +33,10 @@ constexpr Row row{[](IZKRServicePlugin* hostPlugin, IZKRService* service) -> IZK
 // clang-format off
 const std::vector<Row> kJobFeatures = {
     row<KPFDorvaJobOptionPlugin>,
+    row<KPFDorvaAddiCostServicePlugin>,
     row<KPFDorvaOverHighServicePlugin>,
     row<KPFDorvaNormSmartInputServicePlugin>,
+    row<KPFDorvaBQItemServicePlugin>,
     row<KPFDorvaTitleServicePlugin>,
     row<KPFDorvaMeasureServicePlugin>,
     row<KPFDorvaSummaryServicePlugin>,
@@ -51,6 +56,7 @@ const std::vector<Row> kJobFeatures = {
 
 const std::vector<Row> kBidFeatures = {
     row<KPFDorvaBidOptionPlugin>,
+    row<KPFDorvaStandardBQServicePlugin>,
     row<KPFDorvaBidMarketPriceServicePlugin>,
     row<KPFDorvaBidCostServicePlugin>,
     row<KPFDorvaBidRatioFilesServicePlugin>,

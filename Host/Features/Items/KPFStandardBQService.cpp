@@ -1,0 +1,182 @@
+#include "Host/Features/Items/KPFStandardBQService.h"
+
+#include "Host/Features/Items/KPFItemTables.h"
+#include "Host/Project/KPFProjectFactory.h"
+
+namespace {
+
+constexpr const char* kCopiedBQFields[] = {pfnCode, pfnAddiCode, pfnDescription, pfnSpec, pfnUnit};
+constexpr const char* kAppliedBQFields[] = {pfnDescription, pfnSpec, pfnUnit};
+
+/// Each resource of the source, by its id, to the target's resource of the same code; `add` copies the missing ones.
+QHash<int, int> mapResources(const WLXModel& source, const WLXModel& target, bool add)
+{
+    QHash<int, int> map;
+    const WLXTable resources = target.table(ptnResource);
+    for (const WLXRecord& resource : source.table(ptnResource).records()) {
+        WLXRecord found = resources.locate(pfnCode, resource.value(pfnCode));
+        if (!found && add) {
+            found = resources.newRecord();
+            KPFShareWLXUtils::assignRecordOnlyValue(resource, found);
+            found.setValue(primaryKeyName(resources), resources.primaryKeyNewVal());
+            resources.append(found);
+        }
+        if (found)
+            map.insert(resource.id(), found.id());
+    }
+    return map;
+}
+
+/// The norm items of a BQ item with their details, which the standard job prices by the same resources.
+void copyNormItems(const WLXRecord& from, const WLXRecord& to, const QHash<int, int>& resources)
+{
+    const WLXTable sourceItems = from.table().sibling(ptnNormItem);
+    const WLXTable targetItems = to.table().sibling(ptnNormItem);
+    for (const WLXRecord& normItem : sourceItems.locateAll(pfnBQItemID, from.id())) {
+        const WLXRecord copy = targetItems.newRecord();
+        const int id = copy.id();
+        copy.assign(normItem);
+        copy.setValue(primaryKeyName(targetItems), id);
+        copy.setAsInteger(pfnBQItemID, to.id());
+        targetItems.append(copy);
+        const WLXTable details = targetItems.sibling(ptnLMMDetail);
+        for (const WLXRecord& detail : sourceItems.sibling(ptnLMMDetail).locateAll(pfnNormItemID, normItem.id())) {
+            if (!resources.contains(detail.asInteger(pfnResID)))
+                continue;
+            details.appendNew({{pfnNormItemID, copy.id()},
+                               {pfnResID, resources.value(detail.asInteger(pfnResID))},
+                               {pfnOriginalResID, resources.value(detail.asInteger(pfnResID))},
+                               {pfnOriginalUsage, detail.value(pfnOriginalUsage)}});
+        }
+    }
+}
+
+} // namespace
+
+void KPFStandardBQUtils::assignRecord(const WLXRecord& source, const WLXRecord& target, bool /*keepID*/,
+                                      bool /*withDetails*/, bool /*onlyValues*/)
+{
+    const int id = target.id();
+    KPFShareWLXUtils::assignRecordOnlyValue(source, target);
+    target.setValue(primaryKeyName(target.table()), id);
+}
+
+void KPFStandardBQUtils::appendRelatedResCode(const WLXRecord& material, const WLXRecord& resource)
+{
+    if (!material.hasField(pfnRelatedResCode))
+        return;
+    QStringList codes = material.asString(pfnRelatedResCode).split(',', Qt::SkipEmptyParts);
+    if (!codes.contains(resource.asString(pfnCode)))
+        codes << resource.asString(pfnCode);
+    material.setAsString(pfnRelatedResCode, codes.join(','));
+}
+
+void KPFMaterialForEvaluationUtils::syncEvaluateMaterial(const WLXRecordList& resources, const WLXRecord& material,
+                                                         int /*relationshipType*/, bool /*recalculate*/,
+                                                         IKPFJobService* /*job*/)
+{
+    double quantity = 0;
+    for (const WLXRecord& resource : resources)
+        quantity += resource.asFloat(pfnQuantity);
+    if (material.hasField(pfn_Quantity))
+        material.setAsFloat(pfn_Quantity, quantity);
+}
+
+IKPFStandardBQService::~IKPFStandardBQService() = default;
+
+QString IKPFStandardBQService::keyOf(const WLXRecord& item) const
+{
+    QString region;
+    for (IKPFStandardBQRegionRelationPlugin* relation : plugin().relations())
+        region += relation->getRegionRelationCode(item);
+    return item.asString(pfnCode) + '|' + region;
+}
+
+void IKPFStandardBQService::build(const std::vector<IKPFJobService*>& sources)
+{
+    if (sources.empty())
+        throw KPFException("请选择生成标准清单的单位工程。");
+    IKPFContextService& context = m_bid.context();
+    IKPFJobService& reference = *sources.front();
+    const KPFProjectOptions options = KPFProjectOptions(reference.mainNormDBID()).with(reference.taxMethod());
+    auto standard = std::make_unique<IKPFJobService>(context, KPFProjectFactory::newJobModel(context, options));
+    context.startService(*standard);
+    const WLXModel model = standard->model();
+    m_standard = std::move(standard);
+    m_reference = &reference;
+
+    WLXUpdateGuard update(model);
+    const WLXTable items = model.table(ptnFBFXBQItem);
+    const WLXRecord title = directTitleTable(model).first();
+    KPFStandardBQResourceMaps resources;
+    QMap<QString, QString> relations;
+    for (IKPFStandardBQRegionBuildPlugin* build : plugin().builds())
+        build->getRegionTableRelations(relations);
+    KPFStandardBQTables tables;
+    QSet<QString> keys;
+    for (const WLXRecord& item : items.records())
+        keys.insert(keyOf(item));
+
+    for (IKPFJobService* source : sources) {
+        const int key = source->bidNode() ? source->bidNode().id() : int(resources.size());
+        resources.insert(key, mapResources(source->model(), model, true));
+        for (const WLXRecord& item : source->model().table(ptnFBFXBQItem).records()) {
+            if (keys.contains(keyOf(item)))
+                continue;
+            keys.insert(keyOf(item));
+            const WLXRecord copy = items.appendNew({{pfnBQItemTitleID, title.id()}});
+            for (const char* field : kCopiedBQFields)
+                copy.setValue(field, item.value(field));
+            copy.setExpression(pfnQuantityExpr, item.expression(pfnQuantityExpr));
+            copyNormItems(item, copy, resources.value(key));
+        }
+        for (auto relation = relations.begin(); relation != relations.end(); ++relation) {
+            const WLXTable masters = source->model().findTable(relation.key());
+            const WLXTable details = source->model().findTable(relation.value());
+            tables[relation.key()].append(
+                {key, masters ? masters.records() : WLXRecordList(), details ? details.records() : WLXRecordList()});
+        }
+    }
+    WLXRecordList created;
+    for (IKPFStandardBQRegionBuildPlugin* build : plugin().builds()) {
+        build->buildRegionTables(tables, resources, created);
+        build->copyRiskScope(&reference);
+    }
+    update.commit();
+}
+
+void IKPFStandardBQService::apply(IKPFJobService& target)
+{
+    if (!m_standard)
+        throw KPFException("请先生成标准清单。");
+    const WLXModel standard = m_standard->model();
+    const WLXModel model = target.model();
+    WLXUpdateGuard update(model);
+
+    QStringList names;
+    for (IKPFStandardBQRegionApplyPlugin* apply : plugin().applies())
+        apply->getRegionApplyTableNames(names);
+    QMap<QString, WLXRecordList> saved;
+    for (const QString& name : names) {
+        if (const WLXTable table = model.findTable(name))
+            saved.insert(name, table.records());
+    }
+
+    QHash<QString, WLXRecord> standards;
+    for (const WLXRecord& item : standard.table(ptnFBFXBQItem).records())
+        standards.insert(keyOf(item), item);
+    for (const WLXRecord& item : model.table(ptnFBFXBQItem).records()) {
+        if (const WLXRecord found = standards.value(keyOf(item))) {
+            for (const char* field : kAppliedBQFields)
+                item.setValue(field, found.value(field));
+        }
+    }
+
+    const QHash<int, int> resources = mapResources(standard, model, false);
+    WLXRecordList created;
+    for (IKPFStandardBQRegionApplyPlugin* apply : plugin().applies()) {
+        apply->applyRegionTables(&target, standard, saved, resources, created);
+        apply->dealJobAfterApplyStd(standard, &target);
+    }
+    update.commit();
+}

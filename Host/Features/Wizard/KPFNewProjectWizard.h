@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Host/Features/Wizard/KPFNewWizard.h"
+
+/// A BQ specification that the wizard offers, with the norm series that prices it.
+struct KPFBQSpec
+{
+    int bqDBID = 0;
+    QString name;
+    /// The interface standard of bids made under it.
+    QString standard;
+    QString series;
+};
+
+/// A tax-reform file that a project may follow.
+struct KPFTaxAdjustChoice
+{
+    int id = -1;
+    QString name;
+};
+
+/// The new-project wizard behind its pages: what each page offers for the choices made so far, and the bid or unit
+/// projects that it makes in the end. Every answer is asked of the region anew, as the user changes the pages.
+class KPFNewProjectWizard
+{
+public:
+    /// For a new bid, or, with an open bid, for unit projects to add to it.
+    KPFNewProjectWizard(IKPFContextService& context, IKPFNewWizardUIPlugin* ui, IKPFBidService* openBid = nullptr);
+    ~KPFNewProjectWizard();
+    Q_DISABLE_COPY_MOVE(KPFNewProjectWizard)
+
+    bool isAddingUnits() const { return m_openBid != nullptr; }
+    IKPFNewBidWizardInfo& choices() { return m_bidInfo; }
+    IKPFNewBidWizardService& bidWizard() { return *m_bidWizard; }
+    IKPFNewJobWizardService& jobWizard() { return *m_jobWizard; }
+
+    /// Sets the BQ specification, or for a norm estimate the series, with the defaults that go with it.
+    void chooseSpec(const KPFBQSpec& spec);
+    void chooseNormSeries(const QString& series);
+    void chooseCity(const QString& templateType);
+    void chooseTaxMethod(TaxMethod method);
+
+    std::vector<KPFBQSpec> specs() const;
+    /// For norm estimates, by their codes.
+    QStringList normSeries() const;
+    std::vector<const INormDBInfo*> normDBs() const;
+    QString normDBCaption() const;
+    /// Shown under the specification; empty for most.
+    QString instruction() const;
+    bool needsTplType() const;
+    /// Whether unit projects added to an open bid may take a template type of their own.
+    bool isTplTypeChoiceEnabled() const;
+    KPFTplTypeChoices tplTypes() const;
+    KPFTaxMethodChoices taxMethods() const;
+    bool isCostWayVisible() const;
+    bool isTaxAdjustSupported() const;
+    QString taxAdjustCaption() const;
+    std::vector<KPFTaxAdjustChoice> taxAdjustFiles() const;
+    /// The captions of the columns of the unit-project list.
+    QStringList unitColumns() const;
+
+    /// The unit projects to make, in order: a name and a norm database each.
+    std::vector<std::pair<QString, int>> units;
+
+    /// Checks the names, makes the bid with its unit projects and saves it to the file. What goes wrong throws a
+    /// KPFException that says so, before anything is written.
+    std::unique_ptr<IKPFBidService> createBid(const QString& path);
+    /// Adds the unit projects to the open bid, under its first building. A failure throws and adds none.
+    std::vector<IKPFJobService*> addUnits();
+
+private:
+    void checkNames() const;
+    KPFProjectOptions optionsFor(const IKPFNewJobWizardInfo& unit) const;
+    IKPFNewJobWizardInfo unitInfo(const QString& name, int normDBID) const;
+    IKPFJobService& makeUnit(IKPFBidService& bid, const WLXRecord& building, IKPFNewJobWizardInfo& unit);
+    void fillFromTemplates(IKPFNewJobWizardService& wizard, IKPFJobService& job);
+
+    IKPFContextService& m_context;
+    IKPFNewWizardUIPlugin* m_ui;
+    IKPFBidService* m_openBid;
+    WLXModel m_data;
+    IKPFNewBidWizardInfo m_bidInfo;
+    IKPFNewJobWizardInfo m_pageInfo;
+    std::unique_ptr<IKPFNewBidWizardService> m_bidWizard;
+    std::unique_ptr<IKPFNewJobWizardService> m_jobWizard;
+};

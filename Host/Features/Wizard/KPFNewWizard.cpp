@@ -1,0 +1,72 @@
+#include "Host/Features/Wizard/KPFNewWizard.h"
+
+#include "Host/Features/Wizard/KPFNewProjectWizard.h"
+
+KPFBQDBList::KPFBQDBList(const IKPFContextService& context)
+{
+    const QString path = context.installationPath() + "Templates\\NewWizard.WLX";
+    if (!fileExists(path))
+        return;
+    for (const WLXRecord& row : KPFShareWLXUtils::loadWLXModel(path).table(ptnBQSpec).records()) {
+        const QString file = context.installationPath() + "BQLibrary\\" + row.asString(pfnFileName);
+        m_bqDBs.push_back(
+            {row.asInteger(pfnBQDBID), row.asString(pfnName),
+             row.isNull(pfnFileName) || !fileExists(file) ? WLXModel() : KPFShareWLXUtils::loadWLXModel(file)});
+    }
+}
+
+WLXModel IKPFBQDBInfo::modelForCode(const QString& code) const
+{
+    const WLXTable items = model.findTable(ptnBQItem);
+    if (!items)
+        return {};
+    constexpr int kSystemCodeLength = 9;
+    // A code that the province added carries its letters in front of the system code.
+    QString digits = code;
+    while (!digits.isEmpty() && digits.front().isLetter())
+        digits.remove(0, 1);
+    const WLXModel found = WLXModel::create();
+    found.addTable(ptnBQItem, {"Code: text", "Description: text", "Unit: text"})
+        .appendFrom(items.locateAll(pfnCode, digits.left(kSystemCodeLength)));
+    return found;
+}
+
+const IKPFBQDBInfo* KPFBQDBList::findBQDB(int id) const
+{
+    const auto found = std::find_if(m_bqDBs.begin(), m_bqDBs.end(), [id](const auto& each) { return each.id == id; });
+    return found == m_bqDBs.end() ? nullptr : &*found;
+}
+
+void KPFFillTemplateHelper::fillTradeSummaryTable(const WLXTable& source, const WLXTable& destination) const
+{
+    if (!source || !destination)
+        return;
+    for (const WLXRecord& trade : source.records()) {
+        if (!destination.locate(pfnBQTradeSummaryID, trade.value(pfnBQTradeSummaryID)))
+            destination.appendNew({{pfnBQTradeSummaryID, trade.value(pfnBQTradeSummaryID)},
+                                   {pfnDescription, trade.value(pfnDescription)}});
+    }
+}
+
+IKPFNewJobWizardService::IKPFNewJobWizardService(IKPFContextService& context, IKPFNewJobWizardInfo& info,
+                                                 IKPFJobService* existingJob)
+    : m_context(context), m_info(info), m_existingJob(existingJob), m_bqDBs(context)
+{
+    context.startWizard(*this);
+}
+
+IKPFNewJobWizardService::~IKPFNewJobWizardService()
+{
+    unregisterRegion();
+}
+
+IKPFNewBidWizardService::IKPFNewBidWizardService(IKPFContextService& context, IKPFNewBidWizardInfo& info)
+    : m_context(context), m_info(info)
+{
+    context.startWizard(*this);
+}
+
+IKPFNewBidWizardService::~IKPFNewBidWizardService()
+{
+    unregisterRegion();
+}

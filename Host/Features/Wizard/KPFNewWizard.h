@@ -1,0 +1,187 @@
+#pragma once
+
+#include "Host/Features/Wizard/KPFNewWizardHooks.h"
+#include "Host/Project/KPFProjectFactory.h"
+
+/// The wizard's choices for one unit project.
+class IKPFNewJobWizardInfo
+{
+public:
+    int getBQDBID() const { return bqDBID; }
+    void setBQDBID(int id) { bqDBID = id; }
+    int getNormDBID() const { return normDBID; }
+    /// 1 for a BQ estimate, 2 for a norm estimate.
+    int getEstiType() const { return estiType; }
+    int getRateTypeID() const { return rateTypeID; }
+    int getTaxMethodID() const { return taxMethodID; }
+    /// The city or province whose templates the project takes.
+    QString getJobTplTypeName() const { return jobTplTypeName; }
+    /// The norm series, such as "DV2018".
+    QString getClassificationID() const { return classificationID; }
+    const QVariantHash& getNewWizardInfoHash() const { return hash; }
+
+    QString name;
+    int bqDBID = 0;
+    int normDBID = 0;
+    int estiType = int(KPFEstiType::BQ);
+    int rateTypeID = int(RateType::Standard);
+    int taxMethodID = int(TaxMethod::GeneralVat);
+    QString jobTplTypeName;
+    int jobTplTypeID = 0;
+    int taxAdjustID = -1;
+    QString classificationID;
+    QVariantHash hash;
+};
+
+/// The wizard's choices for a bid; its unit projects are nodes of their own.
+class IKPFNewBidWizardInfo
+{
+public:
+    /// The BQ specification, which is also the bid's interface standard.
+    QString getBQName() const { return bqName; }
+    QString getSeriesCode() const { return seriesCode; }
+    /// 1 for a BQ estimate, 2 for a norm estimate.
+    double getKindCodeA() const { return kindA; }
+    /// 1 for a bid that the wizard makes from nothing.
+    int getKindCodeB() const { return kindB; }
+    int getRateTypeID() const { return rateTypeID; }
+    int getTaxMethodID() const { return taxMethodID; }
+    const QVariantHash& getNewWizardInfoHash() const { return hash; }
+    QString getImportFileName() const { return importFileName; }
+
+    QString name;
+    QString bqName;
+    int bqDBID = 0;
+    QString seriesCode;
+    double kindA = 1;
+    int kindB = 1;
+    int rateTypeID = int(RateType::Standard);
+    int taxMethodID = int(TaxMethod::GeneralVat);
+    QString city;
+    QString jobTplTypeName;
+    int jobTplTypeID = 0;
+    int taxAdjustID = -1;
+    QVariantHash hash;
+    QString importFileName;
+};
+
+/// A BQ database: the standard items of one BQ specification, with its trades.
+class IKPFBQDBInfo
+{
+public:
+    int id = 0;
+    QString name;
+    /// Empty when the installation lacks the file.
+    WLXModel model;
+
+    /// A model whose BQ items are those of the database with the code's system code; empty without a file.
+    WLXModel modelForCode(const QString& code) const;
+};
+
+/// The BQ databases of the installation, in the order of the wizard's list.
+class KPFBQDBList
+{
+public:
+    explicit KPFBQDBList(const IKPFContextService& context);
+    /// A unit project's registry, read on first use.
+    explicit KPFBQDBList(IKPFJobService& job) : KPFBQDBList(job.context()) {}
+
+    /// Null when the installation lacks it.
+    const IKPFBQDBInfo* findBQDB(int id) const;
+    const std::vector<IKPFBQDBInfo>& bqDBs() const { return m_bqDBs; }
+
+private:
+    std::vector<IKPFBQDBInfo> m_bqDBs;
+};
+
+/// Copies tables of a template into a new project.
+class KPFFillTemplateHelper
+{
+public:
+    KPFFillTemplateHelper(const WLXRecord& templateRecord, IKPFJobService* job, const QString& folder)
+        : m_templateRecord(templateRecord), m_job(job), m_folder(folder)
+    {
+    }
+
+    /// Appends the trades that the destination lacks, by their ids.
+    void fillTradeSummaryTable(const WLXTable& source, const WLXTable& destination) const;
+
+private:
+    WLXRecord m_templateRecord;
+    IKPFJobService* m_job;
+    QString m_folder;
+};
+
+/// The new-job wizard while it makes one unit project, as regions see it.
+class IKPFNewJobWizardService : public IZKRService
+{
+public:
+    IKPFNewJobWizardService(IKPFContextService& context, IKPFNewJobWizardInfo& info,
+                            IKPFJobService* existingJob = nullptr);
+    ~IKPFNewJobWizardService() override;
+
+    IKPFContextService& context() const { return m_context; }
+    IKPFNewJobWizardInfo* getNewJobWizardInfo() const { return &m_info; }
+    /// The unit project that the wizard works on, when it changes one rather than making it.
+    IKPFJobService* existingJob() const { return m_existingJob; }
+    KPFNormDBList& normDBList() const { return m_context.normDBList(); }
+    const KPFBQDBList& bqDBList() const { return m_bqDBs; }
+    /// The trade of the new-project guide that the unit project starts from.
+    WLXRecord templateRecord() const { return m_templateRecord; }
+    void setTemplateRecord(const WLXRecord& record) { m_templateRecord = record; }
+    /// Whether the user may add template types of their own; not inside an open bid.
+    bool canAddJobTplType() const { return m_canAddJobTplType; }
+    void setCanAddJobTplType(bool can) { m_canAddJobTplType = can; }
+
+    template<class Hook>
+    std::vector<Hook*>& hooks() const
+    {
+        return plugin<IKPFNewJobWizardServicePlugin>().hooks<Hook>();
+    }
+    template<class Hook, class... Parameters, class... Arguments>
+    void call(void (Hook::*operation)(Parameters...), Arguments&&... arguments) const
+    {
+        plugin<IKPFNewJobWizardServicePlugin>().call(operation, std::forward<Arguments>(arguments)...);
+    }
+
+private:
+    IKPFContextService& m_context;
+    IKPFNewJobWizardInfo& m_info;
+    IKPFJobService* m_existingJob;
+    KPFBQDBList m_bqDBs;
+    WLXRecord m_templateRecord;
+    bool m_canAddJobTplType = true;
+};
+
+/// The new-bid wizard while it makes one bid, as regions see it.
+class IKPFNewBidWizardService : public IZKRService
+{
+public:
+    IKPFNewBidWizardService(IKPFContextService& context, IKPFNewBidWizardInfo& info);
+    ~IKPFNewBidWizardService() override;
+
+    IKPFContextService& context() const { return m_context; }
+    IKPFNewBidWizardInfo* getNewBidWizardInfo() const { return &m_info; }
+    /// The classification of the bid under construction: 1 for a new bid, 2 for one read from a file.
+    int bidClassificationCode() const { return m_info.getKindCodeB(); }
+
+    template<class Hook>
+    std::vector<Hook*>& hooks() const
+    {
+        return plugin<IKPFNewBidWizardServicePlugin>().hooks<Hook>();
+    }
+    template<class Hook>
+    std::vector<Hook*>& importHooks() const
+    {
+        return plugin<IKPFNewBidWizardImportServicePlugin>().hooks<Hook>();
+    }
+    template<class Hook, class... Parameters, class... Arguments>
+    void call(void (Hook::*operation)(Parameters...), Arguments&&... arguments) const
+    {
+        plugin<IKPFNewBidWizardServicePlugin>().call(operation, std::forward<Arguments>(arguments)...);
+    }
+
+private:
+    IKPFContextService& m_context;
+    IKPFNewBidWizardInfo& m_info;
+};

@@ -1,0 +1,211 @@
+#include "Host/Features/Fees/KPFFeeNames.h"
+#include "Host/Features/NormLibrary/KPFNormItemService.h"
+#include "Host/Features/Wizard/KPFNewProjectWizard.h"
+#include "Source/ProjectHooks/Wizard/KPFDorvaNewWizardUIPlugin.h"
+#include "Tests/Support/TestProject.h"
+
+namespace {
+
+/// The real host with the loaded edition, and a folder for the bids that the wizard saves.
+class Desk
+{
+public:
+    explicit Desk(const QString& installation = KPFBuildTree::installationPath())
+        : application(KPFBuildTree::libraryPath(), installation)
+    {
+    }
+    ~Desk() { EXPECT_EQ(prompt.takeSurprises() + prompt.takeMessages(), QStringList()); }
+
+    QString path(const QString& name) const { return folder.filePath(name + ".kpf"); }
+
+    KPFScriptedPrompt prompt;
+    KPFApplication application;
+    KPFDorvaNewWizardUIPlugin ui;
+    QTemporaryDir folder;
+};
+
+KPFBQSpec specOf(KPFNewProjectWizard& wizard, const QString& standard)
+{
+    for (const KPFBQSpec& spec : wizard.specs()) {
+        if (spec.standard == standard)
+            return spec;
+    }
+    throw KPFException("no such specification: " + standard);
+}
+
+WLXPropTable optionOf(const IKPFJobService& job)
+{
+    return job.option();
+}
+
+} // namespace
+
+TEST(NewProject, A2018BidOpensPricedWithTheProvincesDefaults)
+{
+    Desk desk;
+    KPFNewProjectWizard wizard(desk.application, &desk.ui);
+    EXPECT_EQ(wizard.choices().bqName, "Dorva18清单计价规范") << "the region's default specification";
+    wizard.chooseCity("合肥市");
+    EXPECT_EQ(wizard.taxMethods(), KPFTaxMethodChoices({{1, "增值税"}, {4, "增值税(简易计税方法)"}, {2, "营业税"}}));
+    wizard.chooseTaxMethod(TaxMethod::GeneralVat);
+    EXPECT_TRUE(wizard.isCostWayVisible());
+    EXPECT_EQ(wizard.normDBCaption(), "工程类别 ：");
+    wizard.choices().name = "青禾社区服务中心";
+    wizard.units = {{"建筑工程", NormDB::Building2018}, {"装饰装修工程", NormDB::Decoration2018}};
+
+    const auto bid = wizard.createBid(desk.path("青禾社区服务中心"));
+    EXPECT_TRUE(fileExists(desk.path("青禾社区服务中心")));
+    ASSERT_EQ(bid->jobs().size(), 2u);
+    IKPFJobService& job = *bid->jobs()[0];
+    const WLXPropTable option = optionOf(job);
+    EXPECT_EQ(option.asString(pfnJobTplName), "合肥市");
+    EXPECT_EQ(bid->bidOption().asString(pfnCityName), "合肥市");
+    EXPECT_EQ(option.asInteger(pfnBQDBID), 2731);
+    EXPECT_TRUE(option.asBoolean(pfnAddiCostOnMarketRate));
+    EXPECT_TRUE(option.asBoolean(pfnBQUnitHasFactor));
+    EXPECT_EQ(option.asInteger(pfnConcreteLinkLocationTypeID), 4);
+    EXPECT_EQ(option.asInteger("OriginalTradeSummaryID"), option.asInteger(pfnTradeSummaryID));
+    EXPECT_GT(job.model().table(ptnDustControl).recordCount(), 0);
+    EXPECT_EQ(option.asString("AdvancePaymentTplName"), "工程预付款");
+    EXPECT_EQ(valuesOf(job.model().table(ptnBQTradeSummary).records(), pfnBQTradeSummaryID).mid(5),
+              QStringList({"5100", "5200", "6100", "6200"}))
+        << "the trades of the sibling specifications follow the job's own";
+    EXPECT_GT(job.model().table(ptnCSXMMeasureItem).recordCount(), 0) << "the trade's measures are loaded";
+    EXPECT_EQ(job.model().table("ProjectCharacter").recordCount(), 5) << "the building's overview";
+    EXPECT_EQ(bid->jobs()[1]->model().table("ProjectCharacter").recordCount(), 5) << "decoration is trade 2";
+
+    KPFJobBuilder builder(job);
+    builder.title("土石方工程");
+    builder.bqItem("010101001001", 486.5, "平整场地", "m2");
+    builder.normItem("J1-1");
+    EXPECT_GT(job.total(), 0);
+    EXPECT_GT(bid->total(), 0);
+}
+
+TEST(NewProject, EachSeriesStartsWithItsOwnOptions)
+{
+    Desk desk;
+    struct Case
+    {
+        QString series;
+        int normDB;
+        TaxMethod tax;
+        int grossRateCalcStyle;
+        int concreteLink;
+        bool hasAdvancePayment;
+    };
+    for (const Case& c : {Case{NormSeries::DV2006, NormDB::Building2006, TaxMethod::BusinessTax, 0, 1, false},
+                          Case{NormSeries::DV2021, NormDB::RepairBuilding2021, TaxMethod::GeneralVat, 2, 2, false}}) {
+        SCOPED_TRACE(c.series.toStdString());
+        KPFNewProjectWizard wizard(desk.application, &desk.ui);
+        wizard.chooseNormSeries(c.series);
+        wizard.chooseCity("Dorva省");
+        wizard.chooseTaxMethod(c.tax);
+        wizard.choices().name = "定额" + c.series;
+        const auto bid = wizard.createBid(desk.path(wizard.choices().name));
+        const WLXPropTable option = optionOf(*bid->jobs().at(0));
+        EXPECT_EQ(option.asInteger(pfnNormDBID), c.normDB);
+        EXPECT_EQ(option.asInteger(pfnGrossRateCalcStyle), c.grossRateCalcStyle);
+        EXPECT_EQ(option.asInteger(pfnConcreteLinkLocationTypeID), c.concreteLink);
+        EXPECT_EQ(!option.asString("AdvancePaymentTplName").isEmpty(), c.hasAdvancePayment);
+    }
+
+    KPFNewProjectWizard wizard(desk.application, &desk.ui);
+    wizard.chooseSpec(specOf(wizard, "Dorva房屋修缮工程量清单(2021)"));
+    wizard.chooseCity("芜湖市");
+    wizard.choices().name = "望湖小学教学楼修缮";
+    const auto bid = wizard.createBid(desk.path(wizard.choices().name));
+    const IKPFJobService& job = *bid->jobs().at(0);
+    EXPECT_EQ(optionOf(job).asInteger(pfnConcreteLinkLocationTypeID), 4);
+    EXPECT_EQ(optionOf(job).asString("AdvancePaymentTplName"), "工程预付款");
+    EXPECT_GT(job.model().table(ptnDustControl).recordCount(), 0);
+}
+
+TEST(NewProject, BadNamesAndMissingTemplatesWriteNothing)
+{
+    const TestInstallation installation;
+    installation.remove("Templates/清单计价/民用建筑.FY");
+    Desk desk(installation.path());
+    writeFile(desk.path("已有工程"), "{}");
+    struct Case
+    {
+        QString name;
+        QString unit;
+        QString message;
+    };
+    for (const Case& c :
+         {Case{"东区/一期", "建筑工程", "不能含有字符 /"}, Case{"东区:一期", "建筑工程", "不能含有字符 :"},
+          Case{"  ", "建筑工程", "项目名称不能为空"}, Case{"东区", "建筑*工程", "不能含有字符 *"},
+          Case{"已有工程", "建筑工程", "已存在"}, Case{"东区", "建筑工程", "民用建筑.FY"}}) {
+        SCOPED_TRACE(c.name.toStdString());
+        KPFNewProjectWizard wizard(desk.application, &desk.ui);
+        wizard.choices().name = c.name;
+        wizard.units = {{c.unit, NormDB::Building2018}};
+        EXPECT_THAT(failureOf([&] { wizard.createBid(desk.path(c.name)); }), Mentions(c.message));
+    }
+    EXPECT_EQ(QDir(desk.folder.path()).entryList(QDir::Files), QStringList({"已有工程.kpf"}));
+}
+
+TEST(NewProject, UnitsJoinAnOpenBidOrNoneDo)
+{
+    const TestInstallation installation;
+    Desk desk(installation.path());
+    const auto bid = IKPFBidService::open(desk.application, KPFBuildTree::samplePath("2018"));
+    const size_t before = bid->jobs().size();
+    {
+        KPFNewProjectWizard wizard(desk.application, &desk.ui, bid.get());
+        EXPECT_EQ(wizard.unitColumns(), QStringList({"单位工程名称", "定额库"}));
+        EXPECT_FALSE(wizard.isTplTypeChoiceEnabled()) << "only the 2005 specification lets units choose";
+        wizard.units = {{"安装工程", NormDB::Installation2018}};
+        const std::vector<IKPFJobService*> added = wizard.addUnits();
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_EQ(added[0]->bidNode().asString(pfnNodeName), "安装工程");
+        EXPECT_EQ(added[0]->bid(), bid.get());
+    }
+    installation.remove("Templates/清单计价/民用建筑.CSX");
+    KPFNewProjectWizard wizard(desk.application, &desk.ui, bid.get());
+    wizard.units = {{"给排水", NormDB::Building2018}, {"建筑工程", NormDB::Building2018}};
+    EXPECT_THAT(failureOf([&] { wizard.addUnits(); }), Mentions("已有单位工程“建筑工程”"));
+    wizard.units = {{"给排水", NormDB::Building2018}};
+    EXPECT_THAT(failureOf([&] { wizard.addUnits(); }), Mentions("民用建筑.CSX"));
+    EXPECT_EQ(bid->jobs().size(), before + 1);
+}
+
+TEST(NewProject, AFullCostJobTakesTheFullCostTemplates)
+{
+    Desk desk;
+    KPFNewProjectWizard wizard(desk.application, &desk.ui);
+    wizard.choices().rateTypeID = int(RateType::FullCost);
+    wizard.choices().name = "全费用工程";
+    const auto bid = wizard.createBid(desk.path("全费用工程"));
+    const IKPFJobService& job = *bid->jobs().at(0);
+    EXPECT_EQ(job.option().asInteger(pfnRateTypeID), int(RateType::FullCost));
+    EXPECT_EQ(job.model().table(ptnOptionEx)[0].asString(pfnSummaryTplFileName), "全费用模板\\费用汇总");
+    EXPECT_EQ(job.model().table(ptnOptionEx)[0].asString(pfnMeasureTplFileName), "全费用模板\\措施项目");
+    EXPECT_GT(job.model().table(ptnCSXMMeasureItem).recordCount(), 0);
+}
+
+TEST(NewProject, EverySpecificationAndSeriesOnOfferMakesAPricedProject)
+{
+    Desk desk;
+    KPFNewProjectWizard offers(desk.application, &desk.ui);
+    int count = 0;
+    const auto make = [&](const std::function<void(KPFNewProjectWizard&)>& choose, const QString& what) {
+        KPFNewProjectWizard wizard(desk.application, &desk.ui);
+        choose(wizard);
+        const KPFTaxMethodChoices methods = wizard.taxMethods();
+        ASSERT_FALSE(methods.isEmpty()) << what.toStdString();
+        wizard.chooseTaxMethod(TaxMethod(methods.front().first));
+        wizard.choices().name = QString("工程%1").arg(++count);
+        const QString failure = failureOf([&] {
+            const auto bid = wizard.createBid(desk.path(wizard.choices().name));
+            KPFJobBuilder(*bid->jobs().at(0)).customNormItem("B-1", 10);
+            bid->total();
+        });
+        EXPECT_EQ(failure, "(no failure)") << what.toStdString();
+    };
+    for (const KPFBQSpec& spec : offers.specs())
+        make([&](KPFNewProjectWizard& wizard) { wizard.chooseSpec(spec); }, spec.name);
+    for (const QString& series : offers.normSeries())
+        make([&](KPFNewProjectWizard& wizard) { wizard.chooseNormSeries(series); }, series);
+}
