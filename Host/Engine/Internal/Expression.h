@@ -15,6 +15,8 @@ struct Context
 {
     Row* row = nullptr;
     Row* outer = nullptr;
+    /// Tells one look through a table from every other, so that what does not depend on its rows is worked out once.
+    quint64 pass = 0;
 };
 
 struct Scope
@@ -43,6 +45,8 @@ struct Filter
     std::vector<Row*> all(Table& table) const;
 
     std::vector<Condition> conditions;
+    /// What a failure names when the look is the whole evaluation.
+    QString text;
 };
 
 /// The condition that a field equals a value.
@@ -59,7 +63,9 @@ class Program
 public:
     Program(const QString& text, Layout& layout);
 
+    /// Shares the work budget of the evaluation in progress, or starts one.
     WLXValue run(Row* row) const;
+    const QString& text() const { return m_start.text; }
 
 private:
     Model& m_model;
