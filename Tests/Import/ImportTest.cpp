@@ -202,3 +202,26 @@ TEST(EBidImport, BaseThatWouldRunWithoutBoundIsNotPriced)
     EXPECT_GT(bid->total(), 0);
     EXPECT_LT(timer.elapsed(), 1000);
 }
+
+TEST(EBidImport, FilesThatWouldKeepTheParserBusyAreRefusedUnread)
+{
+    Importing p;
+    QByteArray attributes;
+    for (int i = 0; i < 200000; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"\"";
+    const QByteArray flood = "<?xml version=\"1.0\"?><JingJiBiao" + attributes + "/>";
+    const QByteArray deep = QByteArray("<?xml version=\"1.0\"?><JingJiBiao>") + QByteArray("<a>").repeated(100000);
+    const QByteArray misread = QByteArray(kOtherMakersFile); // UTF-8, though it says GB18030
+    const std::pair<QByteArray, const char*> cases[] = {
+        {flood, "属性超过 256 个"},
+        {deep, "嵌套超过 256 层"},
+        {misread, "不符合它声明的编码“GB18030”"},
+    };
+    for (const auto& [content, reason] : cases) {
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_THAT(failureOf([&, content = content] { p.import(content); }),
+                    testing::AllOf(Mentions(p.path), Mentions(reason)));
+        EXPECT_LT(timer.elapsed(), 2000) << reason;
+    }
+}

@@ -6,6 +6,8 @@
 #include "Host/Features/Options/KPFOptionService.h"
 #include "Host/Project/KPFProjectFactory.h"
 
+#include <QFileInfo>
+
 namespace {
 
 using Fields = std::initializer_list<const char*>;
@@ -342,6 +344,10 @@ std::unique_ptr<IKPFBidService> buildBid(IKPFContextService& context, const KPFB
 
 std::unique_ptr<IKPFBidService> importEBiddingFile(IKPFContextService& context, const QString& path)
 {
+    // Far beyond the e-bid of any project, and still within the memory that reading it takes.
+    constexpr qint64 kLargestFile = qint64(256) << 20;
+    if (QFileInfo(resolvePath(path)).size() > kLargestFile)
+        throw KPFException(QString("无法导入标书文件“%1”：文件超过 %2 MB。").arg(path).arg(kLargestFile >> 20));
     const QByteArray content = readFile(path);
     std::unique_ptr<IKPFBidService> bid;
     WLXValue stated;
