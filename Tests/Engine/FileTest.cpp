@@ -1,6 +1,8 @@
 #include "Host/Base/KPFFiles.h"
 #include "Tests/Engine/Shop.h"
 
+#include <QElapsedTimer>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <random>
@@ -88,4 +90,33 @@ TEST_F(ModelFiles, MutatedFilesLoadOrThrow)
         });
     }
     EXPECT_GT(loaded, 100);
+}
+
+TEST_F(ModelFiles, FormulasAreCompiledWhenTheFileOpens)
+{
+    QJsonObject doubling;
+    doubling["M0"] = "Rate";
+    for (int i = 1; i <= 30; ++i)
+        doubling[QString("M%1").arg(i)] = QString("M%1+M%1").arg(i - 1);
+    const QByteArray macros = QJsonDocument(doubling).toJson(QJsonDocument::Compact);
+    const std::pair<QString, const char*> cases[] = {
+        {write("formula.WLX", QByteArray(kShopJson).replace("Usage * ~ResID.Rate", "Usage * ~ResID.Rat")),
+         "A:Detail.Cost"},
+        {write("syntax.WLX", QByteArray(kShopJson).replace("Usage * ~ResID.Rate", "Usage * (~ResID.Rate")),
+         "A:Detail.Cost"},
+        {write("macros.WLX", QByteArray(kShopJson).replace(R"x({"合计": "Sum(A:Item.Amount)"})x", macros)), "宏“M"},
+    };
+    for (const auto& [path, reason] : cases) {
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_THAT(failureOf([&, &path = path] { KPFShareWLXUtils::loadWLXModel(path); }),
+                    testing::AllOf(Mentions(path), Mentions(reason)));
+        EXPECT_LT(timer.elapsed(), 1000);
+    }
+
+    // A function or variable that the host registers after opening is no damage.
+    const QString later = write("later.WLX", QByteArray(kShopJson).replace("Usage * ~ResID.Rate", "Usage * Later(1)"));
+    const WLXModel model = KPFShareWLXUtils::loadWLXModel(later);
+    model.registerFunction("Later", [](const WLXRecord&, const std::vector<WLXValue>& a) { return a[0]; });
+    EXPECT_EQ(model.table("A:Detail")[2].asFloat("Cost"), 4);
 }

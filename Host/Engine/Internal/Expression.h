@@ -24,6 +24,8 @@ struct Scope
     Model* model = nullptr;
     Layout* layout = nullptr;
     Layout* outer = nullptr;
+    /// Names of variables and functions that the host has not registered yet are let pass, as when a file is opened.
+    bool isAhead = false;
 };
 
 using Closure = std::function<WLXValue(const Context&)>;
@@ -57,6 +59,9 @@ Filter compileFilter(const QString& text, Layout& layout);
 /// These read as far as the expression goes and leave the rest to the caller.
 Filter parseFilter(Lexer& lexer, const Scope& scope);
 Closure parseValue(Lexer& lexer, const Scope& scope);
+
+/// Compiles a formula of a field when its model is opened, so that a damaged one is found then. Throws WLXException.
+void checkFormula(const QString& text, Layout& layout);
 
 class Program
 {

@@ -431,9 +431,9 @@ private:
         Term term = leaf({}, false);
         Filter filter;
         if (m_lexer.take(u"[") && !m_lexer.take(u"]")) {
-            Term condition =
-                Parser(m_lexer, {m_scope.model, &table->layout, m_scope.layout}, Reading::Filter, m_nesting, m_macro)
-                    .expression();
+            Term condition = Parser(m_lexer, {m_scope.model, &table->layout, m_scope.layout, m_scope.isAhead},
+                                    Reading::Filter, m_nesting, m_macro)
+                                 .expression();
             measure(term, condition);
             term.readsRow = condition.readsOuter;
             filter.conditions = condition.takeConditions();
@@ -466,6 +466,8 @@ private:
             return term;
         term.closure = hostFunction(name, takeClosures(arguments));
         term.readsRow = true;
+        if (!term.closure && m_scope.isAhead)
+            term.closure = [](const Context&) { return WLXValue(); };
         if (!term.closure)
             place.fail(QString("未知的函数“%1”").arg(name));
         return term;
@@ -509,6 +511,8 @@ private:
             return leaf(std::move(variable), true);
         if (m_scope.layout && !m_scope.layout->rowName.isEmpty())
             return leaf(namedRow(name.toString(), place), true);
+        if (m_scope.isAhead)
+            return leaf([](const Context&) { return WLXValue(); }, true);
         place.fail(QString("未知的名称“%1”").arg(name));
     }
 
@@ -551,6 +555,13 @@ Filter compileFilter(const QString& text, Layout& layout)
     lexer.expectEnd();
     filter.text = text;
     return filter;
+}
+
+void checkFormula(const QString& text, Layout& layout)
+{
+    Lexer lexer(text);
+    Parser(lexer, {&layout.model, &layout, nullptr, true}, Parser::Reading::Value).expression();
+    lexer.expectEnd();
 }
 
 Program::Program(const QString& text, Layout& layout) : m_model(layout.model), m_start{text}
