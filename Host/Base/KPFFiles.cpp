@@ -100,8 +100,13 @@ void writeFile(const QString& name, const QByteArray& content)
 void writeFiles(const std::map<QString, QByteArray>& contents)
 {
     const auto require = [](bool isDone, const QSaveFile& file) {
-        if (!isDone)
-            throw KPFException(QString("无法写入文件“%1”：%2").arg(file.fileName(), file.errorString()));
+        if (isDone)
+            return;
+        // A write cut short sets no error of its own: the disk or the space allowed is full.
+        const bool isShort = file.error() == QFileDevice::NoError || file.errorString() == "Unknown error";
+        throw KPFException(
+            QString("无法写入文件“%1”：%2")
+                .arg(file.fileName(), isShort ? QString("磁盘已满，文件没有写完。") : file.errorString()));
     };
     std::list<QSaveFile> files;
     for (const auto& [name, content] : contents) {
