@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QSet>
 #include <list>
 
 namespace {
@@ -65,6 +66,47 @@ QString extractFileExt(const QString& name)
 {
     const int dot = name.lastIndexOf('.');
     return dot > lastSeparator(name) ? name.mid(dot) : QString();
+}
+
+namespace {
+
+QSet<QString>& installationFolders()
+{
+    static QSet<QString> folders;
+    return folders;
+}
+
+bool isWithin(const QString& path, const QString& folder)
+{
+    return path.startsWith(folder + '/');
+}
+
+} // namespace
+
+void addInstallationFolder(const QString& folder)
+{
+    installationFolders().insert(QFileInfo(resolvePath(folder)).absoluteFilePath());
+}
+
+QString extendedFile(const QString& holder, const QString& entry)
+{
+    const QString holderPath = QFileInfo(resolvePath(holder)).absoluteFilePath();
+    const QString base = extractFilePath(holder) + entry;
+    const QString basePath = QFileInfo(resolvePath(base)).absoluteFilePath();
+    const auto refuse = [&](const QString& reason) {
+        throw KPFException(QString("文件“%1”扩展的“%2”%3。").arg(holderPath, entry, reason));
+    };
+    for (const QString& folder : std::as_const(installationFolders())) {
+        if (isWithin(holderPath, folder) && !isWithin(basePath, folder))
+            refuse("不在安装目录之内");
+    }
+    if (extractFileName(entry).contains('*'))
+        return base;
+    if (directoryExists(base))
+        refuse("是一个文件夹，不是文件");
+    if (!fileExists(base))
+        refuse("不存在");
+    return base;
 }
 
 QByteArray readFile(const QString& name)

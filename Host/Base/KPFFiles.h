@@ -18,6 +18,13 @@ QString extractFilePath(const QString& name);
 /// The extension with its dot, or an empty text.
 QString extractFileExt(const QString& name);
 
+/// Makes a folder one of the installations, whose files may extend only files within the same installation.
+void addInstallationFolder(const QString& folder);
+/// The file that an "extends" entry of another file names, relative to that file. A folder, a file that is missing and
+/// a base outside the installation of the file are refused with a KPFException that names the file and its entry.
+/// A pattern with "*" is left for the caller to match.
+QString extendedFile(const QString& holder, const QString& entry);
+
 // The functions below throw a KPFException that names the file.
 
 QByteArray readFile(const QString& name);

@@ -120,3 +120,27 @@ TEST_F(ModelFiles, FormulasAreCompiledWhenTheFileOpens)
     model.registerFunction("Later", [](const WLXRecord&, const std::vector<WLXValue>& a) { return a[0]; });
     EXPECT_EQ(model.table("A:Detail")[2].asFloat("Cost"), 4);
 }
+
+TEST_F(ModelFiles, ABaseIsAFileOfTheSameInstallationAndItsHolderIsNamed)
+{
+    QDir(folder.path()).mkpath("Installation/Schema");
+    addInstallationFolder(folder.filePath("Installation"));
+    write("outside.WLX", R"({"format": "WLX"})");
+    write("Installation/Base.WLX", R"({"format": "WLX"})");
+    const std::pair<QString, const char*> cases[] = {
+        {write("Installation/Schema/a.WLX", R"({"format": "WLX", "extends": ["../../outside.WLX"]})"),
+         "不在安装目录之内"},
+        {write("Installation/Schema/b.WLX", R"({"format": "WLX", "extends": ["..\\Schema"]})"), "是一个文件夹"},
+        {write("Installation/Schema/c.WLX", R"({"format": "WLX", "extends": ["Missing.WLX"]})"), "“Missing.WLX”不存在"},
+        {write("d.WLX", R"({"format": "WLX", "extends": ["Installation/Missing.WLX"]})"), "不存在"},
+    };
+    for (const auto& [path, reason] : cases)
+        EXPECT_THAT(failureOf([&, &path = path] { KPFShareWLXUtils::loadWLXModel(path); }),
+                    testing::AllOf(Mentions(path), Mentions(reason)));
+    const QString fine[] = {
+        write("Installation/Schema/e.WLX", R"({"format": "WLX", "extends": ["..\\BASE.wlx"]})"),
+        write("e.WLX", R"({"format": "WLX", "extends": ["outside.WLX"]})"),
+    };
+    for (const QString& path : fine)
+        EXPECT_EQ(failureOf([&] { KPFShareWLXUtils::loadWLXModel(path); }), "(no failure)");
+}

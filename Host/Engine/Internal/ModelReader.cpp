@@ -93,8 +93,15 @@ public:
         m_open.append(path);
         QJsonArray bases;
         blaming(path, [&] { bases = arrayAt(content, "extends"); });
-        for (const QJsonValue& base : std::as_const(bases))
-            gatherMatches(extractFilePath(path) + base.toString());
+        for (const QJsonValue& base : std::as_const(bases)) {
+            try {
+                gatherMatches(extendedFile(path, base.toString()));
+            } catch (const WLXException&) {
+                throw;
+            } catch (const KPFException& failure) {
+                throw WLXException(failure.message());
+            }
+        }
         m_open.removeLast();
         gather(content, path);
     }
