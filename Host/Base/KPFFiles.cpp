@@ -32,6 +32,9 @@ int lastSeparator(const QString& name)
 
 QString resolvePath(const QString& name)
 {
+    // A file that the user saved under a name with a backslash is found as it was written.
+    if (name.contains('\\') && QFileInfo::exists(name))
+        return name;
     const QString path = QDir::cleanPath(QString(name).replace('\\', '/'));
     if (path.isEmpty() || QFileInfo::exists(path))
         return path;
@@ -139,7 +142,10 @@ void writeFile(const QString& name, const QByteArray& content)
     writeFiles({{name, content}});
 }
 
-void writeFiles(const std::map<QString, QByteArray>& contents)
+namespace {
+
+/// Each path as the system takes it.
+void writeAt(const std::map<QString, QByteArray>& contents)
 {
     const auto require = [](bool isDone, const QSaveFile& file) {
         if (isDone)
@@ -153,9 +159,24 @@ void writeFiles(const std::map<QString, QByteArray>& contents)
     std::list<QSaveFile> files;
     for (const auto& [name, content] : contents) {
         // The commit alone would overlook a short write on a full disk, and a failure of the last buffer.
-        QSaveFile& file = files.emplace_back(resolvePath(name));
+        QSaveFile& file = files.emplace_back(name);
         require(file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush(), file);
     }
     for (QSaveFile& file : files)
         require(file.commit(), file);
+}
+
+} // namespace
+
+void writeFiles(const std::map<QString, QByteArray>& contents)
+{
+    std::map<QString, QByteArray> resolved;
+    for (const auto& [name, content] : contents)
+        resolved[resolvePath(name)] = content;
+    writeAt(resolved);
+}
+
+void writeLocalFile(const QString& path, const QByteArray& content)
+{
+    writeAt({{path, content}});
 }

@@ -34,3 +34,6 @@ QJsonObject readJsonFile(const QString& name, const QString& format);
 void writeFile(const QString& name, const QByteArray& content);
 /// The same for files that belong together: all are written before any takes its name.
 void writeFiles(const std::map<QString, QByteArray>& contents);
+/// Writes as writeFile does, at a path of this machine as the user chose it, which is no stored name: a backslash in it
+/// is a character of the name.
+void writeLocalFile(const QString& path, const QByteArray& content);
