@@ -24,8 +24,11 @@ void Filter::select(Table& table, Row* outer, const std::function<bool(Row&)>& v
         }
     }
 
+    // The rows are charged when the look is done: a look is as long as its table, and what runs away is the number of
+    // looks that filters nested in filters make.
+    qint64 looked = 0;
     const auto step = [&](Row& row) {
-        model.spend();
+        ++looked;
         const Context context{&row, outer, pass};
         for (const Condition& condition : conditions) {
             if (&condition != answered && !condition.test(context).asBoolean())
@@ -36,12 +39,13 @@ void Filter::select(Table& table, Row* outer, const std::function<bool(Row&)>& v
     model.graph.track(candidates ? candidates->dependents : table.membership);
     if (!candidates) {
         table.rows.visit(step);
-        return;
+    } else {
+        for (Row* row : candidates->rows) {
+            if (!step(*row))
+                break;
+        }
     }
-    for (Row* row : candidates->rows) {
-        if (!step(*row))
-            return;
-    }
+    model.spend(looked);
 }
 
 Row* Filter::first(Table& table, Row* outer) const

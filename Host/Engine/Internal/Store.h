@@ -226,9 +226,9 @@ public:
     Work work;
     quint64 lastPass = 0;
 
-    void spend()
+    void spend(qint64 steps = 1)
     {
-        if (--work.left < 0)
+        if ((work.left -= steps) < 0)
             overspent();
     }
     [[noreturn]] void overspent() const;
