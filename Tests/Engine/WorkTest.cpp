@@ -65,7 +65,8 @@ TEST_F(Bill, WorkWithoutBoundFailsQuicklyNamingTheText)
     timer.start();
     EXPECT_THAT(failureOf([&] { items[0].evaluate(everyRow); }), Mentions("计算量过大"));
     EXPECT_THAT(failureOf([&] { items.createRecordList(everyRow + " > 0"); }), Mentions(everyRow.left(100)));
-    EXPECT_LT(timer.elapsed(), 5000);
+    // Well within the time that a sanitized build takes; without a bound it would be hours.
+    EXPECT_LT(timer.elapsed(), 20000);
     EXPECT_EQ(snapshot(model), before);
     EXPECT_EQ(items[0].evaluate(nested("FBFX:NormItem.Quantity[?Quantity <= Quantity + %1].Count", "0", 2)), kItems);
 }
