@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QSet>
 #include <list>
 
 namespace {
@@ -31,6 +32,9 @@ int lastSeparator(const QString& name)
 
 QString resolvePath(const QString& name)
 {
+    // A file that the user saved under a name with a backslash is found as it was written.
+    if (name.contains('\\') && QFileInfo::exists(name))
+        return name;
     const QString path = QDir::cleanPath(QString(name).replace('\\', '/'));
     if (path.isEmpty() || QFileInfo::exists(path))
         return path;
@@ -67,6 +71,47 @@ QString extractFileExt(const QString& name)
     return dot > lastSeparator(name) ? name.mid(dot) : QString();
 }
 
+namespace {
+
+QSet<QString>& installationFolders()
+{
+    static QSet<QString> folders;
+    return folders;
+}
+
+bool isWithin(const QString& path, const QString& folder)
+{
+    return path.startsWith(folder + '/');
+}
+
+} // namespace
+
+void addInstallationFolder(const QString& folder)
+{
+    installationFolders().insert(QFileInfo(resolvePath(folder)).absoluteFilePath());
+}
+
+QString extendedFile(const QString& holder, const QString& entry)
+{
+    const QString holderPath = QFileInfo(resolvePath(holder)).absoluteFilePath();
+    const QString base = extractFilePath(holder) + entry;
+    const QString basePath = QFileInfo(resolvePath(base)).absoluteFilePath();
+    const auto refuse = [&](const QString& reason) {
+        throw KPFException(QString("文件“%1”扩展的“%2”%3。").arg(holderPath, entry, reason));
+    };
+    for (const QString& folder : std::as_const(installationFolders())) {
+        if (isWithin(holderPath, folder) && !isWithin(basePath, folder))
+            refuse("不在安装目录之内");
+    }
+    if (extractFileName(entry).contains('*'))
+        return base;
+    if (directoryExists(base))
+        refuse("是一个文件夹，不是文件");
+    if (!fileExists(base))
+        refuse("不存在");
+    return base;
+}
+
 QByteArray readFile(const QString& name)
 {
     QFile file(resolvePath(name));
@@ -97,18 +142,41 @@ void writeFile(const QString& name, const QByteArray& content)
     writeFiles({{name, content}});
 }
 
-void writeFiles(const std::map<QString, QByteArray>& contents)
+namespace {
+
+/// Each path as the system takes it.
+void writeAt(const std::map<QString, QByteArray>& contents)
 {
     const auto require = [](bool isDone, const QSaveFile& file) {
-        if (!isDone)
-            throw KPFException(QString("无法写入文件“%1”：%2").arg(file.fileName(), file.errorString()));
+        if (isDone)
+            return;
+        // A write cut short sets no error of its own: the disk or the space allowed is full.
+        const bool isShort = file.error() == QFileDevice::NoError || file.errorString() == "Unknown error";
+        throw KPFException(
+            QString("无法写入文件“%1”：%2")
+                .arg(file.fileName(), isShort ? QString("磁盘已满，文件没有写完。") : file.errorString()));
     };
     std::list<QSaveFile> files;
     for (const auto& [name, content] : contents) {
         // The commit alone would overlook a short write on a full disk, and a failure of the last buffer.
-        QSaveFile& file = files.emplace_back(resolvePath(name));
+        QSaveFile& file = files.emplace_back(name);
         require(file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush(), file);
     }
     for (QSaveFile& file : files)
         require(file.commit(), file);
+}
+
+} // namespace
+
+void writeFiles(const std::map<QString, QByteArray>& contents)
+{
+    std::map<QString, QByteArray> resolved;
+    for (const auto& [name, content] : contents)
+        resolved[resolvePath(name)] = content;
+    writeAt(resolved);
+}
+
+void writeLocalFile(const QString& path, const QByteArray& content)
+{
+    writeAt({{path, content}});
 }

@@ -18,6 +18,13 @@ QString extractFilePath(const QString& name);
 /// The extension with its dot, or an empty text.
 QString extractFileExt(const QString& name);
 
+/// Makes a folder one of the installations, whose files may extend only files within the same installation.
+void addInstallationFolder(const QString& folder);
+/// The file that an "extends" entry of another file names, relative to that file. A folder, a file that is missing and
+/// a base outside the installation of the file are refused with a KPFException that names the file and its entry.
+/// A pattern with "*" is left for the caller to match.
+QString extendedFile(const QString& holder, const QString& entry);
+
 // The functions below throw a KPFException that names the file.
 
 QByteArray readFile(const QString& name);
@@ -27,3 +34,6 @@ QJsonObject readJsonFile(const QString& name, const QString& format);
 void writeFile(const QString& name, const QByteArray& content);
 /// The same for files that belong together: all are written before any takes its name.
 void writeFiles(const std::map<QString, QByteArray>& contents);
+/// Writes as writeFile does, at a path of this machine as the user chose it, which is no stored name: a backslash in it
+/// is a character of the name.
+void writeLocalFile(const QString& path, const QByteArray& content);

@@ -5,7 +5,10 @@
 
 QString wlx::initEngine(const QString& installationPath)
 {
-    return directoryExists(installationPath) ? QString() : QString("找不到安装目录“%1”。").arg(installationPath);
+    if (!directoryExists(installationPath))
+        return QString("找不到安装目录“%1”。").arg(installationPath);
+    addInstallationFolder(installationPath);
+    return {};
 }
 
 WLXValue wlx::evaluate(const QString& text)

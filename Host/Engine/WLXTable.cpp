@@ -89,7 +89,7 @@ WLXRecordList WLXTable::locateAll(const QString& field, const WLXValue& value) c
 {
     WLXRecordList records;
     if (*this) {
-        for (wlx::Row* row : wlx::Filter{{wlx::equals(part().layout.column(field), value)}}.all(part()))
+        for (wlx::Row* row : wlx::Filter{{wlx::equals(part().layout.column(field), value)}, {}}.all(part()))
             records.add(share<WLXRecord>(row));
     }
     return records;

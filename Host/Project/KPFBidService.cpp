@@ -76,8 +76,8 @@ void IKPFBidService::save(const QString& path)
         units << "\n\"" + QByteArray::number(unit->bidNode().id()) + "\": " + WLXModelPersistent::toJson(unit->model());
 
     const QString header = QString("{\"format\": \"%1\", \"version\": %2,\n").arg(kBidFormat, intToStr(kBidVersion));
-    writeFile(path, header.toUtf8() + "\"bid\": " + WLXModelPersistent::toJson(model()) + ", \"units\": {" +
-                        units.join(',') + "}}\n");
+    writeLocalFile(path, header.toUtf8() + "\"bid\": " + WLXModelPersistent::toJson(model()) + ", \"units\": {" +
+                             units.join(',') + "}}\n");
     m_filePath = path;
     m_savedRevisions = revisions();
 }

@@ -44,6 +44,9 @@ bool KPFDorvaVerticalTransController::needAddBQ() const
         location() != NormItemLocation::CollectingParent)
         return false;
     const QString code = tempOption().asString(pfnCheckBQCode);
+    // Without a code there is no BQ item to collect under: every code would start with an empty one.
+    if (code.isEmpty())
+        return false;
     if (code.startsWith(kAddedBQPrefix))
         return !KPFBQCode{kAddedBQPrefix, code.mid(2)}.findIn(bqItems);
     return !bqItems.locateEx(wlxFilter("Pos('%1', Code) = 1", code));
@@ -107,7 +110,8 @@ bool KPFDorvaVerticalTransController::isSource(const WLXRecord& normItem) const
            !isVerticalTransItem(normItem);
 }
 
-/// A missing BQ item is made beside the source's own. A missing title is not, and the result is then empty.
+/// A missing BQ item is made beside the source's own. A missing title is not, and the result is then empty. Without a
+/// code no BQ item is made, for an empty code is the beginning of every code: the source's own collects.
 WLXRecord KPFDorvaVerticalTransController::collectingParent(const WLXRecord& source)
 {
     const QString code = tempOption().asString(pfnCheckBQCode);
@@ -115,6 +119,8 @@ WLXRecord KPFDorvaVerticalTransController::collectingParent(const WLXRecord& sou
         return m_project.table(ptnFBFXNormItemTitle).locateEx(wlxFilter("(Pos('%1', Code) = 1)", code));
 
     const WLXTable bqItems = m_project.table(ptnFBFXBQItem);
+    if (code.isEmpty())
+        return source.masterRecord(pfnBQItemID);
     if (const WLXRecord found = KPFBQCode::split(code).findIn(bqItems))
         return found;
     const WLXRecord created =

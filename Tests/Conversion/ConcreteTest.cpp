@@ -1,4 +1,8 @@
+#include "Host/Engine/WLXPersistent.h"
+#include "Source/Conversion/Common/KPFDorvaConvNames.h"
 #include "Tests/Conversion/Converting.h"
+
+#include <QJsonDocument>
 
 namespace {
 
@@ -82,4 +86,27 @@ TEST(Concrete, RefusesAnotherBooksConcreteAndSurvivesAFailure)
     EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre("[现浇混凝土 C20]不在列表", "injected"));
     EXPECT_FALSE(p.prompt.isProgressOpen());
     EXPECT_EQ(snapshot(p.job.model()), before);
+}
+
+TEST(Concrete, DictionaryRowsListWholeNormDatabases)
+{
+    const WLXModel model = WLXModelPersistent::fromJson(
+        QJsonDocument::fromJson(
+            R"({"format": "WLX", "tables": [{"name": "Dictionary", "fields": ["Code: text", "DBID: text"]}]})")
+            .object(),
+        "dictionary");
+    const WLXTable dictionary = model.table("Dictionary");
+    for (const char* listed : {"2705,3331", "333", "2921,333,3126", ""})
+        dictionary.appendNew({{pfnCode, "C20"}, {pfnDBID, listed}});
+    const std::pair<int, QStringList> cases[] = {
+        {333, {"333", "2921,333,3126"}},
+        {3331, {"2705,3331"}},
+        {2705, {"2705,3331"}},
+        {33, {}},
+    };
+    for (const auto& [normDB, rows] : cases) {
+        EXPECT_EQ(valuesOf(dictionary.createRecordList(listsNormDB(intToStr(normDB))), pfnDBID), rows) << normDB;
+        const WLXRecord found = findListedFor(dictionary, "C20", normDB);
+        EXPECT_EQ(found ? found.asString(pfnDBID) : QString(), rows.value(0)) << normDB;
+    }
 }

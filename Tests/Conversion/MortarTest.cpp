@@ -1,7 +1,10 @@
 #include "Tests/Conversion/Converting.h"
+#include "Tests/Support/FailingWrites.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <random>
+#include <set>
 
 using testing::ElementsAre;
 
@@ -235,4 +238,32 @@ TEST(Mortar, AFailureLeavesTheProjectAsItWas)
     p.press(kMortar);
     EXPECT_THAT(p.prompt.takeMessages(), ElementsAre(Mentions("MortarCorvert.WLX")));
     EXPECT_EQ(snapshot(p.job.model()), before);
+}
+
+TEST(Mortar, ProbeAFailureAtAnyWriteLeavesTheProjectAsItWas)
+{
+    int writes = 0;
+    {
+        TestProject p{"2018"};
+        const FailingWrites counter({p.job.model()}, 0);
+        convert(p, kMortar, {kSite, "8005A03B51BV", "8001A09B57BV"}, "DM M5");
+        writes = counter.count();
+    }
+    ASSERT_GT(writes, 10);
+    // A seeded handful of the writes, the first and the last among them.
+    std::mt19937 random(16);
+    std::set<int> failing{1, writes};
+    while (failing.size() < std::min<size_t>(12, size_t(writes)))
+        failing.insert(1 + int(random() % unsigned(writes)));
+    for (const int write : failing) {
+        TestProject p{"2018"};
+        const std::string before = snapshot(p.job.model());
+        {
+            const FailingWrites failure({p.job.model()}, write);
+            convert(p, kMortar, {kSite, "8005A03B51BV", "8001A09B57BV"}, "DM M5");
+        }
+        EXPECT_THAT(p.prompt.takeMessages(), ElementsAre(Mentions("写入失败"))) << write << " of " << writes;
+        EXPECT_EQ(snapshot(p.job.model()), before) << write << " of " << writes;
+        EXPECT_FALSE(p.prompt.isProgressOpen());
+    }
 }

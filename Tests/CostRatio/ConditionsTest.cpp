@@ -1,6 +1,7 @@
 #include "Source/CostRatio/KPFDorvaFeePlugins.h"
 #include "Source/Entry/Common/KPFDorvaTemplateTransUtils.h"
 #include "Tests/CostRatio/FeeProject.h"
+#include "Tests/Support/FailingWrites.h"
 
 using testing::ElementsAre;
 
@@ -177,4 +178,31 @@ TEST(CostRatios, SettingFileFollowsSeriesAndTax)
         KPFDorvaJobGetWLFFilePlugin(&p.job).doGetWLFFile(file);
         EXPECT_EQ(extractFileName(file), QString("Job_CostRatiosSetting_%1.WLF").arg(name));
     }
+}
+
+TEST(CostStandard, FailureAtAnyWriteOfTheSwitchLeavesBidAndUnitAsBefore)
+{
+    const auto models = [](const FeeProject& p) { return std::vector<WLXModel>{p.job.model(), p.bid->model()}; };
+    const auto state = [](const FeeProject& p) { return snapshot(p.job.model()) + snapshot(p.bid->model()); };
+    int writes = 0;
+    {
+        FeeProject p;
+        const FailingWrites counter(models(p), 0);
+        p.switchTo("工业建筑");
+        writes = counter.count();
+    }
+    ASSERT_GT(writes, 20);
+    QStringList changed;
+    for (int failing = 1; failing <= writes; ++failing) {
+        FeeProject p;
+        const std::string before = state(p);
+        {
+            const FailingWrites failure(models(p), failing);
+            EXPECT_THAT(p.switchTo("工业建筑").join('\n'), Mentions("写入失败")) << failing;
+        }
+        if (state(p) != before)
+            changed << QString::number(failing);
+        EXPECT_EQ(p.job.operationState(), OperationState::Idle);
+    }
+    EXPECT_EQ(changed, QStringList()) << "of " << writes << " writes";
 }

@@ -15,8 +15,9 @@ using testing::IsEmpty;
 /// A small bid, and a user who takes it through the export.
 struct Export : TestProject
 {
-    explicit Export(ProductRole role, const QString& standard = "Dorva18清单计价规范")
-        : TestProject(Options(NormDB::Building2018).with(role).underStandard(standard))
+    explicit Export(ProductRole role, const QString& standard = "Dorva18清单计价规范",
+                    const QString& installation = KPFBuildTree::installationPath())
+        : TestProject(Options(NormDB::Building2018).with(role).underStandard(standard), installation)
     {
         title = add.title("土方");
         item = add.bqItem("010101001001", 10, "平整场地");
@@ -115,6 +116,34 @@ TEST(EBidExport, ASchemaErrorRefusesAnOwnerAndAsksABidder)
             p.willCloseBox("是");
             EXPECT_EQ(p.run().size(), 1);
         }
+    }
+}
+
+TEST(EBidExport, ACityThatIsNoneOfTheConfigurationsGetsTheProvincesSchema)
+{
+    // A schema that takes anything, where a city name of the bid file could lead the check.
+    const QByteArray anything = R"(<?xml version="1.0"?><xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+        <xs:element name="JingJiBiao"><xs:complexType><xs:sequence>
+          <xs:any processContents="skip" minOccurs="0" maxOccurs="unbounded"/></xs:sequence>
+          <xs:anyAttribute processContents="skip"/></xs:complexType></xs:element></xs:schema>)";
+    const TestInstallation installation;
+    const QString folder = "Regions/Dorva/InterfaceStandardFile/";
+    QDir(installation.path()).mkpath(folder + "宽松");
+    for (const char* name : {"宽松/Dorva省2018计价接口.xsd", "宽松2018计价接口.xsd", "宽松/宽松2018计价接口.xsd"})
+        installation.write(folder + name, anything);
+    for (const char* city : {"../宽松", "..\\宽松", "Dorva18清单计价规范/../宽松", "宽松"}) {
+        Export p(ProductRole::Bidder, "Dorva18清单计价规范", installation.path());
+        const QString file = p.folder.filePath("bid.xml");
+        writeFile(file, p.executor.generate(p.executor.convert(), KPFBidType::Bidder)
+                            .value()
+                            .replace("<JingJiBiao ", "<JingJiBiao Undeclared=\"1\" "));
+        p.bid->bidOption().setAsString(pfnCityName, city);
+        bool ok = true;
+        p.willCloseBox("否");
+        p.bid->plugin<IKPFEBiddingFileGenerateServicePlugin>().call(&IKPFAfterGenerateEBiddingFilePlugin::afterGenerate,
+                                                                    KPFBidType::Bidder, file, ok);
+        EXPECT_FALSE(ok) << city;
+        EXPECT_THAT(p.boxText, Mentions("是否继续导出")) << city;
     }
 }
 

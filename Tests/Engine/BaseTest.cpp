@@ -84,8 +84,8 @@ TEST(Files, FailedWriteLeavesTheOldFileWhole)
     const QString large = failureOf([&] { writeFile(path, QByteArray(1 << 20, 'x')); });
     setrlimit(RLIMIT_FSIZE, &limit);
 
-    EXPECT_THAT(small, Mentions(path));
-    EXPECT_THAT(large, Mentions(path));
+    for (const QString& message : {small, large})
+        EXPECT_THAT(message, testing::AllOf(Mentions(path), Mentions("磁盘已满")));
     EXPECT_EQ(readFile(path), "old");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
 }

@@ -1,6 +1,8 @@
 #include "Host/Base/KPFFiles.h"
 #include "Tests/Engine/Shop.h"
 
+#include <QElapsedTimer>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <random>
@@ -88,4 +90,57 @@ TEST_F(ModelFiles, MutatedFilesLoadOrThrow)
         });
     }
     EXPECT_GT(loaded, 100);
+}
+
+TEST_F(ModelFiles, FormulasAreCompiledWhenTheFileOpens)
+{
+    QJsonObject doubling;
+    doubling["M0"] = "Rate";
+    for (int i = 1; i <= 30; ++i)
+        doubling[QString("M%1").arg(i)] = QString("M%1+M%1").arg(i - 1);
+    const QByteArray macros = QJsonDocument(doubling).toJson(QJsonDocument::Compact);
+    const std::pair<QString, const char*> cases[] = {
+        {write("formula.WLX", QByteArray(kShopJson).replace("Usage * ~ResID.Rate", "Usage * ~ResID.Rat")),
+         "A:Detail.Cost"},
+        {write("syntax.WLX", QByteArray(kShopJson).replace("Usage * ~ResID.Rate", "Usage * (~ResID.Rate")),
+         "A:Detail.Cost"},
+        {write("macros.WLX", QByteArray(kShopJson).replace(R"x({"合计": "Sum(A:Item.Amount)"})x", macros)), "宏“M"},
+    };
+    for (const auto& [path, reason] : cases) {
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_THAT(failureOf([&, &path = path] { KPFShareWLXUtils::loadWLXModel(path); }),
+                    testing::AllOf(Mentions(path), Mentions(reason)));
+        EXPECT_LT(timer.elapsed(), 1000);
+    }
+
+    // A function or variable that the host registers after opening is no damage.
+    const QString later = write("later.WLX", QByteArray(kShopJson).replace("Usage * ~ResID.Rate", "Usage * Later(1)"));
+    const WLXModel model = KPFShareWLXUtils::loadWLXModel(later);
+    model.registerFunction("Later", [](const WLXRecord&, const std::vector<WLXValue>& a) { return a[0]; });
+    EXPECT_EQ(model.table("A:Detail")[2].asFloat("Cost"), 4);
+}
+
+TEST_F(ModelFiles, ABaseIsAFileOfTheSameInstallationAndItsHolderIsNamed)
+{
+    QDir(folder.path()).mkpath("Installation/Schema");
+    addInstallationFolder(folder.filePath("Installation"));
+    write("outside.WLX", R"({"format": "WLX"})");
+    write("Installation/Base.WLX", R"({"format": "WLX"})");
+    const std::pair<QString, const char*> cases[] = {
+        {write("Installation/Schema/a.WLX", R"({"format": "WLX", "extends": ["../../outside.WLX"]})"),
+         "不在安装目录之内"},
+        {write("Installation/Schema/b.WLX", R"({"format": "WLX", "extends": ["..\\Schema"]})"), "是一个文件夹"},
+        {write("Installation/Schema/c.WLX", R"({"format": "WLX", "extends": ["Missing.WLX"]})"), "“Missing.WLX”不存在"},
+        {write("d.WLX", R"({"format": "WLX", "extends": ["Installation/Missing.WLX"]})"), "不存在"},
+    };
+    for (const auto& [path, reason] : cases)
+        EXPECT_THAT(failureOf([&, &path = path] { KPFShareWLXUtils::loadWLXModel(path); }),
+                    testing::AllOf(Mentions(path), Mentions(reason)));
+    const QString fine[] = {
+        write("Installation/Schema/e.WLX", R"({"format": "WLX", "extends": ["..\\BASE.wlx"]})"),
+        write("e.WLX", R"({"format": "WLX", "extends": ["outside.WLX"]})"),
+    };
+    for (const QString& path : fine)
+        EXPECT_EQ(failureOf([&] { KPFShareWLXUtils::loadWLXModel(path); }), "(no failure)");
 }

@@ -81,6 +81,11 @@ TEST_F(Shop, AbsentThingsAreFoundAsNothingAndRefuseAccess)
     EXPECT_THROW(items[0].asString("Nope"), WLXException);
     EXPECT_THROW(items[0].setAsFloat("Amount", 1), WLXException);
     EXPECT_THROW(details[0].setAsString("Usage", "abc"), WLXException);
+    for (const WLXValue& huge : {WLXValue(1e300), WLXValue(-9.3e18), WLXValue("1e300")})
+        EXPECT_THAT(failureOf([&] { items[0].setValue("Band", huge); }), Mentions("超出了整数字段"))
+            << huge.asString().toStdString();
+    items[0].setValue("Band", 8e18);
+    EXPECT_EQ(items[0].value("Band"), WLXValue(qint64(8e18)));
     EXPECT_THROW(items[2], WLXException);
     EXPECT_TRUE(WLXPropTable(model.findTable(dbnDB, "OPTION")).isNull("Nope"));
 }

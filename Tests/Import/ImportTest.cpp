@@ -205,3 +205,50 @@ TEST(PriceComposition, SundriesAndBareRatesKeepTheirOwnRules)
     EXPECT_EQ(sundries[0].expression(pfnBudgetBaseQuantity), "512.345678");
     EXPECT_EQ(sundries[0].masterRecord(pfnResID).asFloat(pfnMarketRate), 1);
 }
+
+TEST(EBidImport, BaseThatWouldRunWithoutBoundIsNotPriced)
+{
+    // Each level names the norm item of the level around it, so no total can be worked out once: 3^15 rows to look at.
+    QString base = "1";
+    for (int level = 0; level < 14; ++level)
+        base = QString("FBFX:NormItem.Quantity[?Quantity <= Quantity + %1].Count").arg(base);
+    base = QString("Sum(FBFX:NormItem.Quantity[Quantity + %1 > 0])").arg(base).toHtmlEscaped();
+    Importing p;
+    QElapsedTimer timer;
+    timer.start();
+    const auto bid = p.import(QTextCodec::codecForName("GB18030")->fromUnicode(
+        QString(kOtherMakersFile).replace("定额人工费+定额机械费", base)));
+    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_THAT(p.prompt.takeMessages(),
+                testing::ElementsAre(testing::AllOf(Mentions("JC-01"), Mentions("计算量过大"))));
+    const WLXRecord measure = bid->jobs().at(0)->model().table(ptnCSXMMeasureItem)[0];
+    EXPECT_EQ(measure.asFloat(pfnAmount), 0);
+    timer.restart();
+    bid->model().recalculate();
+    bid->jobs().at(0)->model().recalculate();
+    EXPECT_GT(bid->total(), 0);
+    EXPECT_LT(timer.elapsed(), 1000);
+}
+
+TEST(EBidImport, FilesThatWouldKeepTheParserBusyAreRefusedUnread)
+{
+    Importing p;
+    QByteArray attributes;
+    for (int i = 0; i < 200000; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"\"";
+    const QByteArray flood = "<?xml version=\"1.0\"?><JingJiBiao" + attributes + "/>";
+    const QByteArray deep = QByteArray("<?xml version=\"1.0\"?><JingJiBiao>") + QByteArray("<a>").repeated(100000);
+    const QByteArray misread = QByteArray(kOtherMakersFile); // UTF-8, though it says GB18030
+    const std::pair<QByteArray, const char*> cases[] = {
+        {flood, "属性超过 256 个"},
+        {deep, "嵌套超过 256 层"},
+        {misread, "不符合它声明的编码“GB18030”"},
+    };
+    for (const auto& [content, reason] : cases) {
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_THAT(failureOf([&, content = content] { p.import(content); }),
+                    testing::AllOf(Mentions(p.path), Mentions(reason)));
+        EXPECT_LT(timer.elapsed(), 2000) << reason;
+    }
+}

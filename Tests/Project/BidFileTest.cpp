@@ -17,6 +17,12 @@ TEST(BidFile, SavingAndOpeningKeepsEveryUnitProject)
     const auto reopened = IKPFBidService::open(p.application, folder.filePath("bid.kpf"));
     EXPECT_EQ(reopened->total(), p.bid->total());
     EXPECT_EQ(snapshot(reopened->jobs()[1]->model()), snapshot(p.bid->jobs()[1]->model()));
+
+    // A name chosen to save in is a name of this machine, where a backslash is no separator.
+    QDir(folder.path()).mkpath("a");
+    p.bid->save(folder.filePath("a\\b.kpf"));
+    EXPECT_EQ(QDir(folder.path()).entryList({"*.kpf"}), QStringList({"a\\b.kpf", "bid.kpf"}));
+    EXPECT_EQ(IKPFBidService::open(p.application, folder.filePath("a\\b.kpf"))->total(), p.bid->total());
 }
 
 TEST(BidFile, DamagedFileIsNamed)

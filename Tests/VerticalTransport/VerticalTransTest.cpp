@@ -85,6 +85,22 @@ TEST(VerticalTransport, AsksBeforeItMakesTheOneBQItemThatCollects)
     EXPECT_EQ(valuesOf(p.generated(), pfnLaborAmount), QStringList{"499.8"});
 }
 
+TEST(VerticalTransport, WithoutACodeNoBQItemIsMadeAndTheFirstSourcesCollects)
+{
+    Repairs p;
+    const int bqItems = p.table(ptnFBFXBQItem).recordCount();
+    Controller controller(&p.job, nullptr);
+    const WLXRecord option = controller.getTempModel().table(ptnCZYSOption).first();
+    option.setValue(pfnNormItemLocation, NormItemLocation::CollectingParent);
+    option.setAsString(pfnCheckBQCode, "");
+    controller.setStatType(directTitleTable(controller.getTempModel()).first(), "2");
+    controller.executeVerticalTrans();
+    EXPECT_EQ(p.table(ptnFBFXBQItem).recordCount(), bqItems);
+    EXPECT_THAT(p.prompt.takeMessages(), testing::IsEmpty());
+    EXPECT_EQ(valuesOf(p.generated(), pfnLaborAmount), QStringList{"499.8"});
+    EXPECT_EQ(p.generated().first().masterRecord(pfnBQItemID).asString(pfnCode), "390101001001");
+}
+
 TEST(VerticalTransport, FailedRunLeavesTheProject)
 {
     Repairs p;

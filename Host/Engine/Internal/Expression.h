@@ -15,6 +15,8 @@ struct Context
 {
     Row* row = nullptr;
     Row* outer = nullptr;
+    /// Tells one look through a table from every other, so that what does not depend on its rows is worked out once.
+    quint64 pass = 0;
 };
 
 struct Scope
@@ -22,6 +24,8 @@ struct Scope
     Model* model = nullptr;
     Layout* layout = nullptr;
     Layout* outer = nullptr;
+    /// Names of variables and functions that the host has not registered yet are let pass, as when a file is opened.
+    bool isAhead = false;
 };
 
 using Closure = std::function<WLXValue(const Context&)>;
@@ -43,6 +47,8 @@ struct Filter
     std::vector<Row*> all(Table& table) const;
 
     std::vector<Condition> conditions;
+    /// What a failure names when the look is the whole evaluation.
+    QString text;
 };
 
 /// The condition that a field equals a value.
@@ -54,12 +60,17 @@ Filter compileFilter(const QString& text, Layout& layout);
 Filter parseFilter(Lexer& lexer, const Scope& scope);
 Closure parseValue(Lexer& lexer, const Scope& scope);
 
+/// Compiles a formula of a field when its model is opened, so that a damaged one is found then. Throws WLXException.
+void checkFormula(const QString& text, Layout& layout);
+
 class Program
 {
 public:
     Program(const QString& text, Layout& layout);
 
+    /// Shares the work budget of the evaluation in progress, or starts one.
     WLXValue run(Row* row) const;
+    const QString& text() const { return m_start.text; }
 
 private:
     Model& m_model;

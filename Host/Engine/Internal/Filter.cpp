@@ -6,35 +6,46 @@ void Filter::select(Table& table, Row* outer, const std::function<bool(Row&)>& v
 {
     // A norm item's handful of details is cheaper to look through than a second index is to build and keep.
     constexpr size_t kFewEnough = 32;
+    Model& model = table.model;
+    std::optional<Budget> budget;
+    if (!model.work.text)
+        budget.emplace(model, text);
+    const quint64 pass = ++model.lastPass;
+
     Bucket* candidates = nullptr;
     const Condition* answered = nullptr;
     for (const Condition& condition : conditions) {
         if (!condition.column || (candidates && candidates->rows.size() <= kFewEnough))
             continue;
-        Bucket* bucket = table.bucket(*condition.column, condition.key({nullptr, outer}));
+        Bucket* bucket = table.bucket(*condition.column, condition.key({nullptr, outer, pass}));
         if (bucket && (!candidates || bucket->rows.size() < candidates->rows.size())) {
             candidates = bucket;
             answered = &condition;
         }
     }
 
+    // The rows are charged when the look is done: a look is as long as its table, and what runs away is the number of
+    // looks that filters nested in filters make.
+    qint64 looked = 0;
     const auto step = [&](Row& row) {
-        const Context context{&row, outer};
+        ++looked;
+        const Context context{&row, outer, pass};
         for (const Condition& condition : conditions) {
             if (&condition != answered && !condition.test(context).asBoolean())
                 return true;
         }
         return visit(row);
     };
-    table.model.graph.track(candidates ? candidates->dependents : table.membership);
+    model.graph.track(candidates ? candidates->dependents : table.membership);
     if (!candidates) {
         table.rows.visit(step);
-        return;
+    } else {
+        for (Row* row : candidates->rows) {
+            if (!step(*row))
+                break;
+        }
     }
-    for (Row* row : candidates->rows) {
-        if (!step(*row))
-            return;
-    }
+    model.spend(looked);
 }
 
 Row* Filter::first(Table& table, Row* outer) const

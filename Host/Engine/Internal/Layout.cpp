@@ -118,6 +118,10 @@ WLXValue Column::convert(const WLXValue& value) const
     }
     if (!std::isfinite(value.asFloat()))
         throw WLXException(QString("字段“%1”的数值无效。").arg(qualifiedName()));
+    // Past the largest integer that a value holds, a number would come back as another one.
+    constexpr double kLargestInteger = 9e18;
+    if (type == WLXDataType::Integer && !value.isInteger() && std::abs(std::round(value.asFloat())) > kLargestInteger)
+        throw WLXException(QString("数值 %1 超出了整数字段“%2”的范围。").arg(value.asString(), qualifiedName()));
     if (kind == WLXFieldKind::Expression)
         return floatToStr(value.asFloat());
     if (type == WLXDataType::Boolean)

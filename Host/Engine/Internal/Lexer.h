@@ -24,6 +24,7 @@ class Lexer
 public:
     explicit Lexer(const QString& text) : m_text(text) { skipBlanks(); }
 
+    const QString& text() const { return m_text; }
     int position() const { return m_position; }
     Place place() const { return {m_text, m_position}; }
     bool atEnd() const { return m_position == m_text.size(); }

@@ -9,6 +9,14 @@ void throwEmptyHandle()
     throw WLXException("要读写的模型、表、记录或字段不存在。");
 }
 
+void Model::overspent() const
+{
+    constexpr int kLongestQuote = 200;
+    const QString& text = work.text ? *work.text : QString();
+    const QString quote = text.size() > kLongestQuote ? text.left(kLongestQuote) + "…" : text;
+    throw WLXException(QString("表达式“%1”的计算量过大，已停止计算。").arg(quote));
+}
+
 Table* Model::findTable(QStringView fullName)
 {
     Table** table = m_tables.find(fullName.startsWith(':') ? fullName.mid(1) : fullName);

@@ -38,6 +38,39 @@ void blaming(const QString& path, Work work)
     }
 }
 
+/// Far longer than any formula that a person writes, and far shorter than what fills memory.
+constexpr qint64 kLongestMacro = 1'000'000;
+
+/// The length of a macro's text once the macros that it names are put in their place, as a use compiles it.
+struct MacroSizes
+{
+    qint64 of(const QString& name)
+    {
+        if (const auto known = sizes.constFind(name); known != sizes.constEnd())
+            return *known;
+        const QString* text = model.macros.find(name);
+        if (!text || open.contains(name))
+            return name.size();
+        open.insert(name);
+        qint64 size = text->size();
+        for (int i = 0; i < text->size() && size <= kLongestMacro;) {
+            int length = 0;
+            while (i + length < text->size() && isNameCharacter(text->at(i + length)))
+                ++length;
+            if (length > 0 && model.macros.find(QStringView(*text).mid(i, length)))
+                size += of(text->mid(i, length)) - length;
+            i += std::max(length, 1);
+        }
+        open.remove(name);
+        sizes.insert(name, size);
+        return size;
+    }
+
+    Model& model;
+    QHash<QString, qint64> sizes;
+    QSet<QString> open;
+};
+
 /// Gathers a file and all that it extends, then builds the schema, and only then the rows, so that a later file can
 /// redeclare a field that an earlier one has rows for.
 class ModelReader
@@ -60,8 +93,15 @@ public:
         m_open.append(path);
         QJsonArray bases;
         blaming(path, [&] { bases = arrayAt(content, "extends"); });
-        for (const QJsonValue& base : std::as_const(bases))
-            gatherMatches(extractFilePath(path) + base.toString());
+        for (const QJsonValue& base : std::as_const(bases)) {
+            try {
+                gatherMatches(extendedFile(path, base.toString()));
+            } catch (const WLXException&) {
+                throw;
+            } catch (const KPFException& failure) {
+                throw WLXException(failure.message());
+            }
+        }
         m_open.removeLast();
         gather(content, path);
     }
@@ -89,6 +129,7 @@ public:
             buildLayout(model.part(), table);
         for (const File& file : m_files)
             blaming(file.path, [&] { fill(model.part(), file.content); });
+        checkFormulas(model.part());
         return model;
     }
 
@@ -113,6 +154,29 @@ private:
         QString rowValue;
         std::vector<Entry> entries;
     };
+
+    /// A damaged formula would otherwise fail at every calculation, naming no file.
+    void checkFormulas(Model& model) const
+    {
+        const QString path = m_files.empty() ? QString() : m_files.back().path;
+        MacroSizes sizes{model, {}, {}};
+        for (const auto& [name, text] : model.macros) {
+            if (sizes.of(name.toString()) > kLongestMacro)
+                throw WLXException(QString("文件“%1”中的宏“%2”展开后过长。").arg(path, name.toString()));
+        }
+        for (const auto& layout : model.layouts) {
+            for (const auto& column : layout->columns) {
+                if (!column->isCalculated())
+                    continue;
+                try {
+                    checkFormula(column->formula, *layout);
+                } catch (const KPFException& failure) {
+                    throw WLXException(QString("文件“%1”中字段“%2”的公式有误：%3")
+                                           .arg(path, column->qualifiedName(), failure.message()));
+                }
+            }
+        }
+    }
 
     void gatherMatches(const QString& pattern)
     {

@@ -41,6 +41,7 @@ namespace {
 constexpr int kDeepestNesting = 64;
 constexpr int kTallestExpression = 500;
 constexpr int kDeepestEvaluation = 1500;
+constexpr int kLargestExpression = 50'000;
 
 enum class Aggregate { First, Count, Sum };
 
@@ -94,6 +95,26 @@ Closure arithmetic(QChar operation, Closure left, Closure right, Place place)
     };
 }
 
+/// Inside a filter, the value is worked out once for each look through the table rather than once for each row.
+Closure once(Closure closure)
+{
+    struct Memo
+    {
+        quint64 pass = 0;
+        WLXValue value;
+    };
+    return [closure = std::move(closure), memo = std::make_shared<Memo>()](const Context& context) -> WLXValue {
+        if (context.pass == 0)
+            return closure(context);
+        if (memo->pass != context.pass) {
+            WLXValue value = closure(context);
+            memo->value = std::move(value);
+            memo->pass = context.pass;
+        }
+        return memo->value;
+    };
+}
+
 Closure aggregate(Aggregate kind, Table& table, Column& column, Filter filter)
 {
     if (kind == Aggregate::First && filter.conditions.empty()) {
@@ -121,7 +142,13 @@ Closure aggregate(Aggregate kind, Table& table, Column& column, Filter filter)
 class Parser
 {
 public:
-    Parser(Lexer& lexer, const Scope& scope, int nesting = 0) : m_lexer(lexer), m_scope(scope), m_nesting(nesting) {}
+    /// A filter's conditions are evaluated for each row; a macro's text is read where the macro is used.
+    enum class Reading { Value, Filter };
+
+    Parser(Lexer& lexer, const Scope& scope, Reading reading, int nesting = 0, QStringView macro = {})
+        : m_lexer(lexer), m_scope(scope), m_reading(reading), m_nesting(nesting), m_macro(macro)
+    {
+    }
 
     Term expression()
     {
@@ -145,33 +172,47 @@ private:
         return QScopedValueRollback<int>(m_nesting, m_nesting + 1);
     }
 
+    /// Makes the term account for the height and size of an operand of it.
+    void measure(Term& term, const Term& operand) const
+    {
+        term.height = std::max(term.height, operand.height + 1);
+        if (term.height > kTallestExpression)
+            m_lexer.fail("表达式过长");
+        term.size += operand.size;
+        if (term.size > kLargestExpression)
+            m_lexer.fail(m_macro.isEmpty() ? QString("表达式过大") : QString("宏“%1”展开后过大").arg(m_macro));
+    }
+
     /// Makes the term account for an operand of it.
     void include(Term& term, const Term& operand) const
     {
         term.readsRow = term.readsRow || operand.readsRow;
-        term.height = std::max(term.height, operand.height + 1);
-        if (term.height > kTallestExpression)
-            m_lexer.fail("表达式过长");
+        term.readsOuter = term.readsOuter || operand.readsOuter;
+        measure(term, operand);
+    }
+
+    Term unary(const Term& operand, Closure closure) const
+    {
+        Term term = leaf(std::move(closure), false);
+        include(term, operand);
+        return term;
     }
 
     Term combine(const Term& left, const Term& right, Closure closure) const
     {
-        Term term = leaf(std::move(closure), false);
-        include(term, left);
+        Term term = unary(left, std::move(closure));
         include(term, right);
         return term;
     }
 
     Term negated(Term operand) const
     {
-        return combine(operand, operand,
-                       [a = operand.takeClosure()](const Context& c) -> WLXValue { return !a(c).asBoolean(); });
+        return unary(operand, [a = operand.takeClosure()](const Context& c) -> WLXValue { return !a(c).asBoolean(); });
     }
 
     Term nullTest(Term operand) const
     {
-        return combine(operand, operand,
-                       [a = operand.takeClosure()](const Context& c) -> WLXValue { return a(c).isNull(); });
+        return unary(operand, [a = operand.takeClosure()](const Context& c) -> WLXValue { return a(c).isNull(); });
     }
 
     Term conjunction()
@@ -266,7 +307,7 @@ private:
     Term membership(Term left)
     {
         m_lexer.expect(u"[");
-        Term term = combine(left, left, {});
+        Term term = unary(left, {});
         std::vector<Term> candidates = list(u"]", term);
         term.closure = [a = left.takeClosure(), all = takeClosures(candidates)](const Context& c) -> WLXValue {
             const WLXValue value = a(c);
@@ -317,8 +358,7 @@ private:
         Term term = signedOperand();
         if (!isNegative)
             return term;
-        return combine(term, term,
-                       [a = term.takeClosure()](const Context& c) -> WLXValue { return 0 - a(c).asFloat(); });
+        return unary(term, [a = term.takeClosure()](const Context& c) -> WLXValue { return 0 - a(c).asFloat(); });
     }
 
     Term operand()
@@ -373,7 +413,9 @@ private:
                 row = row->master(**reference);
             return row ? row->read(*field) : WLXValue();
         };
-        return leaf(read, start == &Context::row);
+        Term term = leaf(read, start == &Context::row);
+        term.readsOuter = start == &Context::outer;
+        return term;
     }
 
     /// "Option.TaxMethod", or "Table.Field[filter]" with an optional ".Count" or ".Sum".
@@ -385,12 +427,15 @@ private:
         m_lexer.expect(u".");
         Column& field = column(&table->layout);
 
-        // A filter may name this record's fields with "?".
-        Term term = leaf({}, m_lexer.take(u"["));
+        // A filter may name this record's fields with "?"; only then does the value depend on this record.
+        Term term = leaf({}, false);
         Filter filter;
-        if (term.readsRow && !m_lexer.take(u"]")) {
-            Term condition = Parser(m_lexer, {m_scope.model, &table->layout, m_scope.layout}, m_nesting).expression();
-            include(term, condition);
+        if (m_lexer.take(u"[") && !m_lexer.take(u"]")) {
+            Term condition = Parser(m_lexer, {m_scope.model, &table->layout, m_scope.layout, m_scope.isAhead},
+                                    Reading::Filter, m_nesting, m_macro)
+                                 .expression();
+            measure(term, condition);
+            term.readsRow = condition.readsOuter;
             filter.conditions = condition.takeConditions();
             m_lexer.expect(u"]");
         }
@@ -400,6 +445,8 @@ private:
                 m_lexer.expectWord(u"Sum");
         }
         term.closure = aggregate(kind, *table, field, std::move(filter));
+        if (m_reading == Reading::Filter && !term.readsRow)
+            term.closure = once(std::move(term.closure));
         return term;
     }
 
@@ -419,6 +466,8 @@ private:
             return term;
         term.closure = hostFunction(name, takeClosures(arguments));
         term.readsRow = true;
+        if (!term.closure && m_scope.isAhead)
+            term.closure = [](const Context&) { return WLXValue(); };
         if (!term.closure)
             place.fail(QString("未知的函数“%1”").arg(name));
         return term;
@@ -454,7 +503,7 @@ private:
         if (const QString* macro = m_scope.model ? m_scope.model->macros.find(name) : nullptr;
             macro && !macro->isEmpty()) {
             Lexer lexer(*macro);
-            Term term = Parser(lexer, m_scope, m_nesting).expression();
+            Term term = Parser(lexer, m_scope, m_reading, m_nesting, name).expression();
             lexer.expectEnd();
             return term;
         }
@@ -462,13 +511,15 @@ private:
             return leaf(std::move(variable), true);
         if (m_scope.layout && !m_scope.layout->rowName.isEmpty())
             return leaf(namedRow(name.toString(), place), true);
+        if (m_scope.isAhead)
+            return leaf([](const Context&) { return WLXValue(); }, true);
         place.fail(QString("未知的名称“%1”").arg(name));
     }
 
     Closure namedRow(const QString& name, const Place& place) const
     {
         Layout& layout = *m_scope.layout;
-        const Filter filter{{equals(layout.column(layout.rowName), name)}};
+        const Filter filter{{equals(layout.column(layout.rowName), name)}, {}};
         return [filter, &value = layout.column(layout.rowValue), name, place](const Context& context) {
             Row* row = context.row ? filter.first(*context.row->table) : nullptr;
             if (!row)
@@ -479,19 +530,22 @@ private:
 
     Lexer& m_lexer;
     const Scope m_scope;
+    const Reading m_reading;
     int m_nesting;
+    /// The macro whose text this reads, if any.
+    const QStringView m_macro;
 };
 
 } // namespace
 
 Filter parseFilter(Lexer& lexer, const Scope& scope)
 {
-    return {Parser(lexer, scope).expression().takeConditions()};
+    return {Parser(lexer, scope, Parser::Reading::Filter).expression().takeConditions(), lexer.text()};
 }
 
 Closure parseValue(Lexer& lexer, const Scope& scope)
 {
-    return Parser(lexer, scope).expression().takeClosure();
+    return Parser(lexer, scope, Parser::Reading::Value).expression().takeClosure();
 }
 
 Filter compileFilter(const QString& text, Layout& layout)
@@ -499,13 +553,21 @@ Filter compileFilter(const QString& text, Layout& layout)
     Lexer lexer(text);
     Filter filter = lexer.atEnd() ? Filter() : parseFilter(lexer, {&layout.model, &layout});
     lexer.expectEnd();
+    filter.text = text;
     return filter;
+}
+
+void checkFormula(const QString& text, Layout& layout)
+{
+    Lexer lexer(text);
+    Parser(lexer, {&layout.model, &layout, nullptr, true}, Parser::Reading::Value).expression();
+    lexer.expectEnd();
 }
 
 Program::Program(const QString& text, Layout& layout) : m_model(layout.model), m_start{text}
 {
     Lexer lexer(text);
-    Term term = Parser(lexer, {&layout.model, &layout}).expression();
+    Term term = Parser(lexer, {&layout.model, &layout}, Parser::Reading::Value).expression();
     lexer.expectEnd();
     m_closure = term.takeClosure();
     m_height = term.height + 1;
@@ -516,6 +578,11 @@ WLXValue Program::run(Row* row) const
     const QScopedValueRollback depth(m_model.evaluationDepth, m_model.evaluationDepth + m_height);
     if (m_model.evaluationDepth > kDeepestEvaluation)
         m_start.fail("计算的引用层数过多");
+    if (!m_model.work.text) {
+        const Budget budget(m_model, m_start.text);
+        return m_closure({row, nullptr});
+    }
+    m_model.spend();
     return m_closure({row, nullptr});
 }
 

@@ -216,6 +216,23 @@ public:
     /// The heights of the expressions being evaluated, added up.
     int evaluationDepth = 0;
 
+    /// What one evaluation may still do: rows looked at and expressions run. A formula from a file can ask for more
+    /// than any computer gives, so past this it fails, naming its text.
+    struct Work
+    {
+        qint64 left = 0;
+        const QString* text = nullptr;
+    };
+    Work work;
+    quint64 lastPass = 0;
+
+    void spend(qint64 steps = 1)
+    {
+        if ((work.left -= steps) < 0)
+            overspent();
+    }
+    [[noreturn]] void overspent() const;
+
 private:
     struct Savepoint
     {
@@ -236,6 +253,23 @@ private:
     int m_observerHolds = 0;
     bool m_hasNews = false;
     bool m_isUndoing = false;
+};
+
+/// The work of one evaluation: a calculated cell, or whatever is asked from outside while nothing is being evaluated.
+/// A cell's work is its own, as its value is kept; what the cells it reads did is not charged to it.
+class Budget
+{
+public:
+    static constexpr qint64 kMostWork = 4'000'000;
+
+    Budget(Model& model, const QString& text) : m_model(model), m_outer(model.work) { model.work = {kMostWork, &text}; }
+    ~Budget() { m_model.work = m_outer; }
+    Budget(const Budget&) = delete;
+    Budget& operator=(const Budget&) = delete;
+
+private:
+    Model& m_model;
+    const Model::Work m_outer;
 };
 
 inline const WLXValue& Row::readOwn(const Column& column)

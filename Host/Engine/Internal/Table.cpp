@@ -12,12 +12,14 @@ const WLXValue& Row::calculate(Column& column)
 
     graph.run(result, [&] {
         if (column.kind == WLXFieldKind::Expression) {
-            const WLXValue value = table->layout.program(cell.own.asString())->run(this);
-            result.value = value.asFloat();
+            const auto program = table->layout.program(cell.own.asString());
+            const Budget budget(table->model, program->text());
+            result.value = program->run(this).asFloat();
             return;
         }
         if (!column.program)
             column.program = table->layout.program(column.formula);
+        const Budget budget(table->model, column.formula);
         WLXValue value = column.program->run(this);
         const bool fits = column.type == WLXDataType::Float ? value.isFloat()
                                                             : column.type == WLXDataType::Integer && value.isInteger();

@@ -20,7 +20,11 @@ struct Term
     Column* column = nullptr;
     std::optional<WLXValue> literal;
     bool readsRow = false;
+    /// Set when the term names the outer record with "?".
+    bool readsOuter = false;
     int height = 1;
+    /// The number of pieces, which a macro that uses another twice can make grow beyond any memory.
+    int size = 1;
 };
 
 std::vector<Closure> takeClosures(std::vector<Term>& terms);

@@ -73,7 +73,7 @@ void KPFTransferConfig::read(const QString& path, int depth)
         throw KPFException(QString("文件“%1”直接或间接地扩展了它自己。").arg(path));
     const QJsonObject content = readJsonFile(path, "EBidTransfer");
     if (content.contains("extends"))
-        read(extractFilePath(path) + content["extends"].toString(), depth + 1);
+        read(extendedFile(path, content["extends"].toString()), depth + 1);
     m_root = content["root"].toString(m_root);
     for (const QJsonValue& value : content["elements"].toArray()) {
         const KPFTransferElement element = parseElement(value.toObject());

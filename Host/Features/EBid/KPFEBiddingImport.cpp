@@ -6,6 +6,8 @@
 #include "Host/Features/Options/KPFOptionService.h"
 #include "Host/Project/KPFProjectFactory.h"
 
+#include <QFileInfo>
+
 namespace {
 
 using Fields = std::initializer_list<const char*>;
@@ -21,17 +23,17 @@ WLXRecord appendCopy(const WLXTable& table, const WLXRecord& source, Fields fiel
     return table.appendNew(more);
 }
 
-/// Makes a change, and takes it back when the unit project cannot be priced with it.
-bool tryChange(const IKPFJobService& job, const std::function<void()>& change)
+/// Makes a change, and takes it back when the unit project cannot be priced with it. Gives the reason of a failure.
+QString tryChange(const IKPFJobService& job, const std::function<void()>& change)
 {
     try {
         WLXTransactionGuard transaction(job.model());
         change();
         job.total();
         transaction.commit();
-        return true;
-    } catch (const WLXException&) {
-        return false;
+        return {};
+    } catch (const WLXException& failure) {
+        return failure.message();
     }
 }
 
@@ -118,6 +120,7 @@ public:
             for (const WLXRecord& resource : m_unit.table(ptnResource).records())
                 takeTax(resource, pass == 1);
         }
+        checkFormulas();
     }
 
 private:
@@ -166,13 +169,38 @@ private:
             appendCopy(m_project.table(ptnCSXMFormulaEstiItem), source, {pfnBaseAmountRemark, pfnCostRatio},
                        {{pfnMeasureItemID, m_built.value(measure).id()}});
         const QString written = source.asString(pfnBaseAmount);
+        QString failure;
         for (const QString& base :
              {written == measure.asString(pfnBaseAmount) ? measure.asString(pfn_BaseAmount) : QString(), written}) {
-            if (!base.isEmpty() && tryChange(m_job, [&] { formula.setExpression(pfnBaseAmount, base); }))
+            if (!base.isEmpty() &&
+                (failure = tryChange(m_job, [&] { formula.setExpression(pfnBaseAmount, base); })).isEmpty()) {
+                m_formulas.emplace_back(formula, source);
                 return;
+            }
         }
+        takeAmount(formula, source, failure);
+    }
+
+    /// A base that cannot be worked out, or not within bounds, stays out of the prices: the file's amount stands.
+    void takeAmount(const WLXRecord& formula, const WLXRecord& source, const QString& failure) const
+    {
         formula.setValue(pfnBaseAmount, source.value(pfnAmount));
         formula.setIsNull(pfnCostRatio);
+        if (!source.isNull(pfnBaseAmount))
+            TXRBMessageBox::warn(QString("措施项目“%1”的计算基础无法计算，已按文件中的金额导入：%2")
+                                     .arg(source.masterRecord(pfnMeasureItemID).asString(kFullCode), failure));
+    }
+
+    /// A base that was cheap while the bill was empty may run without bound over the whole of it.
+    void checkFormulas() const
+    {
+        for (const auto& [formula, source] : m_formulas) {
+            try {
+                formula.value(pfnBaseAmount);
+            } catch (const WLXException& failure) {
+                takeAmount(formula, source, failure.message());
+            }
+        }
     }
 
     /// A summary on cost codes that are not ours leaves the template's in place.
@@ -252,6 +280,8 @@ private:
     WLXModel m_unit;
     /// The project's rows by the interface's.
     QHash<WLXRecord, WLXRecord> m_built;
+    /// The measures' bases that were taken as formulas, with their rows in the file.
+    std::vector<std::pair<WLXRecord, WLXRecord>> m_formulas;
 };
 
 IKPFJobService& buildUnit(IKPFBidService& bid, const WLXRecord& building, const KPFBDSData& data, const WLXRecord& node)
@@ -314,6 +344,10 @@ std::unique_ptr<IKPFBidService> buildBid(IKPFContextService& context, const KPFB
 
 std::unique_ptr<IKPFBidService> importEBiddingFile(IKPFContextService& context, const QString& path)
 {
+    // Far beyond the e-bid of any project, and still within the memory that reading it takes.
+    constexpr qint64 kLargestFile = qint64(256) << 20;
+    if (QFileInfo(resolvePath(path)).size() > kLargestFile)
+        throw KPFException(QString("无法导入标书文件“%1”：文件超过 %2 MB。").arg(path).arg(kLargestFile >> 20));
     const QByteArray content = readFile(path);
     std::unique_ptr<IKPFBidService> bid;
     WLXValue stated;

@@ -1,20 +1,80 @@
 #include "Host/Features/EBid/KPFEBiddingImport.h"
 
+#include <QTextCodec>
 #include <QXmlStreamReader>
 
+#include <cstring>
+
 namespace {
+
+/// Looks over the bytes once, so that a file which would keep the parser busy for hours is refused before it is
+/// parsed: an element with more attributes than any of the interface holds, or elements nested without end. Markup
+/// bytes are ASCII, and no byte of a multi-byte character of the encodings of e-bid files can be taken for one.
+void checkShape(const QByteArray& content)
+{
+    constexpr int kMostAttributes = 256;
+    constexpr int kDeepest = 256;
+    const char* const end = content.constData() + content.size();
+    const auto skipPast = [end](const char* from, const char* mark) {
+        const char* found = std::search(from, end, mark, mark + std::strlen(mark));
+        return found == end ? end : found + std::strlen(mark);
+    };
+    int depth = 0;
+    for (const char* p = content.constData(); (p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p))));) {
+        ++p;
+        if (end - p >= 3 && std::memcmp(p, "!--", 3) == 0) {
+            p = skipPast(p, "-->");
+            continue;
+        }
+        if (end - p >= 8 && std::memcmp(p, "![CDATA[", 8) == 0) {
+            p = skipPast(p, "]]>");
+            continue;
+        }
+        if (p < end && (*p == '?' || *p == '!')) {
+            p = skipPast(p, ">");
+            continue;
+        }
+        const bool isClosing = p < end && *p == '/';
+        int attributes = 0;
+        char quote = 0;
+        for (; p < end && (quote || *p != '>'); ++p) {
+            if (quote) {
+                quote = *p == quote ? 0 : quote;
+            } else if (*p == '"' || *p == '\'') {
+                quote = *p;
+            } else if (*p == '=' && ++attributes > kMostAttributes) {
+                throw KPFException(QString("一个元素的属性超过 %1 个。").arg(kMostAttributes));
+            }
+        }
+        if (p == end)
+            return;
+        if (isClosing)
+            --depth;
+        else if (p[-1] != '/' && ++depth > kDeepest)
+            throw KPFException(QString("元素嵌套超过 %1 层。").arg(kDeepest));
+    }
+}
+
+/// A file in another encoding than it declares would come in garbled. Its bytes do not come back from the text.
+void checkEncoding(const QByteArray& content, const QString& declared)
+{
+    QTextCodec* codec = declared.isEmpty() ? nullptr : QTextCodec::codecForName(declared.toLatin1());
+    if (codec && codec->fromUnicode(codec->toUnicode(content)) != content)
+        throw KPFException(QString("文件的内容不符合它声明的编码“%1”。").arg(declared));
+}
 
 class Reader
 {
 public:
     Reader(const QByteArray& content, const KPFInterfaceStandard& standard)
         : m_standard(standard), m_config(KPFTransferConfig::load(standard.transferFile)),
-          m_data{KPFShareWLXUtils::loadWLXModel(standard.bidLayout), {}}, m_xml(content)
+          m_data{KPFShareWLXUtils::loadWLXModel(standard.bidLayout), {}}, m_content(content), m_xml(content)
     {
     }
 
     KPFBDSData read()
     {
+        checkShape(m_content);
         try {
             readDocument();
         } catch (const KPFException& failure) {
@@ -31,6 +91,8 @@ private:
             // No e-bid file has one, and its entities can fill all memory.
             if (m_xml.isDTD())
                 throw KPFException("标书文件不能含有文档类型定义。");
+            if (m_xml.isStartDocument())
+                checkEncoding(m_content, m_xml.documentEncoding().toString());
             if (!m_xml.isStartElement())
                 continue;
             if (m_xml.name() != m_config.root().name)
@@ -75,6 +137,7 @@ private:
     const KPFInterfaceStandard& m_standard;
     const KPFTransferConfig m_config;
     KPFBDSData m_data;
+    const QByteArray m_content;
     QXmlStreamReader m_xml;
 };
 

@@ -12,6 +12,9 @@ KPFBQCode KPFBQCode::split(const QString& fullCode)
 
 WLXRecord KPFBQCode::findIn(const WLXTable& bqItems) const
 {
+    // An empty code is no code's beginning: it finds nothing.
+    if (code.isEmpty())
+        return {};
     return bqItems.locateEx(wlxFilter("(Pos('%1', Code) = 1) and (AddiCode = '%2')", code, addiCode));
 }
 

@@ -71,7 +71,7 @@ int VarnelTableViewToExcel::execute(const WLXTableView& grid, const QString& pat
     xml.writeEndDocument();
 
     try {
-        writeFile(path, content);
+        writeLocalFile(path, content);
     } catch (const KPFException&) {
         return 1;
     }

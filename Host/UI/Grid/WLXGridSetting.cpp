@@ -43,7 +43,7 @@ void readInto(WLXGridSetting& setting, const QString& path, QStringList extendin
         throw KPFException(QString("文件“%1”直接或间接地扩展了它自己。").arg(resolvePath(path)));
     const QJsonObject file = readJsonFile(path, "WLF");
     if (file.contains("extends"))
-        readInto(setting, extractFilePath(path) + file.value("extends").toString(), extending << resolvePath(path));
+        readInto(setting, extendedFile(path, file.value("extends").toString()), extending << resolvePath(path));
 
     for (const QJsonValue& value : file.value("columns").toArray()) {
         const ZKRColSetting column = readColumn(value.toObject());

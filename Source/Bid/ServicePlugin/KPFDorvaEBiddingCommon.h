@@ -21,10 +21,11 @@ inline bool hasNewInterface2021(const IKPFBidService* bid)
     return bid->interfaceStandard() == c_s18NewInterface2021;
 }
 
-/// The file of that name in the sub-folder of the bid's city, where there is one; else the path itself.
+/// The file of that name in the sub-folder of the bid's city, where the city is known and has one; else the path
+/// itself, the province's.
 inline QString cityVariant(const IKPFBidService* bid, const QString& path, const QString& fileName = {})
 {
-    const QString city = KPFDorvaUtils::getCityName(bid);
+    const QString city = KPFDorvaUtils::getKnownCityName(bid);
     const QString candidate =
         extractFilePath(path) + city + '\\' + (fileName.isEmpty() ? extractFileName(path) : fileName);
     return !city.isEmpty() && fileExists(candidate) ? candidate : path;

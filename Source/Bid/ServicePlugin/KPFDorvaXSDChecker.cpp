@@ -96,7 +96,7 @@ QString KPFDorvaXSDChecker::xsdFilePath() const
         return path.replace("Dorva省2018计价接口.xsd", "Dorva省2018计价接口_备案.xsd");
     if (KPFDorvaUtils::isIndexEbidding(m_bid))
         return path.replace("Dorva省2018计价接口.xsd", "Dorva省2018计价接口_淮南指标.xsd");
-    return cityVariant(m_bid, path, extractFileName(path).replace("Dorva省", KPFDorvaUtils::getCityName(m_bid)));
+    return cityVariant(m_bid, path, extractFileName(path).replace("Dorva省", KPFDorvaUtils::getKnownCityName(m_bid)));
 }
 
 void KPFDorvaXSDChecker::parse(const QString& schema)

@@ -61,8 +61,15 @@ inline bool hasFlag(const WLXRecord& row, const char* flag)
     return row.hasField(flag) && row.asBoolean(flag);
 }
 
+/// The filter of the rows of a dictionary whose DBID, a text, lists that database among others with commas. Only a
+/// whole id counts: database 333 is not listed in "2705,3331".
+inline QString listsNormDB(const QString& normDBID)
+{
+    return wlxFilter("(',' + DBID + ',') like '%,%1,%'", normDBID);
+}
+
 /// The row of a concrete dictionary, whose DBID is a text that lists databases.
 inline WLXRecord findListedFor(const WLXTable& dictionary, const QString& code, int normDBID)
 {
-    return dictionary.locateEx(wlxFilter("(Code = '%1') and (DBID like '%%2%')", code, intToStr(normDBID)));
+    return dictionary.locateEx(wlxFilter("(Code = '%1') and ", code) + listsNormDB(intToStr(normDBID)));
 }

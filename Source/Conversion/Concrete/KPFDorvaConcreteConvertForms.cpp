@@ -6,7 +6,7 @@ namespace {
 
 QString listsNormDBOf(const WLXRecord& normItem)
 {
-    return wlxFilter("DBID like '%%1%'", normItem.asString(pfnDBID));
+    return listsNormDB(normItem.asString(pfnDBID));
 }
 
 } // namespace

@@ -49,9 +49,13 @@ public:
                                 bool& handled) override
     {
         if (isCondition(cell, ptnProjectCostStandard)) {
+            // The grid takes the unit project's changes back after a failure, but not those of its node in the bid:
+            // these stand or fall with the last write of the switch.
+            WLXTransactionGuard node(m_job->bid() ? m_job->bid()->model() : m_job->model());
             doCostConditionChanged(strToInt(value));
             if (const WLXRecord current = currentStandard())
                 cell.record.setAsInteger(pfnContent, current.id());
+            node.commit();
             handled = true;
         } else if (const WLXField way = m_job->option().findField(pfnRateTypeID);
                    way && isCondition(cell, ptnCostRatioWayDict)) {
@@ -146,8 +150,6 @@ private:
         if (!trade || trade.asInteger(pfnTradeSummaryID) == oldTradeID || !confirmSwitch())
             return;
 
-        // The grid takes the unit project's changes back after a failure, but not those of its node in the bid.
-        WLXTransactionGuard node(m_job->bid() ? m_job->bid()->model() : m_job->model());
         const KPFOperationScope switching(*m_job, OperationState::SwitchTemplates);
         KPFDorvaCostConditionController controller(m_job, oldTradeID, trade.asInteger(pfnTradeSummaryID));
         controller.execSwitchProjectCostStandard();
@@ -159,7 +161,6 @@ private:
                 m_extension.dealSwitchMeasureTbl(controller.newMeasureTemplate());
             controller.execSwitchProjectTemplate();
         }
-        node.commit();
     }
 
     KPFDorvaCostConditionGridFrameExtension& m_extension;

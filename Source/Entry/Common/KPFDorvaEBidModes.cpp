@@ -90,6 +90,16 @@ QString KPFDorvaUtils::getCityName(const IKPFBidService* bid)
     return bid ? bid->bidOption().asString(pfnCityName) : QString();
 }
 
+QString KPFDorvaUtils::getKnownCityName(const IKPFBidService* bid)
+{
+    // The name is a text of the bid file: one with a separator or a dot would lead a path out of the city's folder.
+    const QString city = getCityName(bid);
+    if (city.isEmpty() || city.contains(QRegularExpression(R"([\\/:.])")))
+        return {};
+    const WLXTable cities = fileExtensionsOf(*bid);
+    return cities && cities.locate(pfnCityName, city) ? city : QString();
+}
+
 WLXTable KPFDorvaUtils::getExportEbiddingFileExtTbl(const IKPFContextService* context, const QString& standard)
 {
     if (!context)

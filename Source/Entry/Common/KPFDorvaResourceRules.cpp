@@ -84,7 +84,8 @@ void copyMixUsages(const WLXRecord& sourceMix, const WLXRecord& targetMix)
     for (const WLXRecord& source :
          sourceMix.model().findTable(ptnMixResLMMDetail).locateAll(pfnMasterResID, sourceMix.value(pfnResID))) {
         const WLXRecord component = sourceMix.table().locate(pfnResID, source.asInteger(pfnResID));
-        if (!component)
+        // A component without a code is the prefix of no copy.
+        if (!component || component.asString(pfnCode).isEmpty())
             continue;
         // By prefix, so that the component's copies ("code@1") are found too.
         for (const WLXRecord& resource :

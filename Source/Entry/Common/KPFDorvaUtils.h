@@ -117,6 +117,8 @@ public:
     static bool isImportedBidFileOfKind(const IKPFBidService* bid);
     static IKPFBidService* getBidService(IZKRService* service);
     static QString getCityName(const IKPFBidService* bid);
+    /// The bid's city where it is one of the configuration's, and so may name a folder or file; else an empty text.
+    static QString getKnownCityName(const IKPFBidService* bid);
     static WLXTable getExportEbiddingFileExtTbl(const IKPFContextService* context, const QString& standard);
     /// File-dialog filters for the owner's bid file.
     static QString getZBPriceFileExt(const IKPFBidService* bid);

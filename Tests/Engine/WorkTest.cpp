@@ -1,0 +1,85 @@
+#include "Host/Engine/WLXPersistent.h"
+#include "Tests/Support/Checks.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+constexpr int kItems = 22;
+constexpr int kLevels = 7;
+
+/// A bill of 22 items of quantity 1, the size of a small unit project.
+struct Bill : testing::Test
+{
+    static WLXModel make()
+    {
+        QJsonArray rows;
+        for (int i = 0; i < kItems; ++i)
+            rows.append(QJsonObject{{"Quantity", 1}});
+        const QJsonObject table{
+            {"name", "FBFX:NormItem"}, {"fields", QJsonArray{"Quantity: float", "Note: text"}}, {"rows", rows}};
+        return WLXModelPersistent::fromJson({{"format", "WLX"}, {"tables", QJsonArray{table}}}, "bill");
+    }
+
+    /// The expression nested `levels` deep, with the innermost one in the place of "%1".
+    static QString nested(const QString& level, const QString& innermost, int levels = kLevels)
+    {
+        QString text = innermost;
+        for (int i = 0; i < levels; ++i)
+            text = QString(level).replace("%1", text);
+        return text;
+    }
+
+    WLXModel model = make();
+    WLXTable items = model.table("FBFX:NormItem");
+};
+
+} // namespace
+
+TEST_F(Bill, AggregatesNestedInFiltersAreWorkedOutOncePerLook)
+{
+    // An inner total that does not name the outer row is the same for every row the outer one looks at.
+    const std::pair<QString, double> cases[] = {
+        {nested("Sum(FBFX:NormItem.Quantity[%1])", "Sum(FBFX:NormItem.Quantity)"), kItems},
+        {nested("Sum(FBFX:NormItem.Quantity[Quantity < %1])", "2"), kItems},
+        {nested("FBFX:NormItem.Quantity[NormItemID = %1].Count", "3"), 1},
+        {nested("Sum(FBFX:NormItem.Quantity[(NormItemID > 20) and (%1 > 0)])", "1"), 2},
+    };
+    for (const auto& [text, expected] : cases) {
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(items[0].evaluate(text).asFloat(), expected) << text.toStdString();
+        EXPECT_LT(timer.elapsed(), 1000) << text.toStdString();
+        EXPECT_EQ(items.createRecordList(text + " > 1").count(), expected > 1 ? kItems : 0);
+    }
+}
+
+TEST_F(Bill, WorkWithoutBoundFailsQuicklyNamingTheText)
+{
+    const std::string before = snapshot(model);
+    // Each level names the row of the level around it, so nothing can be worked out once: 22^7 rows to look at.
+    const QString everyRow = nested("FBFX:NormItem.Quantity[?Quantity <= Quantity + %1].Count", "0");
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_THAT(failureOf([&] { items[0].evaluate(everyRow); }), Mentions("计算量过大"));
+    EXPECT_THAT(failureOf([&] { items.createRecordList(everyRow + " > 0"); }), Mentions(everyRow.left(100)));
+    // Well within the time that a sanitized build takes; without a bound it would be hours.
+    EXPECT_LT(timer.elapsed(), 20000);
+    EXPECT_EQ(snapshot(model), before);
+    EXPECT_EQ(items[0].evaluate(nested("FBFX:NormItem.Quantity[?Quantity <= Quantity + %1].Count", "0", 2)), kItems);
+}
+
+TEST_F(Bill, MacrosThatDoubleAtEachLevelAreRefusedNamingOne)
+{
+    model.defineMacro("M0", "Quantity");
+    for (int i = 1; i <= 30; ++i)
+        model.defineMacro(QString("M%1").arg(i), QString("M%1+M%1").arg(i - 1));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(items[0].evaluate("M10").asFloat(), 1024);
+    const QString message = failureOf([&] { items[0].evaluate("M30"); });
+    EXPECT_THAT(message.toStdString(), testing::MatchesRegex(".*宏“M[0-9]+”展开后过大.*"));
+    EXPECT_LT(timer.elapsed(), 5000);
+}
