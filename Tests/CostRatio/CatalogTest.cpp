@@ -64,18 +64,18 @@ TEST(RatioCatalog, AnswersBySeriesTaxAndTemplate)
         {NormDB::Building2018, TaxMethod::GeneralVat, "", "一般装饰工程", "冬雨季施工费",
          "RatioKind=1", "Dorva省费率/措施项目类/装饰工程/冬雨季施工增加费 0.5", "RatioKind=1", "Dorva省费率/措施项目类/装饰工程/冬雨季施工增加费 0.5"},
         // Under simple VAT the unit project of the 2000 series shows the VAT ratios, but finds its fee among the
-        // simple ones, which the view then does not hold: it answers nothing, while the bid answers the simple ratio.
+        // simple ones, which its view does not show.
         {NormDB::Building2000, TaxMethod::SimpleVat, "", "民用建筑", "养老保险费",
-         "RatioKind=1", "", "RatioKind=2", "Dorva省费率/计价程序类/建筑工程/规费/养老保险费 3.8"},
+         "RatioKind=1", "Dorva省费率/计价程序类/建筑工程/规费/养老保险费 3.8", "RatioKind=2", nullptr},
         {NormDB::Building2000, TaxMethod::GeneralVat, "", "民用建筑", "养老保险费",
          "RatioKind=1", "Dorva省费率/计价程序类/建筑工程/规费/养老保险费 3.7", "RatioKind=1", "Dorva省费率/计价程序类/建筑工程/规费/养老保险费 3.7"},
         {NormDB::Building2000, TaxMethod::BusinessTax, kHefei, "民用建筑", "企业管理费",
          "RatioKind=0", "Dorva省费率/计价程序类/建筑工程/企业管理费/民用建筑工程 18.5", "RatioKind=0", nullptr},
         {NormDB::Building2006, TaxMethod::GeneralVat, "", "民用建筑", "安全施工",
          "RatioKind=1", "Dorva省费率/措施项目类/建筑工程/安全施工费 1.4", "RatioKind=1", "Dorva省费率/措施项目类/建筑工程/安全施工费 1.4"},
-        // Placing a fee anew looks for a Hefei parent, which a fee below the statutory fees never has.
+        // The region places the class under the Hefei root; the fee lies one level deeper, below the statutory fees.
         {NormDB::Building2006, TaxMethod::SimpleVat, kHefei, "民用建筑", "养老保险费",
-         "RatioKind=2", "", "RatioKind=2", ""},
+         "RatioKind=2", "合肥市费率/计价程序类/建筑工程/规费/养老保险费 3.85", "RatioKind=2", nullptr},
         // The 2009 series files statutory fees under the document that set them; only the unit project knows this.
         {NormDB::Building2009, TaxMethod::BusinessTax, "", "民用建筑", "养老保险费",
          "RatioKind=0", "Dorva省费率/计价程序类/建筑工程/合造价[2013]14号 5.1", "RatioKind=0", "Dorva省费率/计价程序类/建筑工程/规费/养老保险费 3.6"},
@@ -243,4 +243,44 @@ TEST(TradeRatioSync, EditOfASharedTemplateIsNotTheTrades)
     ratios.setAsString(pfnCostRatios, "Ratio600=15");
     jobCatalog(p).synchroniseTradeRatios(one, RatioSyncKind::NormItemRatioEdited);
     EXPECT_EQ(ratios.asString(pfnCostRatios), "Ratio600=15");
+}
+
+// A fee whose name several trades share takes the ratio of the project's trade, in every series; overhead and profit
+// that of the kind of work. Only the unit project looks for the VAT of the 2006 series below the taxes, and only it
+// knows the Hefei municipal earthwork: the bid keeps the node that the host found.
+TEST(RatioCatalog, SharedFeeNamesTakeTheTradesRatio)
+{
+    struct Case
+    {
+        int normDB;
+        const char* tpl;
+        const char* trade;
+        const char* fee;
+        const char* job;
+        /// Null where the bid answers as the unit project does.
+        const char* bid;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {NormDB::Building2018, "", "园林绿化工程", "利润", "Dorva省费率/计价程序类/园林绿化工程/利润/绿化、景观工程 13.6", nullptr},
+        {NormDB::Building2018, "", "园林绿化及仿古建筑工程", "企业管理费",
+         "Dorva省费率/计价程序类/园林工程/企业管理费/园林绿化及仿古建筑工程 21.6", nullptr},
+        {NormDB::Building2018, "", "园林工程", "利润", "Dorva省费率/计价程序类/仿古园林工程/利润/仿古园林工程 15.6", nullptr},
+        {NormDB::Building2018, "", "市政土石方工程", "利润", "Dorva省费率/计价程序类/市政工程/利润/土石方工程 17.6", nullptr},
+        {NormDB::Building2018, "", "市政大型土石方工程(合肥)", "企业管理费",
+         "Dorva省费率/计价程序类/市政工程/企业管理费 23.1", "Dorva省费率/计价程序类/建筑工程/企业管理费 18.1"},
+        {NormDB::Building2018, "", "一般装饰工程", "夜间施工增加费", "Dorva省费率/措施项目类/装饰工程/夜间施工增加费 0.7", nullptr},
+        {NormDB::Building2006, "", "一般装饰工程", "夜间施工费", "Dorva省费率/措施项目类/装饰工程/夜间施工费 0.7", nullptr},
+        {NormDB::Building2006, "", "一般装饰工程", "增值税",
+         "Dorva省费率/计价程序类/装饰工程/税金/增值税 9", "Dorva省费率/计价程序类/建筑工程/税金/增值税 9"},
+        {NormDB::Building2009, kHefei, "一般装饰工程", "企业管理费",
+         "合肥市费率/计价程序类/装饰工程/企业管理费/一般装饰工程 20.65", nullptr},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.normDB << ' ' << c.tpl << ' ' << c.trade << ' ' << c.fee);
+        TestProject p{Options(c.normDB).fromTemplate(c.tpl)};
+        EXPECT_EQ(pathOf(jobCatalog(p).findFee(c.trade, c.fee)), c.job);
+        EXPECT_EQ(pathOf(bidCatalog(p).findFee(c.trade, c.fee)), c.bid ? c.bid : c.job);
+    }
 }
