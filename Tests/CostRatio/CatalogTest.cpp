@@ -284,3 +284,36 @@ TEST(RatioCatalog, SharedFeeNamesTakeTheTradesRatio)
         EXPECT_EQ(pathOf(bidCatalog(p).findFee(c.trade, c.fee)), c.bid ? c.bid : c.job);
     }
 }
+
+// A trade's ratios name their trade. Without them a BQ estimate takes the trade of the row, a norm estimate that of the
+// project, or, when its trades are priced apart, that of the record whose nested table holds the row; a row of a table
+// of its own has no such record, so the project's trade stands.
+TEST(RatioCatalog, TradeOfARatioIsTheRatiosTheRowsOrTheProjects)
+{
+    for (const PricingMode mode : {PricingMode::BQ, PricingMode::Norm}) {
+        SCOPED_TRACE(int(mode));
+        TestProject p{Options(NormDB::Building2018).with(mode)};
+        const WLXTable trades = p.table(ptnTradeSummary);
+        const WLXRecord main = trades.findByID(p.job.option().asInteger(pfnTradeSummaryID));
+        const WLXRecord other = trades.locateEx(wlxFilter("TradeSummaryID <> %1", main.id()));
+        ASSERT_TRUE(main && other);
+        p.table(ptnOption).tableSchema().addField("MultiTradeCalcCost: bool");
+        const WLXRecord row = p.add.customNormItem("X", 1);
+        row.setValue(pfnTradeSummaryID, other.id());
+        auto& catalog = jobCatalog(p);
+        const QString byRow = mode == PricingMode::BQ ? other.asString(pfnDescription) : main.asString(pfnDescription);
+
+        EXPECT_EQ(catalog.tradeNameOf(p.table(ptnTradeCostRatios).locate(pfnTradeSummaryID, other.id()), row),
+                  other.asString(pfnDescription));
+        EXPECT_EQ(catalog.tradeNameOf({}, row), byRow);
+        EXPECT_EQ(catalog.tradeNameOf({}, {}), main.asString(pfnDescription));
+        p.job.option().setValue("MultiTradeCalcCost", true);
+        EXPECT_EQ(catalog.tradeNameOf({}, row), byRow);
+        const WLXRecord grossRate = other.masterRecord(pfnGrossRateTempletID);
+        ASSERT_TRUE(grossRate);
+        const WLXRecord line = grossRate.asTable(pfnTempletDetail).first();
+        ASSERT_TRUE(line);
+        EXPECT_EQ(catalog.tradeNameOf({}, line),
+                  mode == PricingMode::BQ ? main.asString(pfnDescription) : grossRate.asString(pfnDescription));
+    }
+}
