@@ -317,3 +317,72 @@ TEST(RatioCatalog, TradeOfARatioIsTheRatiosTheRowsOrTheProjects)
                   mode == PricingMode::BQ ? main.asString(pfnDescription) : grossRate.asString(pfnDescription));
     }
 }
+
+// In the 2006 series a trade's new ratios that the project uses are the main trade's when their trade is the one that
+// prices the project: the BQ trade of a BQ estimate priced by BQ item, else the project's trade. A bid reads those from
+// the unit project and also marks the ratios of its own node.
+TEST(RatioCatalog, NewTradeRatiosOfTheMainTradeAreMarked)
+{
+    const WLXModel fixture = WLXModel::create();
+    const WLXTable ratios = fixture.addTable(
+        "TradeRatios", {"BidNodeID: int", "TradeSummaryID: int", "IsRefered: bool", "IsMajorTrade: bool"});
+    const WLXTable units =
+        fixture.addTable("Units", {"EstiType: int", "MultiTradeCalcCost: bool", "GrossRateCalcStyle: int",
+                                   "TradeSummaryIDInOption: int", "BQTradeSummaryIDInOption: int"});
+    const auto mark = [](const WLXRecord& record) {
+        return record.isNull(pfnIsMajorTrade) ? "-" : record.asBoolean(pfnIsMajorTrade) ? "main" : "other";
+    };
+    struct Case
+    {
+        int normDB;
+        int estiType;
+        GrossRateCalcStyle style;
+        bool multiTrade;
+        int trade;
+        const char* job;
+        /// The new ratios, then those of the bid's own node.
+        const char* bid;
+    };
+    constexpr int kTrade = 1;
+    constexpr int kBQTrade = 2;
+    // clang-format off
+    const std::vector<Case> cases = {
+        {NormDB::Building2006, 1, GrossRateCalcStyle::ByBQItem, false, kBQTrade, "main", "main main"},
+        {NormDB::Building2006, 1, GrossRateCalcStyle::ByBQItem, false, kTrade, "other", "other -"},
+        {NormDB::Building2006, 1, GrossRateCalcStyle::ByNormItem, false, kTrade, "main", "main main"},
+        {NormDB::Building2006, 2, GrossRateCalcStyle::ByBQItem, false, kTrade, "main", "main main"},
+        {NormDB::Building2006, 1, GrossRateCalcStyle::ByBQItem, true, kBQTrade, "-", "- -"},
+        {NormDB::Building2018, 1, GrossRateCalcStyle::ByBQItem, false, kBQTrade, "-", "- -"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.normDB << ' ' << c.estiType << ' ' << int(c.style) << ' ' << c.multiTrade
+                                        << ' ' << c.trade);
+        TestProject p{Options(c.normDB)};
+        const WLXPropTable option = p.job.option();
+        p.table(ptnOption).tableSchema().addField("MultiTradeCalcCost: bool");
+        option.setValue(pfnEstiType, c.estiType);
+        option.setValue(pfnGrossRateCalcStyle, int(c.style));
+        option.setValue("MultiTradeCalcCost", c.multiTrade);
+        option.setValue(pfnTradeSummaryID, kTrade);
+        option.setValue(pfnBQTradeSummaryID, kBQTrade);
+        ratios.clear();
+        const WLXRecord fresh = ratios.appendNew({{pfnTradeSummaryID, c.trade}, {pfnIsRefered, true}});
+        jobCatalog(p).newTradeRatios(fresh);
+        EXPECT_STREQ(mark(fresh), c.job);
+
+        units.clear();
+        const WLXRecord unit = units.appendNew({{pfnEstiType, c.estiType},
+                                                {pfnGrossRateCalcStyle, int(c.style)},
+                                                {"MultiTradeCalcCost", c.multiTrade},
+                                                {"TradeSummaryIDInOption", kTrade},
+                                                {"BQTradeSummaryIDInOption", kBQTrade}});
+        ratios.clear();
+        const int ownNode = p.bid->rootNode().id();
+        const WLXRecord own = ratios.appendNew({{pfnBidNodeID, ownNode}, {pfnTradeSummaryID, c.trade}});
+        const WLXRecord fromUnit =
+            ratios.appendNew({{pfnBidNodeID, ownNode + 1}, {pfnTradeSummaryID, c.trade}, {pfnIsRefered, true}});
+        bidCatalog(p).newTradeRatios(fromUnit, unit);
+        EXPECT_EQ(QString(mark(fromUnit)) + ' ' + mark(own), c.bid);
+    }
+}
