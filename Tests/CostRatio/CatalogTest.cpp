@@ -141,6 +141,20 @@ TEST(RatioCatalog, FeeNamesAreFiledByTheRulesOfEachSide)
          {"扬尘防治增加费", Kind::Measures}, {"扬尘防治增加费", Kind::Unknown}},
         {NormDB::Building2009, TaxMethod::SimpleVat, "", "夜间施工费",
          {"夜间施工费", Kind::Measures}, {"夜间施工费", Kind::Unknown}},
+        {NormDB::Municipal2009, TaxMethod::GeneralVat, "", "冬季雨季增加费",
+         {"冬雨季施工增加费", Kind::Measures}, {"冬季雨季增加费", Kind::Unknown}},
+        {NormDB::Municipal2009, TaxMethod::GeneralVat, kHefei, "扬尘防治增加费",
+         {"扬尘防治增加费", Kind::Measures}, {"扬尘防治增加费", Kind::Unknown}},
+        {NormDB::Municipal2009, TaxMethod::GeneralVat, "", "扬尘防治增加费",
+         {"扬尘防治增加费", Kind::PricingProcedure}, {"扬尘防治增加费", Kind::Unknown}},
+        {NormDB::Municipal2009, TaxMethod::SimpleVat, "", "扬尘污染防治费",
+         {"扬尘污染防治费", Kind::Measures}, {"扬尘污染防治费", Kind::Unknown}},
+        {NormDB::HefeiMunicipal2009, TaxMethod::BusinessTax, "", "夜间施工费",
+         {"施工组织措施费", Kind::PricingProcedure}, {"夜间施工费", Kind::Unknown}},
+        {NormDB::HefeiLandscape2009, TaxMethod::BusinessTax, "", "养老保险费",
+         {"合造价[2013]14号", Kind::PricingProcedure}, {"养老保险费", Kind::Unknown}},
+        {NormDB::HefeiLandscape2009, TaxMethod::SimpleVat, kDorva, "养老保险费",
+         {"合造价[2013]14号前", Kind::PricingProcedure}, {"养老保险费", Kind::Unknown}},
     };
     // clang-format on
     for (const Case& c : cases) {
