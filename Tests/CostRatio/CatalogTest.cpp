@@ -64,18 +64,18 @@ TEST(RatioCatalog, AnswersBySeriesTaxAndTemplate)
         {NormDB::Building2018, TaxMethod::GeneralVat, "", "一般装饰工程", "冬雨季施工费",
          "RatioKind=1", "Dorva省费率/措施项目类/装饰工程/冬雨季施工增加费 0.5", "RatioKind=1", "Dorva省费率/措施项目类/装饰工程/冬雨季施工增加费 0.5"},
         // Under simple VAT the unit project of the 2000 series shows the VAT ratios, but finds its fee among the
-        // simple ones, which the view then does not hold: it answers nothing, while the bid answers the simple ratio.
+        // simple ones, which its view does not show.
         {NormDB::Building2000, TaxMethod::SimpleVat, "", "民用建筑", "养老保险费",
-         "RatioKind=1", "", "RatioKind=2", "Dorva省费率/计价程序类/建筑工程/规费/养老保险费 3.8"},
+         "RatioKind=1", "Dorva省费率/计价程序类/建筑工程/规费/养老保险费 3.8", "RatioKind=2", nullptr},
         {NormDB::Building2000, TaxMethod::GeneralVat, "", "民用建筑", "养老保险费",
          "RatioKind=1", "Dorva省费率/计价程序类/建筑工程/规费/养老保险费 3.7", "RatioKind=1", "Dorva省费率/计价程序类/建筑工程/规费/养老保险费 3.7"},
         {NormDB::Building2000, TaxMethod::BusinessTax, kHefei, "民用建筑", "企业管理费",
          "RatioKind=0", "Dorva省费率/计价程序类/建筑工程/企业管理费/民用建筑工程 18.5", "RatioKind=0", nullptr},
         {NormDB::Building2006, TaxMethod::GeneralVat, "", "民用建筑", "安全施工",
          "RatioKind=1", "Dorva省费率/措施项目类/建筑工程/安全施工费 1.4", "RatioKind=1", "Dorva省费率/措施项目类/建筑工程/安全施工费 1.4"},
-        // Placing a fee anew looks for a Hefei parent, which a fee below the statutory fees never has.
+        // The region places the class under the Hefei root; the fee lies one level deeper, below the statutory fees.
         {NormDB::Building2006, TaxMethod::SimpleVat, kHefei, "民用建筑", "养老保险费",
-         "RatioKind=2", "", "RatioKind=2", ""},
+         "RatioKind=2", "合肥市费率/计价程序类/建筑工程/规费/养老保险费 3.85", "RatioKind=2", nullptr},
         // The 2009 series files statutory fees under the document that set them; only the unit project knows this.
         {NormDB::Building2009, TaxMethod::BusinessTax, "", "民用建筑", "养老保险费",
          "RatioKind=0", "Dorva省费率/计价程序类/建筑工程/合造价[2013]14号 5.1", "RatioKind=0", "Dorva省费率/计价程序类/建筑工程/规费/养老保险费 3.6"},
@@ -141,6 +141,20 @@ TEST(RatioCatalog, FeeNamesAreFiledByTheRulesOfEachSide)
          {"扬尘防治增加费", Kind::Measures}, {"扬尘防治增加费", Kind::Unknown}},
         {NormDB::Building2009, TaxMethod::SimpleVat, "", "夜间施工费",
          {"夜间施工费", Kind::Measures}, {"夜间施工费", Kind::Unknown}},
+        {NormDB::Municipal2009, TaxMethod::GeneralVat, "", "冬季雨季增加费",
+         {"冬雨季施工增加费", Kind::Measures}, {"冬季雨季增加费", Kind::Unknown}},
+        {NormDB::Municipal2009, TaxMethod::GeneralVat, kHefei, "扬尘防治增加费",
+         {"扬尘防治增加费", Kind::Measures}, {"扬尘防治增加费", Kind::Unknown}},
+        {NormDB::Municipal2009, TaxMethod::GeneralVat, "", "扬尘防治增加费",
+         {"扬尘防治增加费", Kind::PricingProcedure}, {"扬尘防治增加费", Kind::Unknown}},
+        {NormDB::Municipal2009, TaxMethod::SimpleVat, "", "扬尘污染防治费",
+         {"扬尘污染防治费", Kind::Measures}, {"扬尘污染防治费", Kind::Unknown}},
+        {NormDB::HefeiMunicipal2009, TaxMethod::BusinessTax, "", "夜间施工费",
+         {"施工组织措施费", Kind::PricingProcedure}, {"夜间施工费", Kind::Unknown}},
+        {NormDB::HefeiLandscape2009, TaxMethod::BusinessTax, "", "养老保险费",
+         {"合造价[2013]14号", Kind::PricingProcedure}, {"养老保险费", Kind::Unknown}},
+        {NormDB::HefeiLandscape2009, TaxMethod::SimpleVat, kDorva, "养老保险费",
+         {"合造价[2013]14号前", Kind::PricingProcedure}, {"养老保险费", Kind::Unknown}},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -243,4 +257,146 @@ TEST(TradeRatioSync, EditOfASharedTemplateIsNotTheTrades)
     ratios.setAsString(pfnCostRatios, "Ratio600=15");
     jobCatalog(p).synchroniseTradeRatios(one, RatioSyncKind::NormItemRatioEdited);
     EXPECT_EQ(ratios.asString(pfnCostRatios), "Ratio600=15");
+}
+
+// A fee whose name several trades share takes the ratio of the project's trade, in every series; overhead and profit
+// that of the kind of work. Only the unit project looks for the VAT of the 2006 series below the taxes, and only it
+// knows the Hefei municipal earthwork: the bid keeps the node that the host found.
+TEST(RatioCatalog, SharedFeeNamesTakeTheTradesRatio)
+{
+    struct Case
+    {
+        int normDB;
+        const char* tpl;
+        const char* trade;
+        const char* fee;
+        const char* job;
+        /// Null where the bid answers as the unit project does.
+        const char* bid;
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {NormDB::Building2018, "", "园林绿化工程", "利润", "Dorva省费率/计价程序类/园林绿化工程/利润/绿化、景观工程 13.6", nullptr},
+        {NormDB::Building2018, "", "园林绿化及仿古建筑工程", "企业管理费",
+         "Dorva省费率/计价程序类/园林工程/企业管理费/园林绿化及仿古建筑工程 21.6", nullptr},
+        {NormDB::Building2018, "", "园林工程", "利润", "Dorva省费率/计价程序类/仿古园林工程/利润/仿古园林工程 15.6", nullptr},
+        {NormDB::Building2018, "", "市政土石方工程", "利润", "Dorva省费率/计价程序类/市政工程/利润/土石方工程 17.6", nullptr},
+        {NormDB::Building2018, "", "市政大型土石方工程(合肥)", "企业管理费",
+         "Dorva省费率/计价程序类/市政工程/企业管理费 23.1", "Dorva省费率/计价程序类/建筑工程/企业管理费 18.1"},
+        {NormDB::Building2018, "", "一般装饰工程", "夜间施工增加费", "Dorva省费率/措施项目类/装饰工程/夜间施工增加费 0.7", nullptr},
+        {NormDB::Building2006, "", "一般装饰工程", "夜间施工费", "Dorva省费率/措施项目类/装饰工程/夜间施工费 0.7", nullptr},
+        {NormDB::Building2006, "", "一般装饰工程", "增值税",
+         "Dorva省费率/计价程序类/装饰工程/税金/增值税 9", "Dorva省费率/计价程序类/建筑工程/税金/增值税 9"},
+        {NormDB::Building2009, kHefei, "一般装饰工程", "企业管理费",
+         "合肥市费率/计价程序类/装饰工程/企业管理费/一般装饰工程 20.65", nullptr},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.normDB << ' ' << c.tpl << ' ' << c.trade << ' ' << c.fee);
+        TestProject p{Options(c.normDB).fromTemplate(c.tpl)};
+        EXPECT_EQ(pathOf(jobCatalog(p).findFee(c.trade, c.fee)), c.job);
+        EXPECT_EQ(pathOf(bidCatalog(p).findFee(c.trade, c.fee)), c.bid ? c.bid : c.job);
+    }
+}
+
+// A trade's ratios name their trade. Without them a BQ estimate takes the trade of the row, a norm estimate that of the
+// project, or, when its trades are priced apart, that of the record whose nested table holds the row; a row of a table
+// of its own has no such record, so the project's trade stands.
+TEST(RatioCatalog, TradeOfARatioIsTheRatiosTheRowsOrTheProjects)
+{
+    for (const PricingMode mode : {PricingMode::BQ, PricingMode::Norm}) {
+        SCOPED_TRACE(int(mode));
+        TestProject p{Options(NormDB::Building2018).with(mode)};
+        const WLXTable trades = p.table(ptnTradeSummary);
+        const WLXRecord main = trades.findByID(p.job.option().asInteger(pfnTradeSummaryID));
+        const WLXRecord other = trades.locateEx(wlxFilter("TradeSummaryID <> %1", main.id()));
+        ASSERT_TRUE(main && other);
+        p.table(ptnOption).tableSchema().addField("MultiTradeCalcCost: bool");
+        const WLXRecord row = p.add.customNormItem("X", 1);
+        row.setValue(pfnTradeSummaryID, other.id());
+        auto& catalog = jobCatalog(p);
+        const QString byRow = mode == PricingMode::BQ ? other.asString(pfnDescription) : main.asString(pfnDescription);
+
+        EXPECT_EQ(catalog.tradeNameOf(p.table(ptnTradeCostRatios).locate(pfnTradeSummaryID, other.id()), row),
+                  other.asString(pfnDescription));
+        EXPECT_EQ(catalog.tradeNameOf({}, row), byRow);
+        EXPECT_EQ(catalog.tradeNameOf({}, {}), main.asString(pfnDescription));
+        p.job.option().setValue("MultiTradeCalcCost", true);
+        EXPECT_EQ(catalog.tradeNameOf({}, row), byRow);
+        const WLXRecord grossRate = other.masterRecord(pfnGrossRateTempletID);
+        ASSERT_TRUE(grossRate);
+        const WLXRecord line = grossRate.asTable(pfnTempletDetail).first();
+        ASSERT_TRUE(line);
+        EXPECT_EQ(catalog.tradeNameOf({}, line),
+                  mode == PricingMode::BQ ? main.asString(pfnDescription) : grossRate.asString(pfnDescription));
+    }
+}
+
+// In the 2006 series a trade's new ratios that the project uses are the main trade's when their trade is the one that
+// prices the project: the BQ trade of a BQ estimate priced by BQ item, else the project's trade. A bid reads those from
+// the unit project and also marks the ratios of its own node.
+TEST(RatioCatalog, NewTradeRatiosOfTheMainTradeAreMarked)
+{
+    const WLXModel fixture = WLXModel::create();
+    const WLXTable ratios = fixture.addTable(
+        "TradeRatios", {"BidNodeID: int", "TradeSummaryID: int", "IsRefered: bool", "IsMajorTrade: bool"});
+    const WLXTable units =
+        fixture.addTable("Units", {"EstiType: int", "MultiTradeCalcCost: bool", "GrossRateCalcStyle: int",
+                                   "TradeSummaryIDInOption: int", "BQTradeSummaryIDInOption: int"});
+    const auto mark = [](const WLXRecord& record) {
+        return record.isNull(pfnIsMajorTrade) ? "-" : record.asBoolean(pfnIsMajorTrade) ? "main" : "other";
+    };
+    struct Case
+    {
+        int normDB;
+        int estiType;
+        GrossRateCalcStyle style;
+        bool multiTrade;
+        int trade;
+        const char* job;
+        /// The new ratios, then those of the bid's own node.
+        const char* bid;
+    };
+    constexpr int kTrade = 1;
+    constexpr int kBQTrade = 2;
+    // clang-format off
+    const std::vector<Case> cases = {
+        {NormDB::Building2006, 1, GrossRateCalcStyle::ByBQItem, false, kBQTrade, "main", "main main"},
+        {NormDB::Building2006, 1, GrossRateCalcStyle::ByBQItem, false, kTrade, "other", "other -"},
+        {NormDB::Building2006, 1, GrossRateCalcStyle::ByNormItem, false, kTrade, "main", "main main"},
+        {NormDB::Building2006, 2, GrossRateCalcStyle::ByBQItem, false, kTrade, "main", "main main"},
+        {NormDB::Building2006, 1, GrossRateCalcStyle::ByBQItem, true, kBQTrade, "-", "- -"},
+        {NormDB::Building2018, 1, GrossRateCalcStyle::ByBQItem, false, kBQTrade, "-", "- -"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.normDB << ' ' << c.estiType << ' ' << int(c.style) << ' ' << c.multiTrade
+                                        << ' ' << c.trade);
+        TestProject p{Options(c.normDB)};
+        const WLXPropTable option = p.job.option();
+        p.table(ptnOption).tableSchema().addField("MultiTradeCalcCost: bool");
+        option.setValue(pfnEstiType, c.estiType);
+        option.setValue(pfnGrossRateCalcStyle, int(c.style));
+        option.setValue("MultiTradeCalcCost", c.multiTrade);
+        option.setValue(pfnTradeSummaryID, kTrade);
+        option.setValue(pfnBQTradeSummaryID, kBQTrade);
+        ratios.clear();
+        const WLXRecord fresh = ratios.appendNew({{pfnTradeSummaryID, c.trade}, {pfnIsRefered, true}});
+        jobCatalog(p).newTradeRatios(fresh);
+        EXPECT_STREQ(mark(fresh), c.job);
+
+        units.clear();
+        const WLXRecord unit = units.appendNew({{pfnEstiType, c.estiType},
+                                                {pfnGrossRateCalcStyle, int(c.style)},
+                                                {"MultiTradeCalcCost", c.multiTrade},
+                                                {"TradeSummaryIDInOption", kTrade},
+                                                {"BQTradeSummaryIDInOption", kBQTrade}});
+        ratios.clear();
+        const int ownNode = p.bid->rootNode().id();
+        const WLXRecord own = ratios.appendNew({{pfnBidNodeID, ownNode}, {pfnTradeSummaryID, c.trade}});
+        const WLXRecord fromUnit =
+            ratios.appendNew({{pfnBidNodeID, ownNode + 1}, {pfnTradeSummaryID, c.trade}, {pfnIsRefered, true}});
+        bidCatalog(p).newTradeRatios(fromUnit, unit);
+        EXPECT_EQ(QString(mark(fromUnit)) + ' ' + mark(own), c.bid);
+    }
 }

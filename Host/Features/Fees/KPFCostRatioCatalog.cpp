@@ -74,13 +74,36 @@ std::pair<QString, RatioCatalogKind> IKPFCostRatioCatalogService::locate(const Q
     return {name, RatioCatalogKind(kind)};
 }
 
+WLXRecord IKPFCostRatioCatalogService::classNode(RatioCatalogKind kind, const QString& tradeName)
+{
+    const QString name = classNameOf(kind);
+    if (name.isEmpty())
+        return {};
+    const WLXView shown = view();
+    // Each root of the catalogue has the class; the region says under which root the project looks.
+    WLXRecord node = locateInView(shown, wlxFilter("Description = '%1'", name));
+    if (!node)
+        return {};
+    if (m_job) {
+        m_job->plugin<IKPFCostRatioServicePlugin>().call(&IKPFQueryCostRatioCatalogPlugin::doQueryCostRatioCatalog,
+                                                         node, nodes(), shown, tradeName);
+    } else {
+        m_bid->plugin<IKPFBidCostRatioServicePlugin>().call(&IKPFQueryCostRatioCatalogPlugin::doQueryCostRatioCatalog,
+                                                            node, nodes(), shown, tradeName);
+    }
+    return node;
+}
+
 WLXRecord IKPFCostRatioCatalogService::findFee(const QString& tradeName, const QString& feeName)
 {
     const auto [name, kind] = locate(feeName);
     const WLXView shown = view();
-    // The same fee stands under several trades and classes; the region moves the node to the right one.
-    WLXRecord node = locateInView(
-        shown, wlxFilter("(Description = '%1') and (~PID.~PID.Description = '%2')", name, classNameOf(kind)));
+    // The same fee stands under several trades, classes and roots; the region then moves the node to the right one.
+    WLXRecord node;
+    // A fee stands under a trade of the class, or one level deeper under a group of fees.
+    if (const WLXRecord inClass = classNode(kind, tradeName))
+        node = locateInView(
+            shown, wlxFilter("(Description = '%1') and ((~PID.PID = %2) or (~PID.~PID.PID = %2))", name, inClass.id()));
     if (!node)
         node = locateInView(shown, wlxFilter("Description = '%1'", name));
     if (!node)
@@ -91,12 +114,10 @@ WLXRecord IKPFCostRatioCatalogService::findFee(const QString& tradeName, const Q
         auto& hooks = m_job->plugin<IKPFCostRatioServicePlugin>();
         for (IKPFCostRatioFindNodePlugin* hook : std::vector(hooks.hooks<IKPFCostRatioFindNodePlugin>()))
             hook->doCostRatioFindNode(tradeName, node, result);
-        hooks.call(&IKPFQueryCostRatioCatalogPlugin::doQueryCostRatioCatalog, result, nodes(), shown, tradeName);
     } else {
         auto& hooks = m_bid->plugin<IKPFBidCostRatioServicePlugin>();
         for (IKPFBidCostRatioFindNodePlugin* hook : std::vector(hooks.hooks<IKPFBidCostRatioFindNodePlugin>()))
             hook->doBidCostRatioFindNode(tradeName, node, result);
-        hooks.call(&IKPFQueryCostRatioCatalogPlugin::doQueryCostRatioCatalog, result, nodes(), shown, tradeName);
     }
     return result;
 }

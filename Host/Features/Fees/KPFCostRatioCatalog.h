@@ -180,6 +180,8 @@ public:
     WLXView view();
     /// The fee's name as the catalogue files it, and the class in which it lies.
     std::pair<QString, RatioCatalogKind> locate(const QString& feeName);
+    /// The class node of the view under the root that the region chooses; empty for an unknown class.
+    WLXRecord classNode(RatioCatalogKind kind, const QString& tradeName = {});
     /// The node whose ratio a fee of this trade takes; empty when the catalogue has none.
     WLXRecord findFee(const QString& tradeName, const QString& feeName);
     /// The trade under which a ratio is looked up: that of a trade's ratios, or of the row that holds the ratio.

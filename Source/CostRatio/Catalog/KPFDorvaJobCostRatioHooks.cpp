@@ -322,6 +322,23 @@ private:
     }
 };
 
+/// The record whose nested table holds the row; empty for a row of a table of its own. A nested table is named after
+/// its owner's table and field ("Owner.Field").
+WLXRecord ownerOf(const WLXRecord& row)
+{
+    const WLXTable table = row.table();
+    const QString name = table.fullName();
+    const int dot = name.lastIndexOf('.');
+    const WLXTable owners = dot > 0 ? table.model().findTable(name.left(dot)) : WLXTable();
+    if (!owners)
+        return {};
+    const QString field = name.mid(dot + 1);
+    const WLXRecordList records = owners.records();
+    const auto owner = std::find_if(records.begin(), records.end(),
+                                    [&](const WLXRecord& record) { return record.asTable(field) == table; });
+    return owner != records.end() ? *owner : WLXRecord();
+}
+
 class KPFDorvaQueryCostRatioTradePlugin : public KPFDorvaJobHook<IKPFQueryCostRatioTradePlugin>
 {
 public:
@@ -343,6 +360,9 @@ public:
                 tradeName = name;
         } else if (!option.asBoolean(pfnMultiTradeCalcCost)) {
             tradeName = nameOf(option.value(pfnTradeSummaryID));
+        } else if (const WLXRecord owner = other ? ownerOf(other) : WLXRecord()) {
+            // With several trades priced apart, a row kept inside a trade's own record belongs to that trade.
+            tradeName = owner.asString(pfnDescription);
         }
         if (tradeName.isEmpty())
             tradeName = trades.locate(pfnTradeSummaryID, option.value(pfnTradeSummaryID)).asString(pfnDescription);
