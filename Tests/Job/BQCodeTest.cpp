@@ -1,4 +1,6 @@
 #include "Host/Features/Items/KPFBQItemService.h"
+#include "Host/Features/Items/KPFBQLibrary.h"
+#include "Host/Features/Options/KPFOptionService.h"
 #include "Tests/Support/TestProject.h"
 
 namespace {
@@ -92,4 +94,69 @@ TEST(BQCodes, InstallationCodesComeFromTheFamilysBQDatabases)
     EXPECT_EQ(code, "080101001");
     TestProject building{Options(NormDB::Building2018)};
     EXPECT_TRUE(building.job.plugin<IKPFBQItemServicePlugin>().hooks<IKPFQueryPreBQItemCodePlugin>().empty());
+}
+
+TEST(BQCodes, SystemItemsBehindTheirPrefixAndReplacedItems)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    auto& hooks = p.job.plugin<IKPFBQItemServicePlugin>();
+    const KPFBQLibrary* library = &p.job.service<KPFBQLibrary>();
+    const struct
+    {
+        QString code;
+        bool isSystem;
+        QString prefixAndSystemCode;
+    } cases[] = {
+        {"wb010101001001", true, "WB|010101001001"}, {"WB999999999001", false, "|"}, {"010101001001", false, "|"}};
+    for (const auto& c : cases) {
+        bool isSystem = false, handled = false;
+        QString prefix, systemCode;
+        hooks.call(&IKPFCheckBQCodeIsSysItemPlugin::checkBQCodeIsSysItem, library, c.code, isSystem, prefix, systemCode,
+                   handled);
+        EXPECT_EQ(isSystem, c.isSystem) << c.code.toStdString();
+        EXPECT_EQ(handled, c.isSystem) << c.code.toStdString();
+        EXPECT_EQ(prefix + '|' + systemCode, c.prefixAndSystemCode) << c.code.toStdString();
+    }
+
+    bool recode = true;
+    hooks.call(&IKPFCustomBQCodeAfterReplaceBQItemsPlugin::customBQCodeAfterReplaceBQItems, recode);
+    EXPECT_FALSE(recode) << "the host keeps the codes";
+    const WLXRecord item = p.add.bqItem("010101001001", 1);
+    auto& replaced = *hooks.hooks<IKPFAfterReplaceBQItemPlugin>().at(0);
+    for (const auto& [kept, fromLibrary, limitKept] :
+         {std::tuple{true, false, true}, {true, true, false}, {false, false, false}}) {
+        item.setAsFloat(pfnLimitingRate, 0.9);
+        replaced.doAfterReplaceBQItem(0, item, kept, p.job.model(), fromLibrary);
+        EXPECT_EQ(!item.isNull(pfnLimitingRate), limitKept) << kept << fromLibrary;
+    }
+}
+
+namespace {
+
+/// The host's option that only quantifiable measure items number BQ codes, switched on.
+class QuantifiableOnly : public IQueryJobOptionPlugin
+{
+public:
+    void doQueryJobOption(const QString& key, const QString& /*argument*/, bool& value, bool& handled) override
+    {
+        if (key == joIsQuantifiableBillCalcSeqCodeOnly)
+            value = handled = true;
+    }
+};
+
+} // namespace
+
+TEST(BQCodes, OnlyQuantifiableMeasuresNumberWhenTheOptionSaysSo)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    p.add.bqItem("010101001002", 1);
+    const WLXRecord measure = p.add.measure("010101001008", 1);
+    measure.setAsBoolean(pfnIsQuantifiableBill, false);
+    QuantifiableOnly option;
+    auto& options = p.job.plugin<IKPFJobOptionPlugin>().hooks<IQueryJobOptionPlugin>();
+    options.insert(options.begin(), &option);
+    EXPECT_EQ(entered(p, "010101001"), "|010101001003");
+    measure.setAsBoolean(pfnIsQuantifiableBill, true);
+    EXPECT_EQ(entered(p, "010101001"), "|010101001009");
+    options.erase(options.begin());
 }

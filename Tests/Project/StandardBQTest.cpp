@@ -99,10 +99,15 @@ TEST(StandardBQ, RelationCodesAndTheInstallationCostsThatGo)
     for (const WLXRecord& rule : {moving, staying}) {
         p.add.customNormItem("BM1").setAsInteger(pfnAddiCostRuleID, rule.id());
     }
+    p.add.customNormItem("BM2");
+    // Under a measure of another style the same cost stays.
+    p.add.measure("031301018001", 1).setAsInteger(pfnEstiStyle, 1);
+    p.add.customNormItem("BM3").setAsInteger(pfnAddiCostRuleID, moving.id());
     for (const WLXRecord& normItem : model.table(ptnCSXMNormItem).records())
         normItem.setValue(pfnNormItemType, NormItemType::AdditionalCost);
     standardBQ.build({&p.job});
     standardBQ.apply(p.job);
+    EXPECT_EQ(valuesOf(model.table(ptnCSXMNormItem).records(), pfnCode), QStringList({"BM1", "BM2", "BM3"}));
     EXPECT_EQ(valuesOf(model.table(ptnCSXMNormItem).records(), pfnAddiCostRuleID),
-              QStringList({intToStr(staying.id())}));
+              QStringList({intToStr(staying.id()), "", intToStr(moving.id())}));
 }

@@ -110,3 +110,24 @@ TEST(AddiCost, TheHeightSurchargeIsNamedBySeries)
         EXPECT_EQ(name, expected) << normDB;
     }
 }
+
+TEST(AddiCost, BorrowedTemplatesPreferTheFileOfTheirBQDatabase)
+{
+    const TestInstallation installation;
+    installation.write("NormLibrary/DV2018/清单安装费用_2731.WLX",
+                       R"({"format": "WLX", "extends": ["../../Templates/AddiCostLayouts.WLX"], "tables": [
+                           {"name": "AddiCostDict", "rows": [{"Description": "清单库的脚手架搭拆费", "DBID": 2707}]}]})");
+    for (const bool withBQFile : {true, false}) {
+        if (!withBQFile)
+            installation.remove("NormLibrary/DV2018/清单安装费用_2731.WLX");
+        TestProject p{Options(NormDB::Building2018), installation.path()};
+        p.add.bqItem("031001006001", 10);
+        p.add.customNormItem("A10-5").setAsInteger(pfnDBID, NormDB::Installation2018);
+        p.job.option().setAsBoolean(pfnLoadAddiCostRule, true);
+        p.job.service<KPFAddiCostService>().rules();
+        EXPECT_EQ(valuesOf(p.table(ptnAddiCostDict).records(), pfnDescription),
+                  withBQFile ? QStringList({"清单库的脚手架搭拆费"})
+                             : QStringList({"脚手架搭拆费", "系统调整费", "超高增加费"}))
+            << withBQFile;
+    }
+}

@@ -121,6 +121,51 @@ TEST(NewProject, EachSeriesStartsWithItsOwnOptions)
     EXPECT_GT(job.model().table(ptnDustControl).recordCount(), 0);
 }
 
+TEST(NewProject, OlderBQSpecificationsStartWithTheirSeriesOptions)
+{
+    Desk desk;
+    struct Case
+    {
+        QString standard;
+        TaxMethod tax;
+        QString city;
+        bool estiByMarketRate;
+        bool addiCostOnMarketRate;
+        int grossRateCalcStyle;
+        int concreteLink;
+        bool hasAdvancePayment;
+    };
+    // 2006 BQ estimates price their installation and height costs at market prices only under business tax; 2009 ones
+    // under business tax price nothing at market prices. Hefei's 2006 projects and every 2009 BQ estimate carry an
+    // advance payment.
+    int count = 0;
+    for (const Case& c : {Case{"Dorva05清单计价规范", TaxMethod::BusinessTax, "Dorva省", true, true, 0, 1, false},
+                          Case{"Dorva05清单计价规范", TaxMethod::GeneralVat, "Dorva省", true, false, 0, 1, false},
+                          Case{"合肥市05清单计价规范", TaxMethod::BusinessTax, "合肥市", true, true, 0, 1, true},
+                          Case{"Dorva13清单计价规范", TaxMethod::BusinessTax, "合肥市", false, false, 2, 2, true},
+                          Case{"Dorva13清单计价规范", TaxMethod::GeneralVat, "合肥市", true, false, 2, 2, true}}) {
+        SCOPED_TRACE((c.standard + c.city).toStdString() + " tax " + std::to_string(int(c.tax)));
+        KPFNewProjectWizard wizard(desk.application, &desk.ui);
+        wizard.chooseSpec(specOf(wizard, c.standard));
+        wizard.chooseCity(c.city);
+        wizard.chooseTaxMethod(c.tax);
+        wizard.choices().name = QString("清单%1").arg(++count);
+        const auto bid = wizard.createBid(desk.path(wizard.choices().name));
+        const IKPFJobService& job = *bid->jobs().at(0);
+        const WLXPropTable option = optionOf(job);
+        EXPECT_EQ(option.asBoolean(pfnEstiByMarketRate), c.estiByMarketRate);
+        EXPECT_EQ(option.asBoolean(pfnAddiCostOnMarketRate), c.addiCostOnMarketRate);
+        EXPECT_EQ(option.asBoolean(pfnOverHighCostOnMarketRate), c.addiCostOnMarketRate);
+        if (c.standard == "Dorva13清单计价规范") {
+            EXPECT_FALSE(option.asBoolean(pfnMultiTradeCalcCost));
+        }
+        EXPECT_EQ(option.asInteger(pfnGrossRateCalcStyle), c.grossRateCalcStyle);
+        EXPECT_EQ(option.asInteger(pfnConcreteLinkLocationTypeID), c.concreteLink);
+        EXPECT_EQ(option.asString("AdvancePaymentTplName"), QString(c.hasAdvancePayment ? "工程预付款" : ""));
+        EXPECT_GT(job.model().table(ptnDustControl).recordCount(), 0);
+    }
+}
+
 TEST(NewProject, BadNamesAndMissingTemplatesWriteNothing)
 {
     const TestInstallation installation;
