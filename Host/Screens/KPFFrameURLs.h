@@ -10,6 +10,8 @@ inline constexpr char fnSummaryGroupFrame[] = "SummaryGroupFrame";
 inline constexpr char fnSummaryModuleFrame[] = "SummaryModuleFrame";
 inline constexpr char fnBQGroupFrame[] = "BQGroupFrame";
 inline constexpr char fnBQModuleFrame[] = "BQModuleFrame";
+inline constexpr char fnMeasureGroupFrame[] = "MeasureGroupFrame";
+inline constexpr char fnMeasureModuleFrame[] = "MeasureModuleFrame";
 inline constexpr char fnLMMDetailGridFrame[] = "LMMDetailGridFrame";
 inline constexpr char fnMixResLMMDetailGridFrame[] = "MixResLMMDetailGridFrame";
 inline constexpr char fnMergedLMMDetailGridFrame[] = "MergedLMMDetailGridFrame";
@@ -36,10 +38,13 @@ public:
     {
         return KPFURLUtils::connectURL({jobOptionFrameURL(), fnDisplayOption});
     }
-    static QString measureSlaveGroupFrameURL()
+    static QString measureModuleGroupFrameURL() { return KPFURLUtils::connectURL({fnJob, fnMeasureGroupFrame}); }
+    static QString measureModuleFrameURL()
     {
-        return KPFURLUtils::connectURL({fnJob, "MeasureGroupFrame", "MeasureModuleFrame", fnSlave});
+        return KPFURLUtils::connectURL({measureModuleGroupFrameURL(), fnMeasureModuleFrame});
     }
+    static QString measureGridFrameURL() { return KPFURLUtils::connectURL({measureModuleFrameURL(), fnMaster}); }
+    static QString measureSlaveGroupFrameURL() { return KPFURLUtils::connectURL({measureModuleFrameURL(), fnSlave}); }
     static QString resBatchConvGridFrameURL() { return KPFURLUtils::connectURL({fnJob, fnResBatchConvGridFrame}); }
     static QString jobOverHighGridFrameExtensionURL() { return KPFURLUtils::connectURL({fnJob, fnOverHighGridFrame}); }
 

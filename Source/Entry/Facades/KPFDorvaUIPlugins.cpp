@@ -9,6 +9,7 @@
 #include "Source/Entry/Options/KPFDorvaOptionPages.h"
 #include "Source/Job/Features/KPFDorvaTitleSpecFrame.h"
 #include "Source/Job/KPFDorvaFBFXGridFrameExtension.h"
+#include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtension.h"
 #include "Source/Resource/Grids/KPFDorvaResourceGrids.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
 
@@ -55,6 +56,7 @@ void KPFDorvaJobUIPlugin::registerExtensions()
     add<KPFDorvaOptionFrameExtension>(JobURL::jobOptionFrameURL());
     add<KPFDorvaFBFXGridFrameExtension>(JobURL::bqGridFrameURL());
     add<KPFDorvaBQSlaveGroupFrameExtension>(JobURL::bqSlaveGroupFrameURL());
+    add<KPFDorvaCSXMGridFrameExtension>(JobURL::measureGridFrameURL());
     add<KPFDorvaMeasureSlaveGroupFrameExtension>(JobURL::measureSlaveGroupFrameURL());
     add<KPFDorvaOverHighGridFrameExtension>(JobURL::jobOverHighGridFrameExtensionURL());
     add<KPFDorvaResBatchConvGridFrameExtension>(JobURL::resBatchConvGridFrameURL());
@@ -68,6 +70,7 @@ void KPFDorvaJobUIPlugin::registerExtensions()
     add<KPFDorvaSummaryGridFrameExtension>(JobURL::summaryGridFrameURL());
     add<KPFDorvaCostRatioGridFrameExtension>(JobURL::jobCostRatioGridFrameURL());
     add<KPFDorvaCostConditionGridFrameExtension>(JobURL::jobCostConditionGridFrameURL());
+    add<KPFDorvaBaseMeasureGroupFrameExtension>(JobURL::measureModuleGroupFrameURL());
 }
 
 void KPFDorvaBidUIPlugin::registerExtensions()
