@@ -12,6 +12,13 @@ inline constexpr char fnBQGroupFrame[] = "BQGroupFrame";
 inline constexpr char fnBQModuleFrame[] = "BQModuleFrame";
 inline constexpr char fnMeasureGroupFrame[] = "MeasureGroupFrame";
 inline constexpr char fnMeasureModuleFrame[] = "MeasureModuleFrame";
+inline constexpr char fnOtherGroupFrame[] = "OtherGroupFrame";
+inline constexpr char fnOtherModuleFrame[] = "OtherModuleFrame";
+inline constexpr char fnProvisionalAmountModuleFrame[] = "ProvisionalAmountModuleFrame";
+inline constexpr char fnProjectProvisionalResModuleFrame[] = "ProjectProvisionalResModuleFrame";
+inline constexpr char fnOverallServiceCostModuleFrame[] = "OverallServiceCostModuleFrame";
+inline constexpr char fnDayWorkModuleFrame[] = "DayWorkModuleFrame";
+inline constexpr char fnVisaAndCompensationSummaryModuleFrame[] = "VisaAndCompensationSummaryModuleFrame";
 inline constexpr char fnLMMDetailGridFrame[] = "LMMDetailGridFrame";
 inline constexpr char fnMixResLMMDetailGridFrame[] = "MixResLMMDetailGridFrame";
 inline constexpr char fnMergedLMMDetailGridFrame[] = "MergedLMMDetailGridFrame";
@@ -45,6 +52,16 @@ public:
     }
     static QString measureGridFrameURL() { return KPFURLUtils::connectURL({measureModuleFrameURL(), fnMaster}); }
     static QString measureSlaveGroupFrameURL() { return KPFURLUtils::connectURL({measureModuleFrameURL(), fnSlave}); }
+    static QString otherModuleGroupFrameURL() { return KPFURLUtils::connectURL({fnJob, fnOtherGroupFrame}); }
+    static QString otherGridFrameURL() { return otherPageURL(fnOtherModuleFrame); }
+    static QString provisionalAmountGridFrameURL() { return otherPageURL(fnProvisionalAmountModuleFrame); }
+    static QString projectProvisionalResGridFrameURL() { return otherPageURL(fnProjectProvisionalResModuleFrame); }
+    static QString overallServiceCostGridFrameURL() { return otherPageURL(fnOverallServiceCostModuleFrame); }
+    static QString dayWorkGridFrameFrameURL() { return otherPageURL(fnDayWorkModuleFrame); }
+    static QString otherPageURL(const QString& page)
+    {
+        return KPFURLUtils::connectURL({otherModuleGroupFrameURL(), page});
+    }
     static QString resBatchConvGridFrameURL() { return KPFURLUtils::connectURL({fnJob, fnResBatchConvGridFrame}); }
     static QString jobOverHighGridFrameExtensionURL() { return KPFURLUtils::connectURL({fnJob, fnOverHighGridFrame}); }
 

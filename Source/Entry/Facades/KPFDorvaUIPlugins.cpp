@@ -10,6 +10,7 @@
 #include "Source/Job/Features/KPFDorvaTitleSpecFrame.h"
 #include "Source/Job/KPFDorvaFBFXGridFrameExtension.h"
 #include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtension.h"
+#include "Source/Job/Others/KPFDorvaOtherItemsExtensions.h"
 #include "Source/Resource/Grids/KPFDorvaResourceGrids.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
 
@@ -56,6 +57,11 @@ void KPFDorvaJobUIPlugin::registerExtensions()
     add<KPFDorvaOptionFrameExtension>(JobURL::jobOptionFrameURL());
     add<KPFDorvaFBFXGridFrameExtension>(JobURL::bqGridFrameURL());
     add<KPFDorvaBQSlaveGroupFrameExtension>(JobURL::bqSlaveGroupFrameURL());
+    add<KPFDorvaOtherGroupFrameExtension>(JobURL::otherModuleGroupFrameURL());
+    add<KPFDorvaOtherGridFrameExtension>(JobURL::otherGridFrameURL());
+    add<KPFDorvaProvisionalAmountGridFrameExtension>(JobURL::provisionalAmountGridFrameURL());
+    add<KPFDorvaProjectProvisionalResGridFrameExtension>(JobURL::projectProvisionalResGridFrameURL());
+    add<KPFDorvaDayWorkGridFrameExtension>(JobURL::dayWorkGridFrameFrameURL());
     add<KPFDorvaCSXMGridFrameExtension>(JobURL::measureGridFrameURL());
     add<KPFDorvaMeasureSlaveGroupFrameExtension>(JobURL::measureSlaveGroupFrameURL());
     add<KPFDorvaOverHighGridFrameExtension>(JobURL::jobOverHighGridFrameExtensionURL());
@@ -71,6 +77,7 @@ void KPFDorvaJobUIPlugin::registerExtensions()
     add<KPFDorvaCostRatioGridFrameExtension>(JobURL::jobCostRatioGridFrameURL());
     add<KPFDorvaCostConditionGridFrameExtension>(JobURL::jobCostConditionGridFrameURL());
     add<KPFDorvaBaseMeasureGroupFrameExtension>(JobURL::measureModuleGroupFrameURL());
+    add<KPFDorvaOverallServiceCostGridFrameExtension>(JobURL::overallServiceCostGridFrameURL());
 }
 
 void KPFDorvaBidUIPlugin::registerExtensions()
