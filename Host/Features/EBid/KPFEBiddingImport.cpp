@@ -103,7 +103,13 @@ public:
     {
         buildMeasures();
         for (const WLXRecord& item : m_unit.table(ptnOtherItem).records())
-            appendCopy(m_project.table(ptnOtherItem), item, {pfnDescription, pfnOtherItemTypeID, pfnAmount});
+            appendCopy(m_project.table(ptnOtherItem), item,
+                       {pfnCode, pfnDescription, pfnOtherItemTypeID, pfnBaseAmount, pfnCostRatio, pfnAmount,
+                        pfnNotSumToAmount, pfnRemark});
+        // A day-work row's amount follows from its quantity and rate.
+        for (const WLXRecord& row : m_unit.table(ptnDayWork).records())
+            appendCopy(m_project.table(ptnDayWork), row,
+                       {pfnCode, pfnDescription, pfnDayWorkTypeID, pfnUnit, pfnQuantity, pfnRate, pfnRemark});
         buildSummary();
         buildSubItemWorks();
     }
