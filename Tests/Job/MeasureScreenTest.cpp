@@ -174,9 +174,24 @@ TEST(MeasuresHandler, LeavesRatiosAndStylesAloneOutsideThe2018Rules)
 {
     TestProject p{Options(NormDB::Building2009)};
     const WLXRecord measure = p.add.measure("JC-01", 1, "夜间施工增加费");
+    const WLXRecord normItem = p.add.customNormItem("B-1", "QDL");
     p.table(ptnCSXMFormulaEstiItem).appendNew({{pfnMeasureItemID, measure.id()}, {pfnBaseAmount, "100"}});
     KPFGridDriver grid = p.grid(JobURL::measureGridFrameURL());
     EXPECT_EQ(grid.choices(grid.row(measure), cidEstiStyle).count(), measureEstiStyles().count());
+    // A norm item's prices come from its details in every series; a measure item's cells stay the host's.
+    const auto editorMode = [&](const WLXRecord& record) {
+        WLXGridCell cell;
+        cell.record = record;
+        cell.field = record.field(pfnLaborAmount);
+        if (record.isSelfName(ptnCSXMNormItem))
+            cell.field = record.field(pfnLaborRate);
+        bool editable = true;
+        const bool handled = measureFrame(p)->getDataSource()->editorModeListeners().ask(
+            &ZKRGridEventHandler::onQueryEditorMode, cell, editable);
+        return handled && !editable;
+    };
+    EXPECT_TRUE(editorMode(normItem));
+    EXPECT_FALSE(editorMode(measure));
     const WLXRecord formula = p.table(ptnCSXMFormulaEstiItem).first();
     grid.type(grid.row(formula), cidCostRatio, "2.12345678");
     EXPECT_DOUBLE_EQ(formula.asFloat(pfnCostRatio), 2.12345678);

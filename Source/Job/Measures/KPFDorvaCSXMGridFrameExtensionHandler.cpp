@@ -55,7 +55,7 @@ void KPFDorvaCSXMGridFrameExtensionHandler::onGetDropDownList(const WLXGridCell&
 
 void KPFDorvaCSXMGridFrameExtensionHandler::onQueryEditorMode(const WLXGridCell& cell, bool& editable, bool& handled)
 {
-    if (!cell.record || !sameText(cell.record.table().name(), ptnCSXMNormItem) || !cell.field)
+    if (!cell.record || !cell.isTable(ptnCSXMNormItem) || !cell.field)
         return;
     if (isOneOf(cell.field.fieldName(),
                 {pfnLaborRate, pfnMaterialRate, pfnMachineRate, pfnEquipmentRate, pfnPrimaryMaterialRate})) {
