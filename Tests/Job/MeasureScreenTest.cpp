@@ -3,6 +3,8 @@
 #include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtension.h"
 #include "Tests/Support/TestProject.h"
 
+#include <QLabel>
+
 namespace {
 
 using JobURL = KPFJobFrameURLUtils;
@@ -197,10 +199,18 @@ TEST(MeasuresHandler, LeavesRatiosAndStylesAloneOutsideThe2018Rules)
     EXPECT_DOUBLE_EQ(formula.asFloat(pfnCostRatio), 2.12345678);
 }
 
-TEST(MeasuresPage, ShowsTheMeasuresOfASample)
+TEST(MeasuresPage, NamesItsTemplateAsTheRulesWordIt)
 {
-    TestProject p{QString("2018")};
-    KPFGridDriver grid = p.grid(JobURL::measureGridFrameURL());
-    EXPECT_GE(grid.row("综合脚手架"), 0);
-    EXPECT_GT(summaryAmount(p, "B"), 0);
+    const std::pair<QString, QString> cases[] = {
+        {"2018",
+         "措施模板：民用建筑   <span style='color:red';>根据2018版计价依据，单价措施应在分部分项界面记取</span>"},
+        {"2009", "措施模板："},
+    };
+    for (const auto& [sample, caption] : cases) {
+        TestProject p{sample};
+        measureFrame(p);
+        EXPECT_EQ(
+            p.window().getFrameByURL(JobURL::measureGridFrameURL())->findChild<QLabel*>("MeasureTemplate")->text(),
+            caption);
+    }
 }

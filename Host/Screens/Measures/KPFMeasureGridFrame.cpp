@@ -7,6 +7,9 @@
 #include "Host/Screens/Job/KPFOverHighForm.h"
 #include "Host/UI/ZKRFrameExtension.h"
 
+#include <QBoxLayout>
+#include <QLabel>
+
 namespace {
 
 /// The quantity of the measure item above.
@@ -79,6 +82,24 @@ QList<QPair<MeasureEstiStyle, QString>> measureEstiStyles()
             {MeasureEstiStyle::ByBQItems, "清单组价"},
             {MeasureEstiStyle::ByQuantity, "实物量组价"},
             {MeasureEstiStyle::ByRatio, "费率组价"}};
+}
+
+/// Above the grid, the measure template that the measures came from, as the region words it.
+void KPFMeasureGridFrame::createFrameLayout(QBoxLayout* layout)
+{
+    auto* label = new QLabel(this);
+    label->setObjectName("MeasureTemplate");
+    label->setTextFormat(Qt::RichText);
+    label->setContentsMargins(6, 3, 6, 3);
+    const auto show = [this, label] {
+        const QString name = getJobService()->model().table(ptnOptionEx).first().asString(pfnMeasureTplFileName);
+        const QVariant worded = queryOption(c_sGetRegionTplFileName, name);
+        label->setText("措施模板：" + (worded.isValid() ? worded.toString() : name));
+    };
+    show();
+    layout->addWidget(label);
+    KPFGridFrame::createFrameLayout(layout);
+    connect(getDataSource(), &WLXGridDataSource::synced, label, show);
 }
 
 std::vector<WLXView> KPFMeasureGridFrame::createViews()

@@ -15,6 +15,13 @@ inline constexpr char actMeasureMoveNormToFBFX[] = "actMeasureMoveNormToFBFX";
 inline constexpr char actMeasureOther[] = "Measure_Other";
 inline constexpr char actMeasureBatchConv[] = "BatchConv";
 
+// The measures frame's options.
+/// The text shown after the name of the measure template, which is the argument.
+inline constexpr char c_sGetRegionTplFileName[] = "GetRegionTplFileName";
+inline constexpr char c_sNotShowQuery[] = "NotShowQuery";
+inline constexpr char c_sHideAddiCostAction[] = "HideAddiCostAction";
+inline constexpr char c_sCanInsertBQ[] = "CanInsertBQ";
+
 /// The clipboard format of measure rows.
 inline constexpr char c_sMeasureItemFmtStr[] = "MultiVersion_措施项目";
 
@@ -32,6 +39,7 @@ class KPFMeasureGridFrame : public KPFGridFrame
     Q_OBJECT
 
 protected:
+    void createFrameLayout(QBoxLayout* layout) override;
     std::vector<WLXView> createViews() override;
     QString getGridSettingFileName() override;
     std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override;

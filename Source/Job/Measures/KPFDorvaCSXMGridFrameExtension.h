@@ -4,12 +4,6 @@
 #include "Host/UI/ZKRFrameExtension.h"
 #include "Source/Entry/Common/KPFDorvaUtils.h"
 
-// The measures frames' options.
-inline constexpr char c_sGetRegionTplFileName[] = "GetRegionTplFileName";
-inline constexpr char c_sNotShowQuery[] = "NotShowQuery";
-inline constexpr char c_sHideAddiCostAction[] = "HideAddiCostAction";
-inline constexpr char c_sCanInsertBQ[] = "CanInsertBQ";
-
 inline constexpr char actBatchSetOverHighFilterType[] = "batchSetOverHighFilterType";
 
 /// The province's columns, actions and copy rules on the measures grid.
