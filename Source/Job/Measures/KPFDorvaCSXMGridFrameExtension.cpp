@@ -2,6 +2,7 @@
 
 #include "Host/Features/Options/KPFOptionKeys.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
+#include "Source/Job/KPFDorvaFBFXGridFrameExtension.h"
 #include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtensionHandler.h"
 #include "Source/VerticalTransport/KPFDorvaBatchSetForms.h"
 
@@ -92,18 +93,6 @@ const QStringList k2009Columns{
     "工程排污费合价",     "社会保障费合价", "医疗保险费合价", "养老保险费合价", "职工失业保险合价",
     "农民工工伤保险合价", "人工调增合价",   "住房公积金合价", "生育保险费合价", "机械调整合价",
     "主要清单",           "含量",           "最高限价"};
-
-/// The price columns of norm items that the 2018 rules fix, and the fields behind them.
-const QList<QPair<const char*, const char*>> kFixedNormPrices{{cidNormLaborRate, pfnLaborRate},
-                                                              {cidNormMaterialRate, pfnMaterialRate},
-                                                              {cidNormMachineRate, pfnMachineRate},
-                                                              {cidNormEquipmentRate, pfnEquipmentRate},
-                                                              {cidNormPrimaryMaterialRate, pfnPrimaryMaterialRate},
-                                                              {cidNormLaborAmount, pfnLaborAmount},
-                                                              {cidNormMaterialAmount, pfnMaterialAmount},
-                                                              {cidNormMachineAmount, pfnMachineAmount},
-                                                              {cidNormEquipmentAmount, pfnEquipmentAmount},
-                                                              {cidNormPrimaryMaterialAmount, pfnPrimaryMaterialAmount}};
 
 } // namespace
 
@@ -231,7 +220,8 @@ void KPFDorvaCSXMGridFrameExtension::setColEditField(WLXGridSetting* setting)
         Utils::delWLFFieldShow(setting, cidOverHighStatType);
     }
     if (Utils::is2018SeriesIDOr2019BQEsti(m_job)) {
-        for (const auto& [column, field] : kFixedNormPrices)
+        // The 2018 rules fix the prices of norm items.
+        for (const auto& [column, field] : kNormCostColumns)
             Columns::setColEditField(setting, column, ptnCSXMNormItem, "");
     }
 }
