@@ -214,3 +214,34 @@ TEST(MeasuresPage, NamesItsTemplateAsTheRulesWordIt)
             caption);
     }
 }
+
+TEST(MeasuresPage, ActionsAreHarmlessWithoutRowsOrWithAnOrphanNormItem)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    for (const char* table : {ptnCSXMMeasureItem, ptnCSXMMeasureItemTitle})
+        p.table(table).clear();
+    ZKRGridFrame* frame = measureFrame(p);
+    const QStringList harmless{actMeasureInsertNormItem, actMeasureCopy,           actMeasurePaste,
+                               actMeasurePasteAsChild,   actMeasureMoveNormToFBFX, actMeasureDelete};
+    // Each is run as if its state had been left enabled.
+    const auto force = [frame](const QString& name) {
+        ZKRAction* action = frame->getActionContainer()->find(name);
+        action->setEnabled(true);
+        action->trigger();
+        settle();
+    };
+    for (const QString& name : harmless)
+        force(name);
+    EXPECT_EQ(p.table(ptnCSXMNormItem).recordCount(), 0);
+
+    // A norm item whose measure item is gone can still leave for the sub-item works.
+    const WLXRecord orphan = p.table(ptnCSXMNormItem).appendNew({{pfnCode, "B-9"}, {pfnQuantityExpr, 2}});
+    KPFGridDriver grid = p.grid(JobURL::measureGridFrameURL());
+    ASSERT_GE(grid.row(orphan), 0);
+    grid.select(grid.row(orphan));
+    for (const QString& name : harmless.mid(0, 5))
+        force(name);
+    EXPECT_EQ(p.table(ptnCSXMMeasureItem).recordCount(), 0);
+    EXPECT_EQ(p.table(ptnCSXMNormItem).recordCount(), 0);
+    EXPECT_TRUE(p.table(ptnFBFXNormItem).locate(pfnCode, "B-9"));
+}
