@@ -15,7 +15,7 @@ QStringList pricedRows(const IKPFJobService& job)
     QStringList rows;
     const WLXModel model = job.model();
     for (const WLXRecord& item : model.table(ptnCSXMMeasureItem).records()) {
-        rows << item.asString(pfnDescription);
+        rows << item.asString(pfnDescription) + ' ' + item.asString(pfnEstiStyle);
         if (model.table(ptnCSXMNormItem).locate(pfnMeasureItemID, item.id()))
             rows.last() += ' ' + cents(item.asFloat(pfnAmount));
     }

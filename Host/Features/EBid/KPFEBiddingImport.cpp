@@ -151,10 +151,15 @@ private:
     void buildMeasures()
     {
         const WLXTable measures = m_unit.table(ptnCSXMMeasureItem);
+        const WLXTable formulas = m_unit.table(ptnCSXMFormulaEstiItem);
+        // The file does not say how a measure is priced; a formula tells.
         for (const WLXRecord& item : measures.records())
-            appendBillItem(ptnCSXMMeasureItem, item,
-                           {{pfnMeasureItemTypeID, item.value(pfnMeasureItemTypeID)},
-                            {pfnIsQuantifiableBill, item.asBoolean(pfnIsQuantifiableBill)}});
+            appendBillItem(
+                ptnCSXMMeasureItem, item,
+                {{pfnMeasureItemTypeID, item.value(pfnMeasureItemTypeID)},
+                 {pfnIsQuantifiableBill, item.asBoolean(pfnIsQuantifiableBill)},
+                 {pfnEstiStyle, int(formulas.locate(pfnMeasureItemID, item.id()) ? MeasureEstiStyle::Formula
+                                                                                 : MeasureEstiStyle::ByNormItems)}});
         for (const WLXRecord& item : measures.createRecordList("PID <> NULL")) {
             if (const WLXRecord parent = measures.findByID(item.asInteger(pfnPID));
                 parent && parent.recNo() < item.recNo())
