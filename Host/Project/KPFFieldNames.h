@@ -259,3 +259,5 @@ inline constexpr char pfn_Quantity[] = "_Quantity";
 inline constexpr char pfn_Rate[] = "_Rate";
 inline constexpr char pfn_TaxRatio[] = "_TaxRatio";
 inline constexpr char pfn__BudgetRate[] = "__BudgetRate";
+inline constexpr char pfnNotSumToAmount[] = "NotSumToAmount";
+inline constexpr char pfnDayWorkTypeID[] = "DayWorkTypeID";

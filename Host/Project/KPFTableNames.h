@@ -66,6 +66,7 @@ inline constexpr char ptnOSMRes[] = "OSMRes";
 inline constexpr char ptnOption[] = "Option";
 inline constexpr char ptnOptionEx[] = "OptionEx";
 inline constexpr char ptnOtherItem[] = "OtherItem";
+inline constexpr char ptnDayWork[] = "DayWork";
 inline constexpr char ptnOtherItemTitle[] = "OtherItemTitle";
 inline constexpr char ptnOverHighFilterTypeDict[] = "OverHighFilterTypeDict";
 inline constexpr char ptnOverHighOption[] = "OverHighOption";

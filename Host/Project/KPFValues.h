@@ -60,6 +60,9 @@ enum class RatioCatalogKind { Unknown = 0, PricingProcedure = 1, Measures = 2 };
 enum class NodeType { Bid = 0, Building = 1, UnitProject = 2 };
 
 /// Untyped is what a norm that carries no type of its own gives; an import turns it into Imported.
+/// How a measure item is priced; a formula or a ratio needs no norm items.
+enum class MeasureEstiStyle { Formula = 1, ByNormItems = 2, ByBQItems = 3, ByQuantity = 4, ByRatio = 5 };
+
 enum class NormItemType { Untyped = 0, Ordinary = 1, Imported = 2, AdditionalCost = 100, Surcharge = 200 };
 
 enum class CostType { Labor = 1, Material = 2, Machine = 3, Equipment = 4, PrimaryMaterial = 5, MixedMaterial = 13 };

@@ -12,6 +12,15 @@ inline constexpr char fnDustControlModuleFrame[] = "DustControlModuleFrame";
 inline constexpr char fnDustControlGridFrame[] = "DustControlGridFrame";
 inline constexpr char fnBQGroupFrame[] = "BQGroupFrame";
 inline constexpr char fnBQModuleFrame[] = "BQModuleFrame";
+inline constexpr char fnMeasureGroupFrame[] = "MeasureGroupFrame";
+inline constexpr char fnMeasureModuleFrame[] = "MeasureModuleFrame";
+inline constexpr char fnOtherGroupFrame[] = "OtherGroupFrame";
+inline constexpr char fnOtherModuleFrame[] = "OtherModuleFrame";
+inline constexpr char fnProvisionalAmountModuleFrame[] = "ProvisionalAmountModuleFrame";
+inline constexpr char fnProjectProvisionalResModuleFrame[] = "ProjectProvisionalResModuleFrame";
+inline constexpr char fnOverallServiceCostModuleFrame[] = "OverallServiceCostModuleFrame";
+inline constexpr char fnDayWorkModuleFrame[] = "DayWorkModuleFrame";
+inline constexpr char fnVisaAndCompensationSummaryModuleFrame[] = "VisaAndCompensationSummaryModuleFrame";
 inline constexpr char fnLMMDetailGridFrame[] = "LMMDetailGridFrame";
 inline constexpr char fnMixResLMMDetailGridFrame[] = "MixResLMMDetailGridFrame";
 inline constexpr char fnMergedLMMDetailGridFrame[] = "MergedLMMDetailGridFrame";
@@ -46,9 +55,22 @@ public:
     {
         return KPFURLUtils::connectURL({jobOptionFrameURL(), fnDisplayOption});
     }
-    static QString measureSlaveGroupFrameURL()
+    static QString measureModuleGroupFrameURL() { return KPFURLUtils::connectURL({fnJob, fnMeasureGroupFrame}); }
+    static QString measureModuleFrameURL()
     {
-        return KPFURLUtils::connectURL({fnJob, "MeasureGroupFrame", "MeasureModuleFrame", fnSlave});
+        return KPFURLUtils::connectURL({measureModuleGroupFrameURL(), fnMeasureModuleFrame});
+    }
+    static QString measureGridFrameURL() { return KPFURLUtils::connectURL({measureModuleFrameURL(), fnMaster}); }
+    static QString measureSlaveGroupFrameURL() { return KPFURLUtils::connectURL({measureModuleFrameURL(), fnSlave}); }
+    static QString otherModuleGroupFrameURL() { return KPFURLUtils::connectURL({fnJob, fnOtherGroupFrame}); }
+    static QString otherGridFrameURL() { return otherPageURL(fnOtherModuleFrame); }
+    static QString provisionalAmountGridFrameURL() { return otherPageURL(fnProvisionalAmountModuleFrame); }
+    static QString projectProvisionalResGridFrameURL() { return otherPageURL(fnProjectProvisionalResModuleFrame); }
+    static QString overallServiceCostGridFrameURL() { return otherPageURL(fnOverallServiceCostModuleFrame); }
+    static QString dayWorkGridFrameFrameURL() { return otherPageURL(fnDayWorkModuleFrame); }
+    static QString otherPageURL(const QString& page)
+    {
+        return KPFURLUtils::connectURL({otherModuleGroupFrameURL(), page});
     }
     static QString resBatchConvGridFrameURL() { return KPFURLUtils::connectURL({fnJob, fnResBatchConvGridFrame}); }
     static QString jobOverHighGridFrameExtensionURL() { return KPFURLUtils::connectURL({fnJob, fnOverHighGridFrame}); }

@@ -102,6 +102,7 @@ public:
     virtual ~IZKRFrameFactory() = default;
 
     const ZKRFrameInfo& getFrameInfo() const { return m_info; }
+    void setCaption(const QString& caption) { m_info.caption = caption; }
     /// The frame that asks initialises and owns the result.
     virtual std::unique_ptr<ZKRFrame> createFrame() = 0;
 
@@ -137,6 +138,7 @@ public:
     /// Takes the place of the last factory of the same name, or appends.
     void replace(std::unique_ptr<IZKRFrameFactory> factory);
     void remove(const QString& name);
+    void removeAt(int index) { m_factories.erase(m_factories.begin() + index); }
 
 private:
     std::vector<std::unique_ptr<IZKRFrameFactory>> m_factories;

@@ -22,6 +22,8 @@ public:
     void addGroup(const QString& group, const QString& caption);
     bool hasGroup(const QString& group) const { return indexOf(group) >= 0; }
     void setGroupVisible(const QString& group, bool visible);
+    /// False for a group that is hidden or absent.
+    bool isGroupVisible(const QString& group) const { return hasGroup(group) && m_groups[indexOf(group)].visible; }
     /// Puts the group right after the other.
     void moveGroup(const QString& group, const QString& reference);
     QStringList groups() const;

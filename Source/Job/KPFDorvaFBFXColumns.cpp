@@ -31,19 +31,6 @@ const QStringList kForeignFees2006 = {"其他施工组织措施费",
 const QStringList kForeignFees2009 = {"机械调整",     "生育保险费", "住房公积金", "人工调增",   "农民工工伤保险",
                                       "职工失业保险", "养老保险费", "医疗保险费", "社会保障费", "工程排污费"};
 
-constexpr std::pair<const char*, const char*> kCostFields[] = {
-    {cidNormLaborRate, pfnLaborRate},
-    {cidNormMaterialRate, pfnMaterialRate},
-    {cidNormMachineRate, pfnMachineRate},
-    {cidNormEquipmentRate, pfnEquipmentRate},
-    {cidNormPrimaryMaterialRate, pfnPrimaryMaterialRate},
-    {cidNormLaborAmount, pfnLaborAmount},
-    {cidNormMaterialAmount, pfnMaterialAmount},
-    {cidNormMachineAmount, pfnMachineAmount},
-    {cidNormEquipmentAmount, pfnEquipmentAmount},
-    {cidNormPrimaryMaterialAmount, pfnPrimaryMaterialAmount},
-};
-
 constexpr struct
 {
     const char* rateColumn;
@@ -113,7 +100,7 @@ void KPFDorvaFBFXGridFrameExtension::setColEditField(WLXGridSetting* setting)
 {
     if (!Utils::is2018SeriesIDOr2019BQEsti(m_job))
         return;
-    for (const auto& [column, field] : kCostFields)
+    for (const auto& [column, field] : kNormCostColumns)
         Columns::setColEditField(setting, column, ptnFBFXNormItem, field);
 }
 

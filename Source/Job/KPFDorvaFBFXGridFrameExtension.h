@@ -19,6 +19,20 @@ inline constexpr char kHeightClassColumn[] = "垂直高度类别";
 
 inline constexpr char actGCLMXHide[] = "GCLMXHide";
 
+/// The price columns of norm items, and the fields behind them.
+inline constexpr std::pair<const char*, const char*> kNormCostColumns[] = {
+    {cidNormLaborRate, pfnLaborRate},
+    {cidNormMaterialRate, pfnMaterialRate},
+    {cidNormMachineRate, pfnMachineRate},
+    {cidNormEquipmentRate, pfnEquipmentRate},
+    {cidNormPrimaryMaterialRate, pfnPrimaryMaterialRate},
+    {cidNormLaborAmount, pfnLaborAmount},
+    {cidNormMaterialAmount, pfnMaterialAmount},
+    {cidNormMachineAmount, pfnMachineAmount},
+    {cidNormEquipmentAmount, pfnEquipmentAmount},
+    {cidNormPrimaryMaterialAmount, pfnPrimaryMaterialAmount},
+};
+
 /// The province's columns and actions on the sub-item works grid. Each group of actions has a source file of its own.
 class KPF_DORVA_EXPORT KPFDorvaFBFXGridFrameExtension : public KPFGridFrameExtension
 {

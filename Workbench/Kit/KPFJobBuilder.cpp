@@ -33,6 +33,7 @@ WLXRecord KPFJobBuilder::measure(const QString& code, const WLXValue& quantity, 
     return m_parent = m_job.model()
                           .table(ptnCSXMMeasureItem)
                           .appendNew({{pfnIsQuantifiableBill, true},
+                                      {pfnEstiStyle, int(MeasureEstiStyle::ByNormItems)},
                                       {pfnCode, code},
                                       {pfnDescription, description},
                                       {pfnUnit, unit},

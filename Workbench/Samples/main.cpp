@@ -74,12 +74,27 @@ void fill(IKPFJobService& job, const QJsonValue& unit)
     auto& templates = job.service<IKPFTemplateService>();
     if (const QString name = unit["measureTemplate"].toString(); !name.isEmpty())
         templates.loadMeasureTemplate(templates.templatePath(name, CSX));
-    for (const QJsonValue& item : unit["otherItems"].toArray())
+    // An item with a ratio is priced on its base; the others carry their amount.
+    for (const QJsonValue& item : unit["otherItems"].toArray()) {
+        const WLXRecord row =
+            job.model()
+                .table(ptnOtherItem)
+                .appendNew({{pfnDescription, item["name"].toString()}, {pfnOtherItemTypeID, item["type"].toInt()}});
+        if (item["ratio"].isDouble()) {
+            row.setAsFloat(pfnBaseAmount, item["base"].toDouble());
+            row.setAsFloat(pfnCostRatio, item["ratio"].toDouble());
+        } else {
+            row.setAsFloat(pfnAmount, item["amount"].toDouble());
+        }
+    }
+    for (const QJsonValue& row : unit["dayWork"].toArray())
         job.model()
-            .table(ptnOtherItem)
-            .appendNew({{pfnDescription, item["name"].toString()},
-                        {pfnOtherItemTypeID, item["type"].toInt()},
-                        {pfnAmount, item["amount"].toDouble()}});
+            .table(ptnDayWork)
+            .appendNew({{pfnDescription, row["name"].toString()},
+                        {pfnDayWorkTypeID, row["type"].toInt()},
+                        {pfnUnit, row["unit"].toString()},
+                        {pfnQuantity, row["quantity"].toDouble()},
+                        {pfnRate, row["rate"].toDouble()}});
 
     addDustControl(job.model(), unit["dustControl"]);
 

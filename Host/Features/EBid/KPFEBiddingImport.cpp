@@ -105,7 +105,13 @@ public:
     {
         buildMeasures();
         for (const WLXRecord& item : m_unit.table(ptnOtherItem).records())
-            appendCopy(m_project.table(ptnOtherItem), item, {pfnDescription, pfnOtherItemTypeID, pfnAmount});
+            appendCopy(m_project.table(ptnOtherItem), item,
+                       {pfnCode, pfnDescription, pfnOtherItemTypeID, pfnBaseAmount, pfnCostRatio, pfnAmount,
+                        pfnNotSumToAmount, pfnRemark});
+        // A day-work row's amount follows from its quantity and rate.
+        for (const WLXRecord& row : m_unit.table(ptnDayWork).records())
+            appendCopy(m_project.table(ptnDayWork), row,
+                       {pfnCode, pfnDescription, pfnDayWorkTypeID, pfnUnit, pfnQuantity, pfnRate, pfnRemark});
         buildSummary();
         buildSubItemWorks();
     }
@@ -148,10 +154,15 @@ private:
     void buildMeasures()
     {
         const WLXTable measures = m_unit.table(ptnCSXMMeasureItem);
+        const WLXTable formulas = m_unit.table(ptnCSXMFormulaEstiItem);
+        // The file does not say how a measure is priced; a formula tells.
         for (const WLXRecord& item : measures.records())
-            appendBillItem(ptnCSXMMeasureItem, item,
-                           {{pfnMeasureItemTypeID, item.value(pfnMeasureItemTypeID)},
-                            {pfnIsQuantifiableBill, item.asBoolean(pfnIsQuantifiableBill)}});
+            appendBillItem(
+                ptnCSXMMeasureItem, item,
+                {{pfnMeasureItemTypeID, item.value(pfnMeasureItemTypeID)},
+                 {pfnIsQuantifiableBill, item.asBoolean(pfnIsQuantifiableBill)},
+                 {pfnEstiStyle, int(formulas.locate(pfnMeasureItemID, item.id()) ? MeasureEstiStyle::Formula
+                                                                                 : MeasureEstiStyle::ByNormItems)}});
         for (const WLXRecord& item : measures.createRecordList("PID <> NULL")) {
             if (const WLXRecord parent = measures.findByID(item.asInteger(pfnPID));
                 parent && parent.recNo() < item.recNo())

@@ -39,10 +39,32 @@ void IKPFClipboard::replaceHandler(std::unique_ptr<IKPFCopyHandler> handler)
         *installed = std::move(handler);
 }
 
+void IKPFClipboard::removeHandler(const QString& format)
+{
+    m_handlers.erase(std::remove_if(m_handlers.begin(), m_handlers.end(),
+                                    [&](const auto& each) { return sameText(each->format, format); }),
+                     m_handlers.end());
+}
+
+QList<IKPFCopyHandler*> IKPFClipboard::handlers() const
+{
+    QList<IKPFCopyHandler*> list;
+    for (const auto& handler : m_handlers)
+        list << handler.get();
+    return list;
+}
+
 WLXRecordList IKPFClipboard::copy(const WLXRecordList& rows)
 {
     m_model = WLXModel::create();
     m_rows = m_tops = {};
+    m_sourceTable = {};
+    if (rows.isEmpty())
+        return {};
+    for (const auto& handler : m_handlers) {
+        if (rows.first().isSelfName(handler->tableName) && !handler->needHandled(rows))
+            return {};
+    }
     m_sourceTable = rows.first().table();
     WLXRecordList chosen;
     for (const WLXRecord& row : rows) {

@@ -12,6 +12,8 @@ public:
     IKPFCopyHandler(QString format, QString tableName) : format(std::move(format)), tableName(std::move(tableName)) {}
     virtual ~IKPFCopyHandler() = default;
 
+    /// Whether rows of this kind may be copied at all; the host copies any.
+    virtual bool needHandled(const WLXRecordList& /*records*/) { return true; }
     virtual void afterCopy(const WLXModel& /*clipboardModel*/) {}
 
     const QString format;
@@ -36,8 +38,13 @@ public:
 
     /// Takes the place of the handler of the same format, if there is one.
     void replaceHandler(std::unique_ptr<IKPFCopyHandler> handler);
+    void addHandler(std::unique_ptr<IKPFCopyHandler> handler) { m_handlers.push_back(std::move(handler)); }
+    /// Takes out every handler of the format, compared without regard to case.
+    void removeHandler(const QString& format);
+    /// In the order in which they are asked.
+    QList<IKPFCopyHandler*> handlers() const;
 
-    /// Takes the rows of the first one's table, and gives them.
+    /// Takes the rows of the first one's table, and gives them; nothing when a handler of that table declines them.
     WLXRecordList copy(const WLXRecordList& rows);
     /// The table of the copied rows; empty while there are none.
     WLXTable sourceTable() const { return m_sourceTable; }

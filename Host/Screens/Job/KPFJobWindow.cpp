@@ -3,6 +3,8 @@
 #include "Host/Screens/Fees/KPFFeePages.h"
 #include "Host/Screens/Job/KPFBQPage.h"
 #include "Host/Screens/KPFFrameURLs.h"
+#include "Host/Screens/Measures/KPFMeasurePage.h"
+#include "Host/Screens/Others/KPFOtherPages.h"
 #include "Host/Screens/Resources/KPFResourcePage.h"
 
 namespace {
@@ -13,6 +15,8 @@ protected:
     void registerFrameFactory(IZKRFrameFactories* pages) override
     {
         pages->add<KPFBQGroupFrame>(fnBQGroupFrame, "分部分项");
+        pages->add<KPFMeasureGroupFrame>(fnMeasureGroupFrame, "措施项目");
+        pages->add<KPFOtherGroupFrame>(fnOtherGroupFrame, "其他项目");
         pages->add<KPFResSumGroupFrame>(fnResSumGroupFrame, "人材机汇总");
         pages->add<KPFCostRatioModuleFrame>(fnCostRatioModuleFrame, "取费设置");
         pages->add<KPFSummaryGroupFrame>(fnSummaryGroupFrame, "费用汇总");

@@ -11,6 +11,8 @@
 #include "Source/Entry/Options/KPFDorvaOptionPages.h"
 #include "Source/Job/Features/KPFDorvaTitleSpecFrame.h"
 #include "Source/Job/KPFDorvaFBFXGridFrameExtension.h"
+#include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtension.h"
+#include "Source/Job/Others/KPFDorvaOtherItemsExtensions.h"
 #include "Source/Resource/Grids/KPFDorvaResourceGrids.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
 
@@ -57,6 +59,12 @@ void KPFDorvaJobUIPlugin::registerExtensions()
     add<KPFDorvaOptionFrameExtension>(JobURL::jobOptionFrameURL());
     add<KPFDorvaFBFXGridFrameExtension>(JobURL::bqGridFrameURL());
     add<KPFDorvaBQSlaveGroupFrameExtension>(JobURL::bqSlaveGroupFrameURL());
+    add<KPFDorvaOtherGroupFrameExtension>(JobURL::otherModuleGroupFrameURL());
+    add<KPFDorvaOtherGridFrameExtension>(JobURL::otherGridFrameURL());
+    add<KPFDorvaProvisionalAmountGridFrameExtension>(JobURL::provisionalAmountGridFrameURL());
+    add<KPFDorvaProjectProvisionalResGridFrameExtension>(JobURL::projectProvisionalResGridFrameURL());
+    add<KPFDorvaDayWorkGridFrameExtension>(JobURL::dayWorkGridFrameFrameURL());
+    add<KPFDorvaCSXMGridFrameExtension>(JobURL::measureGridFrameURL());
     add<KPFDorvaMeasureSlaveGroupFrameExtension>(JobURL::measureSlaveGroupFrameURL());
     for (const QString& url :
          {JobURL::bqQuantityDetailFrameURL(), JobURL::measureRateDetailGridFrameURL(), JobURL::measureGridFrameURL(),
@@ -79,6 +87,8 @@ void KPFDorvaJobUIPlugin::registerExtensions()
     add<KPFDorvaSummaryGridFrameExtension>(JobURL::summaryGridFrameURL());
     add<KPFDorvaCostRatioGridFrameExtension>(JobURL::jobCostRatioGridFrameURL());
     add<KPFDorvaCostConditionGridFrameExtension>(JobURL::jobCostConditionGridFrameURL());
+    add<KPFDorvaBaseMeasureGroupFrameExtension>(JobURL::measureModuleGroupFrameURL());
+    add<KPFDorvaOverallServiceCostGridFrameExtension>(JobURL::overallServiceCostGridFrameURL());
 }
 
 void KPFDorvaBidUIPlugin::registerExtensions()

@@ -4,6 +4,7 @@
     "Code: text",
     "Description: text",
     "MeasureItemTypeID: int",
+    "EstiStyle: int default 1",
     "Unit: text default '项'",
     "QuantityExpr: text default '1'"], "rows": [
     {"Code": "JC-01", "Description": "夜间施工增加费", "MeasureItemTypeID": 12},

@@ -1,0 +1,286 @@
+#include "Host/Screens/Measures/KPFMeasureGridFrame.h"
+
+#include "Host/Features/Items/KPFItemTables.h"
+#include "Host/Features/NormLibrary/KPFNormItemService.h"
+#include "Host/Screens/Conversion/KPFResBatchConvForm.h"
+#include "Host/Screens/Job/KPFBQGridFrame.h"
+#include "Host/Screens/Job/KPFOverHighForm.h"
+#include "Host/UI/ZKRFrameExtension.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+
+namespace {
+
+/// The quantity of the measure item above.
+constexpr char kMeasureQuantity[] = "QDL";
+
+class KPFMeasureGridEventHandler : public KPFGridEventHandler
+{
+public:
+    explicit KPFMeasureGridEventHandler(IKPFJobService& job) : m_job(job) {}
+
+    void onQueryCellAttribute(const WLXGridCell& cell, int role, QVariant& value, bool&) override
+    {
+        if (role == Qt::BackgroundRole && cell.isTable(ptnCSXMMeasureItemTitle))
+            value = QBrush(QColor(0xe9, 0xe6, 0xf5));
+        else if (role == Qt::BackgroundRole && cell.isTable(ptnCSXMMeasureItem))
+            value = QBrush(QColor(0xee, 0xf5, 0xfb));
+    }
+
+    void onQueryEditStyle(const WLXGridCell& cell, ZKREditStyle& style, bool& handled) override
+    {
+        if (cell.isTable(ptnCSXMMeasureItem) && cell.isField(pfnEstiStyle)) {
+            style = ZKREditStyle::DropDownList;
+            handled = true;
+        }
+    }
+
+    /// Leaves the list open to a region's handler, which may narrow it.
+    void onGetDropDownList(const WLXGridCell& cell, QStringList& items, QStringList& values, bool&) override
+    {
+        if (!cell.isTable(ptnCSXMMeasureItem) || !cell.isField(pfnEstiStyle))
+            return;
+        items.clear();
+        values.clear();
+        for (const auto& [style, text] : measureEstiStyles()) {
+            items << text;
+            values << QString::number(int(style));
+        }
+    }
+
+    void onQueryCellValue(const WLXGridCell& cell, QVariant& value, bool&) override
+    {
+        if (!cell.isTable(ptnCSXMMeasureItem) || !cell.isField(pfnEstiStyle) || cell.field.isNull())
+            return;
+        for (const auto& [style, text] : measureEstiStyles()) {
+            if (int(style) == cell.field.asInteger())
+                value = text;
+        }
+    }
+
+    void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&, bool& handled) override
+    {
+        if (!cell.isTable(ptnCSXMNormItem) || !cell.isField(pfnCode))
+            return;
+        // Entering the same code again would wipe the item's conversions.
+        if (value.toString() != cell.field.asString())
+            m_job.service<IKPFNormItemSmartInput>().fillByCode(cell.record, value.toString());
+        handled = true;
+    }
+
+private:
+    IKPFJobService& m_job;
+};
+
+} // namespace
+
+QList<QPair<MeasureEstiStyle, QString>> measureEstiStyles()
+{
+    return {{MeasureEstiStyle::Formula, "计算公式组价"},
+            {MeasureEstiStyle::ByNormItems, "定额组价"},
+            {MeasureEstiStyle::ByBQItems, "清单组价"},
+            {MeasureEstiStyle::ByQuantity, "实物量组价"},
+            {MeasureEstiStyle::ByRatio, "费率组价"}};
+}
+
+/// Above the grid, the measure template that the measures came from, as the region words it.
+void KPFMeasureGridFrame::createFrameLayout(QBoxLayout* layout)
+{
+    auto* label = new QLabel(this);
+    label->setObjectName("MeasureTemplate");
+    label->setTextFormat(Qt::RichText);
+    label->setContentsMargins(6, 3, 6, 3);
+    const auto show = [this, label] {
+        const QString name = getJobService()->model().table(ptnOptionEx).first().asString(pfnMeasureTplFileName);
+        const QVariant worded = queryOption(c_sGetRegionTplFileName, name);
+        label->setText("措施模板：" + (worded.isValid() ? worded.toString() : name));
+    };
+    show();
+    layout->addWidget(label);
+    KPFGridFrame::createFrameLayout(layout);
+    connect(getDataSource(), &WLXGridDataSource::synced, label, show);
+}
+
+std::vector<WLXView> KPFMeasureGridFrame::createViews()
+{
+    return {table(ptnCSXMMeasureItemTitle).createView(), table(ptnCSXMMeasureItem).createView(),
+            table(ptnCSXMFormulaEstiItem).createView(), table(ptnCSXMNormItem).createView()};
+}
+
+QString KPFMeasureGridFrame::getGridSettingFileName()
+{
+    return hostSettingFile("Measures.WLF");
+}
+
+std::unique_ptr<ZKRGridEventHandler> KPFMeasureGridFrame::createGridEventHandler()
+{
+    return std::make_unique<KPFMeasureGridEventHandler>(*getJobService());
+}
+
+void KPFMeasureGridFrame::createActions(IZKRActionContainer* actions)
+{
+    KPFGridFrame::createActions(actions);
+    m_clipboard = std::make_unique<IKPFClipboard>();
+    m_clipboard->addHandler(std::make_unique<KPFCopyMeasureItemHandler>());
+    if (auto* extension = qobject_cast<ZKRGridFrameExtension*>(getFrameExtension()))
+        extension->customizeClipboard(m_clipboard.get());
+
+    actions->add(actMeasureDelete, "删除", ":/HostIcons/Delete.png")
+        ->setWork(this, &KPFMeasureGridFrame::deleteSelection);
+    actions->add(actMeasureInsertTitle, "插入 标题", ":/HostIcons/InsertTitle.png")
+        ->setWork(this, &KPFMeasureGridFrame::insertTitle);
+    actions->add(actMeasureInsertItem, "插入 措施项", ":/HostIcons/InsertBQItem.png")
+        ->setWork(this, &KPFMeasureGridFrame::insertMeasureItem);
+    actions->add(actMeasureInsertNormItem, "插入 子目", ":/HostIcons/InsertNormItem.png")
+        ->setWork(this, &KPFMeasureGridFrame::insertNormItem);
+    actions->add(actMeasureCopy, "复制")->setWork(this, [this] { m_clipboard->copy(selectedRecords()); });
+    actions->add(actMeasurePaste, "粘贴")->setWork(this, [this] { paste(false); });
+    actions->add(actMeasurePasteAsChild, "粘贴为子项")->setWork(this, [this] { paste(true); });
+    actions->add(actMeasureOverHigh, "超高降效", ":/HostIcons/OverHigh.png")
+        ->setWork(this, &KPFMeasureGridFrame::showOverHigh);
+    actions->add(actMeasureOther, "其他", ":/HostIcons/Other.png");
+    actions->add(actMeasureBatchConv, "批量换算")->setWork(this, [this] { KPFResBatchConvForm::execute(*this); });
+    actions->add(actMeasureMoveNormToFBFX, "子目移到分部分项", ":/HostIcons/Other.png")
+        ->setWork(this, &KPFMeasureGridFrame::moveNormToFBFX);
+}
+
+IZKRToolBar* KPFMeasureGridFrame::createToolBar()
+{
+    IZKRToolBar* toolBar = newToolBar();
+    toolBar->addAction(RibbonGroup::Edit, actMeasureDelete);
+    for (const char* action : {actMeasureCopy, actMeasurePaste, actMeasurePasteAsChild})
+        toolBar->addAction(RibbonGroup::Edit, action, ZKRButtonKind::Small);
+    for (const char* action : {actMeasureInsertTitle, actMeasureInsertItem, actMeasureInsertNormItem})
+        toolBar->addAction(RibbonGroup::Norm, action);
+    for (const char* group : {RibbonGroup::AddCost, RibbonGroup::Minor})
+        toolBar->addGroup(group, zkrTr(group));
+    toolBar->addAction(RibbonGroup::AddCost, actMeasureOverHigh);
+    toolBar->addAction(RibbonGroup::Minor, actMeasureOther);
+    toolBar->addMenuEntry(actMeasureOther, actMeasureBatchConv);
+    return toolBar;
+}
+
+void KPFMeasureGridFrame::createPopupMenu(IZKRMenuBar* menu)
+{
+    for (const char* action : {actMeasureInsertTitle, actMeasureInsertItem, actMeasureInsertNormItem, actMeasureCopy,
+                               actMeasurePaste, actMeasureDelete})
+        menu->insertAction(action);
+    KPFGridFrame::createPopupMenu(menu);
+}
+
+void KPFMeasureGridFrame::updateActions()
+{
+    const auto enable = [this](const char* name, bool enabled) {
+        if (ZKRAction* action = getActionContainer()->find(name))
+            action->setEnabled(enabled);
+    };
+    const WLXRecord current = currentRecord();
+    enable(actMeasureInsertNormItem, bool(currentRowOf(table(ptnCSXMMeasureItem))));
+    enable(actMeasureDelete, bool(current));
+    enable(actMeasureCopy, current.isSelfName(ptnCSXMMeasureItem) || current.isSelfName(ptnCSXMNormItem));
+    enable(actMeasurePaste, bool(m_clipboard->sourceTable()) && bool(current));
+    enable(actMeasurePasteAsChild, bool(m_clipboard->sourceTable()) && current.isSelfName(ptnCSXMMeasureItem));
+    enable(actMeasureMoveNormToFBFX, current.isSelfName(ptnCSXMNormItem));
+}
+
+WLXRecord KPFMeasureGridFrame::currentRowOf(const WLXTable& wanted) const
+{
+    const WLXCustomRowNode* node = getDataSource()->findNode(currentRecord());
+    while (node && node->record().table() != wanted)
+        node = node->parent();
+    return node ? node->record() : WLXRecord();
+}
+
+/// After the current row of its table, else at the end.
+void KPFMeasureGridFrame::insertRow(const WLXTable& target, const WLXFieldValues& values)
+{
+    const WLXRecord row = target.newRecord();
+    for (const auto& [field, value] : values)
+        row.setValue(field, value);
+    const WLXRecord previous = currentRowOf(target);
+    target.insert(previous ? previous.recNo() + 1 : target.recordCount(), row);
+    getGrid()->setCurrentRecord(row);
+}
+
+void KPFMeasureGridFrame::insertTitle()
+{
+    insertRow(table(ptnCSXMMeasureItemTitle), {{pfnDescription, "措施项目"}});
+}
+
+void KPFMeasureGridFrame::insertMeasureItem()
+{
+    const WLXTable titles = table(ptnCSXMMeasureItemTitle);
+    WLXRecord title = currentRowOf(titles);
+    if (!title)
+        title = titles.first();
+    if (!title) {
+        insertTitle();
+        title = currentRecord();
+    }
+    insertRow(table(ptnCSXMMeasureItem), {{pfnMeasureItemTitleID, title.id()},
+                                          {pfnIsQuantifiableBill, true},
+                                          {pfnEstiStyle, int(MeasureEstiStyle::ByNormItems)},
+                                          {pfnUnit, "项"},
+                                          {pfnQuantityExpr, 1}});
+}
+
+void KPFMeasureGridFrame::insertNormItem()
+{
+    if (const WLXRecord measure = currentRowOf(table(ptnCSXMMeasureItem)))
+        insertRow(table(ptnCSXMNormItem), {{pfnMeasureItemID, measure.id()}, {pfnQuantityExpr, kMeasureQuantity}});
+}
+
+void KPFMeasureGridFrame::deleteSelection()
+{
+    const WLXRecordList doomed = selectedRecords();
+    if (!doomed.isEmpty() &&
+        confirm(QString("确定要删除选中的 %1 行及其下级内容吗？").arg(doomed.count())) == kAnswerYes)
+        getJobService()->model().batchRemoveRecord(doomed);
+}
+
+/// Norm items go under the measure item in question, measure items under its title or, as a child, under itself.
+void KPFMeasureGridFrame::paste(bool asChild)
+{
+    const WLXTable copied = m_clipboard->sourceTable();
+    if (!copied)
+        return;
+    const WLXTable measures = table(ptnCSXMMeasureItem);
+    const WLXRecord parent = copied.isSelfName(ptnCSXMNormItem) || asChild
+                                 ? currentRowOf(measures)
+                                 : currentRowOf(table(ptnCSXMMeasureItemTitle));
+    if (parent)
+        getGrid()->setCurrentRecord(m_clipboard->paste(parent));
+}
+
+/// The norm item leaves the measures for a BQ item of its own at the end of the sub-item works.
+void KPFMeasureGridFrame::moveNormToFBFX()
+{
+    const WLXRecord item = currentRecord();
+    if (!item.isSelfName(ptnCSXMNormItem))
+        return;
+    const WLXModel model = item.model();
+    const WLXTable titles = directTitleTable(model);
+    const WLXTable bqItems = model.findTable(ptnFBFXBQItem);
+    WLXUpdateGuard update(model);
+    item.setValue(pfnQuantityExpr, item.value(pfnQuantityExpr));
+    WLXRecord parent = titles.first();
+    if (bqItems)
+        parent = bqItems.appendNew({{pfnBQItemTitleID, parent.id()},
+                                    {pfnDescription, item.value(pfnDescription)},
+                                    {pfnUnit, item.value(pfnUnit)},
+                                    {pfnQuantityExpr, item.asFloat(pfnQuantity)}});
+    IKPFClipboard carrier;
+    carrier.copy({item});
+    carrier.paste(parent);
+    item.Delete();
+    update.commit();
+}
+
+void KPFMeasureGridFrame::showOverHigh()
+{
+    if (!getJobService()->service<KPFOverHighService>().mayRun())
+        return;
+    KPFOverHighForm form(*getJobService(), this, uiService());
+    KPFCustomTitleDialog::run(form, this);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Host/Features/Items/KPFClipboard.h"
+#include "Host/UI/Grid/ZKRGridFrame.h"
+
+inline constexpr char actMeasureInsertTitle[] = "Measure_Insert";
+inline constexpr char actMeasureInsertItem[] = "Insert";
+inline constexpr char actMeasureInsertNormItem[] = "Measure_InsertNormItem";
+inline constexpr char actMeasureDelete[] = "Measure_Delete";
+inline constexpr char actMeasureCopy[] = "Copy";
+inline constexpr char actMeasurePaste[] = "Paste";
+inline constexpr char actMeasurePasteAsChild[] = "PasteAsChild";
+inline constexpr char actMeasureOverHigh[] = "Measure_OverHigh";
+inline constexpr char actMeasureMoveNormToFBFX[] = "actMeasureMoveNormToFBFX";
+inline constexpr char actMeasureOther[] = "Measure_Other";
+inline constexpr char actMeasureBatchConv[] = "BatchConv";
+
+// The measures frame's options.
+/// The text shown after the name of the measure template, which is the argument.
+inline constexpr char c_sGetRegionTplFileName[] = "GetRegionTplFileName";
+inline constexpr char c_sNotShowQuery[] = "NotShowQuery";
+inline constexpr char c_sHideAddiCostAction[] = "HideAddiCostAction";
+inline constexpr char c_sCanInsertBQ[] = "CanInsertBQ";
+
+/// The clipboard format of measure rows.
+inline constexpr char c_sMeasureItemFmtStr[] = "MultiVersion_措施项目";
+
+struct KPFCopyMeasureItemHandler : IKPFCopyHandler
+{
+    KPFCopyMeasureItemHandler() : IKPFCopyHandler(c_sMeasureItemFmtStr, ptnCSXMMeasureItem) {}
+};
+
+/// The texts of the measure items' pricing styles, in the order of the drop-down.
+QList<QPair<MeasureEstiStyle, QString>> measureEstiStyles();
+
+/// The measures of a unit project: titles, measure items (which may nest), their formulas and their norm items.
+class KPFMeasureGridFrame : public KPFGridFrame
+{
+    Q_OBJECT
+
+protected:
+    void createFrameLayout(QBoxLayout* layout) override;
+    std::vector<WLXView> createViews() override;
+    QString getGridSettingFileName() override;
+    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override;
+    void createActions(IZKRActionContainer* actions) override;
+    IZKRToolBar* createToolBar() override;
+    void createPopupMenu(IZKRMenuBar* menu) override;
+    void updateActions() override;
+
+private:
+    WLXTable table(const char* name) const { return getJobService()->model().table(name); }
+    /// The row of the table that the current row is, or stands under.
+    WLXRecord currentRowOf(const WLXTable& table) const;
+    void insertRow(const WLXTable& table, const WLXFieldValues& values);
+
+    void insertTitle();
+    void insertMeasureItem();
+    void insertNormItem();
+    void deleteSelection();
+    void paste(bool asChild);
+    void moveNormToFBFX();
+    void showOverHigh();
+
+    std::unique_ptr<IKPFClipboard> m_clipboard;
+};

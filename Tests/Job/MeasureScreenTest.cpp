@@ -1,0 +1,247 @@
+#include "Host/Screens/Job/KPFBQGridFrame.h"
+#include "Host/Screens/Measures/KPFMeasureGridFrame.h"
+#include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtension.h"
+#include "Tests/Support/TestProject.h"
+
+#include <QLabel>
+
+namespace {
+
+using JobURL = KPFJobFrameURLUtils;
+
+ZKRGridFrame* measureFrame(TestProject& p)
+{
+    p.grid(JobURL::measureGridFrameURL());
+    return qobject_cast<ZKRGridFrame*>(p.window().getFrameByURL(JobURL::measureGridFrameURL()));
+}
+
+bool hasColumn(ZKRGridFrame* frame, const QString& identity)
+{
+    return KPFBaseGridSettingUtils::indexOfCol(frame->getDataSource()->gridSetting(), identity) >= 0;
+}
+
+bool isEnabled(ZKRGridFrame* frame, const QString& action)
+{
+    settle();
+    frame->refreshActions();
+    return frame->getActionContainer()->find(action)->isEnabled();
+}
+
+double summaryAmount(const TestProject& p, const QString& code)
+{
+    return p.table(ptnSummary).locate(pfnCode, code).asFloat(pfnAmount);
+}
+
+} // namespace
+
+TEST(MeasuresPage, PricesMeasuresByNormItemsAndFormulasIntoTheFeeSummary)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    const WLXRecord scaffold = p.add.measure("011701001001", 100, "综合脚手架", "m2");
+    p.add.customNormItem("B-1", "QDL");
+    p.add.resource("R-1", CostType::Labor, 12.5, "工日");
+    p.add.detail("R-1", 1);
+    const WLXRecord formulaItem = p.table(ptnCSXMMeasureItem).appendNew({{pfnDescription, "安全文明施工费"}});
+    p.table(ptnCSXMFormulaEstiItem)
+        .appendNew({{pfnMeasureItemID, formulaItem.id()}, {pfnBaseAmount, "1000"}, {pfnCostRatio, 3.5}});
+
+    KPFGridDriver grid = p.grid(JobURL::measureGridFrameURL());
+    // Labour alone, 100 m2 at 12.50, before the item's overhead and profit.
+    const double byNorms = scaffold.asFloat(pfnAmount);
+    EXPECT_GE(byNorms, 1250);
+    EXPECT_EQ(grid.text(grid.row("综合脚手架"), cidAmount), QString::number(byNorms, 'f', 2));
+    EXPECT_EQ(grid.text(grid.row("安全文明施工费"), cidAmount), "35.00");
+    EXPECT_DOUBLE_EQ(summaryAmount(p, "B"), byNorms + 35);
+
+    // A ratio changed on the page reaches the summary; a bad one changes nothing.
+    const int formulaRow = grid.row(p.table(ptnCSXMFormulaEstiItem).first());
+    grid.type(formulaRow, cidCostRatio, "4");
+    EXPECT_DOUBLE_EQ(summaryAmount(p, "B"), byNorms + 40);
+    grid.type(formulaRow, cidCostRatio, "abc");
+    EXPECT_DOUBLE_EQ(summaryAmount(p, "B"), byNorms + 40);
+    EXPECT_THAT(p.prompt.takeMessages(), testing::SizeIs(1));
+}
+
+TEST(MeasuresPage, RemovesTheColumnsThatTheSeriesDoesNotUse)
+{
+    struct Case
+    {
+        Options options;
+        QStringList gone;
+        QStringList kept;
+    };
+    const Case cases[] = {
+        {Options(NormDB::Building2006), {cidSpec, cidUsage, cidLimitingRate}, {cidOverHighFilterType}},
+        {Options(NormDB::RepairBuilding2021),
+         {cidLimitingRate, cidOverHighFilterType, "夜间施工增加费单价"},
+         {cidSpec}},
+        {Options(NormDB::Building2009), {cidUsage, cidLimitingRate}, {cidSpec, cidOverHighFilterType}},
+        {Options(NormDB::Building2000).with(PricingMode::Norm), {}, {cidSpec, cidUsage, cidLimitingRate}},
+    };
+    for (const Case& c : cases) {
+        TestProject p{c.options};
+        ZKRGridFrame* frame = measureFrame(p);
+        for (const QString& column : c.gone)
+            EXPECT_FALSE(hasColumn(frame, column)) << c.options.normDBID << column.toStdString();
+        for (const QString& column : c.kept)
+            EXPECT_TRUE(hasColumn(frame, column)) << c.options.normDBID << column.toStdString();
+    }
+}
+
+TEST(MeasuresPage, AnswersTheFrameOptionsBySeries)
+{
+    const std::tuple<Options, QVariant, QVariant, QVariant> cases[] = {
+        {Options(NormDB::Building2018), true, false, true},
+        {Options(NormDB::Building2009), QVariant(), QVariant(), true},
+        {Options(NormDB::Building2006), QVariant(), false, false},
+        {Options(NormDB::Building2018).with(BQEstiStyle::Estimate2019), QVariant(), QVariant(), true},
+    };
+    for (const auto& [options, notShowQuery, canInsertBQ, importFWQ] : cases) {
+        TestProject p{options};
+        ZKRGridFrame* frame = measureFrame(p);
+        EXPECT_EQ(frame->queryOption(c_sNotShowQuery), notShowQuery) << options.normDBID;
+        EXPECT_EQ(frame->queryOption(c_sCanInsertBQ), canInsertBQ) << options.normDBID;
+        EXPECT_EQ(frame->queryOption(c_sIsNeedImportFWQNTZF), importFWQ) << options.normDBID;
+        EXPECT_EQ(frame->queryOption(c_sHideAddiCostAction), true);
+    }
+}
+
+TEST(MeasuresPage, KeepsInsertPasteAndCopyAwayFromItemsThatNormItemsPrice)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    const WLXRecord byFormula = p.add.measure("JC-01", 1, "夜间施工增加费");
+    byFormula.setValue(pfnEstiStyle, int(MeasureEstiStyle::Formula));
+    const WLXRecord byNorms = p.add.measure("011701001001", 10, "综合脚手架");
+    byNorms.setValue(pfnEstiStyle, int(MeasureEstiStyle::ByNormItems));
+    p.add.customNormItem("B-1", "QDL");
+    ZKRGridFrame* frame = measureFrame(p);
+    KPFGridDriver grid = p.grid(JobURL::measureGridFrameURL());
+
+    grid.select(grid.row(byFormula));
+    EXPECT_TRUE(isEnabled(frame, actMeasureInsertItem));
+    frame->getActionContainer()->find(actMeasureCopy)->trigger();
+    EXPECT_TRUE(isEnabled(frame, actMeasurePaste));
+
+    for (const WLXRecord& declined : {byNorms, p.table(ptnCSXMNormItem).first()}) {
+        grid.select(grid.row(declined));
+        EXPECT_FALSE(isEnabled(frame, actMeasureInsertItem));
+        EXPECT_FALSE(isEnabled(frame, actMeasurePaste));
+    }
+    // The copy of a measure that norm items price is declined, so nothing is left to paste.
+    grid.select(grid.row(byNorms));
+    frame->getActionContainer()->find(actMeasureCopy)->trigger();
+    grid.select(grid.row(byFormula));
+    EXPECT_FALSE(isEnabled(frame, actMeasurePaste));
+}
+
+TEST(MeasuresPage, OffersTheSeriesItsActionsOnTheRibbon)
+{
+    const std::pair<Options, QStringList> cases[] = {
+        {Options(NormDB::Building2006), {actMeasureBatchConv, actBatchSetOverHighFilterType, actMeasureMoveNormToFBFX}},
+        {Options(NormDB::Building2006).with(JobMode::StandardEsti), {actMeasureBatchConv}},
+        {Options(NormDB::Building2018), {}},
+        {Options(NormDB::Building2009), {actMeasureBatchConv}},
+    };
+    for (const auto& [options, entries] : cases) {
+        TestProject p{options};
+        ZKRGridFrame* frame = measureFrame(p);
+        QStringList shown;
+        for (const ZKRAction* entry : frame->getActionContainer()->find(actMeasureOther)->entries())
+            shown << entry->getName();
+        EXPECT_EQ(shown, entries) << options.normDBID;
+        EXPECT_FALSE(frame->getActionContainer()->find(actMeasureOverHigh)->isVisible());
+    }
+}
+
+TEST(MeasuresHandler, NarrowsPricingStylesFixesNormPricesAndRoundsRatios)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    const WLXRecord measure = p.add.measure("JC-01", 1, "夜间施工增加费");
+    p.add.customNormItem("B-1", "QDL");
+    p.table(ptnCSXMFormulaEstiItem).appendNew({{pfnMeasureItemID, measure.id()}, {pfnBaseAmount, "100"}});
+    KPFGridDriver grid = p.grid(JobURL::measureGridFrameURL());
+
+    EXPECT_EQ(grid.choices(grid.row(measure), cidEstiStyle), (QStringList{"计算公式组价", "实物量组价", "费率组价"}));
+    EXPECT_FALSE(grid.isEditable(grid.row(p.table(ptnCSXMNormItem).first()), cidNormLaborRate));
+
+    const WLXRecord formula = p.table(ptnCSXMFormulaEstiItem).first();
+    const std::pair<QString, QVariant> ratios[] = {{"2.12345678", 2.123457}, {" 3 ", 3.0}};
+    for (const auto& [typed, stored] : ratios) {
+        grid.type(grid.row(formula), cidCostRatio, typed);
+        EXPECT_DOUBLE_EQ(formula.asFloat(pfnCostRatio), stored.toDouble()) << typed.toStdString();
+    }
+}
+
+TEST(MeasuresHandler, LeavesRatiosAndStylesAloneOutsideThe2018Rules)
+{
+    TestProject p{Options(NormDB::Building2009)};
+    const WLXRecord measure = p.add.measure("JC-01", 1, "夜间施工增加费");
+    const WLXRecord normItem = p.add.customNormItem("B-1", "QDL");
+    p.table(ptnCSXMFormulaEstiItem).appendNew({{pfnMeasureItemID, measure.id()}, {pfnBaseAmount, "100"}});
+    KPFGridDriver grid = p.grid(JobURL::measureGridFrameURL());
+    EXPECT_EQ(grid.choices(grid.row(measure), cidEstiStyle).count(), measureEstiStyles().count());
+    // A norm item's prices come from its details in every series; a measure item's cells stay the host's.
+    const auto editorMode = [&](const WLXRecord& record) {
+        WLXGridCell cell;
+        cell.record = record;
+        cell.field = record.field(pfnLaborAmount);
+        if (record.isSelfName(ptnCSXMNormItem))
+            cell.field = record.field(pfnLaborRate);
+        bool editable = true;
+        const bool handled = measureFrame(p)->getDataSource()->editorModeListeners().ask(
+            &ZKRGridEventHandler::onQueryEditorMode, cell, editable);
+        return handled && !editable;
+    };
+    EXPECT_TRUE(editorMode(normItem));
+    EXPECT_FALSE(editorMode(measure));
+    const WLXRecord formula = p.table(ptnCSXMFormulaEstiItem).first();
+    grid.type(grid.row(formula), cidCostRatio, "2.12345678");
+    EXPECT_DOUBLE_EQ(formula.asFloat(pfnCostRatio), 2.12345678);
+}
+
+TEST(MeasuresPage, NamesItsTemplateAsTheRulesWordIt)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"2018",
+         "措施模板：民用建筑   <span style='color:red';>根据2018版计价依据，单价措施应在分部分项界面记取</span>"},
+        {"2009", "措施模板："},
+    };
+    for (const auto& [sample, caption] : cases) {
+        TestProject p{sample};
+        measureFrame(p);
+        EXPECT_EQ(
+            p.window().getFrameByURL(JobURL::measureGridFrameURL())->findChild<QLabel*>("MeasureTemplate")->text(),
+            caption);
+    }
+}
+
+TEST(MeasuresPage, ActionsAreHarmlessWithoutRowsOrWithAnOrphanNormItem)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    for (const char* table : {ptnCSXMMeasureItem, ptnCSXMMeasureItemTitle})
+        p.table(table).clear();
+    ZKRGridFrame* frame = measureFrame(p);
+    const QStringList harmless{actMeasureInsertNormItem, actMeasureCopy,           actMeasurePaste,
+                               actMeasurePasteAsChild,   actMeasureMoveNormToFBFX, actMeasureDelete};
+    // Each is run as if its state had been left enabled.
+    const auto force = [frame](const QString& name) {
+        ZKRAction* action = frame->getActionContainer()->find(name);
+        action->setEnabled(true);
+        action->trigger();
+        settle();
+    };
+    for (const QString& name : harmless)
+        force(name);
+    EXPECT_EQ(p.table(ptnCSXMNormItem).recordCount(), 0);
+
+    // A norm item whose measure item is gone can still leave for the sub-item works.
+    const WLXRecord orphan = p.table(ptnCSXMNormItem).appendNew({{pfnCode, "B-9"}, {pfnQuantityExpr, 2}});
+    KPFGridDriver grid = p.grid(JobURL::measureGridFrameURL());
+    ASSERT_GE(grid.row(orphan), 0);
+    grid.select(grid.row(orphan));
+    for (const QString& name : harmless.mid(0, 5))
+        force(name);
+    EXPECT_EQ(p.table(ptnCSXMMeasureItem).recordCount(), 0);
+    EXPECT_EQ(p.table(ptnCSXMNormItem).recordCount(), 0);
+    EXPECT_TRUE(p.table(ptnFBFXNormItem).locate(pfnCode, "B-9"));
+}

@@ -1,0 +1,54 @@
+// The measures, other items and day-work of a bid, and what they add to the fee summary.
+#include "Workbench/Tour/KPFTour.h"
+
+namespace {
+
+using URL = KPFJobFrameURLUtils;
+
+double measuresTotal(const KPFTour& tour)
+{
+    double sum = 0;
+    for (const WLXRecord& item : tour.job().model().table(ptnCSXMMeasureItem).records())
+        sum += item.asFloat(pfnAmount);
+    return sum;
+}
+
+void walk(KPFTour& tour)
+{
+    tour.openSample("2018");
+    tour.step("Open the measures of the 2018 sample: two pricing styles are left out", [&] {
+        KPFGridDriver grid = tour.grid(URL::measureGridFrameURL());
+        const QStringList styles = grid.choices(grid.row("夜间施工增加费"), cidEstiStyle);
+        KPFTour::require(!styles.contains("定额组价") && !styles.contains("清单组价"), "only formula styles");
+        KPFTour::require(grid.text(grid.row("综合脚手架"), cidAmount).toDouble() > 0, "the scaffold is priced");
+    });
+    tour.step("Type a cost ratio with eight decimals: it is kept to six", [&] {
+        KPFGridDriver grid = tour.grid(URL::measureGridFrameURL());
+        const WLXRecord formula = tour.job().model().table(ptnCSXMFormulaEstiItem).first();
+        grid.type(grid.row(formula), cidCostRatio, "0.55555555");
+        KPFTour::require(formula.asFloat(pfnCostRatio) == 0.555556, "rounded to six decimals");
+    });
+    const double before = measuresTotal(tour);
+    tour.step("Switch the cost standard: the measures follow the new template", [&] {
+        KPFGridDriver conditions = tour.grid(URL::jobCostConditionGridFrameURL());
+        tour.prompt().willAnswer(kAnswerYes);
+        conditions.choose(conditions.row("取费标准"), "内容", "工业建筑");
+        tour.prompt().takeMessages();
+        tour.grid(URL::measureGridFrameURL());
+        KPFTour::require(measuresTotal(tour) != before, "the measures' total changes with the ratios");
+    });
+    tour.step("Day-work and the other items", [&] {
+        KPFGridDriver dayWork = tour.grid(URL::dayWorkGridFrameFrameURL());
+        KPFTour::require(dayWork.text(dayWork.row("普工"), cidTotal) == "3040.00", "20 days at 152");
+        tour.grid(URL::otherGridFrameURL());
+    });
+    tour.step("The fee summary carries measures, other items and day-work", [&] {
+        KPFGridDriver summary = tour.grid(URL::summaryGridFrameURL());
+        KPFTour::require(summary.text(summary.row("其他项目费"), "金额").toDouble() > 92000,
+                         "other items and day-work");
+    });
+}
+
+const KPFTour::Chapter chapter(85, walk);
+
+} // namespace
