@@ -106,10 +106,6 @@ public:
             urls << KPFURLUtils::connectURL({page, name}) << KPFURLUtils::connectURL({page, "Adjust" + name});
         return urls;
     }
-    static QString measureGridFrameURL()
-    {
-        return KPFURLUtils::connectURL({fnJob, "MeasureGroupFrame", "MeasureModuleFrame", fnMaster});
-    }
     static QString bqRateDetailGridFrameURL()
     {
         return KPFURLUtils::connectURL({bqSlaveGroupFrameURL(), fnRateDetailGridFrame});
