@@ -1,5 +1,6 @@
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/Measures/KPFMeasureGridFrame.h"
+#include "Source/CostRatio/Summary/KPFDorvaShortenDurationCostRatioForm.h"
 #include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtension.h"
 #include "Tests/Support/TestProject.h"
 
@@ -244,4 +245,29 @@ TEST(MeasuresPage, ActionsAreHarmlessWithoutRowsOrWithAnOrphanNormItem)
     EXPECT_EQ(p.table(ptnCSXMMeasureItem).recordCount(), 0);
     EXPECT_EQ(p.table(ptnCSXMNormItem).recordCount(), 0);
     EXPECT_TRUE(p.table(ptnFBFXNormItem).locate(pfnCode, "B-9"));
+}
+
+TEST(MeasuresHandler, OpensTheRatioOfAShorterPeriodInItsDescriptionCell)
+{
+    TestProject p{Options(NormDB::Building2006)};
+    p.job.option().setAsInteger("TradeTypeID", 1);
+    const WLXRecord shorter = p.add.measure("JC-05", 1, "缩短工期措施费(缩短10%)");
+    shorter.setAsInteger(pfnMeasureItemTypeID, 2);
+    const WLXRecord formula =
+        p.table(ptnCSXMFormulaEstiItem).appendNew({{pfnMeasureItemID, shorter.id()}, {pfnCostRatio, 0}});
+    const WLXRecord night = p.add.measure("JC-06", 1, "夜间施工增加费");
+    KPFGridDriver grid = p.grid(JobURL::measureGridFrameURL());
+
+    auto& box = grid.edit<ZKRWindowComboBoxEx>(grid.row(shorter), "名称");
+    auto* form = dynamic_cast<KPFDorvaShortenDurationCostRatioForm*>(box.popupWidget());
+    ASSERT_TRUE(form) << "the picker is the cell's drop-down";
+    box.showPopup();
+    settle();
+    KPFGridDriver::in(*form).toggle(1, "选择");
+    press(*form, "确定");
+    EXPECT_EQ(formula.asFloat(pfnCostRatio), 2.1);
+    EXPECT_EQ(shorter.asString(pfnDescription), "缩短工期措施费(缩短20%)");
+
+    EXPECT_THROW(grid.edit<ZKRWindowComboBoxEx>(grid.row(night), "名称"), KPFException)
+        << "another measure's description is typed as text";
 }

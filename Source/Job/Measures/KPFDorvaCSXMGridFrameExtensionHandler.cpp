@@ -1,6 +1,7 @@
 #include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtensionHandler.h"
 
 #include "Host/UI/Grid/WLXGridDataSource.h"
+#include "Source/CostRatio/Summary/KPFDorvaShortenDurationCostRatioForm.h"
 
 namespace {
 
@@ -51,6 +52,13 @@ void KPFDorvaCSXMGridFrameExtensionHandler::onGetDropDownList(const WLXGridCell&
         if (i < values.count())
             values.removeAt(i);
     }
+}
+
+void KPFDorvaCSXMGridFrameExtensionHandler::onGetDropDownWindow(const WLXGridCell& cell, ZKRWindowComboBoxEx* box,
+                                                                bool& handled)
+{
+    if (cell.field && cell.record && popupShortenDurationCostRatio(uiService(), m_job, box, cell.field, cell.record))
+        handled = true;
 }
 
 void KPFDorvaCSXMGridFrameExtensionHandler::onQueryEditorMode(const WLXGridCell& cell, bool& editable, bool& handled)

@@ -3,8 +3,9 @@
 #include "Host/UI/Grid/ZKRGridEventHandler.h"
 #include "Source/Entry/Common/KPFDorvaUtils.h"
 
-/// What the province's measure rows show and accept: the pricing styles allowed, fixed norm prices, the display of
-/// transport and height surcharges, and cost ratios kept to six decimals.
+/// What the province's measure rows show and accept: the pricing styles allowed, the ratio of a shorter construction
+/// period picked from a drop-down, fixed norm prices, the display of transport and height surcharges, and cost ratios
+/// kept to six decimals.
 class KPFDorvaCSXMGridFrameExtensionHandler : public KPFBaseCommonGridEventHandler
 {
 public:
@@ -13,6 +14,7 @@ public:
     void attachGridEvent(IZKRUIService* uiService, WLXGridDataSource* dataSource) override;
     void onQueryEditStyle(const WLXGridCell& cell, ZKREditStyle& style, bool& handled) override;
     void onGetDropDownList(const WLXGridCell& cell, QStringList& items, QStringList& values, bool& handled) override;
+    void onGetDropDownWindow(const WLXGridCell& cell, ZKRWindowComboBoxEx* box, bool& handled) override;
     void onQueryEditorMode(const WLXGridCell& cell, bool& editable, bool& handled) override;
     void onQueryCellValue(const WLXGridCell& cell, QVariant& value, bool& handled) override;
     void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool& accept, bool& handled) override;
