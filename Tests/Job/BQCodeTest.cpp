@@ -93,3 +93,32 @@ TEST(BQCodes, InstallationCodesComeFromTheFamilysBQDatabases)
     TestProject building{Options(NormDB::Building2018)};
     EXPECT_TRUE(building.job.plugin<IKPFBQItemServicePlugin>().hooks<IKPFQueryPreBQItemCodePlugin>().empty());
 }
+
+TEST(BQCodes, ReplacingAnItemDropsTheControlPriceOfTheOneBefore)
+{
+    // A replaced item keeps the limit only when it kept its own norm items and did not come from the library.
+    struct Case
+    {
+        int normDB;
+        bool keptNorms;
+        bool fromLibrary;
+        bool keepsLimit;
+    };
+    for (const auto& [normDB, keptNorms, fromLibrary, keepsLimit] : {
+             Case{NormDB::Building2018, true, false, true},
+             Case{NormDB::Building2018, false, false, false},
+             Case{NormDB::Building2018, true, true, false},
+             Case{NormDB::Building2009, false, true, true},
+         }) {
+        TestProject p{Options(normDB)};
+        const WLXRecord item = p.add.bqItem("010101001001", 1);
+        item.setAsFloat(pfnLimitingRate, 90);
+        IKPFBQItemServicePlugin& lists = p.job.plugin<IKPFBQItemServicePlugin>();
+        bool recode = true;
+        lists.call(&IKPFCustomBQCodeAfterReplaceBQItemsPlugin::customBQCodeAfterReplaceBQItems, recode);
+        lists.call(&IKPFAfterReplaceBQItemPlugin::doBeforeReplaceBQItem, item);
+        lists.call(&IKPFAfterReplaceBQItemPlugin::doAfterReplaceBQItem, 0, item, keptNorms, p.job.model(), fromLibrary);
+        EXPECT_FALSE(recode) << "the host keeps the codes";
+        EXPECT_EQ(item.isNull(pfnLimitingRate), !keepsLimit) << normDB << keptNorms << fromLibrary;
+    }
+}
