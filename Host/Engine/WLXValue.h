@@ -25,6 +25,13 @@ public:
     /// A pointer would otherwise pass for a boolean.
     WLXValue(const void*) = delete;
 
+    // Values are copied at nearly every step of a calculation. The variant's own copy calls through a table that the
+    // compiler inlines or not depending on the rest of the file; this one is a plain test of the kind.
+    WLXValue(const WLXValue& other) : m_value(copied(other.m_value)) {}
+    WLXValue(WLXValue&&) noexcept = default;
+    WLXValue& operator=(const WLXValue&) = default;
+    WLXValue& operator=(WLXValue&&) noexcept = default;
+
     static WLXValue fromVariant(const QVariant& value);
     QVariant toVariant() const;
 
@@ -63,9 +70,24 @@ public:
     static int compare(const WLXValue& a, const WLXValue& b);
 
 private:
+    using Storage = std::variant<std::monostate, bool, qint64, double, QString>;
+
+    static Storage copied(const Storage& value)
+    {
+        if (const auto* flag = std::get_if<bool>(&value))
+            return Storage(std::in_place_type<bool>, *flag);
+        if (const auto* integer = std::get_if<qint64>(&value))
+            return Storage(std::in_place_type<qint64>, *integer);
+        if (const auto* number = std::get_if<double>(&value))
+            return Storage(std::in_place_type<double>, *number);
+        if (const auto* text = std::get_if<QString>(&value))
+            return Storage(std::in_place_type<QString>, *text);
+        return Storage();
+    }
+
     bool convertToBoolean() const;
     qint64 convertToInt64() const;
     double convertToFloat() const;
 
-    std::variant<std::monostate, bool, qint64, double, QString> m_value;
+    Storage m_value;
 };

@@ -96,7 +96,7 @@ TEST(BQCodes, InstallationCodesComeFromTheFamilysBQDatabases)
     EXPECT_TRUE(building.job.plugin<IKPFBQItemServicePlugin>().hooks<IKPFQueryPreBQItemCodePlugin>().empty());
 }
 
-TEST(BQCodes, SystemItemsBehindTheirPrefixAndReplacedItems)
+TEST(BQCodes, SystemItemsBehindTheirPrefix)
 {
     TestProject p{Options(NormDB::Building2018)};
     auto& hooks = p.job.plugin<IKPFBQItemServicePlugin>();
@@ -116,18 +116,6 @@ TEST(BQCodes, SystemItemsBehindTheirPrefixAndReplacedItems)
         EXPECT_EQ(isSystem, c.isSystem) << c.code.toStdString();
         EXPECT_EQ(handled, c.isSystem) << c.code.toStdString();
         EXPECT_EQ(prefix + '|' + systemCode, c.prefixAndSystemCode) << c.code.toStdString();
-    }
-
-    bool recode = true;
-    hooks.call(&IKPFCustomBQCodeAfterReplaceBQItemsPlugin::customBQCodeAfterReplaceBQItems, recode);
-    EXPECT_FALSE(recode) << "the host keeps the codes";
-    const WLXRecord item = p.add.bqItem("010101001001", 1);
-    auto& replaced = *hooks.hooks<IKPFAfterReplaceBQItemPlugin>().at(0);
-    for (const auto& [kept, fromLibrary, limitKept] :
-         {std::tuple{true, false, true}, {true, true, false}, {false, false, false}}) {
-        item.setAsFloat(pfnLimitingRate, 0.9);
-        replaced.doAfterReplaceBQItem(0, item, kept, p.job.model(), fromLibrary);
-        EXPECT_EQ(!item.isNull(pfnLimitingRate), limitKept) << kept << fromLibrary;
     }
 }
 
@@ -159,4 +147,33 @@ TEST(BQCodes, OnlyQuantifiableMeasuresNumberWhenTheOptionSaysSo)
     measure.setAsBoolean(pfnIsQuantifiableBill, true);
     EXPECT_EQ(entered(p, "010101001"), "|010101001009");
     options.erase(options.begin());
+}
+
+TEST(BQCodes, ReplacingAnItemDropsTheControlPriceOfTheOneBefore)
+{
+    // A replaced item keeps the limit only when it kept its own norm items and did not come from the library.
+    struct Case
+    {
+        int normDB;
+        bool keptNorms;
+        bool fromLibrary;
+        bool keepsLimit;
+    };
+    for (const auto& [normDB, keptNorms, fromLibrary, keepsLimit] : {
+             Case{NormDB::Building2018, true, false, true},
+             Case{NormDB::Building2018, false, false, false},
+             Case{NormDB::Building2018, true, true, false},
+             Case{NormDB::Building2009, false, true, true},
+         }) {
+        TestProject p{Options(normDB)};
+        const WLXRecord item = p.add.bqItem("010101001001", 1);
+        item.setAsFloat(pfnLimitingRate, 90);
+        IKPFBQItemServicePlugin& lists = p.job.plugin<IKPFBQItemServicePlugin>();
+        bool recode = true;
+        lists.call(&IKPFCustomBQCodeAfterReplaceBQItemsPlugin::customBQCodeAfterReplaceBQItems, recode);
+        lists.call(&IKPFAfterReplaceBQItemPlugin::doBeforeReplaceBQItem, item);
+        lists.call(&IKPFAfterReplaceBQItemPlugin::doAfterReplaceBQItem, 0, item, keptNorms, p.job.model(), fromLibrary);
+        EXPECT_FALSE(recode) << "the host keeps the codes";
+        EXPECT_EQ(item.isNull(pfnLimitingRate), !keepsLimit) << normDB << keptNorms << fromLibrary;
+    }
 }
