@@ -163,7 +163,7 @@ void KPFWorkbenchWindow::chooseAndOpen()
 {
     const QString path = IKPFPrompt::current().chooseFile(
         {KPFFileRequest::Kind::Open, "打开工程", {}, kBidFilter + QString(";;标书文件(*)"), this});
-    if (sameText(extractFileExt(path), kBidExtension))
+    if (sameText(extractFileExt(path), kBidExtension) || IKPFBidService::isBidFile(path))
         open(path);
     else if (!path.isEmpty() && mayDropBid())
         runShowingErrors([&] { present(importEBiddingFile(m_application, path)); }, this);
@@ -174,8 +174,10 @@ bool KPFWorkbenchWindow::saveAs()
     if (!m_bid)
         return false;
     const QString suggestion = m_bid->rootNode().asString(pfnNodeName) + kBidExtension;
-    const QString path =
+    QString path =
         IKPFPrompt::current().chooseFile({KPFFileRequest::Kind::Save, "保存工程", suggestion, kBidFilter, this});
+    if (!path.isEmpty() && extractFileExt(path).isEmpty())
+        path += kBidExtension;
     return !path.isEmpty() && saveTo(path);
 }
 

@@ -1,0 +1,32 @@
+#include "Tests/Support/TestProject.h"
+#include "Workbench/App/KPFWorkbenchWindow.h"
+#include "Workbench/Kit/KPFBuildTree.h"
+#include "Workbench/Kit/KPFDrivers.h"
+
+#include <QFile>
+
+TEST(Workbench, SaveAsAddsTheExtensionAndOpenKnowsABidByItsContent)
+{
+    TestProject p{"2018"};
+    const QTemporaryDir folder;
+    KPFWorkbenchWindow window(p.application);
+    window.show();
+    ASSERT_TRUE(window.openCopyOf(KPFBuildTree::samplePath("2018")));
+
+    // A name with an extension of its own is kept as typed.
+    for (const auto& [typed, written] : {std::pair{"报价", "报价.kpf"}, {"报价.v2", "报价.v2"}}) {
+        p.prompt.willChooseFile(folder.path() + '/' + typed);
+        press(window, "另存为");
+        EXPECT_TRUE(QFile::exists(folder.path() + '/' + written)) << typed;
+        EXPECT_FALSE(window.isWindowModified());
+    }
+
+    // A bid renamed to no extension opens as a bid, not as an e-bid.
+    const QString bare = folder.path() + "/报价";
+    ASSERT_TRUE(QFile::copy(folder.path() + "/报价.v2", bare));
+    const IKPFBidService* before = window.bid();
+    p.prompt.willChooseFile(bare);
+    press(window, "打开");
+    EXPECT_NE(window.bid(), before);
+    EXPECT_EQ(window.bid()->filePath(), bare);
+}
