@@ -3,7 +3,13 @@
 #include "Workbench/Kit/KPFBuildTree.h"
 #include "Workbench/Kit/KPFDrivers.h"
 
+#include "Host/UI/KPFDesktop.h"
+
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTimer>
 
 TEST(Workbench, SaveAsAddsTheExtensionAndOpenKnowsABidByItsContent)
 {
@@ -29,4 +35,24 @@ TEST(Workbench, SaveAsAddsTheExtensionAndOpenKnowsABidByItsContent)
     press(window, "打开");
     EXPECT_NE(window.bid(), before);
     EXPECT_EQ(window.bid()->filePath(), bare);
+}
+
+TEST(Workbench, FileDialogsSpeakChinese)
+{
+    KPFDesktopPrompt desktop;
+    QStringList labels;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible()) {
+                for (const QLabel* label : dialog->findChildren<QLabel*>())
+                    labels << label->text();
+                look.stop();
+                dialog->reject();
+            }
+        }
+    });
+    look.start(10);
+    desktop.chooseFile({KPFFileRequest::Kind::Open, "打开工程", {}, "计价工程(*.kpf)", nullptr});
+    EXPECT_THAT(labels, testing::IsSupersetOf({"查找范围：", "文件名称(&N)："}));
 }
