@@ -35,6 +35,19 @@ TEST(Workbench, SaveAsAddsTheExtensionAndOpenKnowsABidByItsContent)
     press(window, "打开");
     EXPECT_NE(window.bid(), before);
     EXPECT_EQ(window.bid()->filePath(), bare);
+    EXPECT_EQ(p.prompt.fileSuggestions.last(), folder.path() + '/');
+}
+
+TEST(Workbench, OpenBeginsAmongTheSamples)
+{
+    TestProject p{"2018"};
+    KPFWorkbenchWindow window(p.application);
+    window.show();
+    p.prompt.willChooseFile(KPFBuildTree::samplePath("2009"));
+    press(window, "打开工程");
+    ASSERT_TRUE(window.bid());
+    EXPECT_EQ(window.bid()->filePath(), KPFBuildTree::samplePath("2009"));
+    EXPECT_EQ(p.prompt.fileSuggestions, QStringList{KPFBuildTree::sampleFolder()});
 }
 
 TEST(Workbench, FileDialogsSpeakChinese)
