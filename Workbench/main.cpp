@@ -56,6 +56,8 @@ int main(int argc, char** argv)
         KPFBuildTree::useOffscreenPlatform();
     QApplication program(argc, argv);
     applyHostStyle(program);
+    if (!applyHostLanguage(program))
+        std::cerr << "未找到 Qt 的中文翻译，文件对话框将显示英文。\n";
 
     const QCommandLineOption tour(
         "tour", "Walk through the sample bids off screen, saving a picture of each step into <dir>.", "dir");

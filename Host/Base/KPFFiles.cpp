@@ -150,8 +150,10 @@ void writeAt(const std::map<QString, QByteArray>& contents)
     const auto require = [](bool isDone, const QSaveFile& file) {
         if (isDone)
             return;
-        // A write cut short sets no error of its own: the disk or the space allowed is full.
-        const bool isShort = file.error() == QFileDevice::NoError || file.errorString() == "Unknown error";
+        // A write cut short sets no error of its own: the disk or the space allowed is full. Qt's text for that
+        // may be translated.
+        const bool isShort =
+            file.error() == QFileDevice::NoError || file.errorString() == QIODevice::tr("Unknown error");
         throw KPFException(
             QString("无法写入文件“%1”：%2")
                 .arg(file.fileName(), isShort ? QString("磁盘已满，文件没有写完。") : file.errorString()));

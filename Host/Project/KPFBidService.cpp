@@ -1,6 +1,9 @@
 #include "Host/Engine/WLXPersistent.h"
 #include "Host/Project/KPFProject.h"
 
+#include <QFile>
+#include <QRegularExpression>
+
 namespace {
 
 constexpr char kBidFormat[] = "KPFBid";
@@ -67,6 +70,16 @@ std::unique_ptr<IKPFBidService> IKPFBidService::open(IKPFContextService& context
     bid->m_filePath = path;
     bid->m_savedRevisions = bid->revisions();
     return bid;
+}
+
+bool IKPFBidService::isBidFile(const QString& path)
+{
+    // Every bid is written with its format first, so the head of the file tells, without reading all of it.
+    QFile file(resolvePath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    static const QRegularExpression head(QString(R"(^\s*\{\s*"format"\s*:\s*"%1")").arg(kBidFormat));
+    return head.match(QString::fromUtf8(file.read(256))).hasMatch();
 }
 
 void IKPFBidService::save(const QString& path)

@@ -104,6 +104,8 @@ public:
 
     /// Throws a KPFException that names the file.
     static std::unique_ptr<IKPFBidService> open(IKPFContextService& context, const QString& path);
+    /// Whether the file holds a bid, whatever its name: tells a bid saved without its extension from an e-bid.
+    static bool isBidFile(const QString& path);
     /// A failure throws, and leaves the old file whole and the bid marked as changed.
     void save(const QString& path);
     QString filePath() const { return m_filePath; }

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTranslator>
 
 namespace {
 
@@ -57,6 +59,18 @@ void applyHostStyle(QApplication& application)
     QApplication::setStyle("Fusion");
     QApplication::setFont(font);
     application.setStyleSheet(kStyleSheet);
+}
+
+bool applyHostLanguage(QApplication& application)
+{
+    // The catalogue of all of Qt's modules; it brings in the base module's texts, which the dialogs use.
+    auto* translator = new QTranslator(&application);
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), "qt", "_",
+                          QLibraryInfo::location(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QApplication::installTranslator(translator);
 }
 
 std::unique_ptr<QMessageBox> createMessageBox(const KPFMessage& message)

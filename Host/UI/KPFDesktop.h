@@ -12,6 +12,8 @@ class QProgressDialog;
 
 /// The host's look: style, Chinese font and style sheet.
 void applyHostStyle(QApplication& application);
+/// Qt's own texts in Chinese: file dialogs, standard buttons and system errors. False where the translation is missing.
+bool applyHostLanguage(QApplication& application);
 
 /// The box that shows a message, with Chinese buttons whose result is a KPFAnswer.
 std::unique_ptr<QMessageBox> createMessageBox(const KPFMessage& message);

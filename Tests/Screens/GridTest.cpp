@@ -41,6 +41,38 @@ TEST(Grid, BadInputGetsATipAndLeavesTheCell)
     EXPECT_FALSE(p.bid->isModified());
 }
 
+TEST(Grid, RefusesNumbersThatCannotBeCarriedToTheFen)
+{
+    TestProject p{"2018"};
+    KPFGridDriver grid = p.grid();
+    const int item = grid.row("J2-1");
+    grid.select(item);
+    KPFGridDriver details = p.grid(KPFJobFrameURLUtils::bqLMMDetailGridFrameURL());
+    const std::string before = snapshot(p.job.model());
+    const std::pair<KPFGridDriver*, const char*> cells[] = {{&grid, cidQuantity}, {&details, cidMarketPreTaxRate}};
+    for (const auto& [driver, column] : cells) {
+        for (const char* typed : {"1e20", "-10000000000000", "100000000*100000"}) {
+            driver->type(driver == &grid ? item : 0, column, typed);
+            EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("无法精确到分"))) << column << typed;
+        }
+    }
+    EXPECT_EQ(snapshot(p.job.model()), before);
+
+    // Deductions are real, and the largest amount that fits is taken.
+    for (const char* typed : {"-5", "9999999999999"}) {
+        grid.type(item, cidQuantity, typed);
+        EXPECT_EQ(grid.text(item, cidQuantity), typed);
+    }
+    details.type(0, cidMarketPreTaxRate, "-3");
+    EXPECT_EQ(details.text(0, cidMarketPreTaxRate), "-3.00");
+    EXPECT_TRUE(p.prompt.takeMessages().isEmpty());
+
+    // What a file brings in beyond that is still written out in full.
+    grid.record(item).setAsFloat(pfnQuantity, 1e20);
+    settle();
+    EXPECT_EQ(grid.text(item, cidQuantity), "100000000000000000000");
+}
+
 TEST(Grid, ItemsAreInsertedEnteredAndDeleted)
 {
     TestProject p{Options(NormDB::Building2018)};

@@ -25,5 +25,6 @@ int main(int argc, char** argv)
     testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings);
     QApplication application(argc, argv);
     applyHostStyle(application);
+    applyHostLanguage(application);
     return RUN_ALL_TESTS();
 }

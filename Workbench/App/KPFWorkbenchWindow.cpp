@@ -7,6 +7,7 @@
 #include "Host/Screens/Options/KPFOptionForm.h"
 #include "Host/Screens/Wizard/KPFNewProjectForm.h"
 #include "Host/UI/ZKRFrame.h"
+#include "Workbench/Kit/KPFBuildTree.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -159,11 +160,18 @@ void KPFWorkbenchWindow::closeEvent(QCloseEvent* event)
     event->setAccepted(mayDropBid());
 }
 
+QString KPFWorkbenchWindow::openFolder() const
+{
+    // A user goes on where the open bid lies; the first time, among the samples.
+    const QString path = m_bid ? m_bid->filePath() : QString();
+    return path.isEmpty() ? KPFBuildTree::sampleFolder() : extractFilePath(path);
+}
+
 void KPFWorkbenchWindow::chooseAndOpen()
 {
     const QString path = IKPFPrompt::current().chooseFile(
-        {KPFFileRequest::Kind::Open, "打开工程", {}, kBidFilter + QString(";;标书文件(*)"), this});
-    if (sameText(extractFileExt(path), kBidExtension))
+        {KPFFileRequest::Kind::Open, "打开工程", openFolder(), kBidFilter + QString(";;标书文件(*)"), this});
+    if (sameText(extractFileExt(path), kBidExtension) || IKPFBidService::isBidFile(path))
         open(path);
     else if (!path.isEmpty() && mayDropBid())
         runShowingErrors([&] { present(importEBiddingFile(m_application, path)); }, this);
@@ -174,8 +182,10 @@ bool KPFWorkbenchWindow::saveAs()
     if (!m_bid)
         return false;
     const QString suggestion = m_bid->rootNode().asString(pfnNodeName) + kBidExtension;
-    const QString path =
+    QString path =
         IKPFPrompt::current().chooseFile({KPFFileRequest::Kind::Save, "保存工程", suggestion, kBidFilter, this});
+    if (!path.isEmpty() && extractFileExt(path).isEmpty())
+        path += kBidExtension;
     return !path.isEmpty() && saveTo(path);
 }
 

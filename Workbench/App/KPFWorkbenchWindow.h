@@ -39,6 +39,7 @@ protected:
 
 private:
     void chooseAndOpen();
+    QString openFolder() const;
     bool saveAs();
     bool saveTo(const QString& path);
     bool mayDropBid();

@@ -36,7 +36,12 @@ QString KPFBuildTree::installationPath()
 
 QString KPFBuildTree::samplePath(const QString& name)
 {
-    return inBuildTree("share/dorva/Samples/" + name + ".kpf");
+    return sampleFolder() + '/' + name + ".kpf";
+}
+
+QString KPFBuildTree::sampleFolder()
+{
+    return inBuildTree("share/dorva/Samples");
 }
 
 void KPFBuildTree::useSettingsFolder(const QString& folder)

@@ -9,6 +9,8 @@ QString libraryPath();
 QString installationPath();
 /// "2018", "2021", "2009", "2006" or "2000".
 QString samplePath(const QString& name);
+/// Where the sample bids are, that a user may open.
+QString sampleFolder();
 
 /// To be called before the application object is made, by a program that needs no display.
 void useOffscreenPlatform();

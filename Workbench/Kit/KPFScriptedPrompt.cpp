@@ -31,6 +31,7 @@ KPFAnswer KPFScriptedPrompt::show(const KPFMessage& message)
 
 QString KPFScriptedPrompt::chooseFile(const KPFFileRequest& request)
 {
+    fileSuggestions << request.suggestion;
     return next(m_files, "file chooser: " + request.title);
 }
 

@@ -30,6 +30,8 @@ public:
     std::function<void(const KPFMessage&)> onMessage;
 
     bool isProgressOpen() const { return m_progressDepth > 0; }
+    /// The folder or file that each file chooser started from.
+    QStringList fileSuggestions;
     /// "title", then "text percent" for each update.
     QStringList progressLog;
 

@@ -51,6 +51,25 @@ WLXValue typedValue(const WLXField& field, const QVariant& value)
     return text;
 }
 
+/// An amount is carried to the fen in 15 significant digits; a quantity, price or ratio beyond that would be clipped.
+constexpr double kLargestEntry = 1e13;
+
+void requireCalculable(const WLXField& field)
+{
+    const WLXValue value = field.value();
+    if ((value.isFloat() || value.isInteger()) && !(std::abs(value.asFloat()) < kLargestEntry))
+        throw KPFException(QString("数值 %1 太大，金额无法精确到分：请输入绝对值小于 10000000000000 的数。")
+                               .arg(QString::number(value.asFloat(), 'f', QLocale::FloatingPointShortest)));
+}
+
+/// Numbers in a grid are written out in full, never as 1e+20.
+QString fixedText(const WLXValue& value)
+{
+    const QString text = value.asString();
+    return value.isFloat() && text.contains('e') ? QString::number(value.asFloat(), 'f', QLocale::FloatingPointShortest)
+                                                 : text;
+}
+
 /// What a filled cell takes from the cell above: the stored value rather than the text that stands for it.
 QVariant storedValue(const WLXField& field)
 {
@@ -281,6 +300,9 @@ bool WLXGridDataSource::store(const WLXGridCell& cell, QVariant value)
         // A faulty expression shows only when it is read.
         cell.field.value();
     }
+    // Whoever wrote it, a number too large to price is refused, and the edit is undone.
+    if (accept && cell.field && cell.field.dataType() == WLXDataType::Float)
+        requireCalculable(cell.field);
     return accept;
 }
 
@@ -371,7 +393,7 @@ QString WLXGridDataSource::displayText(const WLXGridCell& cell) const
     const int decimals = m_setting.colSettings()[cell.col].decimals;
     if (decimals >= 0 && (value.isFloat() || value.isInteger()))
         return QString::number(fRound(value.asFloat(), decimals), 'f', decimals);
-    return value.asString().replace(kRemarkSeparator, ' ');
+    return fixedText(value).replace(kRemarkSeparator, ' ');
 }
 
 QVariant WLXGridDataSource::editValue(const WLXGridCell& cell) const
