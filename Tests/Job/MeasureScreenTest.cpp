@@ -2,6 +2,7 @@
 #include "Host/Screens/Measures/KPFMeasureGridFrame.h"
 #include "Source/CostRatio/Summary/KPFDorvaShortenDurationCostRatioForm.h"
 #include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtension.h"
+#include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtensionHandler.h"
 #include "Tests/Support/TestProject.h"
 
 #include <QLabel>
@@ -270,4 +271,31 @@ TEST(MeasuresHandler, OpensTheRatioOfAShorterPeriodInItsDescriptionCell)
 
     EXPECT_THROW(grid.edit<ZKRWindowComboBoxEx>(grid.row(night), "名称"), KPFException)
         << "another measure's description is typed as text";
+}
+
+TEST(MeasuresHandler, NarrowsAPricingStyleListFromItsFirstEntryAndKeepsValuesInStep)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    const WLXRecord measure = p.add.measure("JC-01", 1, "夜间施工增加费");
+    KPFDorvaCSXMGridFrameExtensionHandler handler(&p.job);
+    WLXGridCell cell;
+    cell.record = measure;
+
+    // A list that starts with an item-priced style, and a value list shorter than its texts.
+    cell.field = measure.field(pfnEstiStyle);
+    QStringList items{"清单组价", "计算公式组价", "定额组价", "费率组价"};
+    QStringList values{"3", "1", "2"};
+    bool handled = false;
+    handler.onGetDropDownList(cell, items, values, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(items, (QStringList{"计算公式组价", "费率组价"}));
+    EXPECT_EQ(values, QStringList{"1"});
+
+    // Any other cell of a 2018 job is left unhandled, whatever an earlier handler said.
+    cell.field = measure.field(pfnDescription);
+    items = QStringList{"清单组价"};
+    handled = true;
+    handler.onGetDropDownList(cell, items, values, handled);
+    EXPECT_FALSE(handled);
+    EXPECT_EQ(items, QStringList{"清单组价"});
 }
