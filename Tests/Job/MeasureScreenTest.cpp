@@ -299,3 +299,26 @@ TEST(MeasuresHandler, NarrowsAPricingStyleListFromItsFirstEntryAndKeepsValuesInS
     EXPECT_FALSE(handled);
     EXPECT_EQ(items, QStringList{"清单组价"});
 }
+
+TEST(MeasuresHandler, ShowsVerticalTransportAsDrawnAndHidesAnAveragedHeightClass)
+{
+    TestProject p{Options(NormDB::Building2006)};
+    p.add.measure("JC-07", 1, "垂直运输");
+    const WLXRecord transport = p.add.customNormItem("Z7-31", 1);
+    const WLXRecord other = p.add.customNormItem("B-1", 1);
+    const WLXTable classes = p.table(ptnOverHighStatTypeDict);
+    ASSERT_GT(classes.recordCount(), 0);
+    transport.setAsInteger(pfnOverHighStatType, classes.first().id());
+    KPFGridDriver grid = p.grid(JobURL::measureGridFrameURL());
+
+    // Vertical transport is named by the database it was drawn from, a made-up norm item by the host.
+    EXPECT_EQ(grid.text(grid.row(transport), cidType), "借");
+    EXPECT_EQ(grid.text(grid.row(other), cidType), "补");
+
+    const std::pair<OverHighRule, bool> rules[] = {{OverHighRule::ByEavesHeight, true},
+                                                   {OverHighRule::Averaged, false}};
+    for (const auto& [rule, shown] : rules) {
+        p.table(ptnOverHighOption).first().setValue(pfnOverHighRuleType, rule);
+        EXPECT_EQ(!grid.text(grid.row(transport), cidOverHighStatType).isEmpty(), shown) << int(rule);
+    }
+}
