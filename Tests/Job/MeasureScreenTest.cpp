@@ -3,6 +3,7 @@
 #include "Source/CostRatio/Summary/KPFDorvaShortenDurationCostRatioForm.h"
 #include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtension.h"
 #include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtensionHandler.h"
+#include "Source/Job/Others/KPFDorvaOtherItemsExtensions.h"
 #include "Tests/Support/TestProject.h"
 
 #include <QLabel>
@@ -321,4 +322,25 @@ TEST(MeasuresHandler, ShowsVerticalTransportAsDrawnAndHidesAnAveragedHeightClass
         p.table(ptnOverHighOption).first().setValue(pfnOverHighRuleType, rule);
         EXPECT_EQ(!grid.text(grid.row(transport), cidOverHighStatType).isEmpty(), shown) << int(rule);
     }
+}
+
+TEST(MeasuresPage, TheMergedBidEditorsMeasuresHideAdditionalCostsAndItsOtherItemsAreTheRegions)
+{
+    TestProject p{Options(NormDB::Building2018).with(BQEstiStyle::Estimate2019)};
+    using MergedURL = KPFMergeBidEditorFrameURLUtils;
+    IKPFMergedBidEditorUIService mergedEditor(*p.bid);
+    const std::unique_ptr<IZKRUIPlugin> plugin(p.application.uiFacade()->createUIPlugin(&mergedEditor));
+    ZKRFrameExtension* measures = plugin->getFrameExtension(MergedURL::mergedBidEditorMeasureGridFrameURL());
+    ASSERT_TRUE(measures);
+    EXPECT_EQ(measures->queryOption(QString(c_sHideAddiCostAction).toLower(), {}), true);
+    EXPECT_FALSE(measures->queryOption(c_sCanInsertBQ, {}).isValid());
+
+    auto* others =
+        dynamic_cast<ZKRGridFrameExtension*>(plugin->getFrameExtension(MergedURL::mergedBidEditorOtherGridFrameURL()));
+    ASSERT_TRUE(dynamic_cast<KPFDorvaOtherGridFrameExtension*>(others));
+    // Without a unit project behind the window, no series removes a column.
+    WLXGridSetting setting = *measureFrame(p)->getDataSource()->gridSetting();
+    const int columns = setting.colSettings().size();
+    others->customizeGridSetting(&setting);
+    EXPECT_EQ(setting.colSettings().size(), columns);
 }
