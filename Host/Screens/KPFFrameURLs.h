@@ -169,4 +169,8 @@ public:
     {
         return KPFURLUtils::connectURL({fnMergedBidEditor, "MeasureGroupFrame", fnSlave, fnRateDetailGridFrame});
     }
+    static QString mergedBidEditorOtherGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnMergedBidEditor, fnOtherGroupFrame, fnOtherModuleFrame});
+    }
 };

@@ -2,6 +2,8 @@
 #include "Host/Screens/Measures/KPFMeasureGridFrame.h"
 #include "Source/CostRatio/Summary/KPFDorvaShortenDurationCostRatioForm.h"
 #include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtension.h"
+#include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtensionHandler.h"
+#include "Source/Job/Others/KPFDorvaOtherItemsExtensions.h"
 #include "Tests/Support/TestProject.h"
 
 #include <QLabel>
@@ -270,4 +272,75 @@ TEST(MeasuresHandler, OpensTheRatioOfAShorterPeriodInItsDescriptionCell)
 
     EXPECT_THROW(grid.edit<ZKRWindowComboBoxEx>(grid.row(night), "名称"), KPFException)
         << "another measure's description is typed as text";
+}
+
+TEST(MeasuresHandler, NarrowsAPricingStyleListFromItsFirstEntryAndKeepsValuesInStep)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    const WLXRecord measure = p.add.measure("JC-01", 1, "夜间施工增加费");
+    KPFDorvaCSXMGridFrameExtensionHandler handler(&p.job);
+    WLXGridCell cell;
+    cell.record = measure;
+
+    // A list that starts with an item-priced style, and a value list shorter than its texts.
+    cell.field = measure.field(pfnEstiStyle);
+    QStringList items{"清单组价", "计算公式组价", "定额组价", "费率组价"};
+    QStringList values{"3", "1", "2"};
+    bool handled = false;
+    handler.onGetDropDownList(cell, items, values, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(items, (QStringList{"计算公式组价", "费率组价"}));
+    EXPECT_EQ(values, QStringList{"1"});
+
+    // Any other cell of a 2018 job is left unhandled, whatever an earlier handler said.
+    cell.field = measure.field(pfnDescription);
+    items = QStringList{"清单组价"};
+    handled = true;
+    handler.onGetDropDownList(cell, items, values, handled);
+    EXPECT_FALSE(handled);
+    EXPECT_EQ(items, QStringList{"清单组价"});
+}
+
+TEST(MeasuresHandler, ShowsVerticalTransportAsDrawnAndHidesAnAveragedHeightClass)
+{
+    TestProject p{Options(NormDB::Building2006)};
+    p.add.measure("JC-07", 1, "垂直运输");
+    const WLXRecord transport = p.add.customNormItem("Z7-31", 1);
+    const WLXRecord other = p.add.customNormItem("B-1", 1);
+    const WLXTable classes = p.table(ptnOverHighStatTypeDict);
+    ASSERT_GT(classes.recordCount(), 0);
+    transport.setAsInteger(pfnOverHighStatType, classes.first().id());
+    KPFGridDriver grid = p.grid(JobURL::measureGridFrameURL());
+
+    // Vertical transport is named by the database it was drawn from, a made-up norm item by the host.
+    EXPECT_EQ(grid.text(grid.row(transport), cidType), "借");
+    EXPECT_EQ(grid.text(grid.row(other), cidType), "补");
+
+    const std::pair<OverHighRule, bool> rules[] = {{OverHighRule::ByEavesHeight, true},
+                                                   {OverHighRule::Averaged, false}};
+    for (const auto& [rule, shown] : rules) {
+        p.table(ptnOverHighOption).first().setValue(pfnOverHighRuleType, rule);
+        EXPECT_EQ(!grid.text(grid.row(transport), cidOverHighStatType).isEmpty(), shown) << int(rule);
+    }
+}
+
+TEST(MeasuresPage, TheMergedBidEditorsMeasuresHideAdditionalCostsAndItsOtherItemsAreTheRegions)
+{
+    TestProject p{Options(NormDB::Building2018).with(BQEstiStyle::Estimate2019)};
+    using MergedURL = KPFMergeBidEditorFrameURLUtils;
+    IKPFMergedBidEditorUIService mergedEditor(*p.bid);
+    const std::unique_ptr<IZKRUIPlugin> plugin(p.application.uiFacade()->createUIPlugin(&mergedEditor));
+    ZKRFrameExtension* measures = plugin->getFrameExtension(MergedURL::mergedBidEditorMeasureGridFrameURL());
+    ASSERT_TRUE(measures);
+    EXPECT_EQ(measures->queryOption(QString(c_sHideAddiCostAction).toLower(), {}), true);
+    EXPECT_FALSE(measures->queryOption(c_sCanInsertBQ, {}).isValid());
+
+    auto* others =
+        dynamic_cast<ZKRGridFrameExtension*>(plugin->getFrameExtension(MergedURL::mergedBidEditorOtherGridFrameURL()));
+    ASSERT_TRUE(dynamic_cast<KPFDorvaOtherGridFrameExtension*>(others));
+    // Without a unit project behind the window, no series removes a column.
+    WLXGridSetting setting = *measureFrame(p)->getDataSource()->gridSetting();
+    const int columns = setting.colSettings().size();
+    others->customizeGridSetting(&setting);
+    EXPECT_EQ(setting.colSettings().size(), columns);
 }

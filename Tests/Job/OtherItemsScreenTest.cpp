@@ -126,3 +126,21 @@ TEST(OtherItems, RoundsATypedRatioOnlyInA2018BQEstimate)
         EXPECT_DOUBLE_EQ(p.table(ptnOtherItem).first().asFloat(pfnCostRatio), stored) << options.normDBID;
     }
 }
+
+TEST(OtherItems, ARatioEnteredWithoutAUnitProjectStaysAsEntered)
+{
+    // The merged bid editor's business service is not a unit project.
+    TestProject p{Options(NormDB::Building2018)};
+    const WLXRecord item = p.table(ptnOtherItem).appendNew({{pfnOtherItemTypeID, int(OtherItemType::OverallService)}});
+    WLXGridCell cell;
+    cell.record = item;
+    cell.field = item.field(pfnCostRatio);
+    for (IKPFJobService* job : {static_cast<IKPFJobService*>(&p.job), static_cast<IKPFJobService*>(nullptr)}) {
+        KPFDorvaOtherGridFrameEventHandler handler(job);
+        QVariant value = "1.12345678";
+        bool accept = true;
+        bool handled = false;
+        handler.onQueryEditHide(cell, value, accept, handled);
+        EXPECT_EQ(value.toString(), job ? "1.123457" : "1.12345678");
+    }
+}

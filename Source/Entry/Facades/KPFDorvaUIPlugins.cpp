@@ -107,9 +107,11 @@ void KPFDorvaBuildingUIPlugin::registerExtensions() {}
 void KPFDorvaMergedBidEditorUIPlugin::registerExtensions()
 {
     using MergedURL = KPFMergeBidEditorFrameURLUtils;
+    add<KPFDorva19BQCSXMGridFrameExtension>(MergedURL::mergedBidEditorMeasureGridFrameURL());
     // The provisional amounts take the lookup on their grid itself.
     add<KPFDorvaQueryCostRatioFrameExtension>(MergedURL::mergedBidEditorProvisionalAmountGridFrameURL());
     for (const QString& url :
          {MergedURL::mergedBidEditorMeasureRateDetailGridFrameURL(), MergedURL::mergedBidEditorMeasureGridFrameURL()})
         add<KPFDorvaQueryCostRatioFrameExtension>(KPFURLUtils::connectURL({url, fnQueryCostRatioFrame}));
+    add<KPFDorvaOtherGridFrameExtension>(MergedURL::mergedBidEditorOtherGridFrameURL());
 }

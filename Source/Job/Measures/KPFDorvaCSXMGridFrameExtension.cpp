@@ -270,6 +270,13 @@ bool KPFDorvaCopyMeasurePasetItemHandler::needHandled(const WLXRecordList& recor
     return KPFCopyMeasureItemHandler::needHandled(records);
 }
 
+QVariant KPFDorva19BQCSXMGridFrameExtension::queryOption(const QString& key, const QString&)
+{
+    if (sameText(key, c_sHideAddiCostAction))
+        return true;
+    return {};
+}
+
 QVariant KPFDorvaBaseMeasureGroupFrameExtension::queryOption(const QString& key, const QString&)
 {
     if (sameText(key, joIsNeedQuickQueryFrame) && KPFDorvaUtils::is2018SeriesID(m_job))

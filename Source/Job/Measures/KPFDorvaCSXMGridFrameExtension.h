@@ -56,6 +56,17 @@ private:
     IKPFJobService* const m_job;
 };
 
+/// The measures of a 2019 estimate's merged bid editor carry no additional costs.
+class KPF_DORVA_EXPORT KPFDorva19BQCSXMGridFrameExtension : public KPFGridFrameExtension
+{
+    Q_OBJECT
+
+public:
+    using KPFGridFrameExtension::KPFGridFrameExtension;
+
+    QVariant queryOption(const QString& key, const QString& argument) override;
+};
+
 /// The measures page's group: no quick query in the 2018 rules.
 class KPF_DORVA_EXPORT KPFDorvaBaseMeasureGroupFrameExtension : public KPFGridFrameExtension
 {

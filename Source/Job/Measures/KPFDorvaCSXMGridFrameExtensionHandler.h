@@ -6,7 +6,7 @@
 /// What the province's measure rows show and accept: the pricing styles allowed, the ratio of a shorter construction
 /// period picked from a drop-down, fixed norm prices, the display of transport and height surcharges, and cost ratios
 /// kept to six decimals.
-class KPFDorvaCSXMGridFrameExtensionHandler : public KPFBaseCommonGridEventHandler
+class KPF_DORVA_EXPORT KPFDorvaCSXMGridFrameExtensionHandler : public KPFBaseCommonGridEventHandler
 {
 public:
     explicit KPFDorvaCSXMGridFrameExtensionHandler(IKPFJobService* job) : m_job(job) {}

@@ -49,7 +49,7 @@ private:
     IKPFJobService* const m_job;
 };
 
-class KPFDorvaOtherGridFrameEventHandler : public KPFGridEventHandler
+class KPF_DORVA_EXPORT KPFDorvaOtherGridFrameEventHandler : public KPFGridEventHandler
 {
 public:
     explicit KPFDorvaOtherGridFrameEventHandler(IKPFJobService* job) : m_job(job) {}
