@@ -45,6 +45,8 @@ inline constexpr char fnUnifiedNavWorkSpaceFrame[] = "UnifiedNavWorkSpaceFrame";
 inline constexpr char fnBidSum[] = "BidSum";
 inline constexpr char fnBidCostConditionGridFrame[] = "BidCostConditionGridFrame";
 inline constexpr char fnBidCostAnalysisGridFrame[] = "BidCostAnalysisGridFrame";
+inline constexpr char fnBidProjectInfoGridFrame[] = "BidProjectInfoGridFrame";
+inline constexpr char fnEBidding[] = "EBidding";
 
 class KPFJobFrameURLUtils
 {
@@ -146,6 +148,15 @@ public:
     static QString bidCostAnalysisGridFrameURL()
     {
         return KPFURLUtils::connectURL({fnBidSum, fnBidCostAnalysisGridFrame});
+    }
+    static QString bidProjectInfoGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnBidSum, fnBidProjectInfoGridFrame});
+    }
+    /// The same information where an e-bid file is written.
+    static QString ebiddingBidProjectInfoGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnEBidding, fnBidProjectInfoGridFrame});
     }
     static QString unifiedNavWorkSpaceFrameURL()
     {

@@ -9,6 +9,7 @@ class IZKRUIService;
 // Codes of the project information.
 inline constexpr char CBidNameID[] = "BidName";
 inline constexpr char CBidCodeID[] = "BidCode";
+inline constexpr char CFloorAreaID[] = "FloorArea";
 
 inline constexpr char kControlPriceFileEntry[] = "招标文件-招标控制价";
 inline constexpr char kTenderFolder[] = "电子招标书";

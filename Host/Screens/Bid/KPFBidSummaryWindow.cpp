@@ -105,6 +105,18 @@ private:
     WLXModel m_model;
 };
 
+/// The bid's project information (工程信息): one row per item, its text in the content column. Rows meant for the
+/// bidder alone are hidden from the other roles.
+class KPFBidProjectInfoGridFrame : public KPFGridFrame
+{
+protected:
+    std::vector<WLXView> createViews() override
+    {
+        return {getBidService()->model().table(ptnProjectInfo).createView(pfnVisible)};
+    }
+    QString getGridSettingFileName() override { return hostSettingFile("BidProjectInfo.WLF"); }
+};
+
 class KPFBidSummaryFrame : public ZKRFrame
 {
 protected:
@@ -115,7 +127,8 @@ protected:
         (new KPFCostConditionGridFrame)->init(splitter, uiService(), getFrameURL(), fnBidCostConditionGridFrame);
         (new KPFBidCostAnalysisGridFrame)->init(splitter, uiService(), getFrameURL(), fnBidCostAnalysisGridFrame);
         (new KPFDustControlGridFrame)->init(splitter, uiService(), getFrameURL(), fnDustControlGridFrame);
-        splitter->setSizes({160, 360, 140});
+        (new KPFBidProjectInfoGridFrame)->init(splitter, uiService(), getFrameURL(), fnBidProjectInfoGridFrame);
+        splitter->setSizes({160, 360, 140, 220});
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "Host/Base/KPFFiles.h"
 #include "Host/Screens/KPFFrameURLs.h"
+#include "Source/Bid/Screens/KPFDorvaBidProjectInfoGrid.h"
 #include "Source/Conversion/Batch/KPFDorvaResBatchConv.h"
 #include "Source/CostRatio/Catalog/KPFDorvaRateDetailGrids.h"
 #include "Source/CostRatio/Conditions/KPFDorvaBidCostConditionGrid.h"
@@ -100,6 +101,8 @@ void KPFDorvaBidUIPlugin::registerExtensions()
 void KPFDorvaBidSumUIPlugin::registerExtensions()
 {
     add<KPFDorvaBidCostConditionGridFrameExtension>(KPFBidFrameURLUtils::bidCostConditionGridFrameURL());
+    add<KPFDorvaBidProjectInfoGridFrameExtension>(KPFBidFrameURLUtils::bidProjectInfoGridFrameURL());
+    add<KPFDorvaBidProjectInfoGridFrameExtension>(KPFBidFrameURLUtils::ebiddingBidProjectInfoGridFrameURL());
 }
 
 void KPFDorvaBuildingUIPlugin::registerExtensions() {}
