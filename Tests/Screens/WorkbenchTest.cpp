@@ -6,6 +6,7 @@
 #include "Host/UI/KPFDesktop.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -68,4 +69,49 @@ TEST(Workbench, FileDialogsSpeakChinese)
     look.start(10);
     desktop.chooseFile({KPFFileRequest::Kind::Open, "打开工程", {}, "计价工程(*.kpf)", nullptr});
     EXPECT_THAT(labels, testing::IsSupersetOf({"查找范围：", "文件名称(&N)："}));
+}
+
+TEST(Workbench, ExportingAgainAsksBeforeReplacingAndLeavesTheBidUnchanged)
+{
+    TestProject p{"2018"};
+    const QTemporaryDir home;
+    const QTemporaryDir folder;
+    KPFWorkbenchWindow window(p.application);
+    window.show();
+    ASSERT_TRUE(window.openCopyOf(KPFBuildTree::samplePath("2018")));
+    for (const char* name : {ptnProjectInfo, ptnBidderCostView}) {
+        for (const WLXRecord& row : window.bid()->model().table(name).records())
+            row.setAsString(pfnContent, "1");
+    }
+    p.prompt.willChooseFile(home.filePath("报价.kpf"));
+    press(window, "保存");
+    ASSERT_FALSE(window.isWindowModified());
+
+    const auto exportInto = [&] {
+        p.prompt.willChooseFile(folder.path());
+        p.prompt.willRun([](QDialog& form) {
+            press(form, "...");
+            press(form, "确定");
+        });
+        press(window, "导出标书");
+    };
+    exportInto();
+    QStringList files;
+    for (QDirIterator entries(folder.path(), QDir::Files, QDirIterator::Subdirectories); entries.hasNext();)
+        files << entries.next();
+    ASSERT_EQ(files.size(), 1) << p.prompt.takeSurprises().join('\n').toStdString();
+    // The first export puts the chosen region into the bid, which is a change worth saving; exporting again is not.
+    press(window, "保存");
+    p.prompt.takeMessages();
+
+    // Neither "No" nor closing the question touches the earlier file; "Yes" replaces it.
+    writeFile(files[0], "earlier");
+    for (const KPFAnswer answer : {kAnswerNo, kAnswerClosed, kAnswerYes}) {
+        p.prompt.willAnswer(answer);
+        exportInto();
+        EXPECT_EQ(readFile(files[0]) == "earlier", answer != kAnswerYes) << answer;
+        EXPECT_THAT(p.prompt.takeMessages().value(0).toStdString(), testing::HasSubstr("已有导出的标书，是否替换？"));
+        EXPECT_FALSE(window.isWindowModified()) << answer;
+    }
+    EXPECT_TRUE(p.prompt.isUsedUp());
 }
