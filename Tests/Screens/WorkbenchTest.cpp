@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 TEST(Workbench, SaveAsAddsTheExtensionAndOpenKnowsABidByItsContent)
@@ -39,11 +40,19 @@ TEST(Workbench, SaveAsAddsTheExtensionAndOpenKnowsABidByItsContent)
     EXPECT_EQ(p.prompt.fileSuggestions.last(), folder.path() + '/');
 }
 
-TEST(Workbench, OpenBeginsAmongTheSamples)
+TEST(Workbench, TheEmptyWindowSaysHowToBeginAndOpenStartsAmongTheSamples)
 {
     TestProject p{"2018"};
     KPFWorkbenchWindow window(p.application);
     window.show();
+    // The empty window tells how to begin, naming the buttons that it offers.
+    const QString hint = window.findChild<QLabel*>("startHint")->text();
+    for (const QString caption : {"新建项目", "打开工程"}) {
+        EXPECT_TRUE(hint.contains("“" + caption + "”")) << caption.toStdString();
+        const QList<QPushButton*> buttons = window.centralWidget()->findChildren<QPushButton*>();
+        EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(),
+                                [&](const QPushButton* button) { return button->text() == caption; }));
+    }
     p.prompt.willChooseFile(KPFBuildTree::samplePath("2009"));
     press(window, "打开工程");
     ASSERT_TRUE(window.bid());
