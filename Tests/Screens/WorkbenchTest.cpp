@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 TEST(Workbench, SaveAsAddsTheExtensionAndOpenKnowsABidByItsContent)
@@ -123,4 +125,40 @@ TEST(Workbench, ExportingAgainAsksBeforeReplacingAndLeavesTheBidUnchanged)
         EXPECT_FALSE(window.isWindowModified()) << answer;
     }
     EXPECT_TRUE(p.prompt.isUsedUp());
+}
+
+TEST(Workbench, AFolderCanBeTypedAndTheNextChooserStartsThere)
+{
+    KPFDesktopPrompt desktop;
+    const QTemporaryDir folder;
+    const QString typed = folder.filePath("bids");
+    ASSERT_TRUE(QDir().mkpath(typed));
+    const KPFFileRequest request{KPFFileRequest::Kind::Folder, "选择文件夹", QDir::homePath(), {}, nullptr};
+    QStringList startedIn;
+    QString toType = typed;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible()) {
+                answer.stop();
+                startedIn << dialog->directory().absolutePath();
+                auto* line = dialog->findChild<QLineEdit*>("fileNameEdit");
+                line->setFocus();
+                QTest::keyClicks(line, toType);
+                QTest::keyClick(line, Qt::Key_Return);
+            }
+        }
+    });
+    for (int time = 0; time < 2; ++time) {
+        answer.start(10);
+        EXPECT_EQ(desktop.chooseFile(request), typed);
+    }
+    EXPECT_EQ(startedIn, QStringList({QDir::homePath(), typed}));
+
+    // A folder that has gone since is not offered.
+    ASSERT_TRUE(QDir(typed).removeRecursively());
+    toType = folder.path();
+    answer.start(10);
+    EXPECT_EQ(desktop.chooseFile(request), folder.path());
+    EXPECT_EQ(startedIn.value(2), QDir::homePath());
 }
