@@ -1,7 +1,10 @@
 #include "Host/UI/KPFDesktop.h"
 
+#include "Host/Project/KPFContext.h"
+
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -94,6 +97,24 @@ std::unique_ptr<QMessageBox> createMessageBox(const KPFMessage& message)
     return box;
 }
 
+namespace {
+
+/// A user who exports again usually goes back to the folder of the last export, so each folder chooser starts
+/// where the same question was last answered, as long as that folder is still there.
+QString chooseFolder(const KPFFileRequest& request)
+{
+    constexpr char kSection[] = "LastFolder";
+    KPFSettings settings;
+    const QString last = settings.value(kSection, request.title).toString();
+    const QString start = !last.isEmpty() && QFileInfo(last).isDir() ? last : request.suggestion;
+    const QString chosen = QFileDialog::getExistingDirectory(request.parent, request.title, start);
+    if (!chosen.isEmpty())
+        settings.setValue(kSection, request.title, chosen);
+    return chosen;
+}
+
+} // namespace
+
 KPFDesktopPrompt::KPFDesktopPrompt() = default;
 
 KPFDesktopPrompt::~KPFDesktopPrompt() = default;
@@ -110,7 +131,7 @@ QString KPFDesktopPrompt::chooseFile(const KPFFileRequest& request)
     case KPFFileRequest::Kind::Save:
         return QFileDialog::getSaveFileName(request.parent, request.title, request.suggestion, request.filter);
     case KPFFileRequest::Kind::Folder:
-        return QFileDialog::getExistingDirectory(request.parent, request.title, request.suggestion);
+        return chooseFolder(request);
     default:
         return QFileDialog::getOpenFileName(request.parent, request.title, request.suggestion, request.filter);
     }

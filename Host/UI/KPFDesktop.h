@@ -26,6 +26,7 @@ public:
     ~KPFDesktopPrompt() override;
 
     KPFAnswer show(const KPFMessage& message) override;
+    /// A folder chooser starts in the folder last chosen for the same title, remembered in the user's settings.
     QString chooseFile(const KPFFileRequest& request) override;
     int run(QDialog& dialog) override;
 

@@ -6,9 +6,13 @@
 #include "Host/UI/KPFDesktop.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 TEST(Workbench, SaveAsAddsTheExtensionAndOpenKnowsABidByItsContent)
@@ -38,11 +42,19 @@ TEST(Workbench, SaveAsAddsTheExtensionAndOpenKnowsABidByItsContent)
     EXPECT_EQ(p.prompt.fileSuggestions.last(), folder.path() + '/');
 }
 
-TEST(Workbench, OpenBeginsAmongTheSamples)
+TEST(Workbench, TheEmptyWindowSaysHowToBeginAndOpenStartsAmongTheSamples)
 {
     TestProject p{"2018"};
     KPFWorkbenchWindow window(p.application);
     window.show();
+    // The empty window tells how to begin, naming the buttons that it offers.
+    const QString hint = window.findChild<QLabel*>("startHint")->text();
+    for (const QString caption : {"新建项目", "打开工程"}) {
+        EXPECT_TRUE(hint.contains("“" + caption + "”")) << caption.toStdString();
+        const QList<QPushButton*> buttons = window.centralWidget()->findChildren<QPushButton*>();
+        EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(),
+                                [&](const QPushButton* button) { return button->text() == caption; }));
+    }
     p.prompt.willChooseFile(KPFBuildTree::samplePath("2009"));
     press(window, "打开工程");
     ASSERT_TRUE(window.bid());
@@ -68,4 +80,85 @@ TEST(Workbench, FileDialogsSpeakChinese)
     look.start(10);
     desktop.chooseFile({KPFFileRequest::Kind::Open, "打开工程", {}, "计价工程(*.kpf)", nullptr});
     EXPECT_THAT(labels, testing::IsSupersetOf({"查找范围：", "文件名称(&N)："}));
+}
+
+TEST(Workbench, ExportingAgainAsksBeforeReplacingAndLeavesTheBidUnchanged)
+{
+    TestProject p{"2018"};
+    const QTemporaryDir home;
+    const QTemporaryDir folder;
+    KPFWorkbenchWindow window(p.application);
+    window.show();
+    ASSERT_TRUE(window.openCopyOf(KPFBuildTree::samplePath("2018")));
+    for (const char* name : {ptnProjectInfo, ptnBidderCostView}) {
+        for (const WLXRecord& row : window.bid()->model().table(name).records())
+            row.setAsString(pfnContent, "1");
+    }
+    p.prompt.willChooseFile(home.filePath("报价.kpf"));
+    press(window, "保存");
+    ASSERT_FALSE(window.isWindowModified());
+
+    const auto exportInto = [&] {
+        p.prompt.willChooseFile(folder.path());
+        p.prompt.willRun([](QDialog& form) {
+            press(form, "...");
+            press(form, "确定");
+        });
+        press(window, "导出标书");
+    };
+    exportInto();
+    QStringList files;
+    for (QDirIterator entries(folder.path(), QDir::Files, QDirIterator::Subdirectories); entries.hasNext();)
+        files << entries.next();
+    ASSERT_EQ(files.size(), 1) << p.prompt.takeSurprises().join('\n').toStdString();
+    // The first export puts the chosen region into the bid, which is a change worth saving; exporting again is not.
+    press(window, "保存");
+    p.prompt.takeMessages();
+
+    // Neither "No" nor closing the question touches the earlier file; "Yes" replaces it.
+    writeFile(files[0], "earlier");
+    for (const KPFAnswer answer : {kAnswerNo, kAnswerClosed, kAnswerYes}) {
+        p.prompt.willAnswer(answer);
+        exportInto();
+        EXPECT_EQ(readFile(files[0]) == "earlier", answer != kAnswerYes) << answer;
+        EXPECT_THAT(p.prompt.takeMessages().value(0).toStdString(), testing::HasSubstr("已有导出的标书，是否替换？"));
+        EXPECT_FALSE(window.isWindowModified()) << answer;
+    }
+    EXPECT_TRUE(p.prompt.isUsedUp());
+}
+
+TEST(Workbench, AFolderCanBeTypedAndTheNextChooserStartsThere)
+{
+    KPFDesktopPrompt desktop;
+    const QTemporaryDir folder;
+    const QString typed = folder.filePath("bids");
+    ASSERT_TRUE(QDir().mkpath(typed));
+    const KPFFileRequest request{KPFFileRequest::Kind::Folder, "选择文件夹", QDir::homePath(), {}, nullptr};
+    QStringList startedIn;
+    QString toType = typed;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible()) {
+                answer.stop();
+                startedIn << dialog->directory().absolutePath();
+                auto* line = dialog->findChild<QLineEdit*>("fileNameEdit");
+                line->setFocus();
+                QTest::keyClicks(line, toType);
+                QTest::keyClick(line, Qt::Key_Return);
+            }
+        }
+    });
+    for (int time = 0; time < 2; ++time) {
+        answer.start(10);
+        EXPECT_EQ(desktop.chooseFile(request), typed);
+    }
+    EXPECT_EQ(startedIn, QStringList({QDir::homePath(), typed}));
+
+    // A folder that has gone since is not offered.
+    ASSERT_TRUE(QDir(typed).removeRecursively());
+    toType = folder.path();
+    answer.start(10);
+    EXPECT_EQ(desktop.chooseFile(request), folder.path());
+    EXPECT_EQ(startedIn.value(2), QDir::homePath());
 }

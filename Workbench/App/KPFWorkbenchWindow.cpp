@@ -149,6 +149,13 @@ QWidget* KPFWorkbenchWindow::createStartPage()
         connect(button, &QPushButton::clicked, this, work);
         layout->addWidget(button, 0, Qt::AlignCenter);
     };
+    // A first-time user sees an empty window and needs to be told where to begin.
+    auto* hint = new QLabel("尚未打开工程。点“新建项目”建立一个新工程，或点“打开工程”打开已有的工程文件，"
+                            "打开时先列出随附的示例工程。");
+    hint->setObjectName("startHint");
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
     addButton("新建项目", &KPFWorkbenchWindow::startNewProject);
     addButton("打开工程", &KPFWorkbenchWindow::chooseAndOpen);
     layout->addStretch();

@@ -1,6 +1,7 @@
 #include "Host/Features/EBid/KPFEBiddingService.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -77,7 +78,8 @@ QString KPFEBiddingGenerateExecutor::exportEBiddingFile(IZKRUIService* uiService
     if (contents.empty())
         throw KPFException("请至少选择一种标书类型。");
     folder = publish(folder, contents);
-    choices.commit();
+    if (!folder.isEmpty())
+        choices.commit();
     return folder;
 }
 
@@ -163,11 +165,19 @@ QString KPFEBiddingGenerateExecutor::publish(const QString& chosenFolder,
     std::map<QString, QByteArray> files;
     for (const auto& [type, content] : contents) {
         const auto [place, extensionField] = placeOf(type);
-        const QString target = folder + '/' + place;
+        const QString extension = asFileName(m_bid.bidOption().asString(extensionField));
+        files[folder + '/' + place + '/' + name + '.' + (extension.isEmpty() ? "xml" : extension)] = content;
+    }
+    const bool replacesEarlierExport =
+        std::any_of(files.begin(), files.end(), [](const auto& file) { return QFileInfo::exists(file.first); });
+    if (replacesEarlierExport &&
+        TXRBMessageBox::confirm(QString("“%1”中已有导出的标书，是否替换？").arg(QDir::toNativeSeparators(folder))) !=
+            kAnswerYes)
+        return {};
+    for (const auto& file : files) {
+        const QString target = QFileInfo(file.first).path();
         if (!QDir().mkpath(target))
             throw KPFException(QString("无法建立文件夹“%1”，请选择其他导出位置。").arg(target));
-        const QString extension = asFileName(m_bid.bidOption().asString(extensionField));
-        files[target + '/' + name + '.' + (extension.isEmpty() ? "xml" : extension)] = content;
     }
     writeFiles(files);
     hooks().call(&IKPFAfterExportEBiddingFilePlugin::afterExportEBiddingFile, folder);

@@ -129,6 +129,8 @@ private:
     bool mayExport() const;
     WLXRecordList requiredRows() const;
     bool hasRequiredInformation(const Completion& complete) const;
+    /// Writes the files below the chosen folder and gives their folder. Files of an earlier export are replaced only
+    /// when the user agrees; otherwise nothing is written and the text is empty.
     QString publish(const QString& chosenFolder, const std::map<KPFBidType, QByteArray>& contents) const;
 
     IKPFBidService& m_bid;
