@@ -77,6 +77,12 @@ void IKPFNormItemSmartInput::fillByCode(const WLXRecord& normItem, const QString
     throw KPFException(QString("定额库中没有子目“%1”。").arg(code));
 }
 
+void IKPFNormItemSmartInput::enterCode(const WLXRecord& normItem, const QString& typed)
+{
+    if (typed != normItem.asString(pfnCode))
+        fillByCode(normItem, typed);
+}
+
 void IKPFNormItemSmartInput::fill(const WLXRecord& normItem, const INormDB& normDB, const WLXRecord& norm)
 {
     WLXUpdateGuard update(m_job.model());

@@ -39,6 +39,9 @@ public:
     /// Looks in the job's main database first, then in the others of its series. An unknown code throws a KPFException
     /// and changes nothing. The item must stand in its table.
     void fillByCode(const WLXRecord& normItem, const QString& code);
+    /// A code typed into the item's row. Typing its own code again leaves it be: filling it anew would wipe its
+    /// conversions.
+    void enterCode(const WLXRecord& normItem, const QString& typed);
     void fill(const WLXRecord& normItem, const INormDB& normDB, const WLXRecord& norm);
 
 private:

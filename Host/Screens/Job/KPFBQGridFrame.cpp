@@ -42,9 +42,7 @@ public:
         }
         if (!cell.isTable(ptnNormItem) || !cell.isField(pfnCode))
             return;
-        // Entering the same code again would wipe the item's conversions.
-        if (value.toString() != cell.field.asString())
-            m_job.service<IKPFNormItemSmartInput>().fillByCode(cell.record, value.toString());
+        m_job.service<IKPFNormItemSmartInput>().enterCode(cell.record, value.toString());
         handled = true;
     }
 
