@@ -77,7 +77,7 @@ public:
     void onQueryCellAttribute(const WLXGridCell& cell, int role, QVariant& value, bool&) override
     {
         if (role == Qt::BackgroundRole && cell.record.asBoolean("IsMajorTrade"))
-            value = QBrush(QColor(0xee, 0xf5, 0xfb));
+            value = pricedRowBrush();
     }
 
     void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&, bool& handled) override
@@ -110,7 +110,7 @@ public:
     void onQueryCellAttribute(const WLXGridCell& cell, int role, QVariant& value, bool&) override
     {
         if (role == Qt::BackgroundRole && cell.record.asInteger(pfnGrossRateTypeID) == GrossRateType::Total)
-            value = QBrush(QColor(0xe9, 0xe6, 0xf5));
+            value = groupRowBrush();
     }
 
     /// The main trade keeps a ratio that is typed here, and the other lines of that ratio follow. A change that breaks

@@ -29,9 +29,9 @@ public:
     void onQueryCellAttribute(const WLXGridCell& cell, int role, QVariant& value, bool&) override
     {
         if (role == Qt::BackgroundRole && isTitle(cell.record))
-            value = QBrush(QColor(0xe9, 0xe6, 0xf5));
+            value = groupRowBrush();
         else if (role == Qt::BackgroundRole && cell.isTable(ptnBQItem))
-            value = QBrush(QColor(0xee, 0xf5, 0xfb));
+            value = pricedRowBrush();
     }
 
     void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&, bool& handled) override

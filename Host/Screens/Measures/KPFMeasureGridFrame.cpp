@@ -23,9 +23,9 @@ public:
     void onQueryCellAttribute(const WLXGridCell& cell, int role, QVariant& value, bool&) override
     {
         if (role == Qt::BackgroundRole && cell.isTable(ptnCSXMMeasureItemTitle))
-            value = QBrush(QColor(0xe9, 0xe6, 0xf5));
+            value = groupRowBrush();
         else if (role == Qt::BackgroundRole && cell.isTable(ptnCSXMMeasureItem))
-            value = QBrush(QColor(0xee, 0xf5, 0xfb));
+            value = pricedRowBrush();
     }
 
     void onQueryEditStyle(const WLXGridCell& cell, ZKREditStyle& style, bool& handled) override

@@ -3,7 +3,20 @@
 #include "Host/UI/Grid/WLXTableView.h"
 #include "Host/UI/ZKRFrame.h"
 
+#include <QBrush>
+
 class ZKRGridFrameExtension;
+
+/// The backgrounds of the host's grids: a row that groups others (a title, a total), and a row that is priced (an item,
+/// the main trade).
+inline QBrush groupRowBrush()
+{
+    return QBrush(QColor(0xe9, 0xe6, 0xf5));
+}
+inline QBrush pricedRowBrush()
+{
+    return QBrush(QColor(0xee, 0xf5, 0xfb));
+}
 
 /// A frame option: the columns whose visibility the desktop may remember.
 inline constexpr char c_sColsPermitDisplay[] = "ColsPermitDisplay";
