@@ -111,8 +111,8 @@ TEST(Workbench, ExportingAgainAsksBeforeReplacingAndLeavesTheBidUnchanged)
     for (QDirIterator entries(folder.path(), QDir::Files, QDirIterator::Subdirectories); entries.hasNext();)
         files << entries.next();
     ASSERT_EQ(files.size(), 1) << p.prompt.takeSurprises().join('\n').toStdString();
-    // The first export puts the chosen region into the bid, which is a change worth saving; exporting again is not.
-    press(window, "保存");
+    // The bid keeps the region that it was exported for, and is no more in need of saving than before.
+    EXPECT_FALSE(window.bid()->isModified());
     p.prompt.takeMessages();
 
     // Neither "No" nor closing the question touches the earlier file; "Yes" replaces it.
@@ -161,4 +161,53 @@ TEST(Workbench, AFolderCanBeTypedAndTheNextChooserStartsThere)
     answer.start(10);
     EXPECT_EQ(desktop.chooseFile(request), folder.path());
     EXPECT_EQ(startedIn.value(2), QDir::homePath());
+}
+
+TEST(Workbench, TheBidInformationIsCheckedAndCanBeEditedAgain)
+{
+    TestProject p{"2018"};
+    KPFWorkbenchWindow window(p.application);
+    window.show();
+    ASSERT_TRUE(window.openCopyOf(KPFBuildTree::samplePath("2018")));
+    const WLXTable terms = window.bid()->model().table(ptnBidderCostView);
+
+    QString standard;
+    QStringList refusals;
+    p.prompt.willRun([&](QDialog& form) {
+        standard = form.findChild<QLabel*>("interface")->text();
+        const auto type = [&](const char* code, const QString& text) {
+            auto* line = form.findChild<QLineEdit*>(code);
+            line->selectAll();
+            line->insert(text); // as typed; the test's keyboard knows no Chinese
+        };
+        type("Owner", "水务局");
+        type("Bidder", "青禾建设有限公司");
+        type("BidderDuration", "三个月");
+        type("BidderDeposit", "-500");
+        press(form, "确定");
+        type("BidderDuration", "180");
+        press(form, "确定");
+        type("BidderDeposit", "50000");
+        refusals = p.prompt.takeMessages();
+        press(form, "确定");
+    });
+    press(window, "标书信息");
+    EXPECT_EQ(standard, "Dorva18清单计价规范（不带组价）");
+    EXPECT_THAT(refusals, testing::ElementsAre(Mentions("“三个月”不是天数"), Mentions("“-500”不是这样的金额")));
+    EXPECT_EQ(terms.locate(pfnCode, "BidderDuration").asString(pfnContent), "180");
+    EXPECT_EQ(terms.locate(pfnCode, "BidderDeposit").asString(pfnContent), "50000");
+    EXPECT_EQ(window.bid()->model().table(ptnProjectInfo).locate(pfnCode, "Bidder").asString(pfnContent),
+              "青禾建设有限公司");
+    EXPECT_TRUE(window.isWindowModified());
+
+    // Opened again, it shows what was written, and cancelling keeps it.
+    QString shown;
+    p.prompt.willRun([&](QDialog& form) {
+        shown = form.findChild<QLineEdit*>("BidderDuration")->text();
+        form.findChild<QLineEdit*>("BidderDuration")->setText("9");
+        press(form, "取消");
+    });
+    press(window, "标书信息");
+    EXPECT_EQ(shown, "180");
+    EXPECT_EQ(terms.locate(pfnCode, "BidderDuration").asString(pfnContent), "180");
 }

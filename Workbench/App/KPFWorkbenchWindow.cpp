@@ -57,6 +57,11 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
         if (m_bidWindow)
             runShowingErrors([this] { exportEBiddingFile(*m_bidWindow, this); }, this);
     });
+    toolBar->addAction("标书信息", this, [this] {
+        finishEditing();
+        if (m_bidWindow)
+            runShowingErrors([this] { editBidInformation(*m_bidWindow, this); }, this);
+    });
     toolBar->addAction("标准清单", this, [this] {
         finishEditing();
         if (m_bid)
@@ -181,7 +186,12 @@ void KPFWorkbenchWindow::chooseAndOpen()
     if (sameText(extractFileExt(path), kBidExtension) || IKPFBidService::isBidFile(path))
         open(path);
     else if (!path.isEmpty() && mayDropBid())
-        runShowingErrors([&] { present(importEBiddingFile(m_application, path)); }, this);
+        runShowingErrors(
+            [&] {
+                if (std::unique_ptr<IKPFBidService> imported = importEBiddingFile(m_application, path))
+                    present(std::move(imported));
+            },
+            this);
 }
 
 bool KPFWorkbenchWindow::saveAs()

@@ -1,5 +1,7 @@
 #include "Host/Features/EBid/KPFEBiddingService.h"
 
+#include "Host/Features/EBid/KPFBidInformation.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -48,6 +50,7 @@ QString KPFEBiddingGenerateExecutor::exportEBiddingFile(IZKRUIService* uiService
     if (!mayExport() || !hasRequiredInformation(complete))
         return {};
 
+    const bool wasModified = m_bid.isModified();
     WLXTransactionGuard choices(m_bid.model());
     QString folder;
     KPFExportFileList files = filesOf(bidType());
@@ -78,8 +81,12 @@ QString KPFEBiddingGenerateExecutor::exportEBiddingFile(IZKRUIService* uiService
     if (contents.empty())
         throw KPFException("请至少选择一种标书类型。");
     folder = publish(folder, contents);
-    if (!folder.isEmpty())
-        choices.commit();
+    if (folder.isEmpty())
+        return folder;
+    choices.commit();
+    // The bid keeps the region it was exported for, but an export is no edit that asks to be saved.
+    if (!wasModified)
+        m_bid.markUnmodified();
     return folder;
 }
 
@@ -138,8 +145,7 @@ WLXRecordList KPFEBiddingGenerateExecutor::requiredRows() const
 bool KPFEBiddingGenerateExecutor::hasRequiredInformation(const Completion& complete) const
 {
     const WLXRecordList required = requiredRows();
-    const auto isEmpty = [](const WLXRecord& row) { return row.asString(pfnContent).trimmed().isEmpty(); };
-    while (std::any_of(required.begin(), required.end(), isEmpty)) {
+    while (!std::all_of(required.begin(), required.end(), hasValidInfoContent)) {
         if (!complete(required))
             return false;
     }

@@ -51,13 +51,10 @@ WLXValue typedValue(const WLXField& field, const QVariant& value)
     return text;
 }
 
-/// An amount is carried to the fen in 15 significant digits; a quantity, price or ratio beyond that would be clipped.
-constexpr double kLargestEntry = 1e13;
-
 void requireCalculable(const WLXField& field)
 {
     const WLXValue value = field.value();
-    if ((value.isFloat() || value.isInteger()) && !(std::abs(value.asFloat()) < kLargestEntry))
+    if ((value.isFloat() || value.isInteger()) && !(std::abs(value.asFloat()) < kLargestFenAmount))
         throw KPFException(QString("数值 %1 太大，金额无法精确到分：请输入绝对值小于 10000000000000 的数。")
                                .arg(QString::number(value.asFloat(), 'f', QLocale::FloatingPointShortest)));
 }
