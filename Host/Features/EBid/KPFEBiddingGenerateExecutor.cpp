@@ -98,7 +98,7 @@ std::optional<QByteArray> KPFEBiddingGenerateExecutor::generate(const KPFBDSData
 
     const QTemporaryDir scratch;
     if (!scratch.isValid())
-        throw KPFException("无法建立临时文件夹：" + scratch.errorString());
+        throw KPFException("无法建立临时文件夹：请检查系统临时文件夹所在的磁盘是否已满或只读。");
     const QString draft = scratch.filePath("draft.xml");
     writeFile(draft, content);
     bool ok = true;
