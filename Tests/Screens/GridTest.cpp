@@ -3,6 +3,8 @@
 #include "Tests/Support/TestProject.h"
 #include "Workbench/App/KPFWorkbenchWindow.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 namespace {
@@ -56,13 +58,17 @@ TEST(Grid, RefusesNumbersThatCannotBeCarriedToTheFen)
             EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("无法精确到分"))) << column << typed;
         }
     }
+    // Nor may two numbers that fit multiply past what the row's amount carries.
+    grid.type(item, cidQuantity, "90000000000");
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("本行的金额为")));
     EXPECT_EQ(snapshot(p.job.model()), before);
 
-    // Deductions are real, and the largest amount that fits is taken.
-    for (const char* typed : {"-5", "9999999999999"}) {
+    // Deductions are real, and a large quantity whose amount still fits is taken.
+    for (const char* typed : {"-5", "9999999999"}) {
         grid.type(item, cidQuantity, typed);
         EXPECT_EQ(grid.text(item, cidQuantity), typed);
     }
+    grid.select(item); // Enter went on to the row below
     details.type(0, cidMarketPreTaxRate, "-3");
     EXPECT_EQ(details.text(0, cidMarketPreTaxRate), "-3.00");
     EXPECT_TRUE(p.prompt.takeMessages().isEmpty());
@@ -71,6 +77,48 @@ TEST(Grid, RefusesNumbersThatCannotBeCarriedToTheFen)
     grid.record(item).setAsFloat(pfnQuantity, 1e20);
     settle();
     EXPECT_EQ(grid.text(item, cidQuantity), "100000000000000000000");
+}
+
+TEST(Grid, KeysWorkAsInEveryGrid)
+{
+    TestProject p{"2018"};
+    KPFGridDriver grid = p.grid();
+    WLXTableView& view = grid.view();
+    const int item = grid.row("J2-1");
+    const WLXRecord norm = grid.record(item);
+
+    // Enter goes on to the cell below, after an edit as without one; a refused edit stays where it was.
+    grid.type(item, cidQuantity, "5");
+    EXPECT_EQ(view.currentIndex(), grid.index(item + 1, cidQuantity));
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_EQ(view.currentIndex(), grid.index(item + 2, cidQuantity));
+    grid.type(item, cidQuantity, "1e20");
+    p.prompt.takeMessages();
+    EXPECT_EQ(view.currentIndex(), grid.index(item, cidQuantity));
+
+    // A value copied from one cell, or from a spreadsheet, pastes into the current cell as if typed there.
+    grid.select(item, cidQuantity);
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    grid.select(item + 1, cidQuantity);
+    const WLXRecord next = grid.record(item + 1);
+    QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(next.asFloat(pfnQuantity), 5);
+    QApplication::clipboard()->setText("12.5\t米\n7\t米\n");
+    QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(next.asFloat(pfnQuantity), 12.5);
+    QApplication::clipboard()->setText("1e20");
+    QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("无法精确到分")));
+    EXPECT_EQ(next.asFloat(pfnQuantity), 12.5);
+
+    // Delete asks what the ribbon's delete asks, and only "Yes" deletes.
+    for (const KPFAnswer answer : {kAnswerNo, kAnswerYes}) {
+        grid.select(grid.row(norm), cidCode);
+        p.prompt.willAnswer(answer);
+        QTest::keyClick(&view, Qt::Key_Delete);
+        EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre("确定要删除选中的 1 行及其下级内容吗？"));
+        EXPECT_EQ(bool(p.table(ptnFBFXNormItem).findByID(norm.id())), answer != kAnswerYes);
+    }
 }
 
 TEST(Grid, ItemsAreInsertedEnteredAndDeleted)

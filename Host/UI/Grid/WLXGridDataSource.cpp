@@ -59,6 +59,23 @@ void requireCalculable(const WLXField& field)
                                .arg(QString::number(value.asFloat(), 'f', QLocale::FloatingPointShortest)));
 }
 
+/// Two numbers that fit can still multiply past what an amount carries, so the row's amount must fit too.
+void requireCalculableAmount(const WLXRecord& record)
+{
+    if (!record.hasField(pfnAmount))
+        return;
+    double amount = 0;
+    try {
+        amount = record.asFloat(pfnAmount);
+    } catch (const WLXException&) {
+        // An amount that cannot be worked out shows as faulty in its own cell.
+        return;
+    }
+    if (!(std::abs(amount) < kLargestFenAmount))
+        throw KPFException(QString("这样填写后本行的金额为 %1 元，超出了能精确到分的范围，请检查数量和单价。")
+                               .arg(QString::number(amount, 'f', 0)));
+}
+
 /// Numbers in a grid are written out in full, never as 1e+20.
 QString fixedText(const WLXValue& value)
 {
@@ -278,6 +295,7 @@ bool WLXGridDataSource::runEdit(const std::function<bool()>& edit)
             done = result;
         } catch (const std::exception& failure) {
             TXRBMessageBox::tip(QString::fromUtf8(failure.what()));
+            emit editRefused();
         }
     }
     // A message box may have let the pending sync run in vain.
@@ -298,8 +316,10 @@ bool WLXGridDataSource::store(const WLXGridCell& cell, QVariant value)
         cell.field.value();
     }
     // Whoever wrote it, a number too large to price is refused, and the edit is undone.
-    if (accept && cell.field && cell.field.dataType() == WLXDataType::Float)
+    if (accept && cell.field && cell.field.dataType() == WLXDataType::Float) {
         requireCalculable(cell.field);
+        requireCalculableAmount(cell.record);
+    }
     return accept;
 }
 

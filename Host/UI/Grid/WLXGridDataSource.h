@@ -80,6 +80,8 @@ public:
 signals:
     /// Values or rows have changed, and sync() has caught up.
     void synced();
+    /// An edit was refused with a message and taken back.
+    void editRefused();
 
 private:
     void modelChanged() override;
