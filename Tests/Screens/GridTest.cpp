@@ -32,10 +32,21 @@ TEST(Grid, BadInputGetsATipAndLeavesTheCell)
     KPFGridDriver grid = p.grid();
     const int item = grid.row("J2-1");
     const std::string before = snapshot(p.job.model());
-    for (const char* quantity : {"3*(", "abc", "1/0", "Quantity+1"}) {
+    // A formula that cannot be worked out gets a warning in plain words, not the calculator's.
+    std::vector<KPFMessage::Kind> kinds;
+    p.prompt.onMessage = [&](const KPFMessage& message) { kinds.push_back(message.kind); };
+    const std::pair<const char*, const char*> formulas[] = {{"3*(", "算式不完整"},
+                                                            {"abc", "其中的“abc”既不是数字，也不是可以使用的变量"},
+                                                            {"1/0", "除以零"},
+                                                            {"Quantity+1", "无法计算“Quantity+1”："}};
+    for (const auto& [quantity, says] : formulas) {
         grid.type(item, cidQuantity, quantity);
-        EXPECT_EQ(p.prompt.takeMessages().size(), 1) << quantity;
+        const QStringList messages = p.prompt.takeMessages();
+        EXPECT_THAT(messages, testing::ElementsAre(Mentions(says))) << quantity;
+        EXPECT_THAT(messages.join(""), testing::Not(testing::AnyOf(Mentions("表达式"), Mentions("未知的名称"))));
     }
+    EXPECT_EQ(kinds, std::vector<KPFMessage::Kind>(4, KPFMessage::Kind::Warning));
+    p.prompt.onMessage = nullptr;
     grid.type(item, cidCode, "J99-9");
     p.grid(KPFJobFrameURLUtils::bqLMMDetailGridFrameURL()).type(0, cidUsage, "很多");
     EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("J99-9"), Mentions("很多")));

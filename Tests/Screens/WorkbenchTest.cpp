@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -210,4 +211,54 @@ TEST(Workbench, TheBidInformationIsCheckedAndCanBeEditedAgain)
     press(window, "标书信息");
     EXPECT_EQ(shown, "180");
     EXPECT_EQ(terms.locate(pfnCode, "BidderDuration").asString(pfnContent), "180");
+}
+
+TEST(Workbench, TheOptionsWindowKeepsOneSizeBetweenItsPages)
+{
+    TestProject p{"2018"};
+    KPFWorkbenchWindow window(p.application);
+    window.show();
+    ASSERT_TRUE(window.openCopyOf(KPFBuildTree::samplePath("2018")));
+    QList<QSize> sizes;
+    QStringList pages;
+    p.prompt.willRun([&](QDialog& form) {
+        auto* tabs = form.findChild<QTabWidget*>();
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            sizes << form.window()->size();
+            pages << tabs->tabText(i);
+        }
+        press(form, "取消");
+    });
+    press(window, "项目选项");
+    ASSERT_GT(sizes.size(), 1);
+    EXPECT_EQ(sizes.count(sizes.first()), sizes.size()) << pages.join(' ').toStdString();
+}
+
+TEST(Workbench, AfterADialogTheGridHasTheFocusAgain)
+{
+    TestProject p{"2018"};
+    KPFWorkbenchWindow window(p.application);
+    window.show();
+    ASSERT_TRUE(window.openCopyOf(KPFBuildTree::samplePath("2018")));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    KPFGridDriver grid = KPFGridDriver::at(window.bidWindow()->showJob(*window.bid()->jobs().at(0)),
+                                           KPFJobFrameURLUtils::bqGridFrameURL());
+    const int item = grid.row("J2-1");
+    grid.select(item, cidQuantity);
+    auto& editor = grid.edit<QLineEdit>(item, cidQuantity);
+    editor.setFocus();
+    editor.selectAll();
+    QTest::keyClicks(&editor, "7");
+    ASSERT_EQ(QApplication::focusWidget(), &editor);
+    p.prompt.willRun([](QDialog& form) {
+        form.findChild<QLineEdit*>("Owner")->setFocus();
+        press(form, "取消");
+    });
+    press(window, "标书信息");
+    // The window hands the focus to the grid as soon as it is active again.
+    EXPECT_EQ(window.focusWidget(), &grid.view());
+    EXPECT_EQ(grid.record(item).asFloat(pfnQuantity), 7) << "the open edit was finished first";
 }

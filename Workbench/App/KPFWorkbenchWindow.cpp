@@ -9,6 +9,7 @@
 #include "Host/UI/ZKRFrame.h"
 #include "Workbench/Kit/KPFBuildTree.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -25,10 +26,18 @@ namespace {
 constexpr char kBidExtension[] = ".kpf";
 constexpr char kBidFilter[] = "计价工程(*.kpf)";
 
-/// An edit that is still open in a cell belongs to what the user is saving or leaving.
+/// An edit that is still open in a cell belongs to what the user is saving or leaving. The grid takes the focus back,
+/// which ends the edit, and keeps it for when the user comes back from a dialog.
 void finishEditing()
 {
-    if (QWidget* focus = QApplication::focusWidget())
+    QWidget* focus = QApplication::focusWidget();
+    for (QWidget* holder = focus; holder; holder = holder->parentWidget()) {
+        if (auto* grid = qobject_cast<QAbstractItemView*>(holder)) {
+            grid->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    if (focus)
         focus->clearFocus();
 }
 

@@ -3,6 +3,7 @@
 #include "Host/Engine/WLXEngine.h"
 #include "Host/Project/KPFProject.h"
 
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -58,6 +59,34 @@ void requireCalculable(const WLXField& field)
         throw KPFException(QString("数值 %1 太大，金额无法精确到分：请输入绝对值小于 10000000000000 的数。")
                                .arg(QString::number(value.asFloat(), 'f', QLocale::FloatingPointShortest)));
 }
+
+/// A typed formula that cannot be worked out: a slip of the user's, which deserves a warning in the user's words.
+class KPFUnreadableEntry : public KPFException
+{
+public:
+    KPFUnreadableEntry(const QString& typed, const QString& engineMessage)
+        : KPFException(QString("无法计算“%1”：%2。").arg(typed, plainReason(engineMessage)))
+    {
+    }
+
+private:
+    /// The engine speaks of expressions, names and places in them; a user typed a quantity or a price.
+    static QString plainReason(const QString& engineMessage)
+    {
+        static const QRegularExpression unknownName("未知的名称“([^”]*)”");
+        if (const QRegularExpressionMatch match = unknownName.match(engineMessage); match.hasMatch())
+            return QString("其中的“%1”既不是数字，也不是可以使用的变量").arg(match.captured(1));
+        if (engineMessage.contains("除数为零"))
+            return "其中有除以零的运算";
+        if (engineMessage.contains("循环引用"))
+            return "算式直接或间接地用到了它自己";
+        if (engineMessage.contains("缺少") || engineMessage.contains("此处应为"))
+            return "算式不完整，请检查括号是否成对、运算符后是否有数";
+        if (engineMessage.contains("有多余的内容"))
+            return "算式的末尾有多余的内容";
+        return "算式有误，只能使用数字、+ - * /、括号和可以使用的变量";
+    }
+};
 
 /// Two numbers that fit can still multiply past what an amount carries, so the row's amount must fit too.
 void requireCalculableAmount(const WLXRecord& record)
@@ -293,6 +322,9 @@ bool WLXGridDataSource::runEdit(const std::function<bool()>& edit)
             const bool result = edit();
             transaction.commit();
             done = result;
+        } catch (const KPFUnreadableEntry& failure) {
+            TXRBMessageBox::warn(failure.message());
+            emit editRefused();
         } catch (const std::exception& failure) {
             TXRBMessageBox::tip(QString::fromUtf8(failure.what()));
             emit editRefused();
@@ -311,9 +343,16 @@ bool WLXGridDataSource::store(const WLXGridCell& cell, QVariant value)
     bool accept = true;
     const bool handled = m_editHideListeners.ask(&Handler::onQueryEditHide, cell, value, accept);
     if (accept && !handled && cell.field) {
-        cell.field.setValue(typedValue(cell.field, value));
-        // A faulty expression shows only when it is read.
-        cell.field.value();
+        const WLXValue typed = typedValue(cell.field, value);
+        try {
+            cell.field.setValue(typed);
+            // A faulty expression shows only when it is read.
+            cell.field.value();
+        } catch (const WLXException& failure) {
+            if (cell.field.fieldKind() != WLXFieldKind::Expression)
+                throw;
+            throw KPFUnreadableEntry(value.toString(), failure.message());
+        }
     }
     // Whoever wrote it, a number too large to price is refused, and the edit is undone.
     if (accept && cell.field && cell.field.dataType() == WLXDataType::Float) {
