@@ -39,7 +39,9 @@ TEST(FeeSummary, RatiosAreRoundedAndReachTheTrade)
     EXPECT_THAT(p.mainRatios(), Mentions("Ratio900=2.123457"));
 
     p.summary().type(0, cidBaseAmount, "F");
-    EXPECT_EQ(p.prompt.takeMessages().size(), 1) << "a circular base is refused";
+    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre("这样填写后，“" + p.table(ptnSummary)[0].asString(pfnDescription) +
+                                                     "”一行的计算会直接或间接地用到它自己的结果，无法计算，请修改。"))
+        << "a circular base is refused, naming the line rather than the calculator's field";
     EXPECT_EQ(p.amounts().first(), "5890");
 }
 

@@ -35,10 +35,11 @@ TEST(Grid, BadInputGetsATipAndLeavesTheCell)
     // A formula that cannot be worked out gets a warning in plain words, not the calculator's.
     std::vector<KPFMessage::Kind> kinds;
     p.prompt.onMessage = [&](const KPFMessage& message) { kinds.push_back(message.kind); };
-    const std::pair<const char*, const char*> formulas[] = {{"3*(", "算式不完整"},
-                                                            {"abc", "其中的“abc”既不是数字，也不是可以使用的变量"},
-                                                            {"1/0", "除以零"},
-                                                            {"Quantity+1", "无法计算“Quantity+1”："}};
+    const std::pair<const char*, const char*> formulas[] = {
+        {"3*(", "算式不完整"},
+        {"abc", "其中的“abc”既不是数字，也不是可以使用的变量"},
+        {"1/0", "除以零"},
+        {"Quantity+1", "无法计算“Quantity+1”：这样“砖基础”一行的计算会用到它自己的结果"}};
     for (const auto& [quantity, says] : formulas) {
         grid.type(item, cidQuantity, quantity);
         const QStringList messages = p.prompt.takeMessages();

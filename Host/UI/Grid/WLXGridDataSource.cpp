@@ -60,16 +60,25 @@ void requireCalculable(const WLXField& field)
                                .arg(QString::number(value.asFloat(), 'f', QLocale::FloatingPointShortest)));
 }
 
+/// How a user names the row: by its description, else its code.
+QString rowCaption(const WLXRecord& record)
+{
+    for (const char* field : {pfnDescription, pfnCode}) {
+        if (record.hasField(field) && !record.asString(field).isEmpty())
+            return record.asString(field);
+    }
+    return QString("第 %1 行").arg(record.recNo() + 1);
+}
+
 /// A typed formula that cannot be worked out: a slip of the user's, which deserves a warning in the user's words.
 class KPFUnreadableEntry : public KPFException
 {
 public:
-    KPFUnreadableEntry(const QString& typed, const QString& engineMessage)
-        : KPFException(QString("无法计算“%1”：%2。").arg(typed, plainReason(engineMessage)))
+    KPFUnreadableEntry(const QString& typed, const QString& reason)
+        : KPFException(QString("无法计算“%1”：%2。").arg(typed, reason))
     {
     }
 
-private:
     /// The engine speaks of expressions, names and places in them; a user typed a quantity or a price.
     static QString plainReason(const QString& engineMessage)
     {
@@ -78,8 +87,6 @@ private:
             return QString("其中的“%1”既不是数字，也不是可以使用的变量").arg(match.captured(1));
         if (engineMessage.contains("除数为零"))
             return "其中有除以零的运算";
-        if (engineMessage.contains("循环引用"))
-            return "算式直接或间接地用到了它自己";
         if (engineMessage.contains("缺少") || engineMessage.contains("此处应为"))
             return "算式不完整，请检查括号是否成对、运算符后是否有数";
         if (engineMessage.contains("有多余的内容"))
@@ -338,6 +345,17 @@ bool WLXGridDataSource::runEdit(const std::function<bool()>& edit)
 
 bool WLXGridDataSource::store(const WLXGridCell& cell, QVariant value)
 {
+    // The calculator names the field that depends on itself; the user knows the row.
+    try {
+        return storeChecked(cell, std::move(value));
+    } catch (const WLXGraphCircularRefException&) {
+        throw KPFException(QString("这样填写后，“%1”一行的计算会直接或间接地用到它自己的结果，无法计算，请修改。")
+                               .arg(rowCaption(cell.record)));
+    }
+}
+
+bool WLXGridDataSource::storeChecked(const WLXGridCell& cell, QVariant value)
+{
     if (!isEditable(cell))
         return false;
     bool accept = true;
@@ -351,7 +369,10 @@ bool WLXGridDataSource::store(const WLXGridCell& cell, QVariant value)
         } catch (const WLXException& failure) {
             if (cell.field.fieldKind() != WLXFieldKind::Expression)
                 throw;
-            throw KPFUnreadableEntry(value.toString(), failure.message());
+            if (dynamic_cast<const WLXGraphCircularRefException*>(&failure))
+                throw KPFUnreadableEntry(value.toString(),
+                                         QString("这样“%1”一行的计算会用到它自己的结果").arg(rowCaption(cell.record)));
+            throw KPFUnreadableEntry(value.toString(), KPFUnreadableEntry::plainReason(failure.message()));
         }
     }
     // Whoever wrote it, a number too large to price is refused, and the edit is undone.

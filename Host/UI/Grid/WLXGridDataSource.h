@@ -89,6 +89,7 @@ private:
     void addRows(const WLXCustomRowNode& parent);
     bool runEdit(const std::function<bool()>& edit);
     bool store(const WLXGridCell& cell, QVariant value);
+    bool storeChecked(const WLXGridCell& cell, QVariant value);
 
     QVariant cellData(const WLXGridCell& cell, int role) const;
     QVariant displayValue(const WLXGridCell& cell) const;
