@@ -6,6 +6,7 @@
 #include "Host/UI/KPFDesktop.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
@@ -261,4 +262,25 @@ TEST(Workbench, AfterADialogTheGridHasTheFocusAgain)
     // The window hands the focus to the grid as soon as it is active again.
     EXPECT_EQ(window.focusWidget(), &grid.view());
     EXPECT_EQ(grid.record(item).asFloat(pfnQuantity), 7) << "the open edit was finished first";
+}
+
+TEST(Workbench, TheWizardShowsTheInterfaceThatTheSpecificationBrings)
+{
+    TestProject p{"2018"};
+    KPFWorkbenchWindow window(p.application);
+    const QTemporaryDir folder;
+    window.setProjectFolder(folder.path());
+    window.show();
+    QStringList shown;
+    p.prompt.willRun([&](QDialog& dialog) {
+        auto* specs = dialog.findChild<QComboBox*>("spec");
+        for (const QString spec : {"Dorva省建设工程工程量清单(2018)", "Dorva省建设工程工程量清单(2018，新接口)"}) {
+            specs->setCurrentIndex(specs->findText(spec));
+            shown << dialog.findChild<QLabel*>("interface")->text();
+        }
+        press(dialog, "取消");
+    });
+    press(window, "新建项目");
+    EXPECT_EQ(shown,
+              QStringList({"Dorva18清单计价规范（不带组价）", "Dorva18清单计价规范-建标[2021]42号新接口（带组价）"}));
 }
