@@ -220,21 +220,24 @@ TEST(Workbench, TheOptionsWindowKeepsOneSizeBetweenItsPages)
     KPFWorkbenchWindow window(p.application);
     window.show();
     ASSERT_TRUE(window.openCopyOf(KPFBuildTree::samplePath("2018")));
-    QList<QSize> sizes;
-    QStringList pages;
-    p.prompt.willRun([&](QDialog& form) {
-        auto* tabs = form.findChild<QTabWidget*>();
-        for (int i = 0; i < tabs->count(); ++i) {
-            tabs->setCurrentIndex(i);
-            QApplication::processEvents();
-            sizes << form.window()->size();
-            pages << tabs->tabText(i);
-        }
-        press(form, "取消");
-    });
-    press(window, "项目选项");
-    ASSERT_GT(sizes.size(), 1);
-    EXPECT_EQ(sizes.count(sizes.first()), sizes.size()) << pages.join(' ').toStdString();
+    // The bid's options from the window's bar, a unit project's from its ribbon.
+    for (QWidget* from :
+         {static_cast<QWidget*>(&window),
+          static_cast<QWidget*>(window.bidWindow()->showJob(*window.bid()->jobs().at(0)).rootFrame())}) {
+        QList<QSize> sizes;
+        p.prompt.willRun([&](QDialog& form) {
+            auto* tabs = form.findChild<QTabWidget*>();
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                QApplication::processEvents();
+                sizes << form.window()->size();
+            }
+            press(form, "取消");
+        });
+        press(*from, from == &window ? "项目选项" : "选项");
+        ASSERT_GT(sizes.size(), 1);
+        EXPECT_EQ(sizes.count(sizes.first()), sizes.size());
+    }
 }
 
 TEST(Workbench, AfterADialogTheGridHasTheFocusAgain)
