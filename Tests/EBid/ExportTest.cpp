@@ -234,9 +234,12 @@ TEST(EBidInformation, EachValueIsCheckedAsTheFileNeedsIt)
         {duration, "", nullptr, "请填写“工期(日历天)”。"},
         {deposit, "0", "0", ""},
         {deposit, "50000.50", "50000.50", ""},
-        {deposit, "-500", nullptr, "“投标保证金(元)”应填写不小于 0 的金额（元），如 50000；“-500”不是这样的金额。"},
-        {deposit, "五万", nullptr, "不小于 0 的金额"},
-        {deposit, "1e20", nullptr, "不小于 0 的金额"},
+        {deposit, "-500", nullptr,
+         "“投标保证金(元)”应填写不小于 0、最多两位小数的金额（元），如 50000；“-500”不是这样的金额。"},
+        {deposit, "五万", nullptr, "不是这样的金额"},
+        {deposit, "1e3", nullptr, "不是这样的金额"},
+        {deposit, "50000.005", nullptr, "不是这样的金额"},
+        {deposit, "10000000000000", nullptr, "不是这样的金额"},
         {promise, "", "", ""},
     };
     for (const auto& c : cases) {

@@ -2,8 +2,6 @@
 
 #include <QRegularExpression>
 
-#include <cmath>
-
 namespace {
 
 bool isRequired(const WLXRecord& row)
@@ -32,11 +30,11 @@ QString checkedInfoContent(const WLXRecord& row, const QString& typed)
         return QString::number(content.toInt());
     }
     if (sameText(code, CBidderDepositID)) {
-        bool isNumber = false;
-        const double amount = content.toDouble(&isNumber);
-        if (!isNumber || !std::isfinite(amount) || amount < 0 || amount >= kLargestFenAmount)
-            throw KPFException(
-                QString("“%1”应填写不小于 0 的金额（元），如 50000；“%2”不是这样的金额。").arg(caption, content));
+        // Money in yuan, to the fen, written out as on paper.
+        const bool isAmount = QRegularExpression(R"(^[0-9]+(\.[0-9]{1,2})?$)").match(content).hasMatch();
+        if (!isAmount || content.toDouble() >= kLargestFenAmount)
+            throw KPFException(QString("“%1”应填写不小于 0、最多两位小数的金额（元），如 50000；“%2”不是这样的金额。")
+                                   .arg(caption, content));
         return content;
     }
     return content;
