@@ -180,6 +180,25 @@ QByteArray readFile(const QString& name)
     return file.readAll();
 }
 
+void makeFolder(const QString& name)
+{
+    const QString path = resolvePath(name);
+    if (QDir().mkpath(path))
+        return;
+    // The nearest folder or file that is there tells why nothing could be made below it.
+    QFileInfo existing(path);
+    while (!existing.exists() && existing.absolutePath() != existing.absoluteFilePath())
+        existing = QFileInfo(existing.absolutePath());
+    QString cause = "磁盘已满或设备出错。";
+    if (!existing.isDir())
+        cause = QString("“%1”是一个文件，不是文件夹。").arg(native(existing.absoluteFilePath()));
+    else if (const QStorageInfo disk(existing.absoluteFilePath()); disk.isValid() && disk.isReadOnly())
+        cause = QString("所在的磁盘“%1”是只读的。").arg(native(disk.rootPath()));
+    else if (!existing.isWritable())
+        cause = QString("没有在文件夹“%1”中建立文件夹的权限。").arg(native(existing.absoluteFilePath()));
+    throw KPFException(QString("无法建立文件夹“%1”：%2").arg(native(path), cause));
+}
+
 namespace {
 
 /// What a user calls a file of each format.

@@ -174,7 +174,9 @@ TEST(EBidExport, ReportsWhatCannotBeWritten)
     p.item.setAsString(pfnDescription, "墙");
     writeFile(p.target = p.folder.filePath("file"), "x");
     p.willConfirm();
-    EXPECT_THAT(failureOf([&] { p.run(); }), Mentions("无法建立文件夹"));
+    EXPECT_THAT(failureOf([&] { p.run(); }),
+                testing::AllOf(Mentions("无法建立文件夹"), Mentions("“" + p.target + "”是一个文件，不是文件夹。"),
+                               Mentions("请选择其他导出位置")));
 }
 
 TEST(EBidExport, ATenderIsNotLeftWithoutItsControlPrice)

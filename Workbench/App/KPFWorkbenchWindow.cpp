@@ -122,7 +122,7 @@ bool KPFWorkbenchWindow::newProject()
     std::unique_ptr<IKPFBidService> made;
     const bool ran = runShowingErrors(
         [&] {
-            QDir().mkpath(m_projectFolder);
+            makeFolder(m_projectFolder);
             made = KPFNewProjectForm::newBid(m_application, m_wizardUI.get(), m_projectFolder, this);
         },
         this);

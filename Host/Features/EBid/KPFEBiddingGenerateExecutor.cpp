@@ -180,10 +180,11 @@ QString KPFEBiddingGenerateExecutor::publish(const QString& chosenFolder,
         TXRBMessageBox::confirm(QString("“%1”中已有导出的标书，是否替换？").arg(QDir::toNativeSeparators(folder))) !=
             kAnswerYes)
         return {};
-    for (const auto& file : files) {
-        const QString target = QFileInfo(file.first).path();
-        if (!QDir().mkpath(target))
-            throw KPFException(QString("无法建立文件夹“%1”，请选择其他导出位置。").arg(target));
+    try {
+        for (const auto& file : files)
+            makeFolder(QFileInfo(file.first).path());
+    } catch (const KPFException& failure) {
+        throw KPFException(failure.message() + "请选择其他导出位置。");
     }
     writeFiles(files);
     hooks().call(&IKPFAfterExportEBiddingFilePlugin::afterExportEBiddingFile, folder);
