@@ -345,12 +345,22 @@ bool WLXGridDataSource::runEdit(const std::function<bool()>& edit)
 
 bool WLXGridDataSource::store(const WLXGridCell& cell, QVariant value)
 {
-    // The calculator names the field that depends on itself; the user knows the row.
+    const QString typed = value.toString();
     try {
         return storeChecked(cell, std::move(value));
-    } catch (const WLXGraphCircularRefException&) {
-        throw KPFException(QString("这样填写后，“%1”一行的计算会直接或间接地用到它自己的结果，无法计算，请修改。")
-                               .arg(rowCaption(cell.record)));
+    } catch (const WLXException& failure) {
+        // Whether the grid or a page's handler wrote it, a typed formula that cannot be worked out is the user's slip,
+        // and the calculator names fields where the user knows rows.
+        const bool isCycle = dynamic_cast<const WLXGraphCircularRefException*>(&failure);
+        if (!cell.field || cell.field.fieldKind() != WLXFieldKind::Expression) {
+            if (!isCycle)
+                throw;
+            throw KPFException(QString("这样填写后，“%1”一行的计算会直接或间接地用到它自己的结果，无法计算，请修改。")
+                                   .arg(rowCaption(cell.record)));
+        }
+        throw KPFUnreadableEntry(typed,
+                                 isCycle ? QString("这样“%1”一行的计算会用到它自己的结果").arg(rowCaption(cell.record))
+                                         : KPFUnreadableEntry::plainReason(failure.message()));
     }
 }
 
@@ -361,19 +371,9 @@ bool WLXGridDataSource::storeChecked(const WLXGridCell& cell, QVariant value)
     bool accept = true;
     const bool handled = m_editHideListeners.ask(&Handler::onQueryEditHide, cell, value, accept);
     if (accept && !handled && cell.field) {
-        const WLXValue typed = typedValue(cell.field, value);
-        try {
-            cell.field.setValue(typed);
-            // A faulty expression shows only when it is read.
-            cell.field.value();
-        } catch (const WLXException& failure) {
-            if (cell.field.fieldKind() != WLXFieldKind::Expression)
-                throw;
-            if (dynamic_cast<const WLXGraphCircularRefException*>(&failure))
-                throw KPFUnreadableEntry(value.toString(),
-                                         QString("这样“%1”一行的计算会用到它自己的结果").arg(rowCaption(cell.record)));
-            throw KPFUnreadableEntry(value.toString(), KPFUnreadableEntry::plainReason(failure.message()));
-        }
+        cell.field.setValue(typedValue(cell.field, value));
+        // A faulty expression shows only when it is read.
+        cell.field.value();
     }
     // Whoever wrote it, a number too large to price is refused, and the edit is undone.
     if (accept && cell.field && cell.field.dataType() == WLXDataType::Float) {
