@@ -1,10 +1,12 @@
-// What a new user meets first: the file dialog in Chinese, a number too large refused, the bid's e-bid information
-// checked and edited again, and an import that says beforehand what it cannot bring.
+// What a new user meets first: the file dialog in Chinese, the e-bid interface that a new bid gets, a number too large
+// refused, the bid's e-bid information checked and edited again, and an import that says beforehand what it cannot
+// bring.
 #include "Host/Features/EBid/KPFEBiddingService.h"
 #include "Host/UI/KPFDesktop.h"
 #include "Workbench/Kit/KPFBuildTree.h"
 #include "Workbench/Tour/KPFTour.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -56,6 +58,19 @@ void walk(KPFTour& tour)
         KPFTour::require(labels.contains("查找范围："), "the dialog's labels are Chinese: " + labels.join(' '));
         tour.photograph(dialog);
         dialog.reject();
+    });
+    tour.step("The new-project wizard shows the e-bid interface that the BQ specification brings", [&] {
+        QString shown;
+        tour.prompt().willRun([&](QDialog& dialog) {
+            auto* specs = dialog.findChild<QComboBox*>("spec");
+            KPFTour::require(specs, "the wizard offers BQ specifications");
+            specs->setCurrentIndex(specs->findText("Dorva省建设工程工程量清单(2018，新接口)"));
+            shown = dialog.findChild<QLabel*>("interface")->text();
+            tour.photograph(dialog);
+            press(dialog, "取消");
+        });
+        tour.press("新建项目");
+        KPFTour::require(shown.endsWith("（带组价）"), "the new interface carries the price composition: " + shown);
     });
     tour.step("A quantity of 1e20 is refused, and the norm item keeps its own", [&] {
         KPFGridDriver grid = tour.grid();

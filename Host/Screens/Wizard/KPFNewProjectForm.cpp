@@ -97,7 +97,8 @@ QWidget* KPFNewProjectForm::createSpecPage()
     m_instruction->setStyleSheet("color: #b04000;");
     layout->addRow("计价方式：", m_estiType);
     layout->addRow("清单规范：", m_spec);
-    // The specification decides the bid's e-bid interface, and with it whether an exported bid keeps its composition.
+    // The BQ specification decides the bid's e-bid interface, and with it whether an exported bid keeps its
+    // composition.
     m_interface = new QLabel;
     m_interface->setObjectName("interface");
     m_interface->setWordWrap(true);
