@@ -229,6 +229,9 @@ TEST(EBidInformation, EachValueIsCheckedAsTheFileNeedsIt)
         {owner, "  ", nullptr, "请填写“招标人”。"},
         {duration, "180", "180", ""},
         {duration, "0180", "180", ""},
+        {duration, "１８０", "180", ""}, // typed in full-width mode
+        {duration, "36500", "36500", ""},
+        {duration, "36501", nullptr, "大于 0 的整天数"},
         {duration, "三个月", nullptr, "“工期(日历天)”应填写大于 0 的整天数，如 180；“三个月”不是天数。"},
         {duration, "0", nullptr, "大于 0 的整天数"},
         {duration, "90.5", nullptr, "大于 0 的整天数"},
@@ -236,6 +239,8 @@ TEST(EBidInformation, EachValueIsCheckedAsTheFileNeedsIt)
         {duration, "", nullptr, "请填写“工期(日历天)”。"},
         {deposit, "0", "0", ""},
         {deposit, "50000.50", "50000.50", ""},
+        {deposit, "５００００。５", "50000.5", ""},
+        {deposit, "50,000", nullptr, "不是这样的金额"},
         {deposit, "-500", nullptr,
          "“投标保证金(元)”应填写不小于 0、最多两位小数的金额（元），如 50000；“-500”不是这样的金额。"},
         {deposit, "五万", nullptr, "不是这样的金额"},
