@@ -91,6 +91,18 @@ TEST(Grid, RefusesNumbersThatCannotBeCarriedToTheFen)
     EXPECT_EQ(grid.text(item, cidQuantity), "100000000000000000000");
 }
 
+TEST(Grid, RefusesAPriceThatTakesTheUnitProjectBeyondTheFen)
+{
+    // Bricks are 202.264 hundreds in the brick footing alone: at 1e11 each, the unit project costs more than 1e13.
+    TestProject p{"2018"};
+    KPFGridDriver resources = p.grid(KPFJobFrameURLUtils::resSumGridFrameURL());
+    const int bricks = resources.row("0413A09B01BN");
+    const std::string before = snapshot(p.job.model());
+    resources.type(bricks, cidMarketPreTaxRate, "100000000000");
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("本工程的造价为")));
+    EXPECT_EQ(snapshot(p.job.model()), before);
+}
+
 TEST(Grid, KeysWorkAsInEveryGrid)
 {
     TestProject p{"2018"};

@@ -7,6 +7,8 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 using Handler = ZKRGridEventHandler;
@@ -95,21 +97,29 @@ public:
     }
 };
 
-/// Two numbers that fit can still multiply past what an amount carries, so the row's amount must fit too.
+/// Two numbers that fit can still multiply past what an amount carries, so the row's amount must fit too, and so must
+/// the unit project's cost, which a price reaches through every norm item that uses the resource.
 void requireCalculableAmount(const WLXRecord& record)
 {
-    if (!record.hasField(pfnAmount))
-        return;
-    double amount = 0;
-    try {
-        amount = record.asFloat(pfnAmount);
-    } catch (const WLXException&) {
-        // An amount that cannot be worked out shows as faulty in its own cell.
-        return;
-    }
-    if (!(std::abs(amount) < kLargestFenAmount))
-        throw KPFException(QString("这样填写后本行的金额为 %1 元，超出了能精确到分的范围，请检查数量和单价。")
-                               .arg(QString::number(amount, 'f', 0)));
+    const auto amountOf = [](const WLXTable& table, const WLXRecord& row) -> std::optional<double> {
+        if (!table || !table.hasField(pfnAmount))
+            return std::nullopt;
+        try {
+            return row.asFloat(pfnAmount);
+        } catch (const WLXException&) {
+            // An amount that cannot be worked out shows as faulty in its own cell.
+            return std::nullopt;
+        }
+    };
+    if (const auto amount = amountOf(record.table(), record); amount && !(std::abs(*amount) < kLargestFenAmount))
+        throw KPFException(
+            QString("这样填写后本行的金额为 %1 元，超出了能精确到分的范围，请检查本行的数量、单价和费率。")
+                .arg(QString::number(*amount, 'f', 0)));
+    const WLXTable values = record.table().model().findTable(ptnProjectValues);
+    if (const auto cost = amountOf(values, values ? values.first() : WLXRecord());
+        cost && !(std::abs(*cost) < kLargestFenAmount))
+        throw KPFException(QString("这样填写后本工程的造价为 %1 元，超出了能精确到分的范围，请检查所填的数。")
+                               .arg(QString::number(*cost, 'f', 0)));
 }
 
 /// Numbers in a grid are written out in full, never as 1e+20.
