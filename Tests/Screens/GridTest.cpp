@@ -101,6 +101,14 @@ TEST(Grid, RefusesAPriceThatTakesTheUnitProjectBeyondTheFen)
     resources.type(bricks, cidMarketPreTaxRate, "100000000000");
     EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("本工程的造价为")));
     EXPECT_EQ(snapshot(p.job.model()), before);
+
+    // A cost that a file brought in beyond the fen may be brought down, step by step, but not raised.
+    resources.record(bricks).setAsFloat(pfnMarketPreTaxRate, 1e12);
+    resources.type(bricks, cidMarketPreTaxRate, "200000000000");
+    EXPECT_EQ(resources.record(bricks).asFloat(pfnMarketPreTaxRate), 2e11);
+    resources.type(bricks, cidMarketPreTaxRate, "300000000000");
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("本工程的造价为")));
+    EXPECT_EQ(resources.record(bricks).asFloat(pfnMarketPreTaxRate), 2e11);
 }
 
 TEST(Grid, KeysWorkAsInEveryGrid)

@@ -97,29 +97,40 @@ public:
     }
 };
 
-/// Two numbers that fit can still multiply past what an amount carries, so the row's amount must fit too, and so must
-/// the unit project's cost, which a price reaches through every norm item that uses the resource.
+/// The row's amount; nothing when it has none, or when it cannot be worked out, which shows in its own cell.
+std::optional<double> amountOf(const WLXRecord& row)
+{
+    if (!row.hasField(pfnAmount))
+        return std::nullopt;
+    try {
+        return row.asFloat(pfnAmount);
+    } catch (const WLXException&) {
+        return std::nullopt;
+    }
+}
+
+/// Two numbers that fit can still multiply past what an amount carries, so the row's amount must fit too.
 void requireCalculableAmount(const WLXRecord& record)
 {
-    const auto amountOf = [](const WLXTable& table, const WLXRecord& row) -> std::optional<double> {
-        if (!table || !table.hasField(pfnAmount))
-            return std::nullopt;
-        try {
-            return row.asFloat(pfnAmount);
-        } catch (const WLXException&) {
-            // An amount that cannot be worked out shows as faulty in its own cell.
-            return std::nullopt;
-        }
-    };
-    if (const auto amount = amountOf(record.table(), record); amount && !(std::abs(*amount) < kLargestFenAmount))
+    if (const auto amount = amountOf(record); amount && !(std::abs(*amount) < kLargestFenAmount))
         throw KPFException(
             QString("这样填写后本行的金额为 %1 元，超出了能精确到分的范围，请检查本行的数量、单价和费率。")
                 .arg(QString::number(*amount, 'f', 0)));
-    const WLXTable values = record.table().model().findTable(ptnProjectValues);
-    if (const auto cost = amountOf(values, values ? values.first() : WLXRecord());
-        cost && !(std::abs(*cost) < kLargestFenAmount))
+}
+
+std::optional<double> unitProjectCost(const WLXModel& model)
+{
+    const WLXTable values = model.findTable(ptnProjectValues);
+    return values ? amountOf(values.first()) : std::nullopt;
+}
+
+/// A price reaches the unit project's cost through every norm item that uses the resource, so the cost must fit as
+/// well. A cost that a file brought in beyond that may still be brought down.
+void requireCalculableCost(const std::optional<double>& before, const std::optional<double>& after)
+{
+    if (after && !(std::abs(*after) < kLargestFenAmount) && !(before && std::abs(*after) <= std::abs(*before)))
         throw KPFException(QString("这样填写后本工程的造价为 %1 元，超出了能精确到分的范围，请检查所填的数。")
-                               .arg(QString::number(*cost, 'f', 0)));
+                               .arg(QString::number(*after, 'f', 0)));
 }
 
 /// Numbers in a grid are written out in full, never as 1e+20.
@@ -336,7 +347,9 @@ bool WLXGridDataSource::runEdit(const std::function<bool()>& edit)
         const QScopedValueRollback editing(m_isEditing, true);
         try {
             WLXTransactionGuard transaction(model());
+            const std::optional<double> costBefore = unitProjectCost(model());
             const bool result = edit();
+            requireCalculableCost(costBefore, unitProjectCost(model()));
             transaction.commit();
             done = result;
         } catch (const KPFUnreadableEntry& failure) {
