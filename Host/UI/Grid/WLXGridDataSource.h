@@ -80,6 +80,8 @@ public:
 signals:
     /// Values or rows have changed, and sync() has caught up.
     void synced();
+    /// An edit was refused with a message and taken back.
+    void editRefused();
 
 private:
     void modelChanged() override;
@@ -87,6 +89,7 @@ private:
     void addRows(const WLXCustomRowNode& parent);
     bool runEdit(const std::function<bool()>& edit);
     bool store(const WLXGridCell& cell, QVariant value);
+    bool storeChecked(const WLXGridCell& cell, QVariant value);
 
     QVariant cellData(const WLXGridCell& cell, int role) const;
     QVariant displayValue(const WLXGridCell& cell) const;
