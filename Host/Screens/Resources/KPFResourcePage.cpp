@@ -1,9 +1,11 @@
 #include "Host/Screens/Resources/KPFResourcePage.h"
 
 #include "Host/Engine/WLXEngine.h"
+#include "Host/Features/Materials/KPFMaterialListService.h"
 #include "Host/Features/NormLibrary/KPFResourceService.h"
 #include "Host/Features/Resources/KPFResourceHooks.h"
 #include "Host/Screens/KPFFrameURLs.h"
+#include "Host/Screens/Resources/KPFMaterialPages.h"
 
 namespace {
 
@@ -41,6 +43,12 @@ double typedPrice(const QVariant& value)
 void KPFResSumGroupFrame::registerFrameFactory(IZKRFrameFactories* pages)
 {
     pages->add<KPFResSumGridFrame>(fnResSumGridFrame, "人材机汇总");
+    pages->add<KPFJobAdjustResSumGridFrame>(fnJobAdjustResSumGridFrame, "调整");
+    pages->add<KPFMainMaterialGridFrame>(fnMainMaterialGridFrame, "主要材料");
+    pages->add<KPFProvisionalMaterialFrame>(fnProvisionalMaterialModuleFrame, "暂估材料表");
+    pages->add<KPFOSMModuleFrame>(fnOSMModuleFrame, "甲供材料表");
+    pages->add<KPFMaterialForEvaluationFrame>(fnMaterialForEvaluationModuleFrame,
+                                              getJobService()->service<IKPFMaterialListService>().partyEvalCaption());
 }
 
 void KPFResourceGridHandler::onQueryEditorMode(const WLXGridCell& cell, bool& editable, bool& handled)

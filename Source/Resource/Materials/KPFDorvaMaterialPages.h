@@ -1,0 +1,137 @@
+#pragma once
+
+#include "Host/Features/Materials/KPFMaterialListService.h"
+#include "Host/Screens/Resources/KPFMaterialPages.h"
+#include "Host/UI/ZKRFrameExtension.h"
+#include "Source/Entry/Common/KPFDorvaFeaturePlugin.h"
+
+/// Which pages the resource summary shows: the 2006 series has pages of its own for owner-supplied materials, some
+/// norm databases list construction main materials or grade differences, and the 2021 interface adjustable materials.
+class KPF_DORVA_EXPORT KPFDorvaResSumGroupFrameExtension : public KPFGridFrameExtension
+{
+public:
+    using KPFGridFrameExtension::KPFGridFrameExtension;
+
+    void customFrameFactory(IZKRFrameFactories* factories) override;
+};
+
+/// The 2006 series' owner-supplied page: the list and, in BQ pricing, its links.
+class KPF_DORVA_EXPORT KPFDorva13MaterialForEvaluationFrame : public KPFModuleFrame
+{
+protected:
+    void registerFrameFactory(IZKRFrameFactories* frames) override;
+};
+
+class KPF_DORVA_EXPORT KPFDorva13MFESlaveGroupFrame : public KPFGroupFrame
+{
+protected:
+    void registerFrameFactory(IZKRFrameFactories* pages) override;
+};
+
+/// Cast-in-place grade differences: what replacing a site-mixed material by another costs.
+class KPF_DORVA_EXPORT KPFDorvaSiteBalanceFrame : public KPFModuleFrame
+{
+protected:
+    void registerFrameFactory(IZKRFrameFactories* frames) override;
+};
+
+class KPF_DORVA_EXPORT KPFDorvaSiteBalanceGridFrame : public KPFJobGridFrame
+{
+protected:
+    IZKRToolBar* createToolBar() override { return nullptr; }
+    std::vector<WLXView> createViews() override;
+    QString getGridSettingFileName() override;
+    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override;
+};
+
+/// The list of adjustable evaluation materials, one row of the resource summary each.
+class KPF_DORVA_EXPORT KPFDorvaAdjustableEvaluationMaterialGridFrame : public KPFMainMaterialGridFrame
+{
+public:
+    void selectFromResSummary() override;
+    void autoSetWithDialog(bool show) override;
+    void reapplyAutoSet() override;
+
+protected:
+    void initialize() override;
+    std::vector<WLXView> createViews() override;
+    QString getGridSettingFileName() override;
+
+    WLXView m_view;
+};
+
+class KPF_DORVA_EXPORT KPFDorvaAdjustableEvaluationMaterialFrame : public KPFModuleFrame
+{
+protected:
+    void registerFrameFactory(IZKRFrameFactories* frames) override;
+};
+
+/// The rules of the automatic choice: the first N materials by amount, and labour with machine labour.
+class KPF_DORVA_EXPORT KPFDorvaAdjustableEvaluationMaterialAutoSetForm : public ZKRDialog
+{
+public:
+    KPFDorvaAdjustableEvaluationMaterialAutoSetForm(QWidget* parent, IZKRUIService* uiService, const WLXTable& params);
+
+protected:
+    void accept() override;
+
+private:
+    WLXTable m_params;
+    class QCheckBox* m_byAmount;
+    class QCheckBox* m_byLabour;
+    class QLineEdit* m_count;
+};
+
+KPF_DORVA_EXPORT void autoSetAdjustableEvaluationMaterials(IKPFService* service, const WLXModel& model,
+                                                           const WLXTable& params);
+KPF_DORVA_EXPORT WLXRecordList selectAdjustableEvaluationMaterialResources(IKPFService* service, const WLXModel& model,
+                                                                           const WLXTable& params);
+/// Replaces the list in one update; a failure restores the old list and is passed on.
+KPF_DORVA_EXPORT void applyAdjustableEvaluationMaterials(const WLXModel& model, const WLXRecordList& records);
+KPF_DORVA_EXPORT void clearAutoSetSelection(const WLXTable& params);
+
+class KPF_DORVA_EXPORT KPFDorvaMaterialForEvaluationServicePlugin
+    : public KPFDorvaFeaturePlugin<IKPFMaterialForEvaluationServicePlugin>
+{
+public:
+    using KPFDorvaFeaturePlugin::KPFDorvaFeaturePlugin;
+    void doRegister() override;
+};
+
+/// Provisional materials: 2009-series columns, and in the 2006 series a price without tax that reaches the resources.
+class KPF_DORVA_EXPORT KPFDorvaProvisionalMaterialGridFrameExtension : public KPFGridFrameExtension
+{
+public:
+    using KPFGridFrameExtension::KPFGridFrameExtension;
+
+    void customizeGridSetting(WLXGridSetting* setting) override;
+    void customizeToolBar(IZKRToolBar* toolBar) override;
+
+protected:
+    std::unique_ptr<ZKRGridEventHandler> createHandler() override;
+    virtual void deleteColumns(WLXGridSetting* setting);
+    virtual void addColumns(WLXGridSetting* setting);
+};
+
+/// Owner-supplied materials: a typed price reaches every linked resource, unless one of them is locked.
+class KPF_DORVA_EXPORT KPFDorvaOSMGridFrameExtension : public KPFGridFrameExtension
+{
+public:
+    using KPFGridFrameExtension::KPFGridFrameExtension;
+
+    void customizeGridSetting(WLXGridSetting* setting) override;
+    void customizeToolBar(IZKRToolBar* toolBar) override;
+    void customizePopupMenu(IZKRMenuBar* menu) override;
+
+protected:
+    std::unique_ptr<ZKRGridEventHandler> createHandler() override;
+    virtual void deleteColumns(WLXGridSetting* setting);
+    virtual void addColumns(WLXGridSetting* setting);
+};
+
+class KPF_DORVA_EXPORT KPFDorvaOSMRelationResGridFrameExtension : public KPFGridFrameExtension
+{
+public:
+    using KPFGridFrameExtension::KPFGridFrameExtension;
+    void customizeGridSetting(WLXGridSetting* setting) override;
+};

@@ -1,0 +1,243 @@
+// The pages of the resource summary, the links of the material lists and the prices typed into them.
+
+#include "Host/Features/Materials/KPFMaterialListService.h"
+#include "Host/Screens/Resources/KPFMaterialPages.h"
+#include "Source/Entry/Common/KPFDorvaNormDBs.h"
+#include "Source/Resource/Materials/KPFDorvaMaterialPages.h"
+#include "Tests/Support/TestProject.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+/// A unit project whose sand and cement are used by one norm item, so that their prices reach the total.
+struct Lists : TestProject
+{
+    explicit Lists(const KPFProjectOptions& options) : TestProject(options)
+    {
+        sand = add.resource("S", CostType::Material, 100);
+        cement = add.resource("C", CostType::Material, 50);
+        add.bqItem("010101001001", 10);
+        add.customNormItem("B-1");
+        add.detail("S", 1);
+        add.detail("C", 2);
+    }
+
+    IKPFMaterialListService& lists() { return job.service<IKPFMaterialListService>(); }
+    QStringList pages()
+    {
+        grid(KPFJobFrameURLUtils::resSumGridFrameURL());
+        return window().getFrameByURL<KPFGroupFrame>(KPFJobFrameURLUtils::resSumModuleGroupFrameURL())->pageCaptions();
+    }
+
+    WLXRecord sand;
+    WLXRecord cement;
+};
+
+const QStringList kHostPages{"人材机汇总", "调整", "主要材料", "暂估材料表", "甲供材料表", "需评审材料"};
+
+} // namespace
+
+TEST(MaterialPages, EachProjectShowsThePagesOfItsSeriesDatabaseAndInterface)
+{
+    const struct
+    {
+        KPFProjectOptions options;
+        QStringList pages;
+    } cases[] = {
+        {Options(NormDB::Building2018), kHostPages},
+        {Options(NormDB::Building2006),
+         {"人材机汇总", "调整", "主要材料", "暂估材料表", "甲供材料表", "甲方评标主要材料表"}},
+        {Options(NormDB::HefeiBuilding2000), kHostPages + QStringList{"现浇等级差"}},
+        {Options(NormDB::Building2018).underStandard(c_s18NewInterface2021).with(ProductRole::Owner),
+         kHostPages + QStringList{"可调差评审材料"}},
+        {Options(NormDB::Building2018).underStandard(c_s18NewInterface2021).with(ProductRole::Bidder), kHostPages},
+        {Options(NormDB::Building2006).with(JobMode::StandardEsti), kHostPages},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pages.join(",").toStdString());
+        Lists p(c.options);
+        EXPECT_EQ(p.pages(), c.pages);
+    }
+}
+
+TEST(MaterialPages, A2006ListWithoutTheHostsOwnerSuppliedPageLosesNothing)
+{
+    Lists p(Options(NormDB::Building2006));
+    IZKRFrameFactories factories;
+    factories.add<KPFMainMaterialGridFrame>("First", "第一页");
+    factories.add<KPFMainMaterialGridFrame>("Second", "第二页");
+    KPFDorvaResSumGroupFrameExtension(&p.window()).customFrameFactory(&factories);
+    QStringList captions;
+    for (int i = 0; i < factories.count(); ++i)
+        captions << factories.at(i).getFrameInfo().caption;
+    EXPECT_EQ(captions, (QStringList{"暂估材料表", "甲供材料表", "第一页", "第二页", "甲方评标主要材料表"}));
+}
+
+TEST(MaterialPages, AGradeDifferenceGridNamesItsKinds)
+{
+    Lists p(Options(NormDB::HefeiBuilding2000));
+    const WLXTable balances = p.job.model().addTable(
+        "FBFX:ResConvBalance", {"Code: text", "Description: text", "类别: int", "Balance: float"});
+    for (const int kind : {1, 3, 7})
+        balances.appendNew({{pfnCode, intToStr(kind)}, {"类别", kind}});
+    KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::resSumPageURL("SiteBalanceGridFrame") + "|Master");
+    EXPECT_EQ((QStringList{grid.text(0, "类别"), grid.text(1, "类别"), grid.text(2, "类别")}),
+              (QStringList{"砼", "浆", "7"}));
+}
+
+TEST(ProvisionalMaterials, LinkedResourcesAndTheTotalFollowATypedPrice)
+{
+    Lists p(Options(NormDB::Building2018).with(TaxMethod::SimpleVat));
+    const WLXRecord material = p.table(ptnProvisionalResource).appendNew({{pfnDescription, "暂估砂"}});
+    p.lists().link(material, {p.sand, p.cement});
+    EXPECT_EQ(material.asString(pfnRelatedResCode), "S");
+
+    KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::provisionalMaterialGridFrameURL());
+    grid.type(grid.row(material), "单价", "80.456");
+    EXPECT_EQ(material.asFloat(pfnRate), 80.46);
+    EXPECT_EQ(p.sand.asFloat(pfnMarketRate), 80.46);
+    EXPECT_EQ(p.cement.asFloat(pfnMarketRate), 80.46);
+    Lists typed(Options(NormDB::Building2018).with(TaxMethod::SimpleVat));
+    for (const WLXRecord& resource : {typed.sand, typed.cement})
+        resource.setAsFloat(pfn_MarketRate, 80.46);
+    EXPECT_EQ(p.job.total(), typed.job.total());
+
+    p.lists().unlink(material, p.cement);
+    EXPECT_EQ(p.cement.asFloat(pfnMarketRate), 50);
+    EXPECT_FALSE(p.cement.asBoolean(pfnIsProvisional));
+    EXPECT_EQ(p.lists().linkedResources(material).count(), 1);
+}
+
+TEST(ProvisionalMaterials, ADeletedResourceIsNeitherLinkedNorInTheWayOfTheOthers)
+{
+    Lists p(Options(NormDB::Building2006).with(TaxMethod::GeneralVat));
+    p.job.option().setAsBoolean("IsNeedEditMarketPreTaxRate", true);
+    const WLXRecord material = p.table(ptnProvisionalResource).appendNew({{pfnTaxRatio, 0.8}});
+    const WLXRecord gravel = p.add.resource("G", CostType::Material, 30);
+    p.lists().link(material, {p.sand, gravel, p.cement});
+    gravel.Delete();
+    EXPECT_THROW(p.lists().link(material, {gravel}), KPFException);
+
+    KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::provisionalMaterialGridFrameURL());
+    grid.type(grid.row(material), "不含税市场价", "100");
+    // Without a balance kept, the ratio counts as 1.
+    EXPECT_EQ(material.asFloat(pfnRate), 100);
+    for (const WLXRecord& resource : {p.sand, p.cement}) {
+        EXPECT_EQ(resource.asFloat(pfn_MarketRate), 100);
+        EXPECT_EQ(resource.asFloat(pfnMarketPreTaxRate), 100);
+    }
+
+    const std::string kept = snapshot(p.job.model());
+    grid.type(grid.row(material), "不含税市场价", "12a");
+    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre("输入不合法，请输入数字！"));
+    EXPECT_EQ(snapshot(p.job.model()), kept);
+}
+
+TEST(ProvisionalMaterials, OutsideValueAddedTaxThePriceWithoutTaxIsAlsoThePriceWithTax)
+{
+    Lists p(Options(NormDB::Building2006).with(TaxMethod::BusinessTax));
+    p.job.option().setAsBoolean("IsNeedEditMarketPreTaxRate", true);
+    const WLXRecord material = p.table(ptnProvisionalResource).appendNew({{pfnTaxRatio, 0.8}});
+    p.lists().link(material, {p.sand});
+    KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::provisionalMaterialGridFrameURL());
+    grid.type(grid.row(material), "不含税市场价", "60");
+    EXPECT_EQ(material.asFloat(pfnRate), 60);
+    EXPECT_EQ(p.sand.asFloat(pfnMarketRate), 60);
+}
+
+TEST(OwnerSuppliedMaterials, ALockedResourceRefusesThePriceAndOthersTakeItRounded)
+{
+    Lists p(Options(NormDB::Building2018).with(TaxMethod::SimpleVat));
+    const WLXRecord supplied = p.table(ptnOSMRes).appendNew({{pfnDescription, "甲供砂"}});
+    p.lists().link(supplied, {p.sand, p.cement});
+    EXPECT_EQ(p.sand.as<SupplyType>(pfnSupplyTypeID), SupplyType::Owner);
+    EXPECT_EQ(supplied.asFloat(pfnOSMMarketRate), 100);
+
+    KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::OSMModuleGridFrameURL());
+    p.cement.setAsBoolean(pfnMarketRateLocked, true);
+    const std::string before = snapshot(p.job.model());
+    grid.type(grid.row(supplied), "单价", "90");
+    EXPECT_THAT(p.prompt.takeMessages(),
+                ElementsAre("当前材料的市场价已被锁定，如果想修改请先返回人材机汇总界面解除锁定！"));
+    EXPECT_EQ(snapshot(p.job.model()), before);
+
+    p.cement.setAsBoolean(pfnMarketRateLocked, false);
+    grid.type(grid.row(supplied), "单价", "90.456");
+    for (const WLXRecord& resource : {p.sand, p.cement})
+        EXPECT_EQ(resource.asFloat(pfnMarketRate), 90.46);
+    grid.type(grid.row(supplied), "单价", "x");
+    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre("输入不合法，请输入数字!"));
+
+    // A resource deleted meanwhile is passed over, and so is a project without links.
+    p.cement.Delete();
+    grid.type(grid.row(supplied), "单价", "70");
+    EXPECT_EQ(p.sand.asFloat(pfnMarketRate), 70);
+}
+
+TEST(OwnerSuppliedMaterials, AProvisionalResourceIsNotSuppliedByTheOwner)
+{
+    Lists p(Options(NormDB::Building2006));
+    const WLXRecord provisional = p.table(ptnProvisionalResource).appendNew({});
+    p.lists().link(provisional, {p.sand});
+    const WLXRecord supplied = p.table(ptnOSMRes).appendNew({});
+    const std::string before = snapshot(p.job.model());
+    EXPECT_THROW(p.lists().link(supplied, {p.sand}), KPFException);
+    EXPECT_EQ(snapshot(p.job.model()), before);
+}
+
+TEST(EvaluationMaterials, TheRegionAnswersTheRefreshOfTheLists)
+{
+    Lists p(Options(NormDB::Building2018).with(TaxMethod::GeneralVat));
+    const WLXRecord supplied = p.table(ptnOSMRes).appendNew({});
+    const WLXRecord party = p.table(ptnPartyEvaluationMaterial).appendNew({});
+    EXPECT_THAT(p.lists().refreshedFields(supplied), testing::Contains(QString("ServiceLocations")));
+    EXPECT_EQ(p.lists().refreshedFields(party), QStringList{pfn_MarketRate});
+    EXPECT_EQ(p.lists().writtenBackFields(party), (QStringList{pfnDescription, pfnSpec}));
+    EXPECT_EQ(p.lists().backedUpFields(supplied), (QStringList{pfnDescription, pfn_MarketPreTaxRate}));
+    EXPECT_EQ(p.lists().osmPriceField(supplied), pfn_MarketPreTaxRate);
+    EXPECT_EQ(p.lists().partyEvalCaption(), "需评审材料");
+
+    Lists simple(Options(NormDB::Building2018).with(TaxMethod::SimpleVat));
+    EXPECT_EQ(simple.lists().osmPriceField(simple.table(ptnOSMRes).appendNew({})), pfn_MarketRate);
+}
+
+TEST(AdjustableMaterials, TheAutomaticChoiceFollowsTheSelectedRules)
+{
+    Lists p(Options(NormDB::Building2018).underStandard(c_s18NewInterface2021).with(ProductRole::Owner));
+    const WLXTable params = p.table("AdjustableEvaluationMaterialParam");
+    const WLXTable list = p.table("AdjustableEvaluationMaterial");
+    p.add.resource("L1", CostType::Labor, 10, "工日");
+    p.add.resource("M1", CostType::Machine, 10, "工日");
+    p.add.resource("M2", CostType::Machine, 10, "台班");
+    p.add.resource("A", CostType::Material, 900);
+    p.add.resource("B", CostType::Material, 500);
+    p.add.resource("D", CostType::Material, 500);
+    p.add.customNormItem("B-2", 1);
+    for (const char* code : {"L1", "M1", "M2", "A", "B", "D"})
+        p.add.detail(code, 1);
+    const auto listed = [&] {
+        QStringList codes;
+        for (const WLXRecord& row : list.records())
+            codes << p.table(ptnResource).findByID(row.asInteger(pfnResID)).asString(pfnCode);
+        return codes;
+    };
+    const auto choose = [&](bool byAmount, int count, bool byLabour) {
+        params.locate("QueryStyle", 1).setAsBoolean("Selected", byAmount);
+        params.locate("QueryStyle", 1).setAsFloat("Parameter", count);
+        params.locate("QueryStyle", 2).setAsBoolean("Selected", byLabour);
+        autoSetAdjustableEvaluationMaterials(&p.job, p.job.model(), params);
+        return listed();
+    };
+    // Sand 1000 and cement 1000 come from the first item; ties keep the summary's order.
+    EXPECT_EQ(choose(true, 3, false), (QStringList{"S", "C", "A"}));
+    EXPECT_EQ(choose(false, 3, true), (QStringList{"L1", "M1"}));
+    EXPECT_EQ(choose(true, 1, true), (QStringList{"S", "L1", "M1"}));
+    EXPECT_EQ(choose(false, 3, false), (QStringList{"S", "L1", "M1"})) << "no rule keeps the list";
+    EXPECT_EQ(p.resource("L1").asFloat("AdjustableEvaluationMaterialRiskFactor"), 5);
+
+    // A failing choice leaves the old list.
+    const WLXRecord notAResource = p.table(ptnOSMRes).appendNew({});
+    EXPECT_THROW(applyAdjustableEvaluationMaterials(p.job.model(), {p.resource("B"), notAResource}), std::exception);
+    EXPECT_EQ(listed(), (QStringList{"S", "L1", "M1"}));
+}
