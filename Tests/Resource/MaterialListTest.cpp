@@ -241,3 +241,27 @@ TEST(AdjustableMaterials, TheAutomaticChoiceFollowsTheSelectedRules)
     EXPECT_THROW(applyAdjustableEvaluationMaterials(p.job.model(), {p.resource("B"), notAResource}), std::exception);
     EXPECT_EQ(listed(), (QStringList{"S", "L1", "M1"}));
 }
+
+TEST(AdjustmentGrid, ACoefficientScalesThePriceBeforeAdjustmentAndRefusesWhatIsNotAboveZero)
+{
+    Lists p(Options(NormDB::Building2006));
+    p.sand.setAsFloat(pfnOriginalMarketRate, 200);
+    KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::jobAdjustResSumGridFrame());
+    const int row = grid.row(p.sand);
+    grid.type(row, "系数", "1.1");
+    EXPECT_NEAR(p.sand.asFloat(pfnMarketPreTaxRate), 220, 1e-9);
+    EXPECT_EQ(p.sand.asFloat(pfn_Factor), 1.1);
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"0", "请输入大于0的数值，请重新输入!"}, {"-1", "输入的系数小于0！"}, {"x", "请输入大于0的数值，请重新输入!"}};
+    const std::string before = snapshot(p.job.model());
+    for (const auto& [typed, message] : refused) {
+        grid.type(row, "系数", typed);
+        EXPECT_THAT(p.prompt.takeMessages(), ElementsAre(message)) << typed;
+    }
+    EXPECT_EQ(snapshot(p.job.model()), before);
+
+    grid.type(row, "系数", "");
+    EXPECT_TRUE(p.sand.isNull(pfn_Factor));
+    EXPECT_NEAR(p.sand.asFloat(pfnMarketPreTaxRate), 200, 1e-9);
+}

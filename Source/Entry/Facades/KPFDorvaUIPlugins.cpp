@@ -82,6 +82,7 @@ void KPFDorvaJobUIPlugin::registerExtensions()
     add<KPFDorvaBudgetBookOptionDisplayFrameExtension>(JobURL::jobBudgetBookOptionFrameURL());
     add<KPFDorvaResSumGridFrameExtension>(JobURL::resSumGridFrameURL());
     add<KPFDorvaResSumGroupFrameExtension>(JobURL::resSumModuleGroupFrameURL());
+    add<KPFDorvaJobAdjustResSumGridFrameExtension>(JobURL::jobAdjustResSumGridFrame());
     add<KPFDorvaProvisionalMaterialGridFrameExtension>(JobURL::provisionalMaterialGridFrameURL());
     add<KPFDorvaOSMGridFrameExtension>(JobURL::OSMModuleGridFrameURL());
     add<KPFDorvaOSMRelationResGridFrameExtension>(

@@ -12,6 +12,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 
 namespace {
 
@@ -244,9 +245,11 @@ void applyAdjustableEvaluationMaterials(const WLXModel& model, const WLXRecordLi
     // Cleared inside the update, so that a failure gives the old list back.
     WLXUpdateGuard update(model);
     model.executeSQL(QString("delete from %1").arg(ptnAdjustable));
+    QSet<int> listed;
     for (const WLXRecord& resource : records) {
-        if (list.locate(pfnResID, resource.id()))
+        if (listed.contains(resource.id()))
             continue;
+        listed.insert(resource.id());
         if (resource.isNull(pfnRiskFactor))
             resource.setAsFloat(pfnRiskFactor, 5);
         list.appendNew({{pfnResID, resource.id()}});
