@@ -6,6 +6,9 @@
 #include "Source/Resource/Materials/KPFDorvaMaterialPages.h"
 #include "Tests/Support/TestProject.h"
 
+#include <QFile>
+#include <QLineEdit>
+
 using testing::ElementsAre;
 
 namespace {
@@ -88,6 +91,9 @@ TEST(MaterialPages, AGradeDifferenceGridNamesItsKinds)
 
 TEST(ProvisionalMaterials, LinkedResourcesAndTheTotalFollowATypedPrice)
 {
+    Lists typed(Options(NormDB::Building2018).with(TaxMethod::SimpleVat));
+    for (const WLXRecord& resource : {typed.sand, typed.cement})
+        resource.setAsFloat(pfn_MarketRate, 80.46);
     Lists p(Options(NormDB::Building2018).with(TaxMethod::SimpleVat));
     const WLXRecord material = p.table(ptnProvisionalResource).appendNew({{pfnDescription, "暂估砂"}});
     p.lists().link(material, {p.sand, p.cement});
@@ -98,9 +104,6 @@ TEST(ProvisionalMaterials, LinkedResourcesAndTheTotalFollowATypedPrice)
     EXPECT_EQ(material.asFloat(pfnRate), 80.46);
     EXPECT_EQ(p.sand.asFloat(pfnMarketRate), 80.46);
     EXPECT_EQ(p.cement.asFloat(pfnMarketRate), 80.46);
-    Lists typed(Options(NormDB::Building2018).with(TaxMethod::SimpleVat));
-    for (const WLXRecord& resource : {typed.sand, typed.cement})
-        resource.setAsFloat(pfn_MarketRate, 80.46);
     EXPECT_EQ(p.job.total(), typed.job.total());
 
     p.lists().unlink(material, p.cement);
@@ -264,4 +267,53 @@ TEST(AdjustmentGrid, ACoefficientScalesThePriceBeforeAdjustmentAndRefusesWhatIsN
     grid.type(row, "系数", "");
     EXPECT_TRUE(p.sand.isNull(pfn_Factor));
     EXPECT_NEAR(p.sand.asFloat(pfnMarketPreTaxRate), 200, 1e-9);
+}
+
+TEST(SummaryActions, APriceFileLoadsWholeOrNotAtAllAndLeavesLockedPrices)
+{
+    // The project made last answers the user's dialogs.
+    Lists typed(Options(NormDB::Building2018).with(TaxMethod::SimpleVat));
+    typed.sand.setAsFloat(pfn_MarketRate, 90);
+    Lists p(Options(NormDB::Building2018).with(TaxMethod::SimpleVat));
+    const QTemporaryDir folder;
+    const auto write = [&](const QString& name, const QByteArray& text) {
+        QFile file(folder.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+        return file.fileName();
+    };
+    p.cement.setAsBoolean(pfnMarketRateLocked, true);
+    p.grid(KPFJobFrameURLUtils::resSumGridFrameURL());
+    const std::string before = snapshot(p.job.model());
+    const std::pair<QByteArray, QString> broken[] = {
+        {"编码,单价\nS,1\n", "第1行须有“编码”列"},
+        {"编码,市场价\nS,90\nC,abc\n", "第3行的价格“abc”不是非负的数字"},
+        {"编码,市场价\nS,90\n,5\n", "第3行没有编码"},
+    };
+    for (const auto& [text, message] : broken) {
+        p.prompt.willChooseFile(write("坏.csv", text));
+        p.press("载价");
+        EXPECT_THAT(p.prompt.takeMessages(), ElementsAre(Mentions(message)));
+        EXPECT_EQ(snapshot(p.job.model()), before);
+    }
+
+    p.prompt.willChooseFile(write("信息价.csv", "编码,市场价\r\nS,90\r\nC,40\r\n"));
+    p.press("载价");
+    EXPECT_EQ(p.sand.asFloat(pfnMarketRate), 90);
+    EXPECT_EQ(p.cement.asFloat(pfnMarketRate), 50);
+    EXPECT_EQ(p.job.total(), typed.job.total());
+
+    // A factor must be above zero; the locked price stays as it is.
+    for (const char* factor : {"0", "-2", "x", "1.1"}) {
+        p.prompt.willRun([factor](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>()->setText(factor);
+            ::press(dialog, "确定");
+            if (dialog.isVisible())
+                ::press(dialog, "取消");
+        });
+        p.press("系数调整");
+    }
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("大于0"), Mentions("大于0"), Mentions("大于0")));
+    EXPECT_NEAR(p.sand.asFloat(pfnMarketRate), 99, 1e-9);
+    EXPECT_EQ(p.cement.asFloat(pfnMarketRate), 50);
 }
