@@ -106,11 +106,11 @@ std::vector<WLXView> KPFMainMaterialGridFrame::createViews()
 void KPFMainMaterialGridFrame::createActions(IZKRActionContainer* actions)
 {
     KPFGridFrame::createActions(actions);
-    actions->add(actSelectFromResSummary, "从人材机汇总中选择", ":/HostIcons/Select.png")->setWork(this, [this] {
+    actions->add(actSelectFromResSummary, "从人材机汇总中选择", ":/HostIcons/Link.png")->setWork(this, [this] {
         selectFromResSummary();
     });
-    actions->add(actAutoSet, "自动设置", ":/HostIcons/Select.png")->setWork(this, [this] { autoSetWithDialog(true); });
-    actions->add(actReapplyAutoSet, "重新设置", ":/HostIcons/Select.png")->setWork(this, [this] { reapplyAutoSet(); });
+    actions->add(actAutoSet, "自动设置", ":/HostIcons/Options.png")->setWork(this, [this] { autoSetWithDialog(true); });
+    actions->add(actReapplyAutoSet, "重新设置", ":/HostIcons/Options.png")->setWork(this, [this] { reapplyAutoSet(); });
 }
 
 IZKRToolBar* KPFMainMaterialGridFrame::createToolBar()
@@ -148,7 +148,7 @@ void KPFMaterialListGridFrame::createActions(IZKRActionContainer* actions)
         if (!doomed.isEmpty() && confirm(QString("确定要删除选中的 %1 行吗？").arg(doomed.count())) == kAnswerYes)
             table.model().batchRemoveRecord(doomed);
     });
-    actions->add(actListLink, "关联人材机", ":/HostIcons/Select.png")->setWork(this, [this] { linkResources(); });
+    actions->add(actListLink, "关联人材机", ":/HostIcons/Link.png")->setWork(this, [this] { linkResources(); });
 }
 
 IZKRToolBar* KPFMaterialListGridFrame::createToolBar()
@@ -191,7 +191,8 @@ std::vector<WLXView> KPFMaterialLinkGridFrame::createViews()
     const KPFMaterialList list = KPFMaterialList::of(row);
     if (!list.isValid())
         return {};
-    return {getJobService()->model().table(list.links).createView(wlxFilter("%1 = %2", list.rowField, row.id()))};
+    return {
+        getJobService()->model().table(list.links).createView(wlxFilter("%1 = %2", WLXName{list.rowField}, row.id()))};
 }
 
 void KPFMaterialLinkGridFrame::createActions(IZKRActionContainer* actions)

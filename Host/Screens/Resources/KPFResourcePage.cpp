@@ -63,16 +63,16 @@ protected:
     void createActions(IZKRActionContainer* actions) override
     {
         KPFGridFrame::createActions(actions);
-        actions->add(actLoadPrices, "载价", ":/HostIcons/Select.png")->setWork(this, [this] { loadPrices(); });
-        actions->add(actAdjustByFactor, "系数调整", ":/HostIcons/Select.png")->setWork(this, [this] {
+        actions->add(actLoadPrices, "载价", ":/HostIcons/Price.png")->setWork(this, [this] { loadPrices(); });
+        actions->add(actAdjustByFactor, "系数调整", ":/HostIcons/Price.png")->setWork(this, [this] {
             KPFAdjustByFactorForm form(this);
             if (KPFCustomTitleDialog::run(form, this))
                 getJobService()->service<IKPFAdjustCostService>().adjustByFactor(chosen(), form.factor());
         });
-        actions->add(actMarketFromBudget, "市场价取预算价", ":/HostIcons/Select.png")->setWork(this, [this] {
+        actions->add(actMarketFromBudget, "市场价取预算价", ":/HostIcons/Price.png")->setWork(this, [this] {
             getJobService()->service<IKPFJobMarketPriceService>().setMarketPriceFromBudget(chosen());
         });
-        actions->add(actImportResources, "导入人材机", ":/HostIcons/Select.png")->setWork(this, [this] {
+        actions->add(actImportResources, "导入人材机", ":/HostIcons/Import.png")->setWork(this, [this] {
             importResources();
         });
     }
