@@ -317,3 +317,45 @@ TEST(SummaryActions, APriceFileLoadsWholeOrNotAtAllAndLeavesLockedPrices)
     EXPECT_NEAR(p.sand.asFloat(pfnMarketRate), 99, 1e-9);
     EXPECT_EQ(p.cement.asFloat(pfnMarketRate), 50);
 }
+
+TEST(MainMaterials, BusinessTaxShowsTheClosePricesAndThe2009SeriesTheOwnerSuppliedKind)
+{
+    const QStringList close{cidCloseRate, cidCloseBalance, cidCloseBalanceAmount};
+    const struct
+    {
+        int normDB;
+        TaxMethod method;
+        QStringList added;
+    } cases[] = {
+        {NormDB::Building2000, TaxMethod::BusinessTax, close},
+        {NormDB::Building2009, TaxMethod::BusinessTax, QStringList{"甲供材料分类"} + close},
+        {NormDB::Building2009, TaxMethod::GeneralVat, {"甲供材料分类"}},
+        {NormDB::Building2018, TaxMethod::BusinessTax, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.normDB);
+        Lists p(Options(c.normDB).with(c.method));
+        const QStringList captions = p.grid(KPFJobFrameURLUtils::mainMaterialGridFrameURL()).captions();
+        for (const QString& column : close + QStringList{"甲供材料分类"})
+            EXPECT_EQ(captions.contains(column), c.added.contains(column)) << column.toStdString();
+        if (c.normDB == NormDB::Building2000) {
+            EXPECT_EQ(captions.mid(captions.indexOf(cidBalanceAmount) + 1, 3), close);
+        }
+    }
+}
+
+TEST(EvaluationMaterials, ALinkedRowTakesItsQuantityFromItsResources)
+{
+    Lists p(Options(NormDB::Building2018));
+    const WLXRecord linked = p.table(ptnMaterialForEvaluation).appendNew({{pfnDescription, "评审砂"}});
+    const WLXRecord free = p.table(ptnMaterialForEvaluation).appendNew({{pfnDescription, "评审水泥"}});
+    p.job.service<IKPFMaterialListService>().link(linked, {p.sand});
+    KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::materialForEvaluationGridFrameURL());
+    EXPECT_FALSE(grid.isEditable(grid.row(linked), "数量"));
+    EXPECT_TRUE(grid.isEditable(grid.row(free), "数量"));
+    EXPECT_TRUE(grid.isEditable(grid.row(linked), "基准单价"));
+
+    grid.type(grid.row(free), "名称", QString(256, QChar(u'砂')));
+    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre(Mentions("255")));
+    EXPECT_EQ(free.asString(pfnDescription), "评审水泥");
+}

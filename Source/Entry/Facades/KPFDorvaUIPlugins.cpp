@@ -85,6 +85,8 @@ void KPFDorvaJobUIPlugin::registerExtensions()
     add<KPFDorvaJobAdjustResSumGridFrameExtension>(JobURL::jobAdjustResSumGridFrame());
     add<KPFDorvaProvisionalMaterialGridFrameExtension>(JobURL::provisionalMaterialGridFrameURL());
     add<KPFDorvaOSMGridFrameExtension>(JobURL::OSMModuleGridFrameURL());
+    add<KPFDorvaMaterialForEvaluationGridFrameExtension>(JobURL::materialForEvaluationGridFrameURL());
+    add<KPFDorvaMainMaterialGridFrameExtension>(JobURL::mainMaterialGridFrameURL());
     add<KPFDorvaOSMRelationResGridFrameExtension>(
         KPFURLUtils::connectURL({JobURL::OSMRelationResSlaveFrameURL(), fnMFERelationResGridFrame}));
     for (const QString& url : JobURL::lmmDetailGridFrameURLs(fnLMMDetailGridFrame) +

@@ -1,6 +1,7 @@
 // What the material lists accept, and how a price typed in a list reaches the resources linked to it.
 
 #include "Host/Screens/Job/KPFBQGridFrame.h"
+#include "Host/Screens/Resources/KPFResourcePage.h"
 #include "Source/Entry/Common/KPFDorvaUtils.h"
 #include "Source/Resource/KPFDorvaPriceRules.h"
 #include "Source/Resource/Materials/KPFDorvaMaterialPages.h"
@@ -308,7 +309,117 @@ private:
     const bool m_is2009;
 };
 
+class KPFDorvaMaterialForEvaluationEventHandler : public KPFBaseCommonGridEventHandler
+{
+public:
+    void attachGridEvent(IZKRUIService* uiService, WLXGridDataSource* dataSource) override
+    {
+        KPFBaseCommonGridEventHandler::attachGridEvent(uiService, dataSource);
+        dataSource->editHideListeners().moveToFront(this);
+    }
+
+    void onQueryEditorMode(const WLXGridCell& cell, bool& editable, bool& handled) override
+    {
+        if (!cell.field || !cell.record)
+            return;
+        if (cell.record.hasField(pfnRelatedResCode) && !cell.record.isNull(pfnRelatedResCode) &&
+            cell.isField("_Quantity")) {
+            editable = false;
+            handled = true;
+        } else if (cell.isField(ResField::BasicRate)) {
+            editable = true;
+            handled = true;
+        }
+    }
+
+    void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&, bool& handled) override
+    {
+        if (cell.field && cell.record && !Utils::isValidResourceInput(cell.field, value))
+            handled = true;
+    }
+};
+
+/// Refuses an over-long description or specification, but not one typed again unchanged.
+class KPFDorvaMainMaterialGridFrameExtensionHandler : public KPFBaseCommonGridEventHandler
+{
+public:
+    void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&, bool& handled) override
+    {
+        if (cell.field && cell.record && !sameText(trim(value.toString()), cell.field.asString()) &&
+            !Utils::isValidResourceInput(cell.field, value))
+            handled = true;
+    }
+};
+
+struct CloseColumn
+{
+    const char* identity;
+    const char* field;
+    const char* anchor;
+};
+
+constexpr CloseColumn kCloseColumns[] = {
+    {cidCloseRate, "CloseRate", cidBalanceAmount},
+    {cidCloseBalance, "CloseBalance", cidCloseRate},
+    {cidCloseBalanceAmount, "CloseBalanceAmount", cidCloseBalance},
+};
+
 } // namespace
+
+void KPFDorvaMaterialForEvaluationGridFrameExtension::changeColCaption(WLXGridSetting* setting)
+{
+    if (Utils::is2009SeriesID(getJobService()) && Utils::isAVTTaxMethod(getJobService()) &&
+        !setting->findColSetting("综合系数"))
+        Columns::changeCaption(setting, cidTaxRatio, "综合系数");
+}
+
+void KPFDorvaMaterialForEvaluationGridFrameExtension::customizeToolBar(IZKRToolBar* toolBar)
+{
+    toolBar->setGroupVisible(RibbonGroup::AddCost, false);
+}
+
+void KPFDorvaMaterialForEvaluationGridFrameExtension::updateActionState(IZKRActionContainer* actions)
+{
+    if (ZKRAction* costInfo = actions->find("VDQ_CostInfo"); costInfo && !Utils::is2009SeriesID(getJobService()))
+        costInfo->setVisible(false);
+}
+
+std::unique_ptr<ZKRGridEventHandler> KPFDorvaMaterialForEvaluationGridFrameExtension::createHandler()
+{
+    return std::make_unique<KPFDorvaMaterialForEvaluationEventHandler>();
+}
+
+void KPFDorvaMainMaterialGridFrameExtension::addColumns(WLXGridSetting* setting)
+{
+    const IKPFJobService* job = getJobService();
+    const auto add = [&](const QString& identity, const QString& field, int position) {
+        Columns::addColSetting(setting, identity, "True", identity, {ptnResource}, {field}, {field}, position);
+    };
+    if (Utils::is2000SeriesID(job) && Utils::isBTMethod(job)) {
+        for (const CloseColumn& column : kCloseColumns)
+            add(column.identity, column.field, Columns::indexAfterCol(setting, column.anchor));
+    } else if (Utils::is2009SeriesID(job)) {
+        if (!setting->findColSetting("甲供材料分类"))
+            add("甲供材料分类", "~OSMKindID.Description", Columns::indexOfCol(setting, c_sOutPutKind));
+        if (Utils::isBTMethod(job)) {
+            // Placed at, not after, the column that they follow in the 2000 series.
+            for (const CloseColumn& column : kCloseColumns) {
+                if (!setting->findColSetting(column.identity))
+                    add(column.identity, column.field, Columns::indexOfCol(setting, column.anchor));
+            }
+        }
+    }
+}
+
+void KPFDorvaMainMaterialGridFrameExtension::customizeToolBar(IZKRToolBar* toolBar)
+{
+    toolBar->setGroupVisible(RibbonGroup::AddCost, false);
+}
+
+std::unique_ptr<ZKRGridEventHandler> KPFDorvaMainMaterialGridFrameExtension::createHandler()
+{
+    return std::make_unique<KPFDorvaMainMaterialGridFrameExtensionHandler>();
+}
 
 void KPFDorvaMaterialForEvaluationServicePlugin::doRegister()
 {

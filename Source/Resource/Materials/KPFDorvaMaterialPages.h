@@ -135,3 +135,34 @@ public:
     using KPFGridFrameExtension::KPFGridFrameExtension;
     void customizeGridSetting(WLXGridSetting* setting) override;
 };
+
+/// Evaluation materials: a linked row takes its quantity from its resources.
+class KPF_DORVA_EXPORT KPFDorvaMaterialForEvaluationGridFrameExtension : public KPFGridFrameExtension
+{
+public:
+    using KPFGridFrameExtension::KPFGridFrameExtension;
+
+    void customizeGridSetting(WLXGridSetting* setting) override { changeColCaption(setting); }
+    void customizeToolBar(IZKRToolBar* toolBar) override;
+    void updateActionState(IZKRActionContainer* actions) override;
+
+protected:
+    std::unique_ptr<ZKRGridEventHandler> createHandler() override;
+
+private:
+    void changeColCaption(WLXGridSetting* setting);
+};
+
+/// Main materials: the close price columns of business-tax projects and the owner-supplied kind of the 2009 series.
+class KPF_DORVA_EXPORT KPFDorvaMainMaterialGridFrameExtension : public KPFGridFrameExtension
+{
+public:
+    using KPFGridFrameExtension::KPFGridFrameExtension;
+
+    void customizeGridSetting(WLXGridSetting* setting) override { addColumns(setting); }
+    void customizeToolBar(IZKRToolBar* toolBar) override;
+
+protected:
+    std::unique_ptr<ZKRGridEventHandler> createHandler() override;
+    virtual void addColumns(WLXGridSetting* setting);
+};
