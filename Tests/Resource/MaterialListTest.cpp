@@ -51,7 +51,8 @@ TEST(MaterialPages, EachProjectShowsThePagesOfItsSeriesDatabaseAndInterface)
         {Options(NormDB::Building2018), kHostPages},
         {Options(NormDB::Building2006),
          {"人材机汇总", "调整", "主要材料", "暂估材料表", "甲供材料表", "甲方评标主要材料表"}},
-        {Options(NormDB::HefeiBuilding2000), kHostPages + QStringList{"现浇等级差"}},
+        {Options(NormDB::HefeiBuilding2000), kHostPages + QStringList{"建筑主要材料表", "现浇等级差"}},
+        {Options(NormDB::Building2000), kHostPages + QStringList{"建筑主要材料表"}},
         {Options(NormDB::Building2018).underStandard(c_s18NewInterface2021).with(ProductRole::Owner),
          kHostPages + QStringList{"可调差评审材料"}},
         {Options(NormDB::Building2018).underStandard(c_s18NewInterface2021).with(ProductRole::Bidder), kHostPages},
@@ -358,4 +359,31 @@ TEST(EvaluationMaterials, ALinkedRowTakesItsQuantityFromItsResources)
     grid.type(grid.row(free), "名称", QString(256, QChar(u'砂')));
     EXPECT_THAT(p.prompt.takeMessages(), ElementsAre(Mentions("255")));
     EXPECT_EQ(free.asString(pfnDescription), "评审水泥");
+}
+
+TEST(ConstructionMainMaterials, ChosenAndQueriedResourcesFillTheList)
+{
+    Lists p(Options(NormDB::Building2000).with(TaxMethod::GeneralVat));
+    p.sand.setAsFloat(pfnTaxRatio, 0.5);
+    const QString url = KPFJobFrameURLUtils::resSumPageURL("ConstructionMainMaterialGridFrame") + "|Master";
+    KPFGridDriver grid = p.grid(url);
+    auto* frame = p.window().getFrameByURL<KPFDorvaConstructionMainMaterialGridFrame>(url);
+    const WLXTable list = p.table("ConstructionMainMaterial");
+
+    // Nothing to replace yet: a replacement does nothing, an insertion appends.
+    frame->applyQueriedResources({p.sand}, true);
+    EXPECT_EQ(list.recordCount(), 0);
+    frame->applyQueriedResources({p.sand, p.cement}, false);
+    EXPECT_EQ(valuesOf(list.records(), pfnCode), (QStringList{"S", "C"}));
+    EXPECT_EQ(list.first().asFloat(pfnBudgetRate), 50) << "the budget price without tax";
+
+    grid.select(1, "名称");
+    frame->applyQueriedResources({p.sand}, true);
+    EXPECT_EQ(valuesOf(list.records(), pfnCode), (QStringList{"S", "S"}));
+    frame->applyQueriedResources({}, true);
+
+    KPFDorvaConstructionMainMaterialController(&p.job, p.job.model()).fillFromResources(p.job.model(), {p.sand});
+    const WLXRecord chosen = list.records()[2];
+    EXPECT_EQ(chosen.asFloat(pfnMarketRate), 50);
+    EXPECT_EQ(chosen.asFloat("BudgetAmount"), 500) << "ten units use one of sand each";
 }

@@ -128,7 +128,10 @@ void KPFDorvaResSumGroupFrameExtension::customFrameFactory(IZKRFrameFactories* f
             -1, page<KPFMaterialForEvaluationFrame>(fnMaterialForEvaluationModuleFrame, "甲方评标主要材料表"));
     }
     const int normDB = job->mainNormDBID();
-    if (normDB == 452 || normDB == 453)
+    if (normDB == NormDB::Building2000 || normDB == NormDB::HefeiBuilding2000)
+        factories->insert(
+            -1, page<KPFDorvaConstructionMainMaterialFrame>("ConstructionMainMaterialGridFrame", "建筑主要材料表"));
+    if (normDB == NormDB::HefeiDecoration2000 || normDB == NormDB::HefeiBuilding2000)
         factories->insert(-1, page<KPFDorvaSiteBalanceFrame>(fnSiteBalance, "现浇等级差"));
     if (hasNewInterface2021OwnerCopy(job))
         factories->insert(

@@ -166,3 +166,50 @@ protected:
     std::unique_ptr<ZKRGridEventHandler> createHandler() override;
     virtual void addColumns(WLXGridSetting* setting);
 };
+
+/// Fills the list of construction main materials from resources of the summary.
+class KPF_DORVA_EXPORT KPFDorvaConstructionMainMaterialController : public QObject
+{
+public:
+    KPFDorvaConstructionMainMaterialController(IKPFJobService* job, WLXModel model)
+        : m_job(job), m_model(std::move(model))
+    {
+    }
+
+    /// In one update; a failure leaves the list as it was and is passed on.
+    virtual void fillFromResources(const WLXModel& model, const WLXRecordList& resources);
+
+private:
+    IKPFJobService* m_job;
+    WLXModel m_model;
+};
+
+/// The construction main materials of the Hefei databases: rows chosen from the summary or entered by hand.
+class KPF_DORVA_EXPORT KPFDorvaConstructionMainMaterialGridFrame : public KPFJobGridFrame
+{
+public:
+    ~KPFDorvaConstructionMainMaterialGridFrame() override;
+
+    virtual void selectFromResSummary();
+    virtual void createController();
+    /// Resources chosen in a resource query: the first one replaces the current row, or all are inserted there.
+    void applyQueriedResources(const WLXRecordList& resources, bool replace);
+
+protected:
+    void initialize() override;
+    void createActions(IZKRActionContainer* actions) override;
+    IZKRToolBar* createToolBar() override;
+    std::vector<WLXView> createViews() override;
+    QString getGridSettingFileName() override;
+
+private:
+    WLXTable list() const;
+
+    std::unique_ptr<KPFDorvaConstructionMainMaterialController> m_controller;
+};
+
+class KPF_DORVA_EXPORT KPFDorvaConstructionMainMaterialFrame : public KPFModuleFrame
+{
+protected:
+    void registerFrameFactory(IZKRFrameFactories* frames) override;
+};
