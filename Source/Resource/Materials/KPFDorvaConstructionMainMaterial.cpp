@@ -145,5 +145,5 @@ void KPFDorvaConstructionMainMaterialGridFrame::applyQueriedResources(const WLXR
 
 void KPFDorvaConstructionMainMaterialFrame::registerFrameFactory(IZKRFrameFactories* frames)
 {
-    frames->add<KPFDorvaConstructionMainMaterialGridFrame>(fnMaster);
+    frames->insert(-1, std::make_unique<KPFDorvaConstructionMainMaterialGridFrameFactory>());
 }

@@ -19,8 +19,6 @@ namespace {
 using Utils = KPFDorvaUtils;
 using Columns = KPFBaseGridSettingUtils;
 
-constexpr char fnSiteBalance[] = "SiteBalanceGridFrame";
-constexpr char fnAdjustableEvaluationMaterial[] = "AdjustableEvaluationMaterialFrame";
 constexpr char kSiteBalanceTable[] = "FBFX:ResConvBalance";
 constexpr char kKind[] = "类别";
 constexpr char CT_TONG[] = "砼";
@@ -30,11 +28,10 @@ constexpr char ptnAdjustable[] = "AdjustableEvaluationMaterial";
 constexpr char ptnAdjustableParam[] = "AdjustableEvaluationMaterialParam";
 constexpr char pfnRiskFactor[] = "AdjustableEvaluationMaterialRiskFactor";
 
-/// A page of the summary that only the region makes.
-template<class Frame>
-std::unique_ptr<IZKRFrameFactory> page(const QString& name, const QString& caption)
+template<class Factory>
+std::unique_ptr<IZKRFrameFactory> page()
 {
-    return std::make_unique<ZKRFrameFactory<Frame>>(name, caption);
+    return std::make_unique<Factory>();
 }
 
 bool hasNewInterface2021OwnerCopy(const IKPFJobService* job)
@@ -122,27 +119,24 @@ void KPFDorvaResSumGroupFrameExtension::customFrameFactory(IZKRFrameFactories* f
         // Only the host's owner-supplied page gives way; without one, nothing else is taken out.
         if (found)
             factories->removeAt(at);
-        factories->insert(at, page<KPFDorva13MaterialForEvaluationFrame>(fnOSMModuleFrame, "甲供材料表"));
-        factories->insert(at, page<KPFProvisionalMaterialFrame>(fnProvisionalMaterialModuleFrame, "暂估材料表"));
-        factories->insert(
-            -1, page<KPFMaterialForEvaluationFrame>(fnMaterialForEvaluationModuleFrame, "甲方评标主要材料表"));
+        factories->insert(at, page<KPFDorva13MaterialForEvaluationFrameFactory>());
+        factories->insert(at, page<KPFProvisionalMaterialFrameFactory>());
+        factories->insert(-1, page<KPFMaterialForEvaluationFrameFactory>());
     }
     const int normDB = job->mainNormDBID();
     if (normDB == NormDB::Building2000 || normDB == NormDB::HefeiBuilding2000)
-        factories->insert(
-            -1, page<KPFDorvaConstructionMainMaterialFrame>("ConstructionMainMaterialGridFrame", "建筑主要材料表"));
+        factories->insert(-1, page<KPFDorvaConstructionMainMaterialFrameFactory>());
     if (normDB == NormDB::HefeiDecoration2000 || normDB == NormDB::HefeiBuilding2000)
-        factories->insert(-1, page<KPFDorvaSiteBalanceFrame>(fnSiteBalance, "现浇等级差"));
+        factories->insert(-1, page<KPFDorvaSiteBalanceFrameFactory>());
     if (hasNewInterface2021OwnerCopy(job))
-        factories->insert(
-            -1, page<KPFDorvaAdjustableEvaluationMaterialFrame>(fnAdjustableEvaluationMaterial, "可调差评审材料"));
+        factories->insert(-1, page<KPFDorvaAdjustableEvaluationMaterialFrameFactory>());
 }
 
 void KPFDorva13MaterialForEvaluationFrame::registerFrameFactory(IZKRFrameFactories* frames)
 {
     frames->add<KPF13JobOSMFormMFEGridFrame>(fnMaster);
     if (getJobService()->pricingMode() == PricingMode::BQ)
-        frames->add<KPFDorva13MFESlaveGroupFrame>(fnSlaveGroup);
+        frames->insert(-1, page<KPFDorva13MFESlaveGroupFrameFactory>());
 }
 
 void KPFDorva13MFESlaveGroupFrame::registerFrameFactory(IZKRFrameFactories* pages)
@@ -155,7 +149,7 @@ void KPFDorva13MFESlaveGroupFrame::registerFrameFactory(IZKRFrameFactories* page
 
 void KPFDorvaSiteBalanceFrame::registerFrameFactory(IZKRFrameFactories* frames)
 {
-    frames->add<KPFDorvaSiteBalanceGridFrame>(fnMaster);
+    frames->insert(-1, page<KPFDorvaSiteBalanceGridFrameFactory>());
 }
 
 std::vector<WLXView> KPFDorvaSiteBalanceGridFrame::createViews()
@@ -268,7 +262,7 @@ void clearAutoSetSelection(const WLXTable& params)
 
 void KPFDorvaAdjustableEvaluationMaterialFrame::registerFrameFactory(IZKRFrameFactories* frames)
 {
-    frames->add<KPFDorvaAdjustableEvaluationMaterialGridFrame>(fnMaster);
+    frames->insert(-1, page<KPFDorvaJobAdjustableEvaluationMaterialGridFrameFactory>());
 }
 
 void KPFDorvaAdjustableEvaluationMaterialGridFrame::initialize()

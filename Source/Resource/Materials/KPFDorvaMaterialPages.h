@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Host/Features/Materials/KPFMaterialListService.h"
+#include "Host/Screens/KPFFrameURLs.h"
 #include "Host/Screens/Resources/KPFMaterialPages.h"
 #include "Host/UI/ZKRFrameExtension.h"
 #include "Source/Entry/Common/KPFDorvaFeaturePlugin.h"
@@ -213,3 +214,31 @@ class KPF_DORVA_EXPORT KPFDorvaConstructionMainMaterialFrame : public KPFModuleF
 protected:
     void registerFrameFactory(IZKRFrameFactories* frames) override;
 };
+
+// The factories of the pages that the region adds, each for one frame under its name and caption.
+#define KPF_DORVA_PAGE_FACTORY(Factory, Frame, name, caption)                                                          \
+    class KPF_DORVA_EXPORT Factory : public ZKRFrameFactory<Frame>                                                     \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        Factory() : ZKRFrameFactory<Frame>(name, caption) {}                                                           \
+    }
+
+KPF_DORVA_PAGE_FACTORY(KPFProvisionalMaterialFrameFactory, KPFProvisionalMaterialFrame,
+                       fnProvisionalMaterialModuleFrame, "暂估材料表");
+KPF_DORVA_PAGE_FACTORY(KPFDorva13MaterialForEvaluationFrameFactory, KPFDorva13MaterialForEvaluationFrame,
+                       fnOSMModuleFrame, "甲供材料表");
+KPF_DORVA_PAGE_FACTORY(KPFMaterialForEvaluationFrameFactory, KPFMaterialForEvaluationFrame,
+                       fnMaterialForEvaluationModuleFrame, "甲方评标主要材料表");
+KPF_DORVA_PAGE_FACTORY(KPFDorvaConstructionMainMaterialFrameFactory, KPFDorvaConstructionMainMaterialFrame,
+                       "ConstructionMainMaterialGridFrame", "建筑主要材料表");
+KPF_DORVA_PAGE_FACTORY(KPFDorvaSiteBalanceFrameFactory, KPFDorvaSiteBalanceFrame, "SiteBalanceGridFrame", "现浇等级差");
+KPF_DORVA_PAGE_FACTORY(KPFDorvaAdjustableEvaluationMaterialFrameFactory, KPFDorvaAdjustableEvaluationMaterialFrame,
+                       "AdjustableEvaluationMaterialFrame", "可调差评审材料");
+KPF_DORVA_PAGE_FACTORY(KPFDorvaSiteBalanceGridFrameFactory, KPFDorvaSiteBalanceGridFrame, fnMaster, "");
+KPF_DORVA_PAGE_FACTORY(KPFDorva13MFESlaveGroupFrameFactory, KPFDorva13MFESlaveGroupFrame, fnSlaveGroup, "");
+KPF_DORVA_PAGE_FACTORY(KPFDorvaJobAdjustableEvaluationMaterialGridFrameFactory,
+                       KPFDorvaAdjustableEvaluationMaterialGridFrame, fnMaster, "");
+KPF_DORVA_PAGE_FACTORY(KPFDorvaConstructionMainMaterialGridFrameFactory, KPFDorvaConstructionMainMaterialGridFrame,
+                       fnMaster, "");
+
+#undef KPF_DORVA_PAGE_FACTORY
