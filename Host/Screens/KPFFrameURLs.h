@@ -31,6 +31,7 @@ inline constexpr char fnMainMaterialGridFrame[] = "MainMaterialGridFrame";
 inline constexpr char fnProvisionalMaterialModuleFrame[] = "ProvisionalMaterialModuleFrame";
 inline constexpr char fnOSMModuleFrame[] = "OSMModuleFrame";
 inline constexpr char fnMaterialForEvaluationModuleFrame[] = "MaterialForEvaluationModuleFrame";
+inline constexpr char fnNewResourceTempResourceFrame[] = "NewResourceTempResourceFrame";
 inline constexpr char fnSlaveGroup[] = "SlaveGroup";
 inline constexpr char fnJobOSMRelationResSlaveFrame[] = "JobOSMRelationResSlaveFrame";
 inline constexpr char fnMFEDetailResourceSlaveFrame[] = "MFEDetailResourceSlaveFrame";
@@ -113,6 +114,10 @@ public:
     static QString resSumPageURL(const QString& page)
     {
         return KPFURLUtils::connectURL({resSumModuleGroupFrameURL(), page});
+    }
+    static QString newResourceTempResourceFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, fnNewResourceTempResourceFrame});
     }
     static QString jobAdjustResSumGridFrame() { return resSumPageURL(fnJobAdjustResSumGridFrame); }
     static QString mainMaterialGridFrameURL() { return resSumPageURL(fnMainMaterialGridFrame); }

@@ -6,6 +6,7 @@
 #include "Source/Resource/Materials/KPFDorvaMaterialPages.h"
 #include "Tests/Support/TestProject.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 
@@ -386,4 +387,34 @@ TEST(ConstructionMainMaterials, ChosenAndQueriedResourcesFillTheList)
     const WLXRecord chosen = list.records()[2];
     EXPECT_EQ(chosen.asFloat(pfnMarketRate), 50);
     EXPECT_EQ(chosen.asFloat("BudgetAmount"), 500) << "ten units use one of sand each";
+}
+
+TEST(NewResources, TheOlderSeriesKeepTheRatioAndThePriceWithTaxInStep)
+{
+    Lists p(Options(NormDB::Building2009).with(TaxMethod::GeneralVat));
+    p.grid(KPFJobFrameURLUtils::resSumGridFrameURL());
+    QStringList ratios;
+    double withTax = 0;
+    p.prompt.willRun([&](QDialog& dialog) {
+        KPFGridDriver grid = KPFGridDriver::in(dialog);
+        const WLXRecord row = grid.record(0);
+        for (const char* typed : {"100", "1.13"}) {
+            grid.type(0, "税率", typed);
+            ratios << row.asString(pfnTaxRatio);
+        }
+        row.setAsFloat(pfnTaxRatio, 100);
+        grid.type(0, "编码", "NEW-1");
+        ratios << row.asString(pfnTaxRatio);
+        row.setAsFloat(pfnTaxRatio, 0.885);
+        grid.type(0, "不含税市场价", "88.5");
+        withTax = row.asFloat(pfn_MarketRate);
+        ::press(dialog, "确定");
+    });
+    p.press("新建人材机");
+    EXPECT_EQ(ratios, (QStringList{"1", "1.13", "1"}));
+    EXPECT_NEAR(withTax, 100, 1e-9);
+    const WLXRecord added = p.resource("NEW-1");
+    ASSERT_TRUE(added);
+    EXPECT_NEAR(added.asFloat(pfnMarketRate), 100, 1e-9);
+    EXPECT_EQ(added.asFloat(pfnMarketPreTaxRate), 88.5);
 }

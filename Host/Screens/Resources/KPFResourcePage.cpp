@@ -11,6 +11,7 @@
 #include "Host/UI/ZKRDialog.h"
 
 #include "Host/Screens/Resources/KPFMaterialPages.h"
+#include "Host/Screens/Resources/KPFNewResourceForm.h"
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +24,7 @@ constexpr char actLoadPrices[] = "ResSum_LoadPrices";
 constexpr char actAdjustByFactor[] = "ResSum_AdjustByFactor";
 constexpr char actMarketFromBudget[] = "ResSum_MarketFromBudget";
 constexpr char actImportResources[] = "ResSum_ImportResources";
+constexpr char actNewResource[] = "ResSum_NewResource";
 constexpr char kPriceGroup[] = "VDQ_Price";
 
 /// Asks for the factor by which the chosen market prices are adjusted.
@@ -75,12 +77,17 @@ protected:
         actions->add(actImportResources, "导入人材机", ":/HostIcons/Import.png")->setWork(this, [this] {
             importResources();
         });
+        actions->add(actNewResource, "新建人材机", ":/HostIcons/InsertNormItem.png")->setWork(this, [this] {
+            KPFNewResourceForm form(*getJobService(), this, uiService());
+            KPFCustomTitleDialog::run(form, this);
+        });
     }
     IZKRToolBar* createToolBar() override
     {
         IZKRToolBar* toolBar = newToolBar();
         toolBar->addGroup(kPriceGroup, "价格");
-        for (const char* action : {actLoadPrices, actAdjustByFactor, actMarketFromBudget, actImportResources})
+        for (const char* action :
+             {actLoadPrices, actAdjustByFactor, actMarketFromBudget, actImportResources, actNewResource})
             toolBar->addAction(kPriceGroup, action);
         return toolBar;
     }

@@ -87,6 +87,7 @@ void KPFDorvaJobUIPlugin::registerExtensions()
     add<KPFDorvaOSMGridFrameExtension>(JobURL::OSMModuleGridFrameURL());
     add<KPFDorvaMaterialForEvaluationGridFrameExtension>(JobURL::materialForEvaluationGridFrameURL());
     add<KPFDorvaMainMaterialGridFrameExtension>(JobURL::mainMaterialGridFrameURL());
+    add<KPFDorvaNewResourceTempResourceFrameExtension>(JobURL::newResourceTempResourceFrameURL());
     add<KPFDorvaOSMRelationResGridFrameExtension>(
         KPFURLUtils::connectURL({JobURL::OSMRelationResSlaveFrameURL(), fnMFERelationResGridFrame}));
     for (const QString& url : JobURL::lmmDetailGridFrameURLs(fnLMMDetailGridFrame) +

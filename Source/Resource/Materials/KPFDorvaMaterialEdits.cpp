@@ -510,3 +510,48 @@ void KPFDorvaOSMRelationResGridFrameExtension::customizeGridSetting(WLXGridSetti
     if (Utils::is2006SeriesID(getJobService()))
         Columns::deleteColSetting(setting, cidDeliveryMode);
 }
+
+void KPFDorvaNewResourceTempResourceFrameExtension::customizeGridSetting(WLXGridSetting* setting)
+{
+    if (Utils::is06SeriesBQEstiAVTTaxMethod(getJobService()))
+        Utils::deleteColByCaption(setting, QStringList{cidTaxRatio, cidMarketTaxRate});
+}
+
+std::unique_ptr<ZKRGridEventHandler> KPFDorvaNewResourceTempResourceFrameExtension::createHandler()
+{
+    return std::make_unique<KPFDorvaNewResourceTempResourceFrameEventHandler>(getJobService());
+}
+
+void KPFDorvaNewResourceTempResourceFrameEventHandler::attachGridEvent(IZKRUIService* uiService,
+                                                                       WLXGridDataSource* dataSource)
+{
+    KPFGridEventHandler::attachGridEvent(uiService, dataSource);
+    dataSource->editHideListeners().moveToFront(this);
+}
+
+void KPFDorvaNewResourceTempResourceFrameEventHandler::onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&,
+                                                                       bool& handled)
+{
+    if (!cell.record || !cell.field)
+        return;
+    if (!Utils::isValidResourceInput(cell.field, value)) {
+        handled = true;
+        return;
+    }
+    const bool isOldVat = (Utils::is2006SeriesID(m_job) || Utils::is2009SeriesID(m_job)) && m_job->isVat();
+    if (!isOldVat)
+        return;
+    const WLXRecord& row = cell.record;
+    const bool hasRatio = row.hasField(pfnTaxRatio);
+    // A ratio of 100 is a percentage typed by habit, already stored or being typed.
+    if (hasRatio && sameValue(row.asFloat(pfnTaxRatio), 100, kTight))
+        row.setAsFloat(pfnTaxRatio, 1);
+    if (cell.isField(pfnTaxRatio) && sameValue(value.toDouble(), 100, kTight))
+        value = 1;
+    if (cell.isField(pfnMarketPreTaxRate) && hasRatio &&
+        cell.field.fieldSchema().fieldKind() == WLXFieldKind::CalculatedUnlessSet) {
+        const double ratio = sameValue(row.asFloat(pfnTaxRatio), 0, kTight) ? 1 : row.asFloat(pfnTaxRatio);
+        // Unrounded here, unlike the derivation of the resource summary.
+        row.setAsFloat(pfn_MarketRate, value.toDouble() / ratio);
+    }
+}

@@ -242,3 +242,28 @@ KPF_DORVA_PAGE_FACTORY(KPFDorvaConstructionMainMaterialGridFrameFactory, KPFDorv
                        fnMaster, "");
 
 #undef KPF_DORVA_PAGE_FACTORY
+
+/// The grid in which a new resource is entered: the older series keep its composite coefficient and its stored price
+/// with tax in step with what is typed.
+class KPF_DORVA_EXPORT KPFDorvaNewResourceTempResourceFrameExtension : public KPFGridFrameExtension
+{
+public:
+    using KPFGridFrameExtension::KPFGridFrameExtension;
+
+    void customizeGridSetting(WLXGridSetting* setting) override;
+
+protected:
+    std::unique_ptr<ZKRGridEventHandler> createHandler() override;
+};
+
+class KPF_DORVA_EXPORT KPFDorvaNewResourceTempResourceFrameEventHandler : public KPFGridEventHandler
+{
+public:
+    explicit KPFDorvaNewResourceTempResourceFrameEventHandler(IKPFJobService* job) : m_job(job) {}
+
+    void attachGridEvent(IZKRUIService* uiService, WLXGridDataSource* dataSource) override;
+    void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool& accept, bool& handled) override;
+
+private:
+    IKPFJobService* const m_job;
+};
