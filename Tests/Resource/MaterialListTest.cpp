@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 
 using testing::ElementsAre;
 
@@ -417,4 +418,65 @@ TEST(NewResources, TheOlderSeriesKeepTheRatioAndThePriceWithTaxInStep)
     ASSERT_TRUE(added);
     EXPECT_NEAR(added.asFloat(pfnMarketRate), 100, 1e-9);
     EXPECT_EQ(added.asFloat(pfnMarketPreTaxRate), 88.5);
+}
+
+TEST(AdjustableMaterials, TheDialogSetsTheRulesAndAHandMadeListSwitchesThemOff)
+{
+    Lists p(Options(NormDB::Building2018).underStandard(c_s18NewInterface2021).with(ProductRole::Owner));
+    const QString url = KPFJobFrameURLUtils::resSumPageURL("AdjustableEvaluationMaterialFrame") + "|Master";
+    KPFGridDriver grid = p.grid(url);
+    p.prompt.willRun([](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>()->setText("1");
+        ::press(dialog, "方式一：");
+        ::press(dialog, "确定");
+    });
+    p.press("自动设置 调差材料");
+    const WLXTable params = p.table("AdjustableEvaluationMaterialParam");
+    EXPECT_TRUE(params.locate("QueryStyle", 1).asBoolean("Selected"));
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.text(0, "风险幅度(%)"), "±5");
+
+    p.prompt.willRun([](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>();
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setCheckState(Qt::Checked);
+        ::press(dialog, "确定");
+    });
+    p.press("从人材机汇总中选择");
+    EXPECT_EQ(grid.rowCount(), 2);
+    EXPECT_FALSE(params.locate("QueryStyle", 1).asBoolean("Selected"));
+
+    // Both ends of the range are taken; what lies outside it leaves the value.
+    for (const char* typed : {"100", "100.5", "-1", "0"})
+        grid.type(0, "风险幅度(%)", typed);
+    EXPECT_EQ(grid.record(0).asFloat("AdjustableEvaluationMaterialRiskFactor"), 0);
+    EXPECT_THAT(p.prompt.takeMessages(),
+                ElementsAre("请输入正确风险幅度范围数值0-100", "请输入正确风险幅度范围数值0-100"));
+}
+
+TEST(OwnerSuppliedMaterials, LinksAndTheOwnersCopyDecideWhatCanBeEdited)
+{
+    Lists p(Options(NormDB::Building2018));
+    const WLXRecord linked = p.table(ptnOSMRes).appendNew({{pfnDescription, "甲供砂"}});
+    const WLXRecord direct = p.table(ptnOSMRes).appendNew({{pfnDescription, "甲供石"}, {pfnResID, 7}});
+    const WLXRecord free = p.table(ptnOSMRes).appendNew({{pfnDescription, "甲供水"}});
+    p.lists().link(linked, {p.sand});
+    KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::OSMModuleGridFrameURL());
+    const struct
+    {
+        WLXRecord row;
+        const char* column;
+        bool editable;
+    } cases[] = {
+        {linked, "数量", false}, {direct, "数量", false}, {free, "数量", true},
+        {linked, "单位", false}, {free, "单位", true},    {free, "交货方式", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(grid.isEditable(grid.row(c.row), c.column), c.editable) << c.column;
+
+    // A bidder's copy takes the owner's delivery terms as they stand.
+    Lists bidder(Options(NormDB::Building2018).with(ProductRole::Bidder));
+    const WLXRecord row = bidder.table(ptnOSMRes).appendNew({});
+    KPFGridDriver bidderGrid = bidder.grid(KPFJobFrameURLUtils::OSMModuleGridFrameURL());
+    EXPECT_FALSE(bidderGrid.isEditable(bidderGrid.row(row), "交货方式"));
 }
