@@ -121,6 +121,15 @@ void walk(KPFTour& tour)
         KPFTour::require(resources.locate(pfnCode, codes[2]).asFloat(pfnMarketRate) != 99, "the locked price stays");
         KPFTour::require(tour.total() != total, "the total follows");
     });
+
+    tour.step("The 2006 series lists its own provisional and owner-supplied materials", [&] {
+        tour.openSample("2006");
+        tour.grid(pageURL(fnOSMModuleFrame));
+        const QStringList pages = tour.jobWindow()
+                                      .getFrameByURL<KPFGroupFrame>(KPFJobFrameURLUtils::resSumModuleGroupFrameURL())
+                                      ->pageCaptions();
+        KPFTour::require(pages.endsWith("甲方评标主要材料表") && pages.contains("甲供材料表"), "the 2006 pages stand");
+    });
 }
 
 const KPFTour::Chapter chapter(92, walk);
