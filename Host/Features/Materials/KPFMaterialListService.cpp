@@ -76,7 +76,7 @@ IKPFMaterialForEvaluationServicePlugin& IKPFMaterialListService::hooks()
 
 QStringList IKPFMaterialListService::refreshedFields(const WLXRecord& listRow)
 {
-    QStringList fields{pfnDescription, pfnSpec, pfnUnit, pfnCode};
+    QStringList fields{pfnDescription, pfnSpec, pfnUnit};
     hooks().call(&IKPFQueryRefreshMFEFromResourcePlugin::doQueryRefreshMFEFromResource, listRow, fields);
     return fields;
 }
