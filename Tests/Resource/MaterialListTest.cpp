@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 
 using testing::ElementsAre;
 
@@ -18,7 +19,8 @@ namespace {
 /// A unit project whose sand and cement are used by one norm item, so that their prices reach the total.
 struct Lists : TestProject
 {
-    explicit Lists(const KPFProjectOptions& options) : TestProject(options)
+    explicit Lists(const KPFProjectOptions& options, const QString& installation = KPFBuildTree::installationPath())
+        : TestProject(options, installation)
     {
         sand = add.resource("S", CostType::Material, 100);
         cement = add.resource("C", CostType::Material, 50);
@@ -80,16 +82,39 @@ TEST(MaterialPages, A2006ListWithoutTheHostsOwnerSuppliedPageLosesNothing)
     EXPECT_EQ(captions, (QStringList{"暂估材料表", "甲供材料表", "第一页", "第二页", "甲方评标主要材料表"}));
 }
 
-TEST(MaterialPages, AGradeDifferenceGridNamesItsKinds)
+TEST(MaterialPages, AGradeDifferenceGridNamesItsKindsAndPricesTheReplacement)
 {
     Lists p(Options(NormDB::HefeiBuilding2000));
-    const WLXTable balances = p.job.model().addTable(
-        "FBFX:ResConvBalance", {"Code: text", "Description: text", "类别: int", "Balance: float"});
-    for (const int kind : {1, 3, 7})
-        balances.appendNew({{pfnCode, intToStr(kind)}, {"类别", kind}});
+    const struct
+    {
+        MixResType kind;
+        double original, replacement;
+        const char* shown;
+        const char* balance;
+    } cases[] = {
+        {MixResType::SiteConcrete, 300, 325.5, "砼", "25.50"},
+        {MixResType::SiteMortar, 210, 200, "浆", "-10.00"},
+        {MixResType::ReadyConcrete, 400, 400, "2", "0.00"},
+    };
+    const WLXTable balances = p.table("FBFX:ResConvBalance");
+    for (const auto& c : cases) {
+        const QString code = intToStr(int(c.kind));
+        const WLXRecord original = p.add.resource("O" + code, CostType::Material, c.original);
+        const WLXRecord replacement = p.add.resource("N" + code, CostType::Material, c.replacement);
+        replacement.setAsInteger(pfnMixResTypeID, int(c.kind));
+        balances.appendNew({{pfnOriginalResID, original.id()}, {"ConvResID", replacement.id()}});
+    }
     KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::resSumPageURL("SiteBalanceGridFrame") + "|Master");
-    EXPECT_EQ((QStringList{grid.text(0, "类别"), grid.text(1, "类别"), grid.text(2, "类别")}),
-              (QStringList{"砼", "浆", "7"}));
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(grid.text(row, "编码"), "N" + intToStr(int(cases[row].kind)));
+        EXPECT_EQ(grid.text(row, "类别"), cases[row].shown);
+        EXPECT_EQ(grid.text(row, "级差"), cases[row].balance);
+    }
+
+    // A replaced resource that is deleted takes its row with it.
+    p.resource("N1").Delete();
+    EXPECT_EQ(balances.recordCount(), 2);
 }
 
 TEST(ProvisionalMaterials, LinkedResourcesAndTheTotalFollowATypedPrice)
@@ -117,27 +142,39 @@ TEST(ProvisionalMaterials, LinkedResourcesAndTheTotalFollowATypedPrice)
 
 TEST(ProvisionalMaterials, ADeletedResourceIsNeitherLinkedNorInTheWayOfTheOthers)
 {
-    Lists p(Options(NormDB::Building2006).with(TaxMethod::GeneralVat));
-    p.job.option().setAsBoolean("IsNeedEditMarketPreTaxRate", true);
-    const WLXRecord material = p.table(ptnProvisionalResource).appendNew({{pfnTaxRatio, 0.8}});
-    const WLXRecord gravel = p.add.resource("G", CostType::Material, 30);
-    p.lists().link(material, {p.sand, gravel, p.cement});
-    gravel.Delete();
-    EXPECT_THROW(p.lists().link(material, {gravel}), KPFException);
+    // Without a balance kept the ratio counts as 1; with one, the list's ratio gives the price with tax.
+    const struct
+    {
+        bool holdsBalance;
+        double rate;
+    } cases[] = {{false, 100}, {true, 125}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holdsBalance);
+        Lists p(Options(NormDB::Building2006).with(TaxMethod::GeneralVat));
+        p.job.option().setAsBoolean("IsNeedEditMarketPreTaxRate", true);
+        p.job.option().setAsBoolean("IsProvisionalResHoldBalance", c.holdsBalance);
+        const WLXRecord material = p.table(ptnProvisionalResource).appendNew({{pfnTaxRatio, 0.8}});
+        const WLXRecord gravel = p.add.resource("G", CostType::Material, 30);
+        p.lists().link(material, {p.sand, gravel});
+        gravel.Delete();
+        EXPECT_THROW(p.lists().link(material, {gravel}), KPFException);
+        // A link left behind by an older file, to a resource that is no longer there.
+        p.table(ptnRelatedResDetail).appendNew({{pfnProvisionalResourceID, material.id()}, {pfnResID, 9999}});
+        p.lists().link(material, {p.cement});
 
-    KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::provisionalMaterialGridFrameURL());
-    grid.type(grid.row(material), "不含税市场价", "100");
-    // Without a balance kept, the ratio counts as 1.
-    EXPECT_EQ(material.asFloat(pfnRate), 100);
-    for (const WLXRecord& resource : {p.sand, p.cement}) {
-        EXPECT_EQ(resource.asFloat(pfn_MarketRate), 100);
-        EXPECT_EQ(resource.asFloat(pfnMarketPreTaxRate), 100);
+        KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::provisionalMaterialGridFrameURL());
+        grid.type(grid.row(material), "不含税市场价", "100");
+        EXPECT_EQ(material.asFloat(pfnRate), c.rate);
+        for (const WLXRecord& resource : {p.sand, p.cement}) {
+            EXPECT_EQ(resource.asFloat(pfn_MarketRate), c.rate);
+            EXPECT_EQ(resource.asFloat(pfnMarketPreTaxRate), 100);
+        }
+
+        const std::string kept = snapshot(p.job.model());
+        grid.type(grid.row(material), "不含税市场价", "12a");
+        EXPECT_THAT(p.prompt.takeMessages(), ElementsAre("输入不合法，请输入数字！"));
+        EXPECT_EQ(snapshot(p.job.model()), kept);
     }
-
-    const std::string kept = snapshot(p.job.model());
-    grid.type(grid.row(material), "不含税市场价", "12a");
-    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre("输入不合法，请输入数字！"));
-    EXPECT_EQ(snapshot(p.job.model()), kept);
 }
 
 TEST(ProvisionalMaterials, OutsideValueAddedTaxThePriceWithoutTaxIsAlsoThePriceWithTax)
@@ -175,10 +212,32 @@ TEST(OwnerSuppliedMaterials, ALockedResourceRefusesThePriceAndOthersTakeItRounde
     grid.type(grid.row(supplied), "单价", "x");
     EXPECT_THAT(p.prompt.takeMessages(), ElementsAre("输入不合法，请输入数字!"));
 
-    // A resource deleted meanwhile is passed over, and so is a project without links.
+    // A link to a resource that is no longer there neither locks the price nor stops the others taking it.
+    const WLXRecord gravel = p.add.resource("G", CostType::Material, 30);
+    p.table(ptnRelatedOSMResDetail).appendNew({{pfnOSMResID, supplied.id()}, {pfnResID, 9999}});
+    p.lists().link(supplied, {gravel});
     p.cement.Delete();
     grid.type(grid.row(supplied), "单价", "70");
-    EXPECT_EQ(p.sand.asFloat(pfnMarketRate), 70);
+    for (const WLXRecord& resource : {p.sand, gravel})
+        EXPECT_EQ(resource.asFloat(pfnMarketRate), 70);
+}
+
+TEST(OwnerSuppliedMaterials, AProjectWithoutLinksStoresThePriceAndKeepsTheUnit)
+{
+    const TestInstallation installation;
+    const QString schema = "Schema/Job/Materials.WLX";
+    QString content = QString::fromUtf8(readFile(installation.path() + schema));
+    const QRegularExpression links(R"(\s*\{"name": "RelatedOSMResDetail"[^\n]*\n)");
+    ASSERT_TRUE(content.contains(links));
+    installation.write(schema, content.replace(links, "\n").toUtf8());
+
+    Lists p(Options(NormDB::Building2006), installation.path());
+    ASSERT_FALSE(p.job.model().findTable(ptnRelatedOSMResDetail));
+    const WLXRecord supplied = p.table(ptnOSMRes).appendNew({{pfnDescription, "甲供砂"}});
+    KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::OSMModuleGridFrameURL());
+    EXPECT_FALSE(grid.isEditable(grid.row(supplied), "单位"));
+    grid.type(grid.row(supplied), "单价", "42.345");
+    EXPECT_EQ(supplied.asFloat(pfnOSMMarketRate), 42.35);
 }
 
 TEST(OwnerSuppliedMaterials, AProvisionalResourceIsNotSuppliedByTheOwner)
@@ -456,7 +515,7 @@ TEST(AdjustableMaterials, TheDialogSetsTheRulesAndAHandMadeListSwitchesThemOff)
 
 TEST(OwnerSuppliedMaterials, LinksAndTheOwnersCopyDecideWhatCanBeEdited)
 {
-    Lists p(Options(NormDB::Building2018));
+    Lists p(Options(NormDB::Building2018).with(ProductRole::Owner));
     const WLXRecord linked = p.table(ptnOSMRes).appendNew({{pfnDescription, "甲供砂"}});
     const WLXRecord direct = p.table(ptnOSMRes).appendNew({{pfnDescription, "甲供石"}, {pfnResID, 7}});
     const WLXRecord free = p.table(ptnOSMRes).appendNew({{pfnDescription, "甲供水"}});
@@ -474,9 +533,11 @@ TEST(OwnerSuppliedMaterials, LinksAndTheOwnersCopyDecideWhatCanBeEdited)
     for (const auto& c : cases)
         EXPECT_EQ(grid.isEditable(grid.row(c.row), c.column), c.editable) << c.column;
 
-    // A bidder's copy takes the owner's delivery terms as they stand.
-    Lists bidder(Options(NormDB::Building2018).with(ProductRole::Bidder));
-    const WLXRecord row = bidder.table(ptnOSMRes).appendNew({});
-    KPFGridDriver bidderGrid = bidder.grid(KPFJobFrameURLUtils::OSMModuleGridFrameURL());
-    EXPECT_FALSE(bidderGrid.isEditable(bidderGrid.row(row), "交货方式"));
+    // Any copy but the owner's takes the owner's delivery terms as they stand.
+    for (const ProductRole role : {ProductRole::Bidder, ProductRole::ControlPrice}) {
+        Lists other(Options(NormDB::Building2018).with(role));
+        const WLXRecord row = other.table(ptnOSMRes).appendNew({});
+        KPFGridDriver otherGrid = other.grid(KPFJobFrameURLUtils::OSMModuleGridFrameURL());
+        EXPECT_FALSE(otherGrid.isEditable(otherGrid.row(row), "交货方式")) << int(role);
+    }
 }

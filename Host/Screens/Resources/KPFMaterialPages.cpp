@@ -189,10 +189,11 @@ std::vector<WLXView> KPFMaterialLinkGridFrame::createViews()
 {
     const WLXRecord row = masterRecord();
     const KPFMaterialList list = KPFMaterialList::of(row);
-    if (!list.isValid())
+    // An older project may keep no links for a list.
+    const WLXTable links = list.isValid() ? getJobService()->model().findTable(list.links) : WLXTable();
+    if (!links)
         return {};
-    return {
-        getJobService()->model().table(list.links).createView(wlxFilter("%1 = %2", WLXName{list.rowField}, row.id()))};
+    return {links.createView(wlxFilter("%1 = %2", WLXName{list.rowField}, row.id()))};
 }
 
 void KPFMaterialLinkGridFrame::createActions(IZKRActionContainer* actions)

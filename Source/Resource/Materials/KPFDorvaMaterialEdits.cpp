@@ -207,7 +207,7 @@ class KPFDorvaOSMGridFrameExtensionHandler : public KPFBaseCommonGridEventHandle
 {
 public:
     explicit KPFDorvaOSMGridFrameExtensionHandler(IKPFJobService* job)
-        : m_job(job), m_isOwner(!Utils::isProBidder(job)), m_is2009(Utils::is2009SeriesID(job))
+        : m_job(job), m_isOwner(!job->bid() || Utils::isOwner(job)), m_is2009(Utils::is2009SeriesID(job))
     {
     }
 
