@@ -222,6 +222,29 @@ TEST(OwnerSuppliedMaterials, ALockedResourceRefusesThePriceAndOthersTakeItRounde
         EXPECT_EQ(resource.asFloat(pfnMarketRate), 70);
 }
 
+TEST(MaterialPages, The2009SeriesListsShowCodesAndCostTypesInPlaceOfTheLinkColumns)
+{
+    Lists p(Options(NormDB::Building2009));
+    const WLXRecord provisional =
+        p.table(ptnProvisionalResource).appendNew({{pfnCostTypeID, int(CostType::Equipment)}, {pfnSequenceNo, 4}});
+    const WLXRecord supplied =
+        p.table(ptnOSMRes).appendNew({{pfnCode, "J01"}, {pfnCostTypeID, int(CostType::PrimaryMaterial)}});
+
+    KPFGridDriver provisionals = p.grid(KPFJobFrameURLUtils::provisionalMaterialGridFrameURL());
+    // The sequence column is there already, so it is not added twice.
+    EXPECT_EQ(provisionals.captions(), (QStringList{"序号", cidCostType, "材料号", "名称", "规格型号", "单位", "数量",
+                                                    "单价", "不含税市场价", "除税系数", c_sBidRelatedResCode, "备注"}));
+    EXPECT_EQ(provisionals.text(provisionals.row(provisional), cidCostType), "设备");
+
+    KPFGridDriver owners = p.grid(KPFJobFrameURLUtils::OSMModuleGridFrameURL());
+    EXPECT_EQ(owners.captions(), (QStringList{"名称", "规格型号", "单位", "数量", "单价", "甲供材料分类", "合计",
+                                              cidType, "编码", "交货方式", "送达地点", "供货时间", "质量等级"}));
+    const int row = owners.row(supplied);
+    EXPECT_EQ(owners.text(row, cidType), "主材");
+    EXPECT_EQ(owners.text(row, "编码"), "J01");
+    EXPECT_FALSE(owners.isEditable(row, "编码"));
+}
+
 TEST(OwnerSuppliedMaterials, AProjectWithoutLinksStoresThePriceAndKeepsTheUnit)
 {
     const TestInstallation installation;

@@ -12,9 +12,7 @@ using Utils = KPFDorvaUtils;
 using Columns = KPFBaseGridSettingUtils;
 
 constexpr double kTight = 1e-12;
-/// The lists keep the cost type as a number; the column shows its name.
-constexpr char kCostTypeName[] =
-    "IIF(CostTypeID = 1, '人工', IIF(CostTypeID = 3, '机械', IIF(CostTypeID = 4, '设备', '材料')))";
+constexpr char kCostTypeName[] = "~CostTypeID.Description";
 
 bool isDataField(const WLXRecord& record, const QString& name)
 {
