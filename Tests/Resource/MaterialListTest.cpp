@@ -207,8 +207,14 @@ TEST(OwnerSuppliedMaterials, ALockedResourceRefusesThePriceAndOthersTakeItRounde
 
     p.cement.setAsBoolean(pfnMarketRateLocked, false);
     grid.type(grid.row(supplied), "单价", "90.456");
-    for (const WLXRecord& resource : {p.sand, p.cement})
+    for (const WLXRecord& resource : {p.sand, p.cement}) {
         EXPECT_EQ(resource.asFloat(pfnMarketRate), 90.46);
+        EXPECT_EQ(resource.asString(pfnPriceSource), "自行询价");
+    }
+    // Back at its budget price, a resource has no source of its own.
+    grid.type(grid.row(supplied), "单价", "50");
+    EXPECT_EQ(p.cement.asString(pfnPriceSource), "");
+    EXPECT_EQ(p.sand.asString(pfnPriceSource), "自行询价");
     grid.type(grid.row(supplied), "单价", "x");
     EXPECT_THAT(p.prompt.takeMessages(), ElementsAre("输入不合法，请输入数字!"));
 
@@ -339,6 +345,11 @@ TEST(AdjustmentGrid, ACoefficientScalesThePriceBeforeAdjustmentAndRefusesWhatIsN
     grid.type(row, "系数", "1.1");
     EXPECT_NEAR(p.sand.asFloat(pfnMarketPreTaxRate), 220, 1e-9);
     EXPECT_EQ(p.sand.asFloat(pfn_Factor), 1.1);
+    EXPECT_EQ(p.sand.asString(pfnPriceSource), "自行询价");
+    // The same coefficient again is no new adjustment.
+    p.sand.setAsString(pfnPriceSource, "询价");
+    grid.type(row, "系数", "1.1");
+    EXPECT_EQ(p.sand.asString(pfnPriceSource), "询价");
 
     const std::pair<const char*, const char*> refused[] = {
         {"0", "请输入大于0的数值，请重新输入!"}, {"-1", "输入的系数小于0！"}, {"x", "请输入大于0的数值，请重新输入!"}};
@@ -465,6 +476,7 @@ TEST(ConstructionMainMaterials, ChosenAndQueriedResourcesFillTheList)
     frame->applyQueriedResources({p.sand}, true);
     EXPECT_EQ(valuesOf(list.records(), pfnCode), (QStringList{"S", "S"}));
     frame->applyQueriedResources({}, true);
+    EXPECT_EQ(valuesOf(list.records(), pfnCode), (QStringList{"S", "S"}));
 
     KPFDorvaConstructionMainMaterialController(&p.job, p.job.model()).fillFromResources(p.job.model(), {p.sand});
     const WLXRecord chosen = list.records()[2];

@@ -182,7 +182,7 @@ void KPFDorvaJobAdjustResSumEventHandler::editFactor(const WLXGridCell& cell, QV
         KPFResourceUtils::modifyMarketPreTaxRate(row, row.asFloat(pfnOriginalMarketRate) * factor, false, m_job);
         row.setAsFloat(pfnFactor, factor);
         row.setAsFloat(pfn_Factor, factor);
-        KPFResourceUtils::setPriceSource(row, c_sCMarketPriceStrBid);
+        KPFResourceUtils::setPriceSource(row.asFloat(pfnBudgetRate), row.asFloat(pfnMarketRate), row);
     }
 }
 

@@ -281,8 +281,7 @@ private:
         value = price;
         for (const WLXRecord& resource : resources) {
             resource.setAsFloat(pfn_MarketRate, price);
-            KPFResourceUtils::setPriceSource(
-                resource, sameValue(resource.asFloat(pfnBudgetRate), price, kTight) ? QString() : c_sOwnEnquiry);
+            KPFResourceUtils::setPriceSource(resource.asFloat(pfnBudgetRate), price, resource);
         }
     }
 
