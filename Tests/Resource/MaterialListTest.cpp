@@ -4,6 +4,7 @@
 #include "Host/Screens/Resources/KPFMaterialPages.h"
 #include "Source/Entry/Common/KPFDorvaNormDBs.h"
 #include "Source/Resource/Materials/KPFDorvaMaterialPages.h"
+#include "Tests/Support/FailingWrites.h"
 #include "Tests/Support/TestProject.h"
 
 #include <QDialog>
@@ -530,12 +531,23 @@ TEST(AdjustableMaterials, TheDialogSetsTheRulesAndAHandMadeListSwitchesThemOff)
     EXPECT_EQ(grid.rowCount(), 1);
     EXPECT_EQ(grid.text(0, "风险幅度(%)"), "±5");
 
-    p.prompt.willRun([](QDialog& dialog) {
+    const auto tickAll = [](QDialog& dialog) {
         auto* list = dialog.findChild<QListWidget*>();
         for (int i = 0; i < list->count(); ++i)
             list->item(i)->setCheckState(Qt::Checked);
         ::press(dialog, "确定");
-    });
+    };
+    {
+        // A hand-made list that cannot be written is said so, and leaves the old list and its rules.
+        const FailingWrites failure({p.job.model()}, 1);
+        p.prompt.willRun(tickAll);
+        p.press("从人材机汇总中选择");
+        EXPECT_THAT(p.prompt.takeMessages(), testing::SizeIs(1));
+    }
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_TRUE(params.locate("QueryStyle", 1).asBoolean("Selected"));
+
+    p.prompt.willRun(tickAll);
     p.press("从人材机汇总中选择");
     EXPECT_EQ(grid.rowCount(), 2);
     EXPECT_FALSE(params.locate("QueryStyle", 1).asBoolean("Selected"));

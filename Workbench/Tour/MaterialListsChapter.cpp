@@ -26,7 +26,6 @@ void tick(KPFTour& tour, const QStringList& codes)
             if (codes.contains(list->item(i)->text().section("  ", 0, 0)))
                 list->item(i)->setCheckState(Qt::Checked);
         }
-        tour.photograph(dialog);
         press(dialog, "确定");
     });
 }
