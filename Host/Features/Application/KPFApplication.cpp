@@ -12,6 +12,7 @@
 #include "Host/Features/Items/KPFBQItemService.h"
 #include "Host/Features/Items/KPFStandardBQService.h"
 #include "Host/Features/Items/KPFTitleService.h"
+#include "Host/Features/Materials/KPFMaterialListService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Options/KPFOptionService.h"
 #include "Host/Features/Resources/KPFAdjustCostService.h"
@@ -63,6 +64,7 @@ void KPFApplication::startService(IKPFJobService& job)
     add<IKPFJobMarketPriceServicePlugin>(job);
     add<IKPFResourceServicePlugin>(job);
     add<IKPFAdjustCostServicePlugin>(job);
+    add<IKPFMaterialForEvaluationServicePlugin>(job);
     job.registerRegion(*serviceFacade());
     job.plugin<IKPFResourceServicePlugin>().startReportingEdits();
     job.service<IKPFTemplateService>().setUpNewJob();

@@ -12,6 +12,7 @@
 #include "Source/ProjectHooks/BQCodes/KPFDorvaBQItemServicePlugin.h"
 #include "Source/ProjectHooks/StandardBQ/KPFDorvaStandardBQServicePlugin.h"
 #include "Source/Resource/Hooks/KPFDorvaResourcePlugins.h"
+#include "Source/Resource/Materials/KPFDorvaMaterialPages.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
 
 namespace {
@@ -47,6 +48,7 @@ const std::vector<Row> kJobFeatures = {
     row<KPFDorvaJobMarketPriceServicePlugin>,
     row<KPFDorvaResourceServicePlugin>,
     row<KPFDorvaAdjustCostServicePlugin>,
+    row<KPFDorvaMaterialForEvaluationServicePlugin>,
     row<KPFDorvaResBatchConvServicePlugin>,
     row<KPFDorvaNormStdConvServicePlugin>,
     row<KPFDorvaConcreteLinkServicePlugin>,
