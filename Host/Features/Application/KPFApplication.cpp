@@ -10,8 +10,11 @@
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Features/Fees/KPFTemplateService.h"
 #include "Host/Features/Items/KPFBQItemService.h"
+#include "Host/Features/Items/KPFReuseHooks.h"
 #include "Host/Features/Items/KPFStandardBQService.h"
 #include "Host/Features/Items/KPFTitleService.h"
+#include "Host/Features/Job/KPFJobProjectService.h"
+#include "Host/Features/NormLibrary/KPFNormHooks.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Options/KPFOptionService.h"
 #include "Host/Features/Resources/KPFAdjustCostService.h"
@@ -63,6 +66,16 @@ void KPFApplication::startService(IKPFJobService& job)
     add<IKPFJobMarketPriceServicePlugin>(job);
     add<IKPFResourceServicePlugin>(job);
     add<IKPFAdjustCostServicePlugin>(job);
+    add<IKPFJobProjectServicePlugin>(job);
+    add<IKPFOtherFunctionServicePlugin>(job);
+    add<IKPFJobAbandonServicePlugin>(job);
+    add<IKPFJobContextProxyPlugin>(job);
+    add<IKPFNormServicePlugin>(job);
+    add<IKPFItemsFillerServicePlugin>(job);
+    add<IKPFBatchReplaceServicePlugin>(job);
+    add<IKPFQueryFormServicePlugin>(job);
+    add<IKPFReuseClipboardServicePlugin>(job);
+    add<IKPFReuseHistoryDataServicePlugin>(job);
     job.registerRegion(*serviceFacade());
     job.plugin<IKPFResourceServicePlugin>().startReportingEdits();
     job.service<IKPFTemplateService>().setUpNewJob();

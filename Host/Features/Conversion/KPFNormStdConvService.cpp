@@ -1,6 +1,7 @@
 #include "Host/Features/Conversion/KPFNormStdConvService.h"
 
 #include "Host/Features/Conversion/KPFNormConvService.h"
+#include "Host/Features/NormLibrary/KPFNormHooks.h"
 
 WLXRecordList IKPFNormStdConvService::conditions(const WLXRecord& normItem) const
 {
@@ -26,5 +27,7 @@ void IKPFNormStdConvService::execute(const WLXRecord& normItem, const WLXRecord&
                                    {},
                                    KPFConvReason::Standard});
     m_job.plugin<IKPFNormStdConvServicePlugin>().call(&IKPFAfterExecuteStdConvPlugin::doAfterExecuteStdConv, normItem);
+    m_job.plugin<IKPFNormServicePlugin>().call(&IKPFCustomNormStandardDepthConvPlugin::doCustomNormStandardDepthConv,
+                                               condition, condition.asString(pfnConvString), normItem, false);
     update.commit();
 }
