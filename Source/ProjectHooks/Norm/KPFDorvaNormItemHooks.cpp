@@ -44,7 +44,10 @@ public:
         conversion.setAsString(pfnRemark, conversion.asString(pfnRemark).replace(signedFactor, factor));
         for (const WLXRecord& detail :
              normItem.table().sibling(ptnLMMDetail).createRecordList(wlxFilter("NormItemID = %1", normItem.id()))) {
-            if (sameValue(detail.asFloat(pfnFactor1), 1))
+            // The host keeps a converted usage as a value of its own, which a replay of the conversion rebuilds.
+            if (const WLXField usage = detail.field(pfnUsage); !usage.dataIsNull())
+                usage.setAsFloat(-usage.asFloat());
+            else if (sameValue(detail.asFloat(pfnFactor1), 1))
                 detail.setAsFloat(pfnOriginalUsage, -detail.asFloat(pfnOriginalUsage));
             else
                 detail.setAsFloat(pfnFactor1, -detail.asFloat(pfnFactor1));

@@ -1,0 +1,105 @@
+// Items taken from the clipboard or from a history project.
+
+#include "Host/Features/Items/KPFReuseHooks.h"
+#include "Tests/Support/TestProject.h"
+
+namespace {
+
+template<class Plugin = IKPFReuseClipboardServicePlugin, class Hook, class... Parameters, class... Arguments>
+void ask(IKPFJobService& job, void (Hook::*operation)(Parameters...), Arguments&&... arguments)
+{
+    job.plugin<Plugin>().call(operation, std::forward<Arguments>(arguments)...);
+}
+
+/// A clipboard of resources of the norm database, with the tax ratios that they were copied with.
+WLXModel clipboardOf(const INormDBInfo& normDB, const std::vector<std::pair<QString, double>>& resources)
+{
+    const WLXModel clipboard = WLXModel::create();
+    clipboard.addTable(ptnOption, {"TaxAdjustID: int", "TaxMethod: int"}).appendNew({{pfnTaxAdjustID, 1}});
+    const WLXTable table =
+        clipboard.addTable(ptnResource, {"Code: text", "DBID: int", "DBItemID: int", "ResID: int", "TaxRatio: float",
+                                         "MarketRateLocked: bool", "IsProvisional: bool"});
+    for (const auto& [code, ratio] : resources)
+        table.appendNew({{pfnCode, code},
+                         {pfnDBID, normDB.id()},
+                         {pfnDBItemID, normDB.findResource(code).id()},
+                         {pfnTaxRatio, ratio}});
+    return clipboard;
+}
+
+QStringList marked(const WLXModel& clipboard)
+{
+    QStringList codes;
+    for (const WLXRecord& resource : clipboard.table(ptnResource).records()) {
+        if (resource.asBoolean("TaxRatioChange"))
+            codes << resource.asString(pfnCode);
+    }
+    return codes;
+}
+
+} // namespace
+
+// The norm database gives JZC001 and JZC002 a ratio of 0.8547.
+TEST(Clipboard, MarksEveryResourceWhoseTaxRatioDepartsFromItsNormDatabase)
+{
+    TestProject p{Options(NormDB::Building2006)};
+    const INormDBInfo& normDB = *p.job.mainNormDB();
+    const WLXModel first = clipboardOf(normDB, {{"JZC001", 0.9}, {"JZC003", 0.8547}});
+    ask(p.job, &IKPFAfterBuildClipboardModelPlugin::doAfterBuildClipboardModel, first);
+    EXPECT_EQ(marked(first), QStringList{"JZC001"});
+
+    // A later clipboard with other resources of the same database is judged as well.
+    const WLXModel second = clipboardOf(normDB, {{"JZC002", 0.9}, {"JZC010", 0.8547}});
+    second.table(ptnResource).first().setAsBoolean(pfnMarketRateLocked, false);
+    const WLXRecord locked = second.table(ptnResource)[1];
+    locked.setAsBoolean(pfnMarketRateLocked, true);
+    locked.setAsBoolean(pfnIsProvisional, false);
+    ask(p.job, &IKPFAfterBuildClipboardModelPlugin::doAfterBuildClipboardModel, second);
+    EXPECT_EQ(marked(second), (QStringList{"JZC002", "JZC010"}));
+
+    // Another series leaves the clipboard alone.
+    TestProject p2018{Options(NormDB::Building2018)};
+    const WLXModel other = clipboardOf(normDB, {{"JZC001", 0.9}});
+    ask(p2018.job, &IKPFAfterBuildClipboardModelPlugin::doAfterBuildClipboardModel, other);
+    EXPECT_FALSE(other.table(ptnResource).hasField("TaxRatioChange"));
+}
+
+TEST(Clipboard, SmallAnswers)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    const WLXTable items = WLXModel::create().addTable(ptnNormItem, {"IsCZYSNormItem: int"});
+    for (const auto& [kind, copied] : {std::pair{1, false}, {0, true}, {2, true}}) {
+        bool canCopy = true;
+        ask(p.job, &IKPFReuseClipboardCanCopyNormPlugin::doCanCopyNorm, items.appendNew({{"IsCZYSNormItem", kind}}),
+            canCopy);
+        EXPECT_EQ(canCopy, copied) << kind;
+    }
+    QStringList expressions{pfnQuantityExpr};
+    ask(p.job, &IKPFQueryNeedCopyQuantityExprsPlugin::doQueryNeedCopyQuantityExprs, expressions);
+    EXPECT_TRUE(expressions.isEmpty());
+
+    for (const auto& [method, refresh] : {std::pair{TaxMethod::BusinessTax, true}, {TaxMethod::GeneralVat, false}}) {
+        const WLXModel pasted = WLXModel::create();
+        pasted.addTable(ptnOption, {"TaxMethod: int"}).appendNew({{pfnTaxMethod, int(method)}});
+        bool needed = false;
+        ask(p.job, &IKPFQueryNeedRefreshHashCodePlugin::doQueryNeedRefreshHashCode, pasted, WLXModel(), needed);
+        EXPECT_EQ(needed, refresh);
+    }
+}
+
+TEST(HistoryReuse, ClearsALimitingPriceAndSpeaksOfPricesWithoutTax)
+{
+    TestProject p{Options(NormDB::Building2009)};
+    QString prompt = "调整系数（%）与含税市场价";
+    ask<IKPFReuseHistoryDataServicePlugin>(p.job, &IKPFAddPromptInfoPlugin::doAddPromptInfo, prompt);
+    EXPECT_EQ(prompt, "综合系数与不含税市场价");
+
+    const WLXRecord bqItem = p.add.bqItem("010101001001", 1);
+    bqItem.setAsFloat(pfnLimitingRate, 50);
+    const WLXRecord measure = p.table(ptnCSXMMeasureItem).appendNew({{pfnLimitingRate, 40}});
+    for (const WLXRecord& replaced : {bqItem, measure})
+        ask<IKPFReuseHistoryDataServicePlugin>(
+            p.job, &IKPFAfterReplaceBQHistoricalDataPlugin::doAfterReplaceBQHistoricalData, replaced, WLXRecord());
+    EXPECT_TRUE(bqItem.isNull(pfnLimitingRate));
+    EXPECT_EQ(measure.asFloat(pfnLimitingRate), 40);
+}
