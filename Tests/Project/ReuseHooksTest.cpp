@@ -1,5 +1,6 @@
 // Items taken from the clipboard or from a history project.
 
+#include "Host/Features/Items/KPFJobClipboard.h"
 #include "Host/Features/Items/KPFReuseHooks.h"
 #include "Tests/Support/TestProject.h"
 
@@ -102,4 +103,41 @@ TEST(HistoryReuse, ClearsALimitingPriceAndSpeaksOfPricesWithoutTax)
             p.job, &IKPFAfterReplaceBQHistoricalDataPlugin::doAfterReplaceBQHistoricalData, replaced, WLXRecord());
     EXPECT_TRUE(bqItem.isNull(pfnLimitingRate));
     EXPECT_EQ(measure.asFloat(pfnLimitingRate), 40);
+}
+
+TEST(Clipboard, ItemsTravelToAUnitProjectOfAnotherTaxMethod)
+{
+    TestProject from{Options(NormDB::Building2018)};
+    TestProject into{Options(NormDB::Building2018).with(TaxMethod::SimpleVat)};
+    const WLXRecord first = from.add.bqItem("010101001001", 2);
+    from.add.normItem("J1-9", 1);
+    const WLXRecord second = from.add.bqItem("010101002001", 3);
+    from.add.normItem("J1-9", 2);
+    const WLXRecord target = into.add.bqItem("010101003001", 1);
+    from.resource("0001A01B01BC").setAsFloat(pfnMarketRate, 150);
+    auto& clipboard = KPFJobClipboard::instance();
+    clipboard.clear();
+
+    // Nothing to paste, no BQ item to paste at, or what another program put there: refused, and nothing changes.
+    EXPECT_THROW(clipboard.paste(into.job, target), KPFException);
+    clipboard.setForeignData("<table/>");
+    EXPECT_THROW(clipboard.paste(into.job, target), KPFException);
+    clipboard.copy(from.job, {first, second});
+    EXPECT_THROW(clipboard.paste(into.job, into.table(ptnFBFXBQItemTitle).first()), KPFException);
+    EXPECT_THROW(clipboard.copy(from.job, {}), KPFException);
+    EXPECT_EQ(into.table(ptnFBFXBQItem).recordCount(), 1);
+
+    const WLXRecord pasted = clipboard.paste(into.job, target);
+    EXPECT_EQ(pasted.asString(pfnCode), "010101001001");
+    EXPECT_EQ(into.table(ptnFBFXBQItem).recordCount(), 3);
+    EXPECT_EQ(into.table(ptnFBFXNormItem).recordCount(), 2);
+    // Under simple tax the budget and market prices are the budget prices with tax of the norm database.
+    ASSERT_EQ(into.table(ptnResource).recordCount(), 1);
+    for (const WLXRecord& resource : into.table(ptnResource).records()) {
+        EXPECT_EQ(resource.asFloat(pfnBudgetRate), resource.asFloat(kBackupBudgetRate))
+            << resource.asString(pfnCode).toStdString();
+        EXPECT_EQ(resource.asFloat(pfnMarketRate), resource.asFloat(kBackupBudgetRate));
+    }
+    EXPECT_GT(into.job.total(), 0);
+    clipboard.clear();
 }
