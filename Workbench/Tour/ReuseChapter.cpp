@@ -1,0 +1,81 @@
+// Everyday editing across unit projects: BQ items copied into a project of another series and tax method, a norm item
+// moved under another BQ item, and a negative standard conversion.
+
+#include "Host/Features/Conversion/KPFNormStdConvService.h"
+#include "Host/Features/Items/KPFJobClipboard.h"
+#include "Host/Features/NormLibrary/KPFNormItemService.h"
+#include "Workbench/Tour/KPFTour.h"
+
+namespace {
+
+WLXRecord firstNormItemUnder(const WLXRecord& bqItem)
+{
+    return bqItem.table().sibling(ptnNormItem).locate(pfnBQItemID, bqItem.id());
+}
+
+void walk(KPFTour& tour)
+{
+    auto& clipboard = KPFJobClipboard::instance();
+    clipboard.clear();
+    QStringList copiedCodes;
+    tour.step("Copy two BQ items of the 2018 sample, with their norm items", [&] {
+        tour.openSample("2018");
+        const WLXTable items = tour.job().model().table(ptnFBFXBQItem);
+        KPFTour::require(items.recordCount() >= 2, "the sample has two BQ items");
+        clipboard.copy(tour.job(), {items[0], items[1]});
+        copiedCodes << items[0].asString(pfnCode) << items[1].asString(pfnCode);
+        tour.grid().select(tour.grid().row(copiedCodes.first()));
+    });
+
+    tour.step("Paste them into the 2006 sample, and see its total follow", [&] {
+        tour.openSample("2006");
+        const double before = tour.total();
+        const WLXTable items = tour.job().model().table(ptnFBFXBQItem);
+        const int count = items.recordCount();
+        const WLXRecord pasted = clipboard.paste(tour.job(), items[0]);
+        KPFTour::require(items.recordCount() == count + 2, "two BQ items come in");
+        KPFTour::require(tour.total() > before, "the total rises");
+        tour.grid().select(tour.grid().row(pasted.asString(pfnCode)));
+    });
+
+    tour.step("Paste onto a title: refused with a message", [&] {
+        const WLXRecord title = tour.job().model().table(ptnFBFXBQItemTitle).first();
+        try {
+            clipboard.paste(tour.job(), title);
+            KPFTour::require(false, "a title takes no pasted BQ items");
+        } catch (const KPFException& refusal) {
+            KPFTour::require(refusal.message().contains("清单"), "the message names what to choose");
+        }
+    });
+
+    tour.step("Move a norm item to another BQ item: its quantity stays at 12345.678", [&] {
+        tour.openSample("2018");
+        const WLXTable items = tour.job().model().table(ptnFBFXBQItem);
+        items[0].setExpression(pfnQuantityExpr, "12345.678");
+        const WLXRecord normItem = firstNormItemUnder(items[0]);
+        KPFTour::require(bool(normItem), "the first BQ item has a norm item");
+        normItem.setExpression(pfnQuantityExpr, "QDL");
+        const WLXRecord moved = tour.job().service<IKPFNormItemService>().moveToBQItem(normItem, items[1]);
+        KPFTour::require(moved.expression(pfnQuantityExpr) == "12345.678", "the quantity keeps full precision");
+        tour.grid().select(tour.grid().row(moved.asString(pfnCode)));
+    });
+
+    tour.step("Apply the standard conversion *-2: the norm code keeps its own hyphen", [&] {
+        const WLXRecord normItem = tour.job().model().table(ptnFBFXNormItem).locateEx("pos('-2', Code) > 0");
+        KPFTour::require(bool(normItem), "a norm item whose code holds -2");
+        const QString code = normItem.asString(pfnCode);
+        const WLXRecord condition =
+            WLXModel::create()
+                .addTable("StdConvCondition", {"ConvString: text", "Remark: text", "Description: text"})
+                .appendNew({{pfnConvString, "*-2"}, {pfnRemark, "×-2"}, {pfnDescription, "扣减"}});
+        tour.job().service<IKPFNormStdConvService>().execute(normItem, condition);
+        KPFTour::require(normItem.asString(pfnCode) == code, "the code is " + code);
+        KPFTour::require(normItem.asFloat(pfnQuantity) < 0, "the quantity carries the sign");
+        tour.grid().select(tour.grid().row(code));
+    });
+    clipboard.clear();
+}
+
+const KPFTour::Chapter chapter(15, walk);
+
+} // namespace
