@@ -81,6 +81,13 @@ void KPFApplication::startService(IKPFJobService& job)
     job.service<IKPFTemplateService>().setUpNewJob();
 }
 
+void KPFApplication::serviceOpened(IKPFJobService& job)
+{
+    auto& hooks = job.plugin<IKPFJobProjectServicePlugin>();
+    hooks.call(&IKPFBeforeOpenNormDBForOpenFilePlugin::doBeforeOpenNormDBForOpenFile, job.model());
+    hooks.call(&IKPFAfterServiceOpenModelPlugin::doAfterServiceOpenModel, job.model());
+}
+
 void KPFApplication::startService(IKPFBidService& bid)
 {
     add<IKPFBidOptionPlugin>(bid);
