@@ -2,6 +2,7 @@
 
 #include "Host/Features/Conversion/KPFNormConvService.h"
 #include "Host/Features/Conversion/KPFNormStdConvService.h"
+#include "Host/Features/NormLibrary/KPFBatchReplaceService.h"
 #include "Host/Features/NormLibrary/KPFNormHooks.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Tests/Support/TestProject.h"
@@ -153,4 +154,37 @@ TEST(QueryForms, ValueAddedTaxShownAsSimpleReadsTheEditionsSettingFiles)
         EXPECT_EQ(resources.endsWith("Job_Query_ResourceDB_AKE.WLF"), edition);
         EXPECT_EQ(norms.endsWith("Job_Query_NormDB_AKE.WLF"), edition);
     }
+}
+
+// Two norm items use 2 of C1 at 100 each, one of them under a BQ item of 3 and one of 1: 800 of material in all.
+// C2 at 120 in its place, priced without tax at its link's ratio of 0.95 (114), makes it 912.
+TEST(BatchReplace, AResourceTakesAnothersPlaceAcrossTheProject)
+{
+    TestProject p{Options(NormDB::Building2006)};
+    const WLXRecord c1 = p.add.resource("C1", CostType::Material, 100);
+    const WLXRecord c2 = p.add.resource("C2", CostType::Material, 120);
+    c2.setValue(pfnDBID, NormDB::Building2006);
+    c2.setValue(pfnDBItemID, 7);
+    p.table(ptnRelatedResDetail).appendNew({{pfnResID, c2.id()}, {pfn_TaxRatio, 0.95}});
+    p.add.bqItem("010101001001", 3);
+    const WLXRecord first = p.add.customNormItem("1");
+    p.add.detail("C1", 2);
+    p.add.bqItem("010101002001", 1);
+    const WLXRecord second = p.add.customNormItem("2");
+    p.add.detail("C1", 2);
+    const auto material = [&] { return first.asFloat(pfnMaterialRate) * 3 + second.asFloat(pfnMaterialRate); };
+    EXPECT_EQ(material(), 800);
+
+    auto& service = p.job.service<IKPFBatchReplaceService>();
+    const WLXRecordList replaced = service.replaceResource(c1, c2, {first, second});
+    EXPECT_EQ(replaced.count(), 2);
+    EXPECT_EQ(material(), 912);
+    EXPECT_EQ(c2.asFloat(pfnTaxRatio), 0.95) << "a linked resource keeps its link's tax ratio";
+
+    // A deleted resource, or the same one, is refused and changes nothing.
+    const WLXRecord gone = p.add.resource("C3", CostType::Material, 1);
+    gone.Delete();
+    EXPECT_THROW(service.replaceResource(c2, gone, {first}), KPFException);
+    EXPECT_THROW(service.replaceResource(c2, c2, {first}), KPFException);
+    EXPECT_EQ(material(), 912);
 }

@@ -1,8 +1,9 @@
 // Everyday editing across unit projects: BQ items copied into a project of another series and tax method, a norm item
-// moved under another BQ item, and a negative standard conversion.
+// moved under another BQ item, a negative standard conversion, and a resource replaced across the project.
 
 #include "Host/Features/Conversion/KPFNormStdConvService.h"
 #include "Host/Features/Items/KPFJobClipboard.h"
+#include "Host/Features/NormLibrary/KPFBatchReplaceService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Workbench/Tour/KPFTour.h"
 
@@ -72,6 +73,23 @@ void walk(KPFTour& tour)
         KPFTour::require(normItem.asString(pfnCode) == code, "the code is " + code);
         KPFTour::require(normItem.asFloat(pfnQuantity) < 0, "the quantity carries the sign");
         tour.grid().select(tour.grid().row(code));
+    });
+
+    tour.step("Batch-replace a material across the project, and see the total follow", [&] {
+        const WLXModel model = tour.job().model();
+        const WLXRecord used =
+            model.table(ptnFBFXLMMDetail).locateEx(wlxFilter("~ResID.CostTypeID = %1", CostType::Material));
+        KPFTour::require(bool(used), "a material in use");
+        const WLXRecord old = used.masterRecord(pfnResID);
+        const WLXRecord dearer = model.table(ptnResource)
+                                     .locateEx(wlxFilter("(CostTypeID = %1) and (MarketRate > %2)", CostType::Material,
+                                                         old.asFloat(pfnMarketRate)));
+        KPFTour::require(bool(dearer), "a dearer material");
+        const double before = tour.total();
+        tour.job().service<IKPFBatchReplaceService>().replaceResource(old, dearer,
+                                                                      model.table(ptnFBFXNormItem).records());
+        KPFTour::require(tour.total() > before, "the total rises");
+        tour.grid().select(tour.grid().row(used.masterRecord(pfnNormItemID).asString(pfnCode)));
     });
     clipboard.clear();
 }
