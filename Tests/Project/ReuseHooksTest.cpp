@@ -1,5 +1,6 @@
 // Items taken from the clipboard or from a history project.
 
+#include "Host/Features/Items/KPFHistoryReuse.h"
 #include "Host/Features/Items/KPFJobClipboard.h"
 #include "Host/Features/Items/KPFReuseHooks.h"
 #include "Tests/Support/TestProject.h"
@@ -140,4 +141,38 @@ TEST(Clipboard, ItemsTravelToAUnitProjectOfAnotherTaxMethod)
     }
     EXPECT_GT(into.job.total(), 0);
     clipboard.clear();
+}
+
+TEST(HistoryReuse, BQItemsTakeTheNormItemsOfASavedProject)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("history.kpf");
+    {
+        TestProject history{Options(NormDB::Building2018)};
+        history.add.bqItem("010101001001", 2);
+        history.add.normItem("J1-9", 1);
+        history.add.normItem("J1-12", 1);
+        history.bid->save(path);
+    }
+    TestProject p{Options(NormDB::Building2018)};
+    const WLXRecord item = p.add.bqItem("010101001001", 5);
+    p.add.normItem("J1-1", 1);
+    item.setAsFloat(pfnLimitingRate, 80);
+    auto& service = p.job.service<IKPFReuseHistoryService>();
+
+    const QString notAProject = folder.filePath("notes.kpf");
+    QFile file(notAProject);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"format\": \"notes\"}");
+    file.close();
+    EXPECT_THROW(service.reuse(notAProject), KPFException);
+    EXPECT_EQ(p.table(ptnFBFXNormItem).records().first().asString(pfnCode), "J1-1");
+
+    EXPECT_EQ(service.reuse(path), 1);
+    QStringList codes;
+    for (const WLXRecord& normItem : p.table(ptnFBFXNormItem).locateAll(pfnBQItemID, item.id()))
+        codes << normItem.asString(pfnCode);
+    EXPECT_EQ(codes, (QStringList{"J1-9", "J1-12"}));
+    EXPECT_TRUE(item.isNull(pfnLimitingRate));
+    EXPECT_GT(item.asFloat(pfnRate), 0);
 }

@@ -34,8 +34,9 @@ void KPFJobClipboard::clear()
 
 void KPFJobClipboard::copy(IKPFJobService& job, const WLXRecordList& bqItems)
 {
-    if (bqItems.isEmpty() || !bqItems.first().isSelfName(ptnFBFXBQItem))
-        throw KPFException("只能复制分部分项的清单。");
+    if (bqItems.isEmpty() ||
+        !(bqItems.first().isSelfName(ptnFBFXBQItem) || bqItems.first().isSelfName(ptnFBFXNormItem)))
+        throw KPFException("只能复制分部分项的清单或子目。");
     IKPFClipboard items;
     // Items that the host works out from the others are not copied; they are made again where they land.
     items.setRowFilter([&job](const WLXRecord& row) {
@@ -93,7 +94,8 @@ WLXRecord KPFJobClipboard::paste(IKPFJobService& job, const WLXRecord& bqItem)
     if (isEmpty())
         throw KPFException("剪贴板中没有可粘贴的清单。");
     if (!bqItem || !bqItem.isSelfName(ptnFBFXBQItem) || bqItem.model() != job.model())
-        throw KPFException("请选中一条清单，复制的清单将粘贴到它所在的分部。");
+        throw KPFException("请选中一条清单，复制的清单将粘贴到它所在的分部，子目粘贴到它的下面。");
+    const bool areNormItems = m_items.sourceTable().isSelfName(ptnNormItem);
     const WLXModel copied = m_items.model();
     // The resources travel in a model of their own, which the region may change before they are taken in.
     const WLXModel resources = WLXModel::create();
@@ -121,7 +123,7 @@ WLXRecord KPFJobClipboard::paste(IKPFJobService& job, const WLXRecord& bqItem)
         for (auto each = original.begin(); each != original.end(); ++each)
             each.key().setAsInteger(pfnResID, each.value());
     });
-    const WLXRecord first = m_items.paste(bqItem.masterRecord(pfnBQItemTitleID));
+    const WLXRecord first = m_items.paste(areNormItems ? bqItem : bqItem.masterRecord(pfnBQItemTitleID));
     update.commit();
     return first;
 }
