@@ -48,7 +48,14 @@ TEST(NormItems, ANegativeStandardConversionMovesTheSignToTheQuantity)
     p.job.service<IKPFNormConvService>().reExecute(item, IKPFNormConvService::getConvInfos(item));
     EXPECT_DOUBLE_EQ(detail.asFloat(pfnUsage), 3);
 
-    // A positive factor, or a text that only looks like one, leaves the item alone.
+    // Undone, the item has its quantity and usage again.
+    p.job.service<IKPFNormStdConvService>().undoLast(item);
+    EXPECT_EQ(item.expression(pfnQuantityExpr), "10");
+    EXPECT_DOUBLE_EQ(detail.asFloat(pfnUsage), 1.5);
+    EXPECT_TRUE(IKPFNormConvService::records(item).isEmpty());
+    EXPECT_THROW(p.job.service<IKPFNormStdConvService>().undoLast(item), KPFException);
+
+    // A positive factor leaves the item's quantity alone.
     for (const QString text : {"*2", "*0.5"}) {
         const WLXRecord other = p.add.customNormItem("J1-26", 4);
         p.add.detail("C", 1);

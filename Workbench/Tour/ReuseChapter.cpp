@@ -1,11 +1,12 @@
 // Everyday editing across unit projects: BQ items copied into a project of another series and tax method, a norm item
 // moved under another BQ item, a negative standard conversion, and a resource replaced across the project.
 
-#include "Host/Features/Conversion/KPFNormStdConvService.h"
 #include "Host/Features/Items/KPFJobClipboard.h"
 #include "Host/Features/NormLibrary/KPFBatchReplaceService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Workbench/Tour/KPFTour.h"
+
+#include <QLineEdit>
 
 namespace {
 
@@ -61,18 +62,24 @@ void walk(KPFTour& tour)
         tour.grid().select(tour.grid().row(moved.asString(pfnCode)));
     });
 
-    tour.step("Apply the standard conversion *-2: the norm code keeps its own hyphen", [&] {
+    tour.step("Apply the standard conversion *-2 on its screen: the norm code keeps its own hyphen", [&] {
         const WLXRecord normItem = tour.job().model().table(ptnFBFXNormItem).locateEx("pos('-2', Code) > 0");
         KPFTour::require(bool(normItem), "a norm item whose code holds -2");
         const QString code = normItem.asString(pfnCode);
-        const WLXRecord condition =
-            WLXModel::create()
-                .addTable("StdConvCondition", {"ConvString: text", "Remark: text", "Description: text"})
-                .appendNew({{pfnConvString, "*-2"}, {pfnRemark, "×-2"}, {pfnDescription, "扣减"}});
-        tour.job().service<IKPFNormStdConvService>().execute(normItem, condition);
+        tour.grid().select(tour.grid().row(code));
+        tour.prompt().willRun([&](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>()->setText("*-2");
+            press(dialog, "应用");
+            tour.photograph(dialog);
+            press(dialog, "确定");
+        });
+        tour.jobWindow()
+            .getFrameByURL(KPFJobFrameURLUtils::bqGridFrameURL())
+            ->getActionContainer()
+            ->find("NormStdConv")
+            ->trigger();
         KPFTour::require(normItem.asString(pfnCode) == code, "the code is " + code);
         KPFTour::require(normItem.asFloat(pfnQuantity) < 0, "the quantity carries the sign");
-        tour.grid().select(tour.grid().row(code));
     });
 
     tour.step("Batch-replace a material across the project, and see the total follow", [&] {
