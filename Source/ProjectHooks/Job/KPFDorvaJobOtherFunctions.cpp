@@ -17,6 +17,21 @@ void setIfPresent(const WLXRecord& record, const QString& fieldName, const WLXVa
         record.setValue(fieldName, value);
 }
 
+/// Deletes the links that are not to be kept, from the last to the first, and then lets each one's material go.
+template<class Keep, class MaterialOf, class Release>
+void dropLinks(const WLXTable& links, Keep keep, MaterialOf materialOf, Release release)
+{
+    const WLXRecordList all = links.records();
+    for (int index = all.count() - 1; index >= 0; --index) {
+        const WLXRecord link = all[index];
+        if (keep(link))
+            continue;
+        const WLXRecord material = materialOf(link);
+        link.Delete();
+        release(material);
+    }
+}
+
 class KPFDorvaQueryLMMMarketPriceSyncToProj : public KPFDorvaJobHook<IKPFQueryLMMMarketPriceSyncToProjPlugin>
 {
 public:
@@ -107,18 +122,15 @@ private:
         const WLXTable materials = model.findTable(ptnOSMRes);
         if (!links || !materials)
             return;
-        const WLXRecordList all = links.records();
-        for (int index = all.count() - 1; index >= 0; --index) {
-            const WLXRecord link = all[index];
-            if (used.contains(link.asInteger(pfnResID)))
-                continue;
-            const WLXRecord material = materials.findByID(link.asInteger(pfnOSMResID));
-            link.Delete();
-            // Even when other links remain, the material starts again unrelated.
-            setIfPresent(material, pfnRelatedResCode, {});
-            setIfPresent(material, pfnRelationshipType, 0);
-            setIfPresent(material, pfnResID, {});
-        }
+        dropLinks(
+            links, [&](const WLXRecord& link) { return used.contains(link.asInteger(pfnResID)); },
+            [&](const WLXRecord& link) { return materials.findByID(link.asInteger(pfnOSMResID)); },
+            [](const WLXRecord& material) {
+                // Even when other links remain, the material starts again unrelated.
+                setIfPresent(material, pfnRelatedResCode, {});
+                setIfPresent(material, pfnRelationshipType, 0);
+                setIfPresent(material, pfnResID, {});
+            });
     }
 
     /// A link whose resource is gone counts as one to a resource that nothing refers to.
@@ -155,22 +167,19 @@ private:
         const WLXTable materials = model.findTable(ptnMaterialForEvaluation);
         if (!links || !materials)
             return;
-        const WLXRecordList all = links.records();
-        for (int index = all.count() - 1; index >= 0; --index) {
-            const WLXRecord link = all[index];
-            if (isReferred(link))
-                continue;
-            const WLXRecord material = materials.findByID(link.asInteger(pfnMaterialForEvaluationID));
-            link.Delete();
-            if (!material || !material.hasField(pfnRelatedResCode))
-                continue;
-            material.setIsNull(pfnRelatedResCode);
-            setIfPresent(material, pfnRelationshipType, 0);
-            setIfPresent(material, pfn_Rate, 0);
-            if (const WLXField price = material.findField(pfnMarketPreTaxRate); price && !price.dataIsNull())
-                price.setIsNull();
-            setIfPresent(material, pfnAutoDelState, false);
-        }
+        dropLinks(
+            links, isReferred,
+            [&](const WLXRecord& link) { return materials.findByID(link.asInteger(pfnMaterialForEvaluationID)); },
+            [](const WLXRecord& material) {
+                if (!material || !material.hasField(pfnRelatedResCode))
+                    return;
+                material.setIsNull(pfnRelatedResCode);
+                setIfPresent(material, pfnRelationshipType, 0);
+                setIfPresent(material, pfn_Rate, 0);
+                if (const WLXField price = material.findField(pfnMarketPreTaxRate); price && !price.dataIsNull())
+                    price.setIsNull();
+                setIfPresent(material, pfnAutoDelState, false);
+            });
     }
 
     static void clearPartyEvaluation(const WLXModel& model, const QSet<int>& used)
@@ -179,24 +188,21 @@ private:
         const WLXTable materials = model.findTable(ptnPartyEvaluationMaterial);
         if (!links || !materials)
             return;
-        const WLXRecordList all = links.records();
-        for (int index = all.count() - 1; index >= 0; --index) {
-            const WLXRecord link = all[index];
-            if (used.contains(link.asInteger(pfnResID)))
-                continue;
-            const WLXRecord material = link.masterRecord(pfnPartyEvaluationMaterialID);
-            link.Delete();
-            if (!material)
-                continue;
-            const WLXRecordList remaining = links.locateAll(pfnPartyEvaluationMaterialID, material.id());
-            KPFMaterialForEvaluationUtils::rebuildCode(remaining, material);
-            if (remaining.isEmpty()) {
-                setIfPresent(material, pfnRelatedResCode, {});
-                setIfPresent(material, pfnRelationshipType, 0);
-                setIfPresent(material, pfn_Rate, 0);
-                setIfPresent(material, pfnAutoDelState, false);
-            }
-        }
+        dropLinks(
+            links, [&](const WLXRecord& link) { return used.contains(link.asInteger(pfnResID)); },
+            [](const WLXRecord& link) { return link.masterRecord(pfnPartyEvaluationMaterialID); },
+            [&](const WLXRecord& material) {
+                if (!material)
+                    return;
+                const WLXRecordList remaining = links.locateAll(pfnPartyEvaluationMaterialID, material.id());
+                KPFMaterialForEvaluationUtils::rebuildCode(remaining, material);
+                if (remaining.isEmpty()) {
+                    setIfPresent(material, pfnRelatedResCode, {});
+                    setIfPresent(material, pfnRelationshipType, 0);
+                    setIfPresent(material, pfn_Rate, 0);
+                    setIfPresent(material, pfnAutoDelState, false);
+                }
+            });
     }
 };
 
