@@ -65,9 +65,19 @@ TEST(JobProject, TaxAdjustStatusBarNamesTheTemplateKind)
     EXPECT_THAT(values, ElementsAre(1));
 }
 
-TEST(JobProject, MissingTablesSkipTheStepInsteadOfFailing)
+TEST(JobProject, TheCostStandardFollowsTheTradeAndMissingTablesSkipTheStep)
 {
     TestProject p{Options(NormDB::Building2006)};
+    WLXRecord standard = p.table(ptnCostConditions).locate("TableName", "ProjectCostStandard");
+    if (!standard)
+        standard = p.table(ptnCostConditions).appendNew({{"TableName", "ProjectCostStandard"}});
+    standard.setAsInteger(pfnContent, 0);
+    ask(p.job, &IKPFBeforeinitTradeCostRatiosTblPlugin::doBeforeInitTradeCostRatiosTbl, p.job.model());
+    const WLXRecord trade =
+        p.table(ptnTradeCostRatios).locate(pfnTradeSummaryID, p.job.option().value(pfnTradeSummaryID));
+    ASSERT_TRUE(trade);
+    EXPECT_EQ(standard.asInteger(pfnContent), trade.id()) << "the cost standard points at the project's trade";
+
     // Neither the cost standard's condition, nor the party's evaluation materials, nor trade ratios exist here.
     const WLXModel bare = WLXModel::create();
     p.table(ptnCostConditions).clear();
