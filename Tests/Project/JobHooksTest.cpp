@@ -339,3 +339,45 @@ TEST(OtherFunctions, TaxAdjustListAndProjectInformation)
                                      filter);
     EXPECT_EQ(filter, "(IsBelongToBid = True) and !(Description = '编制时间')");
 }
+
+namespace {
+
+struct Preview : KPFReportPreviewFrame, KPFReportPreviewNavigator
+{
+    QWidget* widget() override { return &page; }
+    void clearCache() override {}
+    void refreshReport(const WLXRecord&) override { ++refreshes; }
+    int getNodeID() const override { return 1; }
+    bool viewHasFocus() const override { return true; }
+
+    QWidget page;
+    int refreshes = 0;
+};
+
+} // namespace
+
+TEST(JobProject, TheDustControlPageOpensItsDialogOnArrival)
+{
+    TestProject p{Options(NormDB::Building2018).with(ProductRole::Bidder)};
+    p.bid->bidOption().setAsBoolean(pfnIsImportBidFile, true);
+    const WLXTable reports = WLXModel::create().addTable("Report", {"Description: text", "ReportFolderID: int"});
+    const WLXRecord dust =
+        reports.appendNew({{pfnDescription, "建设工程施工扬尘治理措施费用计算表"}, {pfnReportFolderID, 3}});
+    const WLXRecord other = reports.appendNew({{pfnDescription, "单位工程费用汇总表"}, {pfnReportFolderID, 3}});
+    Preview preview;
+    int opened = 0;
+    const auto arrive = [&](const WLXRecord& report) {
+        ask(p.job, &IKPFJobAfterGetCurrRecordPlugin::doAfterGetCurrRecord, report, nullptr, &preview, &preview);
+    };
+    for (int times = 0; times < 2; ++times) {
+        p.prompt.willRun([&](QDialog& dialog) {
+            ++opened;
+            press(dialog, "确定");
+        });
+        arrive(dust);
+        arrive(dust);
+        arrive(other);
+    }
+    EXPECT_EQ(opened, 2) << "once on each arrival, not again while the page stays current";
+    EXPECT_EQ(preview.refreshes, 2);
+}
