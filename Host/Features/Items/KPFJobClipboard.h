@@ -19,7 +19,11 @@ public:
     void clear();
 
     /// Takes the place of what the system clipboard held, which may come from another program.
-    void setForeignData(const QByteArray& data) { clear(), m_foreign = data; }
+    void setForeignData(const QByteArray& data)
+    {
+        clear();
+        m_foreign = data;
+    }
 
 private:
     void takeResources(IKPFJobService& job);

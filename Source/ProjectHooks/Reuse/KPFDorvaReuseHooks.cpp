@@ -114,8 +114,8 @@ private:
             return;
         const WLXModelMode saved = clipboard.mode();
         clipboard.setMode(WLXModelMode::Normal);
+        const auto restore = qScopeGuard([&] { clipboard.setMode(saved); });
         resources.tableSchema().addField(QString(kTaxRatioChange) + ": bool default false");
-        clipboard.setMode(saved);
     }
 
     WLXModel libraryFor(std::map<int, WLXModel>& libraries, int normDBID, const QList<int>& ids) const
