@@ -125,6 +125,13 @@ KPF_HOOK(IKPFAfterCreateJobProjectEvent, doAfterCreateJobProject(const WLXModel&
 KPF_HOOK(IKPFBeforeOpenNormDBForOpenFilePlugin, doBeforeOpenNormDBForOpenFile(const WLXModel& model));
 KPF_HOOK(IKPFCustomizeStatusBarInfoPlugin, doCustomizeStatusBarInfo(QStringList& texts));
 
+class KPFStatusBarUtils
+{
+public:
+    /// What the status bar says of a unit project besides its price, such as the revision of its norm databases.
+    static QStringList jobInfo(IKPFJobService& job);
+};
+
 class IKPFJobProjectServicePlugin
     : public KPFHookLists<
           IKPFJobAfterGetCurrRecordPlugin, IKPFCustomExtraTempletPathPlugin, IKPFFieldRangeFillPlugin,
