@@ -34,6 +34,8 @@ TEST(NormItems, ANegativeStandardConversionMovesTheSignToTheQuantity)
     p.add.bqItem("010101001001", 10);
     const WLXRecord item = p.add.customNormItem("J1-25", 10);
     const WLXRecord detail = p.add.detail("C", 1.5);
+    p.add.resource("QT", CostType::Material, 20, "%");
+    const WLXRecord percentage = p.add.detail("QT", 0.5);
     p.job.service<IKPFNormStdConvService>().execute(item, condition("*-2"));
 
     const WLXRecord conversion = IKPFNormConvService::records(item).first();
@@ -42,16 +44,19 @@ TEST(NormItems, ANegativeStandardConversionMovesTheSignToTheQuantity)
     EXPECT_EQ(item.expression(pfnQuantityExpr), "-1*(10)");
     EXPECT_EQ(item.asString(pfnCode), "J1-25") << "the norm's own hyphen stays";
     EXPECT_DOUBLE_EQ(detail.asFloat(pfnUsage), 3);
-    EXPECT_DOUBLE_EQ(item.asFloat(pfnMaterialRate), 30);
+    EXPECT_DOUBLE_EQ(percentage.asFloat(pfnUsage), 0.5) << "the factor never reached the percentage";
+    EXPECT_DOUBLE_EQ(item.asFloat(pfnMaterialRate), 40);
     EXPECT_DOUBLE_EQ(item.asFloat(pfnQuantity), -10);
-    // Replaying the conversions gives the same usage.
+    // Replaying the conversions gives the same usages.
     p.job.service<IKPFNormConvService>().reExecute(item, IKPFNormConvService::getConvInfos(item));
     EXPECT_DOUBLE_EQ(detail.asFloat(pfnUsage), 3);
+    EXPECT_DOUBLE_EQ(percentage.asFloat(pfnUsage), 0.5);
 
     // Undone, the item has its quantity and usage again.
     p.job.service<IKPFNormStdConvService>().undoLast(item);
     EXPECT_EQ(item.expression(pfnQuantityExpr), "10");
     EXPECT_DOUBLE_EQ(detail.asFloat(pfnUsage), 1.5);
+    EXPECT_DOUBLE_EQ(percentage.asFloat(pfnUsage), 0.5);
     EXPECT_TRUE(IKPFNormConvService::records(item).isEmpty());
     EXPECT_THROW(p.job.service<IKPFNormStdConvService>().undoLast(item), KPFException);
 

@@ -44,13 +44,11 @@ public:
         conversion.setAsString(pfnRemark, conversion.asString(pfnRemark).replace(signedFactor, factor));
         for (const WLXRecord& detail :
              normItem.table().sibling(ptnLMMDetail).createRecordList(wlxFilter("NormItemID = %1", normItem.id()))) {
-            // The host keeps a converted usage as a value of its own, which a replay of the conversion rebuilds.
+            // The conversion stores the usage that it multiplied, and a replay rebuilds it from the positive factor.
+            // A usage that it left alone (a percentage follows its base) never took the minus sign, so it keeps its
+            // own: turning it over would count it against the item's negative quantity a second time.
             if (const WLXField usage = detail.field(pfnUsage); !usage.dataIsNull())
                 usage.setAsFloat(-usage.asFloat());
-            else if (sameValue(detail.asFloat(pfnFactor1), 1))
-                detail.setAsFloat(pfnOriginalUsage, -detail.asFloat(pfnOriginalUsage));
-            else
-                detail.setAsFloat(pfnFactor1, -detail.asFloat(pfnFactor1));
         }
         const WLXField quantity = normItem.field(pfnQuantityExpr);
         quantity.setExpression(quantity.dataIsNull() ? QString("-1*0") : QString("-1*(%1)").arg(quantity.expression()));
