@@ -135,6 +135,8 @@ TEST(JobProject, AdjustCostFactorOf2006VatResources)
 //  code   with tax  without tax  budget, market before  after
 //  X1       113        100            100, 120          113, 113
 //  NOPE     null       null            50,  60           50,  60  (the library has no such code: kept, and told)
+// The other way, into a general value-added-tax job, the prices and usages without tax are taken:
+//  X1       113        100            113, 130          100, 100   usage 2 (with tax 3, without 1.8) -> 1.8
 TEST(JobProject, PastedResourcesTakeTheBudgetPriceOfTheJobsTaxMethod)
 {
     TestProject p{Options(NormDB::Building2018).with(TaxMethod::SimpleVat)};
@@ -177,6 +179,20 @@ TEST(JobProject, PastedResourcesTakeTheBudgetPriceOfTheJobsTaxMethod)
     ask(p.job, &IKPFCustomModelAfterClipBrdImportResourcePlugin::doAfterClipBrdImportResource, same, pasted);
     EXPECT_EQ(pasted.table(ptnOption).first().asInteger(pfnTaxMethod), 4);
     EXPECT_EQ(known.asFloat(pfn_MarketRate), 120);
+
+    TestProject general{Options(NormDB::Building2018).with(TaxMethod::GeneralVat)};
+    const WLXModel fromSimple = optionModel(TaxMethod::SimpleVat);
+    known.setAsFloat(pfn_BudgetRate, 113);
+    known.setAsFloat(pfn_MarketRate, 130);
+    const WLXRecord mixed = components.appendNew({{pfnUsage, 2}, {kTaxUsage, 3}, {pfnPreTaxUsage, 1.8}});
+    ask(general.job, &IKPFCustomModelAfterClipBrdImportResourcePlugin::doAfterClipBrdImportResource, fromSimple,
+        pasted);
+    EXPECT_EQ(pasted.table(ptnOption).first().asInteger(pfnTaxMethod), 4);
+    EXPECT_EQ(known.asFloat(pfn_BudgetRate), 100);
+    EXPECT_EQ(known.asFloat(pfn_MarketRate), 100);
+    EXPECT_DOUBLE_EQ(mixed.asFloat(pfnUsage), 1.8);
+    EXPECT_EQ(withTaxUsage.asFloat(pfnUsage), 3) << "no usage without tax: kept";
+    EXPECT_EQ(general.prompt.takeMessages().size(), 1) << "the unknown code is still to be checked";
 }
 
 TEST(JobProject, RangeFillKeepsOwnerSuppliedApartFromProvisional)
