@@ -1,6 +1,7 @@
 #include "Host/Screens/Resources/KPFResourcePage.h"
 
 #include "Host/Engine/WLXEngine.h"
+#include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/Features/NormLibrary/KPFResourceService.h"
 #include "Host/Features/Resources/KPFResourceHooks.h"
 #include "Host/Screens/KPFFrameURLs.h"
@@ -87,4 +88,14 @@ void KPFResourceGridHandler::onQueryEditHide(const WLXGridCell& cell, QVariant& 
         KPFResourceUtils::modifyMarketPreTaxRate(resource, price, false, &m_job);
     m_job.service<IKPFResourceService>().notifyPriceChanged(resource,
                                                             sameValue(resource.asFloat(ResField::Balance), 0));
+}
+
+/// The region keeps a fill from giving a resource two roles that exclude each other.
+void KPFResourceGridHandler::onQueryCanFillCell(const WLXGridCell& source, const WLXGridCell& target, bool& allowed,
+                                                bool&)
+{
+    if (!source.field || !target.field)
+        return;
+    m_job.plugin<IKPFJobProjectServicePlugin>().call(&IKPFFieldRangeFillPlugin::doFieldRangeFill, source.field.record(),
+                                                     target.field.record(), target.field.fieldName(), allowed);
 }

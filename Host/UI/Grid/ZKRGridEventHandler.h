@@ -87,6 +87,11 @@ public:
     }
     virtual void onQueryCanFill(const WLXGridRect& /*range*/, bool& /*canFill*/, bool& /*handled*/) {}
     virtual void onRangeFill(const WLXGridRect& /*source*/, const WLXGridRect& /*target*/, bool& /*handled*/) {}
+    /// Filling down is about to copy the source cell into the target cell; clearing `allowed` skips that cell.
+    virtual void onQueryCanFillCell(const WLXGridCell& /*source*/, const WLXGridCell& /*target*/, bool& /*allowed*/,
+                                    bool& /*handled*/)
+    {
+    }
     virtual void onMouseDoubleClick(const WLXGridCell& /*cell*/, bool& /*handled*/) {}
 
 private:
