@@ -59,6 +59,15 @@ TEST(Clipboard, MarksEveryResourceWhoseTaxRatioDepartsFromItsNormDatabase)
     ask(p.job, &IKPFAfterBuildClipboardModelPlugin::doAfterBuildClipboardModel, second);
     EXPECT_EQ(marked(second), (QStringList{"JZC002", "JZC010"}));
 
+    // A resource tied to a provisional material of the project is judged by the ratio of that tie.
+    const WLXRecord tied = p.add.resource("JZC003", CostType::Material, 10);
+    p.table(ptnRelatedResDetail).appendNew({{pfnResID, tied.id()}, {pfn_TaxRatio, 0.9}});
+    const WLXModel third = clipboardOf(normDB, {{"JZC003", 0.8547}});
+    third.table(ptnResource).first().setAsInteger(pfnResID, tied.id());
+    ask(p.job, &IKPFAfterBuildClipboardModelPlugin::doAfterBuildClipboardModel, third);
+    EXPECT_EQ(marked(third), QStringList{"JZC003"});
+    EXPECT_DOUBLE_EQ(third.table(ptnResource).first().asFloat(pfnTaxRatio), 0.9);
+
     // Another series leaves the clipboard alone.
     TestProject p2018{Options(NormDB::Building2018)};
     const WLXModel other = clipboardOf(normDB, {{"JZC001", 0.9}});
