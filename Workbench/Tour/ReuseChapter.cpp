@@ -84,14 +84,25 @@ void walk(KPFTour& tour)
 
     tour.step("Batch-replace a material across the project, and see the total follow", [&] {
         const WLXModel model = tour.job().model();
-        const WLXRecord used =
-            model.table(ptnFBFXLMMDetail).locateEx(wlxFilter("~ResID.CostTypeID = %1", CostType::Material));
-        KPFTour::require(bool(used), "a material in use");
+        // A material in use and a dearer one that is measured alike, as an estimator would swap them.
+        WLXRecord used, dearer;
+        for (const WLXRecord& detail :
+             model.table(ptnFBFXLMMDetail).createRecordList(wlxFilter("~ResID.CostTypeID = %1", CostType::Material))) {
+            const WLXRecord resource = detail.masterRecord(pfnResID);
+            for (const WLXRecord& other : model.table(ptnResource).records()) {
+                if (other.as<CostType>(pfnCostTypeID) == CostType::Material &&
+                    other.asString(pfnUnit) == resource.asString(pfnUnit) &&
+                    other.asFloat(pfnMarketRate) > resource.asFloat(pfnMarketRate)) {
+                    used = detail;
+                    dearer = other;
+                    break;
+                }
+            }
+            if (dearer)
+                break;
+        }
+        KPFTour::require(bool(dearer), "a material in use and a dearer one of its unit");
         const WLXRecord old = used.masterRecord(pfnResID);
-        const WLXRecord dearer = model.table(ptnResource)
-                                     .locateEx(wlxFilter("(CostTypeID = %1) and (MarketRate > %2)", CostType::Material,
-                                                         old.asFloat(pfnMarketRate)));
-        KPFTour::require(bool(dearer), "a dearer material");
         const double before = tour.total();
         tour.job().service<IKPFBatchReplaceService>().replaceResource(old, dearer,
                                                                       model.table(ptnFBFXNormItem).records());

@@ -18,6 +18,10 @@ KPFNormStdConvForm::KPFNormStdConvForm(QWidget* parent, IZKRUIService* uiService
     resize(520, 420);
     for (const WLXRecord& condition : m_conditions)
         m_list->addItem(condition.asString(pfnDescription) + "  " + condition.asString(pfnConvString));
+    if (m_conditions.isEmpty()) {
+        m_list->addItem("该定额本没有标准换算，可在下方输入系数。");
+        m_list->item(0)->setFlags(Qt::NoItemFlags);
+    }
     m_factor->setPlaceholderText("或输入系数，如 *1.1、*-2");
     auto* entry = new QHBoxLayout;
     entry->addWidget(m_factor, 1);
@@ -40,7 +44,7 @@ void KPFNormStdConvForm::apply()
         condition = WLXModel::create()
                         .addTable("StdConvCondition", {"ConvString: text", "Remark: text", "Description: text"})
                         .appendNew({{pfnConvString, typed}, {pfnRemark, "乘以系数" + typed.mid(1)}});
-    } else if (m_list->currentRow() >= 0) {
+    } else if (m_list->currentRow() >= 0 && m_list->currentRow() < m_conditions.count()) {
         condition = m_conditions[m_list->currentRow()];
     } else {
         throw KPFException("请选择一条标准换算，或输入系数。");
