@@ -113,6 +113,23 @@ TEST(NormItems, AReplacedDetailIsTestedBeforeItIsRead)
     EXPECT_EQ(concrete.asFloat(pfnTaxRatio), 0.9);
 }
 
+TEST(NormItems, EditingADetailsResourceAsksTheRegion)
+{
+    TestProject p{Options(NormDB::Building2006)};
+    p.add.bqItem("010101001001", 1);
+    const WLXRecord item = p.add.customNormItem("1", 1);
+    const WLXRecord provisional = p.add.resource("C", CostType::Material, 100, "m3");
+    provisional.setAsBoolean(pfnIsProvisional, true);
+    provisional.setAsFloat(pfnTaxRatio, 0.9);
+    p.add.detail("C", 1);
+    KPFGridDriver items = p.grid();
+    items.select(items.row(item));
+    KPFGridDriver details = p.grid(KPFJobFrameURLUtils::lmmDetailGridFrameURLs(fnLMMDetailGridFrame).first());
+    details.type(0, "规格型号", "C30");
+    EXPECT_EQ(provisional.asString(pfnSpec), "C30");
+    EXPECT_EQ(provisional.asFloat(pfnTaxRatio), 1) << "an estimated price carries no ratio of its own";
+}
+
 TEST(QueryForms, OpenAtTheSectionOfTheOriginalTrade)
 {
     TestProject p{Options(NormDB::Building2018)};

@@ -2,6 +2,7 @@
 
 #include "Host/Engine/WLXEngine.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
+#include "Host/Features/NormLibrary/KPFNormHooks.h"
 #include "Host/Features/NormLibrary/KPFResourceService.h"
 #include "Host/Features/Resources/KPFResourceHooks.h"
 #include "Host/Screens/KPFFrameURLs.h"
@@ -98,4 +99,13 @@ void KPFResourceGridHandler::onQueryCanFillCell(const WLXGridCell& source, const
         return;
     m_job.plugin<IKPFJobProjectServicePlugin>().call(&IKPFFieldRangeFillPlugin::doFieldRangeFill, source.field.record(),
                                                      target.field.record(), target.field.fieldName(), allowed);
+}
+
+/// A detail row's resource field was edited: the norm feature may correct the resource.
+void KPFResourceGridHandler::onAfterEdit(const WLXGridCell& cell, bool&)
+{
+    if (!cell.field || !cell.isTable(ptnLMMDetail) || cell.field.record() == cell.record)
+        return;
+    m_job.plugin<IKPFNormServicePlugin>().call(&IKPFAfterModifyLMMResInfoPlugin::doAfterModifyLMMResInfo, cell.record,
+                                               cell.field.fieldName(), WLXRecord());
 }

@@ -231,13 +231,21 @@ WLXGridDataSource::DropDownList WLXGridDataSource::dropDownList(const WLXGridCel
 
 bool WLXGridDataSource::enter(const WLXGridCell& cell, const QVariant& value)
 {
-    return runEdit([&] { return store(cell, value); });
+    return runEdit([&] { return store(cell, value) && edited(cell); });
 }
 
 bool WLXGridDataSource::choose(const WLXGridCell& cell, const QString& item, const QString& value)
 {
-    return runEdit(
-        [&] { return m_listeners.ask(&Handler::onItemViewListSelected, cell, item, value) || store(cell, value); });
+    return runEdit([&] {
+        return m_listeners.ask(&Handler::onItemViewListSelected, cell, item, value) ||
+               (store(cell, value) && edited(cell));
+    });
+}
+
+bool WLXGridDataSource::edited(const WLXGridCell& cell)
+{
+    m_listeners.ask(&Handler::onAfterEdit, cell);
+    return true;
 }
 
 bool WLXGridDataSource::fillDown(const WLXGridRect& range)

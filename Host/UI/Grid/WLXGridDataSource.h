@@ -87,6 +87,8 @@ private:
     void addRows(const WLXCustomRowNode& parent);
     bool runEdit(const std::function<bool()>& edit);
     bool store(const WLXGridCell& cell, QVariant value);
+    /// Tells the handlers that the user's value is in; always true.
+    bool edited(const WLXGridCell& cell);
 
     QVariant cellData(const WLXGridCell& cell, int role) const;
     QVariant displayValue(const WLXGridCell& cell) const;
