@@ -60,7 +60,8 @@ std::unique_ptr<IKPFBidService> IKPFBidService::open(IKPFContextService& context
     const QJsonObject units = file.value("units").toObject();
     try {
         for (const WLXRecord& node : bid->model().table(ptnBidNode).locateAll(pfnNodeType, NodeType::UnitProject))
-            bid->startJob(node, projectModel(units.value(intToStr(node.id())), path, {ptnOption, ptnProjectValues}));
+            context.serviceOpened(bid->startJob(
+                node, projectModel(units.value(intToStr(node.id())), path, {ptnOption, ptnProjectValues})));
         bid->rootNode().id();
     } catch (const KPFException& failure) {
         throw failure.message().contains(path)

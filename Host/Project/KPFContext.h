@@ -53,6 +53,8 @@ public:
     /// Gives a project that was just made or opened its features and its regional plug-ins.
     virtual void startService(IKPFJobService& job) = 0;
     virtual void startService(IKPFBidService& bid) = 0;
+    /// After a unit project has been read from a file and started.
+    virtual void serviceOpened(IKPFJobService& /*job*/) {}
     /// Gives a new-project wizard its hook lists and the region's answers.
     virtual void startWizard(IZKRService& wizard) = 0;
 

@@ -97,6 +97,25 @@ TEST(ResourceSummary, TakesAPriceDifferenceAndRefusesToSupplyAProvisionalResourc
     EXPECT_EQ(snapshot(p.job.model()), before);
 }
 
+TEST(ResourceSummary, FillingDownOwnerSupplyPassesOverAProvisionalResource)
+{
+    TestProject p{Options(NormDB::Building2006)};
+    p.add.normItem("A3-1");
+    KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::resSumGridFrameURL());
+    int top = 0;
+    const auto isMaterial = [&](int row) { return grid.record(row).as<CostType>(pfnCostTypeID) == CostType::Material; };
+    while (!(isMaterial(top) && isMaterial(top + 1) && isMaterial(top + 2)))
+        ++top;
+    const WLXRecord supplied = grid.record(top), provisional = grid.record(top + 1), ordinary = grid.record(top + 2);
+    supplied.setValue(pfnSupplyTypeID, int(SupplyType::Owner));
+    provisional.setAsBoolean(pfnIsProvisional, true);
+
+    grid.selectRange(top, top + 2, "供货方式");
+    grid.view().fillDown();
+    EXPECT_EQ(provisional.as<SupplyType>(pfnSupplyTypeID), SupplyType::Contractor);
+    EXPECT_EQ(ordinary.as<SupplyType>(pfnSupplyTypeID), SupplyType::Owner);
+}
+
 TEST(Triggers, NormQuantitiesFollowAZeroBQQuantity)
 {
     TestProject p{Options(NormDB::Building2018)};

@@ -1,6 +1,7 @@
 #include "Workbench/App/KPFWorkbenchWindow.h"
 
 #include "Host/Features/EBid/KPFEBiddingImport.h"
+#include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/Project/KPFProject.h"
 #include "Host/Screens/Bid/KPFEBiddingExport.h"
 #include "Host/Screens/Bid/KPFStandardBQForm.h"
@@ -269,8 +270,12 @@ void KPFWorkbenchWindow::updateStatus()
     setWindowTitle(m_bid ? m_bid->rootNode().asString(pfnNodeName) + "[*] - 计价工作台" : "计价工作台[*]");
     setWindowModified(m_bid && m_bid->isModified());
     try {
-        m_total->setText(m_bid ? "工程造价：" + QLocale(QLocale::Chinese).toString(m_bid->total(), 'f', 2) + " 元"
-                               : QString());
+        QStringList texts;
+        if (IKPFJobService* job = m_bidWindow ? m_bidWindow->currentJob() : nullptr)
+            texts = KPFStatusBarUtils::jobInfo(*job);
+        if (m_bid)
+            texts << "工程造价：" + QLocale(QLocale::Chinese).toString(m_bid->total(), 'f', 2) + " 元";
+        m_total->setText(texts.join("    "));
     } catch (const KPFException& failure) {
         m_total->setText("工程造价无法计算：" + failure.message());
     }

@@ -10,9 +10,12 @@
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Features/Fees/KPFTemplateService.h"
 #include "Host/Features/Items/KPFBQItemService.h"
+#include "Host/Features/Items/KPFReuseHooks.h"
 #include "Host/Features/Items/KPFStandardBQService.h"
 #include "Host/Features/Items/KPFTitleService.h"
 #include "Host/Features/Materials/KPFMaterialListService.h"
+#include "Host/Features/Job/KPFJobProjectService.h"
+#include "Host/Features/NormLibrary/KPFNormHooks.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Options/KPFOptionService.h"
 #include "Host/Features/Resources/KPFAdjustCostService.h"
@@ -65,9 +68,26 @@ void KPFApplication::startService(IKPFJobService& job)
     add<IKPFResourceServicePlugin>(job);
     add<IKPFAdjustCostServicePlugin>(job);
     add<IKPFMaterialForEvaluationServicePlugin>(job);
+    add<IKPFJobProjectServicePlugin>(job);
+    add<IKPFOtherFunctionServicePlugin>(job);
+    add<IKPFJobAbandonServicePlugin>(job);
+    add<IKPFJobContextProxyPlugin>(job);
+    add<IKPFNormServicePlugin>(job);
+    add<IKPFItemsFillerServicePlugin>(job);
+    add<IKPFBatchReplaceServicePlugin>(job);
+    add<IKPFQueryFormServicePlugin>(job);
+    add<IKPFReuseClipboardServicePlugin>(job);
+    add<IKPFReuseHistoryDataServicePlugin>(job);
     job.registerRegion(*serviceFacade());
     job.plugin<IKPFResourceServicePlugin>().startReportingEdits();
     job.service<IKPFTemplateService>().setUpNewJob();
+}
+
+void KPFApplication::serviceOpened(IKPFJobService& job)
+{
+    auto& hooks = job.plugin<IKPFJobProjectServicePlugin>();
+    hooks.call(&IKPFBeforeOpenNormDBForOpenFilePlugin::doBeforeOpenNormDBForOpenFile, job.model());
+    hooks.call(&IKPFAfterServiceOpenModelPlugin::doAfterServiceOpenModel, job.model());
 }
 
 void KPFApplication::startService(IKPFBidService& bid)

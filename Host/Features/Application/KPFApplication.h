@@ -12,5 +12,6 @@ public:
 
     void startService(IKPFJobService& job) override;
     void startService(IKPFBidService& bid) override;
+    void serviceOpened(IKPFJobService& job) override;
     void startWizard(IZKRService& wizard) override;
 };

@@ -79,7 +79,10 @@ std::vector<KPFNormConvInfo> IKPFNormConvService::getConvInfos(const WLXRecord& 
     for (const WLXRecord& record : records(normItem))
         infos.push_back({record.asString(pfnConvString), record.asString(pfnRemark), record.asString(pfnShortRemark),
                          record.asBoolean(pfnAddToDesc), record.asString(pfnExtData),
-                         record.as<KPFConvReason>(pfnSource)});
+                         record.as<KPFConvReason>(pfnSource),
+                         record.hasField(pfnQuantityExprBefore) && !record.isNull(pfnQuantityExprBefore)
+                             ? record.asString(pfnQuantityExprBefore)
+                             : QString()});
     return infos;
 }
 
@@ -98,15 +101,18 @@ WLXRecord IKPFNormConvService::addConvInfo(const WLXRecord& normItem, const KPFN
     if (info.addToDesc)
         normItem.setAsString(pfnDescription,
                              normItem.asString(pfnDescription) + kConvRemarkSeparator + info.shortRemark);
-    return normItem.table()
-        .sibling(ptnConvInfo)
-        .appendNew({{pfnNormItemID, normItem.id()},
-                    {pfnConvString, info.convString},
-                    {pfnRemark, info.remark},
-                    {pfnShortRemark, info.shortRemark},
-                    {pfnAddToDesc, info.addToDesc},
-                    {pfnExtData, info.extData},
-                    {pfnSource, info.source}});
+    const WLXTable table = normItem.table().sibling(ptnConvInfo);
+    const WLXRecord record = table.appendNew({{pfnNormItemID, normItem.id()},
+                                              {pfnConvString, info.convString},
+                                              {pfnRemark, info.remark},
+                                              {pfnShortRemark, info.shortRemark},
+                                              {pfnAddToDesc, info.addToDesc},
+                                              {pfnExtData, info.extData},
+                                              {pfnSource, info.source}});
+    // A project saved before conversions could be taken back has no room for the quantity.
+    if (!info.quantityBefore.isNull() && table.hasField(pfnQuantityExprBefore))
+        record.setAsString(pfnQuantityExprBefore, info.quantityBefore);
+    return record;
 }
 
 void IKPFNormConvService::execute(const WLXRecord& normItem, const KPFNormConvInfo& info)

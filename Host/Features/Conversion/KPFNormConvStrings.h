@@ -25,6 +25,8 @@ struct KPFNormConvInfo
     /// A mark by which a region knows its own records.
     QString extData = {};
     KPFConvReason source = KPFConvReason::Region;
+    /// The item's quantity before a standard conversion, for taking it back; a null text where it is not known.
+    QString quantityBefore = {};
 };
 
 /// Words the steps of one conversion.

@@ -17,6 +17,9 @@ public:
     /// Rows with a Description and a ConvString; none when the item's database has no condition file.
     WLXRecordList conditions(const WLXRecord& normItem) const;
     void execute(const WLXRecord& normItem, const WLXRecord& condition);
+    /// Takes back the item's last standard conversion, with what it did to the item's quantity, and replays the
+    /// others. Throws a KPFException when there is none.
+    void undoLast(const WLXRecord& normItem);
 
 private:
     IKPFJobService& m_job;

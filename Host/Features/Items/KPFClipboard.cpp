@@ -2,10 +2,7 @@
 
 #include "Host/Features/Surcharges/KPFSurcharges.h"
 
-namespace {
-
-/// A table that can hold what is entered in the given one, and calculates nothing.
-WLXTable addHoldingTable(const WLXModel& model, const WLXTable& source)
+WLXTable IKPFClipboard::addHoldingTable(const WLXModel& model, const WLXTable& source)
 {
     static const std::map<WLXDataType, QString> types{{WLXDataType::Text, "text"},
                                                       {WLXDataType::Boolean, "bool"},
@@ -22,8 +19,6 @@ WLXTable addHoldingTable(const WLXModel& model, const WLXTable& source)
     }
     return model.addTable(source.fullName(), fields);
 }
-
-} // namespace
 
 IKPFClipboard::IKPFClipboard()
 {
@@ -98,7 +93,7 @@ void IKPFClipboard::take(const WLXRecord& row)
         if (table.nameSpace() != source.nameSpace() || !table.hasField(link))
             continue;
         for (const WLXRecord& detail : table.locateAll(link, row.id())) {
-            if (!detail.hasField(pfnNormItemType) || !isVerticalTransItem(detail))
+            if ((!detail.hasField(pfnNormItemType) || !isVerticalTransItem(detail)) && (!m_filter || m_filter(detail)))
                 take(detail);
         }
     }

@@ -82,6 +82,19 @@ void KPFMaterialForEvaluationUtils::syncEvaluateMaterial(const WLXRecordList& re
         material.setAsFloat(pfn_Quantity, quantity);
 }
 
+void KPFMaterialForEvaluationUtils::rebuildCode(const WLXRecordList& links, const WLXRecord& material)
+{
+    if (!material.hasField(pfnRelatedResCode))
+        return;
+    QStringList codes;
+    for (const WLXRecord& link : links) {
+        const QString code = link.masterRecord(pfnResID).asString(pfnCode);
+        if (!code.isEmpty() && !codes.contains(code))
+            codes << code;
+    }
+    material.setAsString(pfnRelatedResCode, codes.join(','));
+}
+
 IKPFStandardBQService::~IKPFStandardBQService() = default;
 
 QString IKPFStandardBQService::keyOf(const WLXRecord& item) const

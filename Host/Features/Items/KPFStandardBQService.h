@@ -141,6 +141,8 @@ public:
     /// A material linked by its resources takes their quantity.
     static void syncEvaluateMaterial(const WLXRecordList& resources, const WLXRecord& material, int relationshipType,
                                      bool recalculate, IKPFJobService* job);
+    /// Lists the codes of the resources that the material's link records still reach, in their order.
+    static void rebuildCode(const WLXRecordList& links, const WLXRecord& material);
 };
 
 /// The standard BQ of a bid: one standard job built from the BQ of chosen unit projects, which is then applied back

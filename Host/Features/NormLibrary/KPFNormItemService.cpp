@@ -1,5 +1,7 @@
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 
+#include "Host/Features/Items/KPFClipboard.h"
+#include "Host/Features/NormLibrary/KPFNormHooks.h"
 #include "Host/Features/NormLibrary/KPFResourceService.h"
 
 namespace {
@@ -101,4 +103,22 @@ void IKPFNormItemSmartInput::fill(const WLXRecord& normItem, const INormDB& norm
     }
     m_job.plugin<IKPFNormItemSmartInputPlugin>().call(&IKPFAfterNormItemInputPlugin::doAfterNormItemInput, normItem);
     update.commit();
+}
+
+WLXRecord IKPFNormItemService::moveToBQItem(const WLXRecord& normItem, const WLXRecord& bqItem)
+{
+    if (!normItem || !bqItem || !normItem.isSelfName(ptnFBFXNormItem) || !bqItem.isSelfName(ptnFBFXBQItem))
+        throw KPFException("子目只能移到分部分项的清单下。");
+    if (normItem.asInteger(pfnBQItemID) == bqItem.id())
+        return normItem;
+    WLXUpdateGuard update(normItem.model());
+    IKPFClipboard carrier;
+    carrier.copy({normItem});
+    const WLXRecord moved = carrier.paste(bqItem);
+    constexpr int kToBQItem = 0;
+    m_job.plugin<IKPFNormServicePlugin>().call(&IKPFAfterMoveNormPlugin::doAfterMoveNorm, kToBQItem, normItem, moved,
+                                               normItem.masterRecord(pfnBQItemID));
+    normItem.Delete();
+    update.commit();
+    return moved;
 }

@@ -14,6 +14,8 @@ public:
     WLXRecord addResource(const WLXRecord& normItem, const WLXRecord& resource, double usage);
     /// Rounds to the project's precision, and keeps the norm's own usage on record.
     void setUsage(const WLXRecord& detail, double usage);
+    /// Puts the norm item with its details under another BQ item of the sub-item works, and gives it there.
+    WLXRecord moveToBQItem(const WLXRecord& normItem, const WLXRecord& bqItem);
 
 private:
     IKPFJobService& m_job;

@@ -103,6 +103,12 @@ KPFJobWindow& KPFBidWindow::showJob(IKPFJobService& job)
     return window;
 }
 
+IKPFJobService* KPFBidWindow::currentJob() const
+{
+    const WLXRecord node = static_cast<KPFBidFrame&>(*rootFrame()).tree().currentRecord();
+    return node ? static_cast<IKPFBidService*>(getService())->job(node.id()) : nullptr;
+}
+
 KPFBidSummaryWindow& KPFBidWindow::showSummary()
 {
     auto& frame = static_cast<KPFBidFrame&>(*rootFrame());

@@ -14,4 +14,6 @@ public:
     KPFJobWindow& showJob(IKPFJobService& job);
     /// Chooses the bid itself in the tree.
     KPFBidSummaryWindow& showSummary();
+    /// The unit project chosen in the tree; null for the bid or a building.
+    IKPFJobService* currentJob() const;
 };

@@ -2,6 +2,7 @@
 #include "Host/Features/Items/KPFTitleService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Screens/Conversion/KPFFormboardLinkForm.h"
+#include "Host/Screens/Conversion/KPFNormStdConvForm.h"
 #include "Host/Screens/Conversion/KPFResBatchConvForm.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/Job/KPFSteelBarLinkForm.h"
@@ -12,6 +13,7 @@ namespace {
 
 constexpr char actOptions[] = "Options";
 constexpr char actResBatchConv[] = "ResBatchConv";
+constexpr char actNormStdConv[] = "NormStdConv";
 constexpr char actSettleTitles[] = "SettleTitles";
 
 /// The first code of the pattern that no row of the table has.
@@ -52,6 +54,13 @@ void KPFBQGridFrame::createItemActions(IZKRActionContainer* actions)
     });
     actions->add(actFBFXMoveNormToMeasure, "子目移到措施项目")->setWork(this, &KPFBQGridFrame::moveNormToMeasure);
     actions->add(actResBatchConv, "批量换算")->setWork(this, [this] { KPFResBatchConvForm::execute(*this); });
+    actions->add(actNormStdConv, "标准换算")->setWork(this, [this] {
+        const WLXRecord item = currentRecord();
+        if (!item || !item.isSelfName(ptnFBFXNormItem))
+            return tip("请先选择要换算的子目。");
+        KPFNormStdConvForm form(this, uiService(), *getJobService(), item);
+        KPFCustomTitleDialog::run(form, this);
+    });
     actions->add(actFormboardLink, "提取模板", ":/HostIcons/Formwork.png")->setWork(this, [this] {
         KPFFormboardLinkForm(*getJobService(), this, uiService()).showModal();
     });
@@ -69,8 +78,8 @@ void KPFBQGridFrame::placeItemActions(IZKRToolBar* toolBar)
     for (const char* action : {actCut, actCopy, actPaste})
         toolBar->addAction(RibbonGroup::Edit, action, ZKRButtonKind::Small);
     toolBar->addAction(RibbonGroup::Minor, actBQOther);
-    for (const char* entry :
-         {actSettleTitles, actMakeUpBQItem, actCreateMainMatByBQ, actCreateMainMatByNorm, actResBatchConv})
+    for (const char* entry : {actSettleTitles, actMakeUpBQItem, actCreateMainMatByBQ, actCreateMainMatByNorm,
+                              actResBatchConv, actNormStdConv})
         toolBar->addMenuEntry(actBQOther, entry);
     toolBar->addAction(RibbonGroup::Minor, actOptions);
 }

@@ -2,6 +2,8 @@
 
 #include "Host/Engine/WLXEngine.h"
 #include "Host/Features/Materials/KPFMaterialListService.h"
+#include "Host/Features/Job/KPFJobProjectService.h"
+#include "Host/Features/NormLibrary/KPFNormHooks.h"
 #include "Host/Features/NormLibrary/KPFResourceService.h"
 #include "Host/Features/Resources/KPFAdjustCostService.h"
 #include "Host/Features/Resources/KPFMarketPriceService.h"
@@ -203,4 +205,23 @@ void KPFResourceGridHandler::onQueryEditHide(const WLXGridCell& cell, QVariant& 
         KPFResourceUtils::modifyMarketPreTaxRate(resource, price, false, &m_job);
     m_job.service<IKPFResourceService>().notifyPriceChanged(resource,
                                                             sameValue(resource.asFloat(ResField::Balance), 0));
+}
+
+/// The region keeps a fill from giving a resource two roles that exclude each other.
+void KPFResourceGridHandler::onQueryCanFillCell(const WLXGridCell& source, const WLXGridCell& target, bool& allowed,
+                                                bool&)
+{
+    if (!source.field || !target.field)
+        return;
+    m_job.plugin<IKPFJobProjectServicePlugin>().call(&IKPFFieldRangeFillPlugin::doFieldRangeFill, source.field.record(),
+                                                     target.field.record(), target.field.fieldName(), allowed);
+}
+
+/// A detail row's resource field was edited: the norm feature may correct the resource.
+void KPFResourceGridHandler::onAfterEdit(const WLXGridCell& cell, bool&)
+{
+    if (!cell.field || !cell.isTable(ptnLMMDetail) || cell.field.record() == cell.record)
+        return;
+    m_job.plugin<IKPFNormServicePlugin>().call(&IKPFAfterModifyLMMResInfoPlugin::doAfterModifyLMMResInfo, cell.record,
+                                               cell.field.fieldName(), WLXRecord());
 }

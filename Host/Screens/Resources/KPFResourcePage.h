@@ -24,6 +24,9 @@ public:
     void onQueryEditStyle(const WLXGridCell& cell, ZKREditStyle& style, bool& handled) override;
     void onGetDropDownList(const WLXGridCell& cell, QStringList& items, QStringList& values, bool& handled) override;
     void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool& accept, bool& handled) override;
+    void onAfterEdit(const WLXGridCell& cell, bool& handled) override;
+    void onQueryCanFillCell(const WLXGridCell& source, const WLXGridCell& target, bool& allowed,
+                            bool& handled) override;
 
 private:
     IKPFJobService& m_job;

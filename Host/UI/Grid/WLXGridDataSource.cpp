@@ -302,13 +302,21 @@ WLXGridDataSource::DropDownList WLXGridDataSource::dropDownList(const WLXGridCel
 
 bool WLXGridDataSource::enter(const WLXGridCell& cell, const QVariant& value)
 {
-    return runEdit([&] { return store(cell, value); });
+    return runEdit([&] { return store(cell, value) && edited(cell); });
 }
 
 bool WLXGridDataSource::choose(const WLXGridCell& cell, const QString& item, const QString& value)
 {
-    return runEdit(
-        [&] { return m_listeners.ask(&Handler::onItemViewListSelected, cell, item, value) || store(cell, value); });
+    return runEdit([&] {
+        return m_listeners.ask(&Handler::onItemViewListSelected, cell, item, value) ||
+               (store(cell, value) && edited(cell));
+    });
+}
+
+bool WLXGridDataSource::edited(const WLXGridCell& cell)
+{
+    m_listeners.ask(&Handler::onAfterEdit, cell);
+    return true;
 }
 
 bool WLXGridDataSource::fillDown(const WLXGridRect& range)
@@ -323,9 +331,15 @@ bool WLXGridDataSource::fillDown(const WLXGridRect& range)
             return canFill;
 
         for (int col = range.left; col <= range.right; ++col) {
-            const WLXField from = isColumnVisible(col) ? cell(source.top, col).field : WLXField();
+            const WLXGridCell fromCell = cell(source.top, col);
+            const WLXField from = isColumnVisible(col) ? fromCell.field : WLXField();
             for (int row = target.top; from && row <= target.bottom; ++row) {
-                if (const WLXGridCell to = cell(row, col); to.field.fieldSchema() == from.fieldSchema())
+                const WLXGridCell to = cell(row, col);
+                if (to.field.fieldSchema() != from.fieldSchema())
+                    continue;
+                bool allowed = true;
+                m_listeners.ask(&Handler::onQueryCanFillCell, fromCell, to, allowed);
+                if (allowed)
                     store(to, storedValue(from));
             }
         }

@@ -90,6 +90,8 @@ private:
     bool runEdit(const std::function<bool()>& edit);
     bool store(const WLXGridCell& cell, QVariant value);
     bool storeChecked(const WLXGridCell& cell, QVariant value);
+    /// Tells the handlers that the user's value is in; always true.
+    bool edited(const WLXGridCell& cell);
 
     QVariant cellData(const WLXGridCell& cell, int role) const;
     QVariant displayValue(const WLXGridCell& cell) const;

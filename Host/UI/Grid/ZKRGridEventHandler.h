@@ -85,8 +85,15 @@ public:
     virtual void onQueryEditHide(const WLXGridCell& /*cell*/, QVariant& /*value*/, bool& /*accept*/, bool& /*handled*/)
     {
     }
+    /// The user's value has been written, within the edit: what a handler throws takes it back.
+    virtual void onAfterEdit(const WLXGridCell& /*cell*/, bool& /*handled*/) {}
     virtual void onQueryCanFill(const WLXGridRect& /*range*/, bool& /*canFill*/, bool& /*handled*/) {}
     virtual void onRangeFill(const WLXGridRect& /*source*/, const WLXGridRect& /*target*/, bool& /*handled*/) {}
+    /// Filling down is about to copy the source cell into the target cell; clearing `allowed` skips that cell.
+    virtual void onQueryCanFillCell(const WLXGridCell& /*source*/, const WLXGridCell& /*target*/, bool& /*allowed*/,
+                                    bool& /*handled*/)
+    {
+    }
     virtual void onMouseDoubleClick(const WLXGridCell& /*cell*/, bool& /*handled*/) {}
 
 private:

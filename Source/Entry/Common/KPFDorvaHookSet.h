@@ -37,6 +37,14 @@ public:
         return *hook;
     }
 
+    /// Puts a hook that the plug-in keeps into the host's list for its interface; clear() takes it out, but leaves it
+    /// alive.
+    template<class Interface, class... Interfaces>
+    void lend(KPFHookLists<Interfaces...>& host, Interface* hook)
+    {
+        enlist<Interface>(host, hook);
+    }
+
     /// Makes a hook that the host takes through an operation of its own rather than into a list.
     template<class Hook, class Host, class Slot, class... Arguments>
     Hook& handOver(Host& host, void (Host::*put)(Slot*), void (Host::*take)(Slot*), Arguments&&... arguments)

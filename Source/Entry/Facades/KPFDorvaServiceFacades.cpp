@@ -10,6 +10,9 @@
 #include "Source/Import/KPFDorvaBidBDSBuildServicePlugin.h"
 #include "Source/ProjectHooks/AddiCost/KPFDorvaAddiCostServicePlugin.h"
 #include "Source/ProjectHooks/BQCodes/KPFDorvaBQItemServicePlugin.h"
+#include "Source/ProjectHooks/Job/KPFDorvaJobProjectPlugins.h"
+#include "Source/ProjectHooks/Norm/KPFDorvaNormPlugins.h"
+#include "Source/ProjectHooks/Reuse/KPFDorvaReusePlugins.h"
 #include "Source/ProjectHooks/StandardBQ/KPFDorvaStandardBQServicePlugin.h"
 #include "Source/Resource/Hooks/KPFDorvaResourcePlugins.h"
 #include "Source/Resource/Materials/KPFDorvaMaterialPages.h"
@@ -54,6 +57,16 @@ const std::vector<Row> kJobFeatures = {
     row<KPFDorvaConcreteLinkServicePlugin>,
     row<KPFDorvaJobCostCodeServicePlugin>,
     row<KPFDorvaNormConvServicePlugin>,
+    row<KPFDorvaJobProjectServicePlugin>,
+    row<KPFDorvaJobOtherFunctionServicePlugin>,
+    row<KPFDorvaJobAbandonServicePlugin>,
+    row<KPFDorvaJobContextProxyPlugin>,
+    row<KPFDorvaNormServicePlugin>,
+    row<KPFDorvaItemsFillerServicePlugin>,
+    row<KPFDorvaBatchReplaceServicePlugin>,
+    row<KPFDorvaQueryFormServicePlugin>,
+    row<KPFDorvaReuseClipboardServicePlugin>,
+    row<KPFDorvaReuseHistoryDataServicePlugin>,
 };
 
 const std::vector<Row> kBidFeatures = {

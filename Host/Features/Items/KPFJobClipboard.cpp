@@ -1,0 +1,163 @@
+#include "Host/Features/Items/KPFJobClipboard.h"
+
+#include "Host/Features/Items/KPFItemTables.h"
+#include "Host/Features/Items/KPFReuseHooks.h"
+#include "Host/Features/Job/KPFJobProjectService.h"
+
+namespace {
+
+/// Copies the rows into the model's table of the same name, made like the source's when it is missing.
+void hold(const WLXModel& model, const WLXTable& source, const WLXRecordList& rows)
+{
+    WLXTable held = model.findTable(source.fullName());
+    if (!held)
+        held = IKPFClipboard::addHoldingTable(model, source);
+    for (const WLXRecord& row : rows) {
+        if (!held.findByID(row.id()))
+            held.appendFrom({row});
+    }
+}
+
+} // namespace
+
+KPFJobClipboard& KPFJobClipboard::instance()
+{
+    static KPFJobClipboard clipboard;
+    return clipboard;
+}
+
+void KPFJobClipboard::clear()
+{
+    m_items = IKPFClipboard();
+    m_foreign.clear();
+}
+
+void KPFJobClipboard::copy(IKPFJobService& job, const WLXRecordList& bqItems)
+{
+    if (bqItems.isEmpty() ||
+        !(bqItems.first().isSelfName(ptnFBFXBQItem) || bqItems.first().isSelfName(ptnFBFXNormItem)))
+        throw KPFException("只能复制分部分项的清单或子目。");
+    IKPFClipboard items;
+    // Items that the host works out from the others are not copied; they are made again where they land.
+    items.setRowFilter([&job](const WLXRecord& row) {
+        bool canCopy = true;
+        if (row.isSelfName(ptnNormItem))
+            job.plugin<IKPFReuseClipboardServicePlugin>().call(&IKPFReuseClipboardCanCopyNormPlugin::doCanCopyNorm, row,
+                                                               canCopy);
+        return canCopy;
+    });
+    items.copy(bqItems);
+    const WLXModel model = items.model();
+    std::swap(m_items, items);
+    m_foreign.clear();
+    takeResources(job);
+    job.plugin<IKPFReuseClipboardServicePlugin>().call(&IKPFAfterBuildClipboardModelPlugin::doAfterBuildClipboardModel,
+                                                       model);
+}
+
+/// The resources of the details, the components of mixes among them however deep, and how the project prices tax.
+void KPFJobClipboard::takeResources(IKPFJobService& job)
+{
+    const WLXModel model = m_items.model();
+    const WLXTable resources = job.model().table(ptnResource);
+    QSet<int> ids;
+    if (const WLXTable details = model.findTable(ptnFBFXLMMDetail)) {
+        for (const WLXRecord& detail : details.records())
+            ids.insert(detail.asInteger(pfnResID));
+    }
+    const WLXTable components = job.model().table(ptnMixResLMMDetail);
+    WLXRecordList takenComponents;
+    for (QList<int> pending = ids.values(); !pending.isEmpty();) {
+        const int id = pending.takeLast();
+        for (const WLXRecord& component : components.locateAll(pfnMasterResID, id)) {
+            takenComponents.add(component);
+            if (!ids.contains(component.asInteger(pfnResID))) {
+                ids.insert(component.asInteger(pfnResID));
+                pending << component.asInteger(pfnResID);
+            }
+        }
+    }
+    WLXRecordList taken;
+    for (const WLXRecord& resource : resources.records()) {
+        if (ids.contains(resource.id()))
+            taken.add(resource);
+    }
+    hold(model, resources, taken);
+    hold(model, components, takenComponents);
+    hold(model, job.model().table(ptnOption), {job.model().table(ptnOption).first()});
+}
+
+WLXRecord KPFJobClipboard::paste(IKPFJobService& job, const WLXRecord& bqItem)
+{
+    if (!m_foreign.isEmpty())
+        throw KPFException("剪贴板中的数据不是本产品的清单，不能粘贴。");
+    if (isEmpty())
+        throw KPFException("剪贴板中没有可粘贴的清单。");
+    if (!bqItem || !bqItem.isSelfName(ptnFBFXBQItem) || bqItem.model() != job.model())
+        throw KPFException("请选中一条清单，复制的清单将粘贴到它所在的分部，子目粘贴到它的下面。");
+    const bool areNormItems = m_items.sourceTable().isSelfName(ptnNormItem);
+    const WLXModel copied = m_items.model();
+    // The resources travel in a model of their own, which the region may change before they are taken in.
+    const WLXModel resources = WLXModel::create();
+    hold(resources, copied.table(ptnResource), copied.table(ptnResource).records());
+    hold(resources, copied.table(ptnMixResLMMDetail), copied.table(ptnMixResLMMDetail).records());
+    hold(resources, copied.table(ptnOption), copied.table(ptnOption).records());
+    resources.setMode(WLXModelMode::BulkWrite);
+    auto& hooks = job.plugin<IKPFJobProjectServicePlugin>();
+    hooks.call(&IKPFCustomModelBeforeClipBrdImportResourcePlugin::doBeforeClipBrdImportResource, resources);
+    resources.setMode(WLXModelMode::Normal);
+    hooks.call(&IKPFCustomModelAfterClipBrdImportResourcePlugin::doAfterClipBrdImportResource, copied, resources);
+
+    WLXUpdateGuard update(job.model());
+    const QHash<int, int> resourceOf = importResources(job, resources);
+    // The details name the project's resources while they are pasted, and the clipboard's again afterwards.
+    const WLXTable details = copied.findTable(ptnFBFXLMMDetail);
+    QHash<WLXRecord, int> original;
+    if (details) {
+        for (const WLXRecord& detail : details.records()) {
+            original[detail] = detail.asInteger(pfnResID);
+            detail.setAsInteger(pfnResID, resourceOf.value(detail.asInteger(pfnResID)));
+        }
+    }
+    const auto restore = qScopeGuard([&] {
+        for (auto each = original.begin(); each != original.end(); ++each)
+            each.key().setAsInteger(pfnResID, each.value());
+    });
+    const WLXRecord first = m_items.paste(areNormItems ? bqItem : bqItem.masterRecord(pfnBQItemTitleID));
+    update.commit();
+    return first;
+}
+
+/// A resource of the same code is the project's own; the others come in as new rows, mixes with their components.
+QHash<int, int> KPFJobClipboard::importResources(IKPFJobService& job, const WLXModel& resources)
+{
+    const WLXTable target = job.model().table(ptnResource);
+    const WLXTable components = job.model().table(ptnMixResLMMDetail);
+    QHash<int, int> resourceOf;
+    QSet<int> added;
+    for (const WLXRecord& resource : resources.table(ptnResource).records()) {
+        if (const WLXRecord own = target.locate(pfnCode, resource.value(pfnCode))) {
+            resourceOf[resource.id()] = own.id();
+            continue;
+        }
+        const WLXRecord fresh = target.newRecord();
+        const int id = fresh.id();
+        fresh.assign(resource);
+        fresh.setAsInteger(primaryKeyName(target), id);
+        target.append(fresh);
+        resourceOf[resource.id()] = id;
+        added.insert(resource.id());
+    }
+    for (const WLXRecord& component : resources.table(ptnMixResLMMDetail).records()) {
+        if (!added.contains(component.asInteger(pfnMasterResID)))
+            continue;
+        const WLXRecord fresh = components.newRecord();
+        const int id = fresh.id();
+        fresh.assign(component);
+        fresh.setAsInteger(primaryKeyName(components), id);
+        fresh.setAsInteger(pfnMasterResID, resourceOf.value(component.asInteger(pfnMasterResID)));
+        fresh.setAsInteger(pfnResID, resourceOf.value(component.asInteger(pfnResID)));
+        components.append(fresh);
+    }
+    return resourceOf;
+}

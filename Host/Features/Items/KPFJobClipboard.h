@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Host/Features/Items/KPFClipboard.h"
+
+/// BQ items with their norm items, or norm items alone, with their details and resources, copied from one unit project
+/// and pasted into another, of another tax method or another bid too. The desktop has one.
+class KPFJobClipboard
+{
+public:
+    static KPFJobClipboard& instance();
+
+    /// Throws a KPFException, and keeps what it held, when the rows are neither BQ items nor norm items of the sub-item
+    /// works.
+    void copy(IKPFJobService& job, const WLXRecordList& bqItems);
+    /// Puts BQ items at the end of the BQ item's title and norm items below it, and gives the first of them. Throws a
+    /// KPFException and changes nothing when there is nothing to paste or the place takes no BQ items.
+    WLXRecord paste(IKPFJobService& job, const WLXRecord& bqItem);
+    bool isEmpty() const { return !m_items.model(); }
+    void clear();
+
+    /// Takes the place of what the system clipboard held, which may come from another program.
+    void setForeignData(const QByteArray& data)
+    {
+        clear();
+        m_foreign = data;
+    }
+
+private:
+    void takeResources(IKPFJobService& job);
+    QHash<int, int> importResources(IKPFJobService& job, const WLXModel& resources);
+
+    IKPFClipboard m_items;
+    QByteArray m_foreign;
+};

@@ -1,0 +1,196 @@
+#pragma once
+
+#include "Host/Features/Fees/KPFRatioFilesService.h"
+#include "Host/Project/KPFProject.h"
+
+#include <QSet>
+
+class IZKRUIService;
+class QWidget;
+
+/// The message shown when resources chosen together have different market prices without tax.
+inline constexpr char c_sYNRatLblDesVATWithoutTaxRate[] = "YNRatLblDesVATWithoutTaxRate";
+/// A resource classification that the user confirms.
+inline constexpr char c_sCommercialConcrete[] = "商品混凝土";
+
+/// One entry of a grid's column menu: the caption that it shows and the column that it switches.
+struct KPFColMenuEntry
+{
+    QString caption;
+    QString fieldName;
+    bool visible = true;
+};
+/// The menu owns its entries.
+using KPFColMenuEntries = QList<KPFColMenuEntry*>;
+
+/// A worksheet of market prices as the workbook reader gave it, with the identities given to its columns so far.
+class TVNExcelModel
+{
+public:
+    /// The rows of texts, and the column identities that the sheet's kind knows.
+    TVNExcelModel(QList<QStringList> rows, QStringList rules) : m_rows(std::move(rows)), m_rules(std::move(rules)) {}
+
+    int rowCount() const { return int(m_rows.size()); }
+    QString cellText(int row, int col) const { return m_rows.value(row).value(col); }
+    bool findColRule(const QString& identity) const { return m_rules.contains(identity, Qt::CaseInsensitive); }
+    void addColIdentity(int col, const QString& identity) { m_identities[col] = identity; }
+    /// Empty while the column is not recognised.
+    QString colIdentity(int col) const { return m_identities.value(col); }
+
+private:
+    QList<QStringList> m_rows;
+    QStringList m_rules;
+    QMap<int, QString> m_identities;
+};
+
+/// The list of a report's pages beside the preview.
+class KPFReportPreviewNavigator
+{
+public:
+    virtual ~KPFReportPreviewNavigator() = default;
+    /// The unit project or building whose reports are listed.
+    virtual int getNodeID() const = 0;
+    /// Whether the user is working in the list.
+    virtual bool viewHasFocus() const = 0;
+};
+
+/// Shows one report page.
+class KPFReportPreviewFrame
+{
+public:
+    virtual ~KPFReportPreviewFrame() = default;
+    virtual QWidget* widget() = 0;
+    /// Drops what the page has read, so that the next refresh reads the project again.
+    virtual void clearCache() = 0;
+    virtual void refreshReport(const WLXRecord& report) = 0;
+};
+
+/// Two flags that a template load passes around.
+struct KPFLoadTemplateFlags
+{
+    bool keepRatios = false;
+    bool keepTradeNames = false;
+};
+
+// The decision points of everyday work on a unit project: opening it, its status bar, its grids and menus.
+
+KPF_HOOK(IKPFJobAfterGetCurrRecordPlugin,
+         doAfterGetCurrRecord(const WLXRecord& report, IZKRUIService* ui, KPFReportPreviewFrame* frame,
+                              KPFReportPreviewNavigator* navigator));
+KPF_HOOK(IKPFCustomExtraTempletPathPlugin, doCustomExtraTempletPath(QString& path));
+/// Whether a range fill may write the field of the target, as the source holds it.
+KPF_HOOK(IKPFFieldRangeFillPlugin,
+         doFieldRangeFill(const WLXRecord& source, const WLXRecord& target, const QString& fieldName, bool& allowed));
+KPF_HOOK(IKPFBeforeinitTradeCostRatiosTblPlugin, doBeforeInitTradeCostRatiosTbl(const WLXModel& model));
+KPF_HOOK(IKPFCustomTaxMethodPlugin, doCustomTaxMethod(int& taxMethod));
+/// The first model describes the copied data, the second holds the resources to be imported.
+KPF_HOOK(IKPFCustomModelAfterClipBrdImportResourcePlugin,
+         doAfterClipBrdImportResource(const WLXModel& copied, const WLXModel& resources));
+KPF_HOOK(IKPFQueryNormDBMethodPlugin, doQueryNormDBMethod(int& method));
+KPF_HOOK(IKPFCustomMarketExcelMatchColPlugin,
+         doCustomMarketExcelMatchCol(TVNExcelModel& sheet, int col, int rowCount, bool& matched, int sheetKind));
+KPF_HOOK(IKPFCustomModelBeforeClipBrdImportResourcePlugin, doBeforeClipBrdImportResource(const WLXModel& clipboard));
+KPF_HOOK(IKPFIsZHDJFXNormMainMaterailByCodePlugin, doIsMainMaterialByCode(const QString& code, bool& isMain));
+KPF_HOOK(IKPFQueryRegionSyncFieldsPlugin, doQueryRegionSyncFields(QStringList& fields));
+
+/// Around saving only the BQ items of a project, without their norm items.
+class IKPFSaveOnlyBQItemPlugin
+{
+public:
+    virtual ~IKPFSaveOnlyBQItemPlugin() = default;
+    virtual void doBeforeSave(const WLXModel& project, const WLXModel& saved) = 0;
+    virtual bool doCleanUp(const WLXModel& project, const WLXModel& saved, int kind) = 0;
+    virtual void doAfterSave(const WLXModel& project, const WLXModel& saved, int kind) = 0;
+};
+
+KPF_HOOK(IKPFAfterServiceOpenModelPlugin, doAfterServiceOpenModel(const WLXModel& model));
+KPF_HOOK(IKPFMakeUpFrameRegionWLXFilePathPlugin, doMakeUpFrameRegionWLXFilePath(QString& path));
+KPF_HOOK(IKPFQueryLoadTemplatePlugin, doQueryLoadTemplate(KPFLoadTemplateFlags& flags));
+/// The grid kinds are the host's: 6 the resource summary, 14 the market prices, 15 the owner-supplied materials.
+KPF_HOOK(IKPFDealAfterInitColMenuByRegionPlugin,
+         doDealAfterInitColMenu(int gridKind, KPFColMenuEntries& entries, QSet<QString>& hiddenCaptions));
+KPF_HOOK(IKPFAfterPopulateCostRatiosSettingTempModelPlugin,
+         doAfterPopulateCostRatiosSettingTempModel(const WLXModel& model));
+KPF_HOOK(IKPFCustomSaveMarketExcelColInfoPlugin, doCustomSaveMarketExcelColInfo(QString& path));
+KPF_HOOK(IKPFCustomizeUserActivityLogPlugin, doCustomizeUserActivityLog(const QString& activity));
+KPF_HOOK(IKPFCustomTaxAdjustStatusBarPlugin, doCustomTaxAdjustStatusBar(QString& fields, QList<int>& values));
+KPF_HOOK(IKPFMainMatDisplayChangedPlugin, doMainMatDisplayChanged(const QString& key, QString& message));
+KPF_HOOK(IKPFDealAdjustCostFactorPlugin,
+         doDealAdjustCostFactor(const WLXRecord& resource, double factor, bool& handled));
+KPF_HOOK(IKPFCustomRepairExtraExpenseDictPlugin,
+         doCustomRepairExtraExpenseDict(const WLXTable& dict, const WLXTable& items, bool& repaired));
+KPF_HOOK(IKPFBQItemRegExprPlugin, doBQItemRegExpr(QString& pattern));
+KPF_HOOK(IKPFJobConfirmationPlugin, doCustomResClassifyInfo(const QString& classification, bool& confirmed));
+KPF_HOOK(IKPFAfterCreateJobProjectEvent, doAfterCreateJobProject(const WLXModel& model));
+KPF_HOOK(IKPFBeforeOpenNormDBForOpenFilePlugin, doBeforeOpenNormDBForOpenFile(const WLXModel& model));
+KPF_HOOK(IKPFCustomizeStatusBarInfoPlugin, doCustomizeStatusBarInfo(QStringList& texts));
+
+class KPFStatusBarUtils
+{
+public:
+    /// What the status bar says of a unit project besides its price, such as the revision of its norm databases.
+    static QStringList jobInfo(IKPFJobService& job);
+};
+
+class IKPFJobProjectServicePlugin
+    : public KPFHookLists<
+          IKPFJobAfterGetCurrRecordPlugin, IKPFCustomExtraTempletPathPlugin, IKPFFieldRangeFillPlugin,
+          IKPFBeforeinitTradeCostRatiosTblPlugin, IKPFCustomTaxMethodPlugin,
+          IKPFCustomModelAfterClipBrdImportResourcePlugin, IKPFQueryNormDBMethodPlugin,
+          IKPFCustomMarketExcelMatchColPlugin, IKPFCustomModelBeforeClipBrdImportResourcePlugin, IKPFGetWLFFilePlugin,
+          IKPFIsZHDJFXNormMainMaterailByCodePlugin, IKPFQueryRegionSyncFieldsPlugin, IKPFSaveOnlyBQItemPlugin,
+          IKPFAfterServiceOpenModelPlugin, IKPFMakeUpFrameRegionWLXFilePathPlugin, IKPFQueryLoadTemplatePlugin,
+          IKPFDealAfterInitColMenuByRegionPlugin, IKPFAfterPopulateCostRatiosSettingTempModelPlugin,
+          IKPFCustomSaveMarketExcelColInfoPlugin, IKPFCustomizeUserActivityLogPlugin,
+          IKPFCustomTaxAdjustStatusBarPlugin, IKPFMainMatDisplayChangedPlugin, IKPFDealAdjustCostFactorPlugin,
+          IKPFCustomRepairExtraExpenseDictPlugin, IKPFBQItemRegExprPlugin, IKPFJobConfirmationPlugin,
+          IKPFAfterCreateJobProjectEvent, IKPFBeforeOpenNormDBForOpenFilePlugin, IKPFCustomizeStatusBarInfoPlugin>
+{};
+
+// Further functions of a unit project: partial resource summaries, the tax-adjustment list, the fee-watch file.
+
+KPF_HOOK(IKPFQueryLMMMarketPriceSyncToProjPlugin, doQueryLMMMarketPriceSyncToProj(bool& sync));
+KPF_HOOK(IKPFJobQueryAndSaveFeeWatchXMLPathPlugin, doQueryAndSaveFeeWatchXMLPath(QString& path, bool save));
+
+class IKPFNeedReplaceMaterialAfterRelatePlugin
+{
+public:
+    virtual ~IKPFNeedReplaceMaterialAfterRelatePlugin() = default;
+    virtual bool doNeedReplaceMaterialAfterRelate() = 0;
+};
+
+KPF_HOOK(IKPFJobCustomTaxAdjustFilterPlugin, doCustomTaxAdjustFilter(QString& filter, int taxMethod));
+
+/// Before and after the host sums the resources of a part of the project.
+class IKPFBeforeBuildPartialSummedPlugin
+{
+public:
+    virtual ~IKPFBeforeBuildPartialSummedPlugin() = default;
+    virtual void doBeforeBuildPartialSummed(const WLXModel& model) = 0;
+    virtual void doBeforeBuildPartialSummedModel(const WLXModel& model) = 0;
+};
+
+class IKPFOtherFunctionServicePlugin
+    : public KPFHookLists<IKPFQueryLMMMarketPriceSyncToProjPlugin, IKPFJobQueryAndSaveFeeWatchXMLPathPlugin,
+                          IKPFNeedReplaceMaterialAfterRelatePlugin, IKPFJobCustomTaxAdjustFilterPlugin,
+                          IKPFBeforeBuildPartialSummedPlugin>
+{};
+
+// The project-information view and the evaluation-material price input.
+
+KPF_HOOK(IKPFChangeProjectInfoViewFilterPlugin, doChangeProjectInfoViewFilter(QString& filter));
+KPF_HOOK(IKPFQueryInputMFEResLblRateNamePlugin, doQueryInputMFEResLblRateName(QString& label));
+
+/// The lists belong to the job's project-information view, which the job reaches through this plug-in.
+class IKPFJobAbandonServicePlugin
+    : public KPFHookLists<IKPFChangeProjectInfoViewFilterPlugin, IKPFQueryInputMFEResLblRateNamePlugin>
+{};
+
+// The job's context as other features ask it.
+
+KPF_HOOK(IKPFQueryDefaultTemplateInfoPlugin, doQueryDefaultTemplateInfo(int& fileKind, const QString& templateKind,
+                                                                        const QString& name, int normDBID, bool isVat));
+KPF_HOOK(IKPFQueryDefTokenPlugin, doQueryDefToken(const QString& queryName, QString& tokens));
+
+class IKPFJobContextProxyPlugin : public KPFHookLists<IKPFQueryDefaultTemplateInfoPlugin, IKPFQueryDefTokenPlugin>
+{};
