@@ -83,3 +83,32 @@ TEST_F(Bill, MacrosThatDoubleAtEachLevelAreRefusedNamingOne)
     EXPECT_THAT(message.toStdString(), testing::MatchesRegex(".*宏“M[0-9]+”展开后过大.*"));
     EXPECT_LT(timer.elapsed(), 5000);
 }
+
+TEST_F(Bill, ATotalThatEveryRowReadsIsWorkedOutOnceAndFollowsItsRows)
+{
+    // Each row's share of the whole: without a kept total, 20 000 rows would look at 20 000 rows each.
+    constexpr int kRows = 20000;
+    items.clear();
+    for (int i = 0; i < kRows; ++i)
+        items.appendNew({{"Quantity", 1}});
+    items.tableSchema().addField("Share: float = Quantity / Sum(FBFX:NormItem.Quantity)");
+    const auto shares = [&] {
+        double sum = 0;
+        for (const WLXRecord& item : items.records())
+            sum += item.asFloat("Share");
+        return sum;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_NEAR(shares(), 1, 1e-9);
+    EXPECT_LT(timer.elapsed(), 5000);
+
+    items[0].setAsFloat("Quantity", kRows - 1);
+    EXPECT_DOUBLE_EQ(items[0].asFloat("Share"), 0.5);
+    model.beginTransaction();
+    items[1].Delete();
+    EXPECT_DOUBLE_EQ(items[1].asFloat("Share"), 1.0 / (2 * kRows - 3));
+    model.rollback();
+    EXPECT_DOUBLE_EQ(items[1].asFloat("Share"), 1.0 / (2 * kRows - 2));
+    EXPECT_NEAR(shares(), 1, 1e-9);
+}

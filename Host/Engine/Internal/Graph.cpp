@@ -11,10 +11,10 @@ Result& Graph::newResult(Dependents& output)
     return result;
 }
 
-void Graph::release(Reader& reader)
+void Graph::release(Computation& outsider)
 {
-    invalidate(reader);
-    m_readers.erase(&reader);
+    invalidate(outsider);
+    m_outsiders.erase(&outsider);
 }
 
 void Graph::invalidate(Computation& computation)
@@ -28,8 +28,8 @@ void Graph::invalidateAll()
 {
     for (Result& result : m_results)
         invalidate(result);
-    for (Reader* reader : m_readers)
-        invalidate(*reader);
+    for (Computation* outsider : m_outsiders)
+        invalidate(*outsider);
 
     // Every link is free now. Handing them out in memory order again keeps the next full calculation fast.
     m_freeLinks = nullptr;

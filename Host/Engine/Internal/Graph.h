@@ -42,10 +42,18 @@ struct Result : Computation
     WLXValue value;
 };
 
-/// A computation outside the tables, such as a view.
+/// A computation outside the tables, such as a view. Its owner hands it to `Graph::adopt` and takes it back with
+/// `Graph::release`.
 struct Reader : Computation
 {
     Reader() { output = &dependents; }
+    Dependents dependents;
+};
+
+/// A value that belongs to no cell, such as a table's total, kept for whoever asks next. Adopted like a reader.
+struct SharedResult : Result
+{
+    SharedResult() { output = &dependents; }
     Dependents dependents;
 };
 
@@ -55,8 +63,8 @@ class Graph
 {
 public:
     Result& newResult(Dependents& output);
-    void adopt(Reader& reader) { m_readers.insert(&reader); }
-    void release(Reader& reader);
+    void adopt(Computation& outsider) { m_outsiders.insert(&outsider); }
+    void release(Computation& outsider);
 
     bool isComputing() const { return m_running != nullptr; }
 
@@ -111,7 +119,7 @@ private:
 
     Computation* m_running = nullptr;
     std::deque<Result> m_results;
-    std::unordered_set<Reader*> m_readers;
+    std::unordered_set<Computation*> m_outsiders;
     std::deque<Link> m_links;
     Link* m_freeLinks = nullptr;
     std::vector<Dependents*> m_pending;

@@ -115,6 +115,28 @@ Closure once(Closure closure)
     };
 }
 
+/// A total whose filter does not name the outer record is the same for every record that asks for it, so it is kept
+/// until one of the rows it read changes, like a calculated cell.
+Closure shared(Closure closure, Graph& graph)
+{
+    const auto release = [&graph](SharedResult* result) {
+        graph.release(*result);
+        delete result;
+    };
+    std::shared_ptr<SharedResult> kept(new SharedResult, release);
+    graph.adopt(*kept);
+    return [closure = std::move(closure), &graph, kept = std::move(kept)](const Context& context) -> WLXValue {
+        SharedResult& result = *kept;
+        graph.track(result.dependents);
+        if (result.state == Computation::State::Current)
+            return result.value;
+        if (result.state == Computation::State::Running)
+            throw WLXGraphCircularRefException("循环引用：一个合计的计算用到了它自己。");
+        graph.run(result, [&] { result.value = closure(context); });
+        return result.value;
+    };
+}
+
 Closure aggregate(Aggregate kind, Table& table, Column& column, Filter filter)
 {
     if (kind == Aggregate::First && filter.conditions.empty()) {
@@ -445,6 +467,8 @@ private:
                 m_lexer.expectWord(u"Sum");
         }
         term.closure = aggregate(kind, *table, field, std::move(filter));
+        if (!term.readsRow && kind != Aggregate::First)
+            term.closure = shared(std::move(term.closure), table->model.graph);
         if (m_reading == Reading::Filter && !term.readsRow)
             term.closure = once(std::move(term.closure));
         return term;
