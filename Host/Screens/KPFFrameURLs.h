@@ -37,6 +37,7 @@ inline constexpr char fnAdjustViewRateDetailFrame[] = "AdjustViewRateDetailFrame
 inline constexpr char fnAdjustViewRateDetailGridFrame[] = "AdjustViewRateDetailGridFrame";
 inline constexpr char fnMergedBidEditor[] = "MergedBidEditor";
 inline constexpr char fnOptionFrame[] = "OptionFrame";
+inline constexpr char fnCostAnalysisModuleFrame[] = "CostAnalysisModuleFrame";
 inline constexpr char fnCalOption[] = "CalOption";
 inline constexpr char fnDisplayOption[] = "DisplayOption";
 
@@ -46,6 +47,8 @@ inline constexpr char fnBidSum[] = "BidSum";
 inline constexpr char fnBidCostConditionGridFrame[] = "BidCostConditionGridFrame";
 inline constexpr char fnBidCostAnalysisGridFrame[] = "BidCostAnalysisGridFrame";
 inline constexpr char fnBidProjectInfoGridFrame[] = "BidProjectInfoGridFrame";
+inline constexpr char fnBuildingSum[] = "BuildingSum";
+inline constexpr char fnBuildingCostAnalysisGridFrame[] = "BuildingCostAnalysisGridFrame";
 inline constexpr char fnEBidding[] = "EBidding";
 
 class KPFJobFrameURLUtils
@@ -76,6 +79,10 @@ public:
     }
     static QString resBatchConvGridFrameURL() { return KPFURLUtils::connectURL({fnJob, fnResBatchConvGridFrame}); }
     static QString jobOverHighGridFrameExtensionURL() { return KPFURLUtils::connectURL({fnJob, fnOverHighGridFrame}); }
+    static QString jobCostAnalysisGridFrameMasterURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, fnCostAnalysisModuleFrame, fnMaster});
+    }
 
     static QString jobCostConditionGridFrameURL()
     {
@@ -139,6 +146,11 @@ class KPFBidFrameURLUtils
 {
 public:
     static QString bidOptionFrameURL() { return KPFURLUtils::connectURL({fnBid, fnOptionFrame}); }
+    static QString bidSumWorkSpaceFrameURL() { return fnBidSum; }
+    static QString buildingCostAnalysisGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnBuildingSum, fnBuildingCostAnalysisGridFrame});
+    }
     static QString bidBudgetOptionFrameURL() { return KPFURLUtils::connectURL({bidOptionFrameURL(), fnDisplayOption}); }
     static QString bidCostConditionGridFrameURL()
     {

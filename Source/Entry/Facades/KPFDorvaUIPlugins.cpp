@@ -3,6 +3,7 @@
 #include "Host/Base/KPFFiles.h"
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Source/Bid/Screens/KPFDorvaBidProjectInfoGrid.h"
+#include "Source/Bid/Screens/KPFDorvaBidSumExtensions.h"
 #include "Source/Conversion/Batch/KPFDorvaResBatchConv.h"
 #include "Source/CostRatio/Catalog/KPFDorvaRateDetailGrids.h"
 #include "Source/CostRatio/Conditions/KPFDorvaBidCostConditionGrid.h"
@@ -12,6 +13,7 @@
 #include "Source/Entry/Options/KPFDorvaOptionPages.h"
 #include "Source/Job/Features/KPFDorvaTitleSpecFrame.h"
 #include "Source/Job/KPFDorvaFBFXGridFrameExtension.h"
+#include "Source/Job/KPFDorvaJobScreenExtensions.h"
 #include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtension.h"
 #include "Source/Job/Others/KPFDorvaOtherItemsExtensions.h"
 #include "Source/Resource/Grids/KPFDorvaResourceGrids.h"
@@ -67,6 +69,7 @@ void KPFDorvaJobUIPlugin::registerExtensions()
     add<KPFDorvaDayWorkGridFrameExtension>(JobURL::dayWorkGridFrameFrameURL());
     add<KPFDorvaCSXMGridFrameExtension>(JobURL::measureGridFrameURL());
     add<KPFDorvaMeasureSlaveGroupFrameExtension>(JobURL::measureSlaveGroupFrameURL());
+    add<KPFDorvaJobWorkSpaceFrameExtension>(JobURL::jobWorkSpaceFrameURL());
     for (const QString& url :
          {JobURL::bqQuantityDetailFrameURL(), JobURL::measureRateDetailGridFrameURL(), JobURL::measureGridFrameURL(),
           JobURL::summaryGridFrameURL(), JobURL::bqRateDetailGridFrameURL()})
@@ -89,6 +92,7 @@ void KPFDorvaJobUIPlugin::registerExtensions()
     add<KPFDorvaCostRatioGridFrameExtension>(JobURL::jobCostRatioGridFrameURL());
     add<KPFDorvaCostConditionGridFrameExtension>(JobURL::jobCostConditionGridFrameURL());
     add<KPFDorvaBaseMeasureGroupFrameExtension>(JobURL::measureModuleGroupFrameURL());
+    add<KPFDorvaCostAnalysisGridFrameExtension>(JobURL::jobCostAnalysisGridFrameMasterURL());
     add<KPFDorvaOverallServiceCostGridFrameExtension>(JobURL::overallServiceCostGridFrameURL());
 }
 
@@ -100,12 +104,17 @@ void KPFDorvaBidUIPlugin::registerExtensions()
 
 void KPFDorvaBidSumUIPlugin::registerExtensions()
 {
+    add<KPFDorvaBidSumWorkSpaceFrameExtension>(KPFBidFrameURLUtils::bidSumWorkSpaceFrameURL());
     add<KPFDorvaBidCostConditionGridFrameExtension>(KPFBidFrameURLUtils::bidCostConditionGridFrameURL());
+    add<KPFDorvaBidCostAnalysisGridFrameExtension>(KPFBidFrameURLUtils::bidCostAnalysisGridFrameURL());
     add<KPFDorvaBidProjectInfoGridFrameExtension>(KPFBidFrameURLUtils::bidProjectInfoGridFrameURL());
     add<KPFDorvaBidProjectInfoGridFrameExtension>(KPFBidFrameURLUtils::ebiddingBidProjectInfoGridFrameURL());
 }
 
-void KPFDorvaBuildingUIPlugin::registerExtensions() {}
+void KPFDorvaBuildingUIPlugin::registerExtensions()
+{
+    add<KPFDorvaBidCostAnalysisGridFrameExtension>(KPFBidFrameURLUtils::buildingCostAnalysisGridFrameURL());
+}
 
 void KPFDorvaMergedBidEditorUIPlugin::registerExtensions()
 {
