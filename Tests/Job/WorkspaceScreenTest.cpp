@@ -62,3 +62,44 @@ TEST(JobWorkspace, CostAnalysisShowsEachFeeLineAsAShareOfThePrice)
     ASSERT_TRUE(page->getToolBar()->hasGroup(RibbonGroup::AddCost));
     EXPECT_FALSE(page->getToolBar()->isGroupVisible(RibbonGroup::AddCost));
 }
+
+TEST(ConfirmNormItem, ACodeOfSeveralDatabasesIsConfirmedFirstAndCancellingChangesNothing)
+{
+    // The decoration book of the 2006 series gets a norm of the building book's code.
+    const TestInstallation installation;
+    installation.write("NormLibrary/DV2006/Decoration/Chapters/Twin.WLX", R"({"format": "WLX", "tables": [
+        {"name": "NormItem", "rows": [{"Code": "A10-21", "Description": "装饰木模板", "Unit": "m2"}]}]})");
+    const std::tuple<Options, int, bool> cases[] = {
+        {Options(NormDB::Building2006).with(TaxMethod::GeneralVat), 1, true},
+        {Options(NormDB::Building2006).with(TaxMethod::BusinessTax), 0, false},
+    };
+    for (const auto& [options, choice, tradeColumn] : cases) {
+        TestProject p{options, installation.path()};
+        p.add.bqItem("010401001001", 10);
+        const WLXRecord item = p.add.customNormItem("B-1");
+        KPFGridDriver grid = p.grid();
+        QStringList offered;
+        bool hasTrade = false;
+        const auto answer = [&](bool confirm, int row) {
+            p.prompt.willRun([&, confirm, row](QDialog& dialog) {
+                KPFGridDriver candidates = KPFGridDriver::in(dialog);
+                offered.clear();
+                for (int i = 0; i < candidates.rowCount(); ++i)
+                    offered << candidates.text(i, "名称");
+                hasTrade = candidates.captions().contains("专业");
+                candidates.select(row, "名称");
+                press(dialog, confirm ? "确定" : "取消");
+            });
+        };
+        answer(false, 1);
+        grid.type(grid.row(item), "编码", "A10-21");
+        EXPECT_EQ(offered, QStringList({"复合木模板 矩形柱", "装饰木模板"})) << "the job's own book first";
+        EXPECT_EQ(hasTrade, tradeColumn);
+        EXPECT_EQ(item.asString(pfnCode), "B-1") << "cancelled";
+
+        answer(true, choice);
+        grid.type(grid.row(item), "编码", "A10-21");
+        EXPECT_EQ(item.asString(pfnDescription), offered.at(choice));
+        EXPECT_EQ(item.asInteger(pfnDBID), choice ? NormDB::Decoration2006 : NormDB::Building2006);
+    }
+}

@@ -30,11 +30,21 @@ class IKPFNormItemSmartInputPlugin
                           IKPFCustomizeQueriedNormItemsPlugin>
 {};
 
+/// A norm that a typed code finds, and the database it stands in.
+struct KPFNormCandidate
+{
+    const INormDB* normDB;
+    WLXRecord norm;
+};
+
 /// Fills norm items from the norm library.
 class IKPFNormItemSmartInput
 {
 public:
     explicit IKPFNormItemSmartInput(IKPFJobService& job) : m_job(job) {}
+
+    /// Every norm that the code finds, the job's main database first; `fillByCode` takes the first.
+    std::vector<KPFNormCandidate> candidates(const QString& code);
 
     /// Looks in the job's main database first, then in the others of its series. An unknown code throws a KPFException
     /// and changes nothing. The item must stand in its table.

@@ -1,6 +1,7 @@
 #include "Source/Entry/Facades/KPFDorvaUIPlugins.h"
 
 #include "Host/Base/KPFFiles.h"
+#include "Host/Screens/Job/KPFConfirmNormItemForm.h"
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Source/Bid/Screens/KPFDorvaBidProjectInfoGrid.h"
 #include "Source/Bid/Screens/KPFDorvaBidSumExtensions.h"
@@ -94,6 +95,7 @@ void KPFDorvaJobUIPlugin::registerExtensions()
     add<KPFDorvaBaseMeasureGroupFrameExtension>(JobURL::measureModuleGroupFrameURL());
     add<KPFDorvaCostAnalysisGridFrameExtension>(JobURL::jobCostAnalysisGridFrameMasterURL());
     add<KPFDorvaOverallServiceCostGridFrameExtension>(JobURL::overallServiceCostGridFrameURL());
+    add<KPFDorvaConfirmNormItemFrameExtension>(KPFURLUtils::connectURL({fnJob, fnConfirmNormItemFrame}));
 }
 
 void KPFDorvaBidUIPlugin::registerExtensions()
