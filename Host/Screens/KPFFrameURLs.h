@@ -38,6 +38,10 @@ inline constexpr char fnAdjustViewRateDetailGridFrame[] = "AdjustViewRateDetailG
 inline constexpr char fnMergedBidEditor[] = "MergedBidEditor";
 inline constexpr char fnOptionFrame[] = "OptionFrame";
 inline constexpr char fnCostAnalysisModuleFrame[] = "CostAnalysisModuleFrame";
+inline constexpr char fnProjectInfoGroupFrame[] = "ProjectInfoGroupFrame";
+inline constexpr char fnProjectInfoModuleFrame[] = "ProjectInfoModuleFrame";
+inline constexpr char fnProjectCharacterGridFrame[] = "ProjectCharacterGridFrame";
+inline constexpr char fnEditPrefaceGridFrame[] = "EditPrefaceGridFrame";
 inline constexpr char fnCalOption[] = "CalOption";
 inline constexpr char fnDisplayOption[] = "DisplayOption";
 
@@ -79,6 +83,18 @@ public:
     }
     static QString resBatchConvGridFrameURL() { return KPFURLUtils::connectURL({fnJob, fnResBatchConvGridFrame}); }
     static QString jobOverHighGridFrameExtensionURL() { return KPFURLUtils::connectURL({fnJob, fnOverHighGridFrame}); }
+    static QString jobProjectInfoModuleFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, fnProjectInfoGroupFrame, fnProjectInfoModuleFrame});
+    }
+    static QString jobProjectCharacterGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, fnProjectInfoGroupFrame, fnProjectCharacterGridFrame});
+    }
+    static QString jobEditPrefaceGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, fnProjectInfoGroupFrame, fnEditPrefaceGridFrame});
+    }
     static QString jobCostAnalysisGridFrameMasterURL()
     {
         return KPFURLUtils::connectURL({fnJob, fnCostAnalysisModuleFrame, fnMaster});

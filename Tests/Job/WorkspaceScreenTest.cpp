@@ -103,3 +103,23 @@ TEST(ConfirmNormItem, ACodeOfSeveralDatabasesIsConfirmedFirstAndCancellingChange
         EXPECT_EQ(item.asInteger(pfnDBID), choice ? NormDB::Decoration2006 : NormDB::Building2006);
     }
 }
+
+TEST(JobWorkspace, ProjectInformationPagesEditTheirRowsWithoutSurcharges)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    KPFGridDriver info = p.grid(KPFURLUtils::connectURL({JobURL::jobProjectInfoModuleFrameURL(), fnMaster}));
+    info.type(info.row("建设单位"), "内容", "城建集团");
+    EXPECT_EQ(p.table("JobProjectInfo").locate(pfnDescription, "建设单位").asString("Content"), "城建集团");
+    KPFGridDriver characters = p.grid(JobURL::jobProjectCharacterGridFrameURL());
+    EXPECT_GE(characters.row("建筑面积(m2)"), 0);
+    KPFGridDriver preface = p.grid(JobURL::jobEditPrefaceGridFrameURL());
+    preface.type(0, "编制说明", "依据施工图编制。");
+    EXPECT_EQ(p.table("EditPreface")[0].asString("Content"), "依据施工图编制。");
+
+    for (const QString& url : {KPFURLUtils::connectURL({JobURL::jobProjectInfoModuleFrameURL(), fnMaster}),
+                               JobURL::jobProjectCharacterGridFrameURL(), JobURL::jobEditPrefaceGridFrameURL()}) {
+        const IZKRToolBar* toolBar = p.window().getFrameByURL(url)->getToolBar();
+        ASSERT_TRUE(toolBar->hasGroup(RibbonGroup::AddCost)) << url.toStdString();
+        EXPECT_FALSE(toolBar->isGroupVisible(RibbonGroup::AddCost)) << url.toStdString();
+    }
+}

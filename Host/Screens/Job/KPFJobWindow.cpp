@@ -44,6 +44,58 @@ protected:
     }
 };
 
+/// One of the tables of what the cover and the preface say, edited in place. A project saved before it had the table
+/// shows an empty page.
+template<const char* Table, const char* Setting>
+class KPFProjectInfoGridFrame : public KPFGridFrame
+{
+protected:
+    std::vector<WLXView> createViews() override
+    {
+        const WLXTable table = getJobService()->model().findTable(Table);
+        return {table ? table.createView()
+                      : m_empty.addTable(Table, {"Description: text", "Content: text"}).createView()};
+    }
+    QString getGridSettingFileName() override { return hostSettingFile(Setting); }
+
+    IZKRToolBar* createToolBar() override
+    {
+        IZKRToolBar* toolBar = newToolBar();
+        toolBar->addGroup(RibbonGroup::AddCost, zkrTr(RibbonGroup::AddCost));
+        return toolBar;
+    }
+
+private:
+    WLXModel m_empty = WLXModel::create();
+};
+
+constexpr char ptnJobProjectInfo[] = "JobProjectInfo";
+constexpr char ptnProjectCharacter[] = "ProjectCharacter";
+constexpr char ptnEditPreface[] = "EditPreface";
+constexpr char kProjectInfoSetting[] = "JobProjectInfo.WLF";
+constexpr char kPrefaceSetting[] = "EditPreface.WLF";
+
+class KPFProjectInfoModuleFrame : public KPFModuleFrame
+{
+protected:
+    void registerFrameFactory(IZKRFrameFactories* frames) override
+    {
+        frames->add<KPFProjectInfoGridFrame<ptnJobProjectInfo, kProjectInfoSetting>>(fnMaster);
+    }
+};
+
+class KPFProjectInfoGroupFrame : public KPFGroupFrame
+{
+protected:
+    void registerFrameFactory(IZKRFrameFactories* pages) override
+    {
+        pages->add<KPFProjectInfoModuleFrame>(fnProjectInfoModuleFrame, "工程信息");
+        pages->add<KPFProjectInfoGridFrame<ptnProjectCharacter, kProjectInfoSetting>>(fnProjectCharacterGridFrame,
+                                                                                      "工程特征");
+        pages->add<KPFProjectInfoGridFrame<ptnEditPreface, kPrefaceSetting>>(fnEditPrefaceGridFrame, "编制说明");
+    }
+};
+
 class KPFJobWorkSpaceFrame : public KPFGroupFrame
 {
 protected:
@@ -56,6 +108,7 @@ protected:
         pages->add<KPFCostRatioModuleFrame>(fnCostRatioModuleFrame, "取费设置");
         pages->add<KPFSummaryGroupFrame>(fnSummaryGroupFrame, "费用汇总");
         pages->add<KPFCostAnalysisModuleFrame>(fnCostAnalysisModuleFrame, "造价分析");
+        pages->add<KPFProjectInfoGroupFrame>(fnProjectInfoGroupFrame, "工程概况");
     }
 };
 

@@ -94,6 +94,10 @@ void KPFDorvaJobUIPlugin::registerExtensions()
     add<KPFDorvaCostConditionGridFrameExtension>(JobURL::jobCostConditionGridFrameURL());
     add<KPFDorvaBaseMeasureGroupFrameExtension>(JobURL::measureModuleGroupFrameURL());
     add<KPFDorvaCostAnalysisGridFrameExtension>(JobURL::jobCostAnalysisGridFrameMasterURL());
+    add<KPFDorvaProjectInfoGroupFrameExtension>(
+        KPFURLUtils::connectURL({JobURL::jobProjectInfoModuleFrameURL(), fnMaster}));
+    add<KPFDorvaProjectInfoGroupFrameExtension>(JobURL::jobProjectCharacterGridFrameURL());
+    add<KPFDorvaProjectInfoGroupFrameExtension>(JobURL::jobEditPrefaceGridFrameURL());
     add<KPFDorvaOverallServiceCostGridFrameExtension>(JobURL::overallServiceCostGridFrameURL());
     add<KPFDorvaConfirmNormItemFrameExtension>(KPFURLUtils::connectURL({fnJob, fnConfirmNormItemFrame}));
 }
