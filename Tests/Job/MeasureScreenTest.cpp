@@ -55,6 +55,12 @@ TEST(MeasuresPage, PricesMeasuresByNormItemsAndFormulasIntoTheFeeSummary)
     EXPECT_EQ(grid.text(grid.row("综合脚手架"), cidAmount), QString::number(byNorms, 'f', 2));
     EXPECT_EQ(grid.text(grid.row("安全文明施工费"), cidAmount), "35.00");
     EXPECT_DOUBLE_EQ(summaryAmount(p, "B"), byNorms + 35);
+    // A formula item's rate is its amount by its quantity; the amount stays the formula's.
+    for (const auto& [quantity, rate] : {std::pair{1, "35.00"}, {2, "17.50"}, {0, "0.00"}}) {
+        formulaItem.setValue(pfnQuantity, quantity);
+        EXPECT_EQ(grid.text(grid.row("安全文明施工费"), cidRate), rate) << quantity;
+        EXPECT_EQ(grid.text(grid.row("安全文明施工费"), cidAmount), "35.00") << quantity;
+    }
 
     // A ratio changed on the page reaches the summary; a bad one changes nothing.
     const int formulaRow = grid.row(p.table(ptnCSXMFormulaEstiItem).first());
