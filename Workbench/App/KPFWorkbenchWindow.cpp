@@ -1,6 +1,7 @@
 #include "Workbench/App/KPFWorkbenchWindow.h"
 
 #include "Host/Features/EBid/KPFEBiddingImport.h"
+#include "Host/Features/Fees/KPFBidCostAnalysis.h"
 #include "Host/Project/KPFProject.h"
 #include "Host/Screens/Bid/KPFEBiddingExport.h"
 #include "Host/Screens/Bid/KPFStandardBQForm.h"
@@ -250,8 +251,15 @@ void KPFWorkbenchWindow::updateStatus()
     setWindowTitle(m_bid ? m_bid->rootNode().asString(pfnNodeName) + "[*] - 计价工作台" : "计价工作台[*]");
     setWindowModified(m_bid && m_bid->isModified());
     try {
-        m_total->setText(m_bid ? "工程造价：" + QLocale(QLocale::Chinese).toString(m_bid->total(), 'f', 2) + " 元"
-                               : QString());
+        const auto money = [](double amount) { return QLocale(QLocale::Chinese).toString(amount, 'f', 2); };
+        QString text;
+        if (m_bid) {
+            const KPFBidCostAnalysis::Parts parts = KPFBidCostAnalysis(*m_bid).parts();
+            text =
+                QString("措施项目：%1    其他项目：%2    计日工：%3    工程造价：%4 元")
+                    .arg(money(parts.measures), money(parts.otherItems), money(parts.dayWork), money(m_bid->total()));
+        }
+        m_total->setText(text);
     } catch (const KPFException& failure) {
         m_total->setText("工程造价无法计算：" + failure.message());
     }

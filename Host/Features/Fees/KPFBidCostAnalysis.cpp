@@ -75,6 +75,20 @@ WLXModel KPFBidCostAnalysis::build() const
     return model;
 }
 
+KPFBidCostAnalysis::Parts KPFBidCostAnalysis::parts() const
+{
+    Parts parts;
+    for (const IKPFJobService* job : m_bid.jobs()) {
+        if (m_building && job->bidNode().asInteger(pfnPID) != m_building.id())
+            continue;
+        const WLXRecord option = job->model().table(ptnOption)[0];
+        parts.measures += option.evaluate("措施项目合计").asFloat();
+        parts.otherItems += lineAmount(*job, kOtherItemsLine);
+        parts.dayWork += option.evaluate("计日工").asFloat();
+    }
+    return parts;
+}
+
 WLXModel buildJobCostAnalysis(const IKPFJobService* job)
 {
     const WLXModel model = WLXModel::create();

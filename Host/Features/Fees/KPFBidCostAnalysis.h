@@ -18,6 +18,15 @@ public:
 
     /// Built anew from the unit projects as they are now.
     WLXModel build() const;
+
+    /// The parts of the price besides the sub-item works, over the unit projects.
+    struct Parts
+    {
+        double measures = 0;
+        double otherItems = 0;
+        double dayWork = 0;
+    };
+    Parts parts() const;
     /// The region's layout of the analysis, else the host's own.
     QString gridSettingFile() const;
 
