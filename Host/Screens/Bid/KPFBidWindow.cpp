@@ -124,3 +124,11 @@ KPFBidSummaryWindow& KPFBidWindow::showSummary()
     frame.tree().getGrid()->setCurrentRecord(static_cast<IKPFBidService*>(getService())->rootNode());
     return window;
 }
+
+KPFBuildingSummaryWindow& KPFBidWindow::showBuilding(const WLXRecord& building)
+{
+    auto& frame = static_cast<KPFBidFrame&>(*rootFrame());
+    KPFBuildingSummaryWindow& window = frame.buildingWindowOf(building);
+    frame.tree().getGrid()->setCurrentRecord(building);
+    return window;
+}

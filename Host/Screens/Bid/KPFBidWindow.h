@@ -14,4 +14,6 @@ public:
     KPFJobWindow& showJob(IKPFJobService& job);
     /// Chooses the bid itself in the tree.
     KPFBidSummaryWindow& showSummary();
+    /// Chooses a building in the tree.
+    KPFBuildingSummaryWindow& showBuilding(const WLXRecord& building);
 };
