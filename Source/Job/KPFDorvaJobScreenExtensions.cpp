@@ -31,13 +31,3 @@ QVariant KPFDorvaJobWorkSpaceFrameExtension::queryOption(const QString& key, con
 }
 
 void KPFDorvaJobWorkSpaceFrameExtension::customFrameFactory(IZKRFrameFactories* /*factories*/) {}
-
-void KPFDorvaCostAnalysisGridFrameExtension::customizeToolBar(IZKRToolBar* toolBar)
-{
-    toolBar->setGroupVisible(RibbonGroup::AddCost, false);
-}
-
-void KPFDorvaProjectInfoGroupFrameExtension::customizeToolBar(IZKRToolBar* toolBar)
-{
-    toolBar->setGroupVisible(RibbonGroup::AddCost, false);
-}

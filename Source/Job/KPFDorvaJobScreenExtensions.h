@@ -2,6 +2,7 @@
 
 #include "Host/UI/ZKRFrameExtension.h"
 #include "Source/Entry/Common/KPFDorvaUtils.h"
+#include "Source/Job/Others/KPFDorvaOtherItemsExtensions.h"
 
 /// The unit project's workspace: whether the quantities of the main items are brought in on import, and no automatic
 /// update of them under the 2009 rules.
@@ -24,23 +25,19 @@ private:
 };
 
 /// The unit project's cost analysis, where no surcharge is added.
-class KPF_DORVA_EXPORT KPFDorvaCostAnalysisGridFrameExtension : public KPFGridFrameExtension
+class KPF_DORVA_EXPORT KPFDorvaCostAnalysisGridFrameExtension : public KPFDorvaNoAddCostGridFrameExtension
 {
     Q_OBJECT
 
 public:
-    using KPFGridFrameExtension::KPFGridFrameExtension;
-
-    void customizeToolBar(IZKRToolBar* toolBar) override;
+    using KPFDorvaNoAddCostGridFrameExtension::KPFDorvaNoAddCostGridFrameExtension;
 };
 
 /// The project information, its characteristics and the preface, where no surcharge is added.
-class KPF_DORVA_EXPORT KPFDorvaProjectInfoGroupFrameExtension : public KPFGridFrameExtension
+class KPF_DORVA_EXPORT KPFDorvaProjectInfoGroupFrameExtension : public KPFDorvaNoAddCostGridFrameExtension
 {
     Q_OBJECT
 
 public:
-    using KPFGridFrameExtension::KPFGridFrameExtension;
-
-    void customizeToolBar(IZKRToolBar* toolBar) override;
+    using KPFDorvaNoAddCostGridFrameExtension::KPFDorvaNoAddCostGridFrameExtension;
 };
