@@ -1,8 +1,10 @@
 // What a unit project, a building and the whole bid cost, part by part, and what the cover says of the project.
 #include "Host/Screens/Job/KPFJobWindow.h"
+#include "Host/Screens/Measures/KPFMeasurePage.h"
 #include "Workbench/Tour/KPFTour.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QStatusBar>
 
 namespace {
@@ -45,6 +47,14 @@ void walk(KPFTour& tour)
         for (const QLabel* label : tour.window().statusBar()->findChildren<QLabel*>())
             status += label->text();
         KPFTour::require(status.contains("措施项目：") && status.contains("计日工："), "the parts are shown");
+    });
+
+    tour.openSample("2006");
+    tour.step("A 2006 job: find a norm on the quick-query page of the measures", [&] {
+        const QString url = KPFURLUtils::connectURL({URL::measureModuleGroupFrameURL(), fnQuickQueryFrame});
+        KPFGridDriver query = tour.grid(url);
+        tour.jobWindow().getFrameByURL(url)->findChild<QLineEdit*>()->setText("模板");
+        KPFTour::require(query.rowCount() > 0, "the book's formwork norms are found");
     });
 }
 
