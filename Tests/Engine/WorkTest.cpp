@@ -112,3 +112,68 @@ TEST_F(Bill, ATotalThatEveryRowReadsIsWorkedOutOnceAndFollowsItsRows)
     EXPECT_DOUBLE_EQ(items[1].asFloat("Share"), 1.0 / (2 * kRows - 2));
     EXPECT_NEAR(shares(), 1, 1e-9);
 }
+
+TEST_F(Bill, ATotalStillFollowsItsRowsWhenKeptTotalsAreDroppedWhileItIsWorkedOut)
+{
+    // Typed quantities are many and different, so formulas are dropped in the middle of a long total; one of them
+    // keeps a total of its own, and dropping it must not make the long total forget what it had read so far.
+    const WLXModel bill = WLXModel::create();
+    const WLXTable rates = bill.addTable("Rate", {"Value: float"});
+    rates.appendNew({{"Value", 2}});
+    const WLXTable lines = bill.addTable("Line", {"Quantity: expression"});
+    constexpr int kLines = 5000;
+    lines.appendNew({{"Quantity", "Sum(Rate.Value)"}});
+    for (int i = 1; i < kLines; ++i)
+        lines.appendNew({{"Quantity", QString("%1+0.5").arg(i)}});
+    const WLXTable totals = bill.addTable("Total", {"Lines: float = Sum(Line.Quantity)"});
+    totals.appendNew({});
+    const double first = 2 + (kLines - 1) * kLines / 2.0 + (kLines - 1) * 0.5;
+    ASSERT_DOUBLE_EQ(totals[0].asFloat("Lines"), first);
+
+    lines[10].setExpression("Quantity", "0");
+    EXPECT_DOUBLE_EQ(totals[0].asFloat("Lines"), first - 10.5);
+    rates[0].setAsFloat("Value", 3);
+    EXPECT_DOUBLE_EQ(totals[0].asFloat("Lines"), first - 10.5 + 1);
+}
+
+TEST_F(Bill, AKeptTotalHearsOfTheModelItFollowsAndOfCyclesMended)
+{
+    const WLXModel job = WLXModel::create();
+    const WLXTable option = job.addTable("Option", {"Kind: text"});
+    option.appendNew({{"Kind", "A"}});
+    const WLXModel bid = WLXModel::create();
+    const WLXTable lines = bid.addTable("Line", {"Kind: text", "Quantity: expression"});
+    lines.appendNew({{"Kind", "A"}, {"Quantity", "1"}});
+    lines.appendNew({{"Kind", "B"}, {"Quantity", "2"}});
+    bid.registerFunction("Wanted", [&option](const WLXRecord&, const auto&) { return option[0].value("Kind"); });
+    bid.functionFollows("Wanted", job);
+    const WLXRecord total = bid.addTable("Total", {"Wanted: float = Sum(Line.Quantity[Kind = Wanted])"}).appendNew({});
+    const auto asked = [&] { return lines.evaluate("Sum(Line.Quantity[Kind = Wanted])").asFloat(); };
+
+    EXPECT_EQ(total.asFloat("Wanted"), 1);
+    EXPECT_EQ(asked(), 1);
+    option[0].setAsString("Kind", "B");
+    EXPECT_EQ(total.asFloat("Wanted"), 2);
+    EXPECT_EQ(asked(), 2);
+
+    // A row that reads the total it is part of fails each time it is read, until it is mended.
+    lines[1].setExpression("Quantity", "Sum(Line.Quantity)");
+    EXPECT_THROW(total.asFloat("Wanted"), WLXGraphCircularRefException);
+    EXPECT_THROW(asked(), WLXGraphCircularRefException);
+    lines[1].setExpression("Quantity", "5");
+    EXPECT_EQ(total.asFloat("Wanted"), 5);
+
+    bid.beginTransaction();
+    bid.beginUpdate();
+    lines.insert(0, lines.newRecord());
+    lines[0].setAsString("Kind", "B");
+    lines[0].setExpression("Quantity", "3");
+    EXPECT_EQ(total.asFloat("Wanted"), 8);
+    bid.cancelUpdate();
+    EXPECT_EQ(asked(), 5);
+    lines[1].Delete();
+    EXPECT_EQ(total.asFloat("Wanted"), 0);
+    bid.rollback();
+    EXPECT_EQ(total.asFloat("Wanted"), 5);
+    EXPECT_EQ(asked(), 5);
+}

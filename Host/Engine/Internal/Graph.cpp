@@ -17,6 +17,20 @@ void Graph::release(Computation& outsider)
     m_outsiders.erase(&outsider);
 }
 
+void Graph::retire(std::unique_ptr<SharedResult> result)
+{
+    if (isComputing())
+        m_retired.push_back(std::move(result));
+    else
+        release(*result);
+}
+
+void Graph::releaseRetired()
+{
+    for (const auto& result : std::exchange(m_retired, {}))
+        release(*result);
+}
+
 void Graph::invalidate(Computation& computation)
 {
     computation.state = Computation::State::Stale;

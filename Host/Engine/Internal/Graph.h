@@ -3,6 +3,7 @@
 #include "Host/Engine/WLXValue.h"
 
 #include <deque>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -65,6 +66,9 @@ public:
     Result& newResult(Dependents& output);
     void adopt(Computation& outsider) { m_outsiders.insert(&outsider); }
     void release(Computation& outsider);
+    /// Lets go of an adopted total whose formula is gone. While something is being worked out, what read the total may
+    /// be running still and must keep what it has read, so the total goes when the outermost computation is done.
+    void retire(std::unique_ptr<SharedResult> result);
 
     bool isComputing() const { return m_running != nullptr; }
 
@@ -106,6 +110,8 @@ private:
         {
             graph.m_running->state = outcome;
             graph.m_running = outer;
+            if (!outer && !graph.m_retired.empty())
+                graph.releaseRetired();
         }
 
         Graph& graph;
@@ -116,6 +122,7 @@ private:
     void link(Dependents& source);
     void unlinkInputs(Computation& computation);
     void invalidateReaders(Dependents& source);
+    void releaseRetired();
 
     Computation* m_running = nullptr;
     std::deque<Result> m_results;
@@ -123,6 +130,7 @@ private:
     std::deque<Link> m_links;
     Link* m_freeLinks = nullptr;
     std::vector<Dependents*> m_pending;
+    std::vector<std::unique_ptr<SharedResult>> m_retired;
 };
 
 } // namespace wlx

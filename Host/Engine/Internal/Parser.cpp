@@ -119,11 +119,8 @@ Closure once(Closure closure)
 /// until one of the rows it read changes, like a calculated cell.
 Closure shared(Closure closure, Graph& graph)
 {
-    const auto release = [&graph](SharedResult* result) {
-        graph.release(*result);
-        delete result;
-    };
-    std::shared_ptr<SharedResult> kept(new SharedResult, release);
+    const auto retire = [&graph](SharedResult* result) { graph.retire(std::unique_ptr<SharedResult>(result)); };
+    std::shared_ptr<SharedResult> kept(new SharedResult, retire);
     graph.adopt(*kept);
     return [closure = std::move(closure), &graph, kept = std::move(kept)](const Context& context) -> WLXValue {
         SharedResult& result = *kept;
