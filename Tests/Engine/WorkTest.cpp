@@ -1,4 +1,5 @@
 #include "Host/Engine/WLXPersistent.h"
+#include "Host/Engine/WLXView.h"
 #include "Tests/Support/Checks.h"
 
 #include <QElapsedTimer>
@@ -149,12 +150,18 @@ TEST_F(Bill, AKeptTotalHearsOfTheModelItFollowsAndOfCyclesMended)
     bid.functionFollows("Wanted", job);
     const WLXRecord total = bid.addTable("Total", {"Wanted: float = Sum(Line.Quantity[Kind = Wanted])"}).appendNew({});
     const auto asked = [&] { return lines.evaluate("Sum(Line.Quantity[Kind = Wanted])").asFloat(); };
+    const WLXTable ownOption = bid.addTable("Option", {"Kind: text"});
+    ownOption.appendNew({{"Kind", "A"}});
+    const auto byOwnOption = [&] { return lines.evaluate("Sum(Line.Quantity[Kind = Option.Kind])").asFloat(); };
 
     EXPECT_EQ(total.asFloat("Wanted"), 1);
     EXPECT_EQ(asked(), 1);
+    EXPECT_EQ(byOwnOption(), 1);
     option[0].setAsString("Kind", "B");
+    ownOption[0].setAsString("Kind", "B");
     EXPECT_EQ(total.asFloat("Wanted"), 2);
     EXPECT_EQ(asked(), 2);
+    EXPECT_EQ(byOwnOption(), 2);
 
     // A row that reads the total it is part of fails each time it is read, until it is mended.
     lines[1].setExpression("Quantity", "Sum(Line.Quantity)");
@@ -176,4 +183,24 @@ TEST_F(Bill, AKeptTotalHearsOfTheModelItFollowsAndOfCyclesMended)
     bid.rollback();
     EXPECT_EQ(total.asFloat("Wanted"), 5);
     EXPECT_EQ(asked(), 5);
+}
+
+TEST_F(Bill, AWatchedFilterWithATotalIsCurrentUntilARowItReadChanges)
+{
+    const WLXModel bill = WLXModel::create();
+    const WLXTable lines = bill.addTable("Line", {"Quantity: float"});
+    for (const double quantity : {1, 2, 7})
+        lines.appendNew({{"Quantity", quantity}});
+    WLXWatch watch(bill);
+    int large = 0;
+    const auto look = [&] {
+        watch.refresh([&] { large = lines.createRecordList("Quantity > Sum(Line.Quantity) / 4").count(); });
+    };
+    look();
+    EXPECT_EQ(large, 1);
+    EXPECT_FALSE(watch.isStale());
+    lines[0].setAsFloat("Quantity", 30);
+    EXPECT_TRUE(watch.isStale());
+    look();
+    EXPECT_EQ(large, 1);
 }

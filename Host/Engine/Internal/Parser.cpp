@@ -450,9 +450,10 @@ private:
         Term term = leaf({}, false);
         Filter filter;
         if (m_lexer.take(u"[") && !m_lexer.take(u"]")) {
-            Term condition = Parser(m_lexer, {m_scope.model, &table->layout, m_scope.layout, m_scope.isAhead},
-                                    Reading::Filter, m_nesting, m_macro)
-                                 .expression();
+            Term condition =
+                Parser(m_lexer, {m_scope.model, &table->layout, m_scope.layout, m_scope.isAhead, m_scope.isKept},
+                       Reading::Filter, m_nesting, m_macro)
+                    .expression();
             measure(term, condition);
             term.readsRow = condition.readsOuter;
             filter.conditions = condition.takeConditions();
@@ -464,7 +465,7 @@ private:
                 m_lexer.expectWord(u"Sum");
         }
         term.closure = aggregate(kind, *table, field, std::move(filter));
-        if (!term.readsRow && kind != Aggregate::First)
+        if (m_scope.isKept && !term.readsRow && kind != Aggregate::First)
             term.closure = shared(std::move(term.closure), table->model.graph);
         if (m_reading == Reading::Filter && !term.readsRow)
             term.closure = once(std::move(term.closure));
@@ -588,7 +589,7 @@ void checkFormula(const QString& text, Layout& layout)
 Program::Program(const QString& text, Layout& layout) : m_model(layout.model), m_start{text}
 {
     Lexer lexer(text);
-    Term term = Parser(lexer, {&layout.model, &layout}, Parser::Reading::Value).expression();
+    Term term = Parser(lexer, {&layout.model, &layout, nullptr, false, true}, Parser::Reading::Value).expression();
     lexer.expectEnd();
     m_closure = term.takeClosure();
     m_height = term.height + 1;
