@@ -204,3 +204,36 @@ TEST_F(Bill, AWatchedFilterWithATotalIsCurrentUntilARowItReadChanges)
     look();
     EXPECT_EQ(large, 1);
 }
+
+TEST_F(Bill, ModelsThatKeepTotalsGoInEitherOrder)
+{
+    // A unit project keeps a total of its lines; the bid, which follows it, keeps one of its own.
+    for (const bool jobFirst : {true, false}) {
+        auto job = std::make_unique<WLXModel>(WLXModel::create());
+        auto lines = std::make_unique<WLXTable>(job->addTable("Line", {"Quantity: float"}));
+        lines->appendNew({{"Quantity", 2}});
+        auto jobTotal = std::make_unique<WLXRecord>(
+            job->addTable("Total", {"Lines: float = Sum(Line.Quantity) * 2"}).appendNew({}));
+        EXPECT_EQ(jobTotal->asFloat("Lines"), 4);
+        auto bid = std::make_unique<WLXModel>(WLXModel::create());
+        bid->addTable("Node", {"Amount: float"}).appendNew({{"Amount", 1}});
+        bid->registerFunction("JobTotal", [](const WLXRecord&, const auto&) { return 4.0; });
+        bid->functionFollows("JobTotal", *job);
+        auto bidTotal = std::make_unique<WLXRecord>(
+            bid->addTable("Total", {"All: float = Sum(Node.Amount[Amount > 0]) + JobTotal"}).appendNew({}));
+        EXPECT_EQ(bidTotal->asFloat("All"), 5);
+        lines->first().setAsFloat("Quantity", 3);
+        EXPECT_EQ(bidTotal->asFloat("All"), 5);
+        if (jobFirst) {
+            lines.reset();
+            jobTotal.reset();
+            job.reset();
+            EXPECT_EQ(bidTotal->asFloat("All"), 5);
+        } else {
+            bidTotal.reset();
+            bid.reset();
+            lines->first().setAsFloat("Quantity", 1);
+            EXPECT_EQ(jobTotal->asFloat("Lines"), 2);
+        }
+    }
+}
