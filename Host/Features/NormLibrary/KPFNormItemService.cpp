@@ -67,18 +67,27 @@ void IKPFNormItemService::setUsage(const WLXRecord& detail, double usage)
 
 std::vector<KPFNormCandidate> IKPFNormItemSmartInput::candidates(const QString& code)
 {
+    return find(code, false);
+}
+
+std::vector<KPFNormCandidate> IKPFNormItemSmartInput::find(const QString& code, bool firstOnly)
+{
     std::vector<KPFNormCandidate> found;
     for (const INormDB* normDB : searchOrder(m_job)) {
         for (const WLXRecord& norm :
-             queryNorms(m_job.plugin<IKPFNormItemSmartInputPlugin>(), *normDB, code.trimmed().toUpper()))
+             queryNorms(m_job.plugin<IKPFNormItemSmartInputPlugin>(), *normDB, code.trimmed().toUpper())) {
             found.push_back({normDB, norm});
+            if (firstOnly)
+                return found;
+        }
     }
     return found;
 }
 
 void IKPFNormItemSmartInput::fillByCode(const WLXRecord& normItem, const QString& code)
 {
-    const std::vector<KPFNormCandidate> found = candidates(code);
+    // The books after the first that has the code are not searched.
+    const std::vector<KPFNormCandidate> found = find(code, true);
     if (found.empty())
         throw KPFException(QString("定额库中没有子目“%1”。").arg(code));
     fill(normItem, *found.front().normDB, found.front().norm);

@@ -55,5 +55,7 @@ public:
     void fill(const WLXRecord& normItem, const INormDB& normDB, const WLXRecord& norm);
 
 private:
+    std::vector<KPFNormCandidate> find(const QString& code, bool firstOnly);
+
     IKPFJobService& m_job;
 };
