@@ -47,6 +47,11 @@ inline constexpr char fnAdjustViewRateDetailFrame[] = "AdjustViewRateDetailFrame
 inline constexpr char fnAdjustViewRateDetailGridFrame[] = "AdjustViewRateDetailGridFrame";
 inline constexpr char fnMergedBidEditor[] = "MergedBidEditor";
 inline constexpr char fnOptionFrame[] = "OptionFrame";
+inline constexpr char fnCostAnalysisModuleFrame[] = "CostAnalysisModuleFrame";
+inline constexpr char fnProjectInfoGroupFrame[] = "ProjectInfoGroupFrame";
+inline constexpr char fnProjectInfoModuleFrame[] = "ProjectInfoModuleFrame";
+inline constexpr char fnProjectCharacterGridFrame[] = "ProjectCharacterGridFrame";
+inline constexpr char fnEditPrefaceGridFrame[] = "EditPrefaceGridFrame";
 inline constexpr char fnCalOption[] = "CalOption";
 inline constexpr char fnDisplayOption[] = "DisplayOption";
 
@@ -56,6 +61,8 @@ inline constexpr char fnBidSum[] = "BidSum";
 inline constexpr char fnBidCostConditionGridFrame[] = "BidCostConditionGridFrame";
 inline constexpr char fnBidCostAnalysisGridFrame[] = "BidCostAnalysisGridFrame";
 inline constexpr char fnBidProjectInfoGridFrame[] = "BidProjectInfoGridFrame";
+inline constexpr char fnBuildingSum[] = "BuildingSum";
+inline constexpr char fnBuildingCostAnalysisGridFrame[] = "BuildingCostAnalysisGridFrame";
 inline constexpr char fnEBidding[] = "EBidding";
 
 class KPFJobFrameURLUtils
@@ -86,6 +93,22 @@ public:
     }
     static QString resBatchConvGridFrameURL() { return KPFURLUtils::connectURL({fnJob, fnResBatchConvGridFrame}); }
     static QString jobOverHighGridFrameExtensionURL() { return KPFURLUtils::connectURL({fnJob, fnOverHighGridFrame}); }
+    static QString jobProjectInfoModuleFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, fnProjectInfoGroupFrame, fnProjectInfoModuleFrame});
+    }
+    static QString jobProjectCharacterGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, fnProjectInfoGroupFrame, fnProjectCharacterGridFrame});
+    }
+    static QString jobEditPrefaceGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, fnProjectInfoGroupFrame, fnEditPrefaceGridFrame});
+    }
+    static QString jobCostAnalysisGridFrameMasterURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, fnCostAnalysisModuleFrame, fnMaster});
+    }
 
     static QString jobCostConditionGridFrameURL()
     {
@@ -176,6 +199,11 @@ class KPFBidFrameURLUtils
 {
 public:
     static QString bidOptionFrameURL() { return KPFURLUtils::connectURL({fnBid, fnOptionFrame}); }
+    static QString bidSumWorkSpaceFrameURL() { return fnBidSum; }
+    static QString buildingCostAnalysisGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnBuildingSum, fnBuildingCostAnalysisGridFrame});
+    }
     static QString bidBudgetOptionFrameURL() { return KPFURLUtils::connectURL({bidOptionFrameURL(), fnDisplayOption}); }
     static QString bidCostConditionGridFrameURL()
     {

@@ -35,6 +35,21 @@ void ZKRFrame::init(QWidget* parent, IZKRUIService* uiService, const QString& pa
     initialize();
 }
 
+void ZKRFrame::broadcast(const QString& message, bool& handled, int wParam, int lParam)
+{
+    onBroadcast(message, handled, wParam, lParam);
+    // The frames right inside this one, wherever their layout put them; each passes the event on to its own.
+    for (ZKRFrame* inner : findChildren<ZKRFrame*>()) {
+        if (handled)
+            return;
+        QWidget* outer = inner->parentWidget();
+        while (outer && !qobject_cast<ZKRFrame*>(outer))
+            outer = outer->parentWidget();
+        if (outer == this)
+            inner->broadcast(message, handled, wParam, lParam);
+    }
+}
+
 IKPFJobService* ZKRFrame::getJobService() const
 {
     return m_uiService ? dynamic_cast<IKPFJobService*>(m_uiService->getService()) : nullptr;
@@ -178,6 +193,39 @@ std::vector<ZKRCompositeFrame::Child> ZKRCompositeFrame::createChildren()
         children.push_back({info, frame.release()});
     }
     return children;
+}
+
+int KPFGroupFrame::pageIndex(const QString& name) const
+{
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        if (m_tabs->widget(i)->objectName() == name)
+            return i;
+    }
+    return -1;
+}
+
+void KPFGroupFrame::setPageVisible(const QString& name, bool visible)
+{
+    if (const int index = pageIndex(name); index >= 0)
+        m_tabs->setTabVisible(index, visible);
+}
+
+void KPFGroupFrame::setPageEnabled(const QString& name, bool enabled)
+{
+    if (const int index = pageIndex(name); index >= 0)
+        m_tabs->setTabEnabled(index, enabled);
+}
+
+bool KPFGroupFrame::isPageVisible(const QString& name) const
+{
+    const int index = pageIndex(name);
+    return index >= 0 && m_tabs->isTabVisible(index);
+}
+
+bool KPFGroupFrame::isPageEnabled(const QString& name) const
+{
+    const int index = pageIndex(name);
+    return index >= 0 && m_tabs->isTabEnabled(index);
 }
 
 QStringList KPFGroupFrame::pageCaptions() const

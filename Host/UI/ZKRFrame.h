@@ -45,6 +45,8 @@ public:
 
     /// Brings the frame's page, and the pages around it, to the front.
     void activate();
+    /// Tells this frame and then the frames inside it of an event, until one of them sets `handled`.
+    void broadcast(const QString& message, bool& handled, int wParam, int lParam);
     /// Enables all actions, then lets the frame and its extension disable what does not apply.
     void refreshActions();
 
@@ -66,6 +68,8 @@ protected:
     virtual void updateActions() {}
     virtual void doActivate() {}
     virtual void innerDoMasterRecordChange(const WLXRecord& /*record*/) {}
+    /// A frame that answers an event of `broadcast` sets `handled`.
+    virtual void onBroadcast(const QString& /*message*/, bool& /*handled*/, int /*wParam*/, int /*lParam*/) {}
     /// Brings a frame that stands somewhere inside this one to the front.
     virtual void raiseChild(ZKRFrame* /*child*/) {}
 
@@ -168,6 +172,11 @@ class KPFGroupFrame : public ZKRCompositeFrame
 
 public:
     QStringList pageCaptions() const;
+    /// The page of the frame with this name; hidden or greyed pages keep their place.
+    void setPageVisible(const QString& name, bool visible);
+    void setPageEnabled(const QString& name, bool enabled);
+    bool isPageVisible(const QString& name) const;
+    bool isPageEnabled(const QString& name) const;
 
 protected:
     void createFrameLayout(QBoxLayout* layout) override;
@@ -175,6 +184,8 @@ protected:
     void raiseChild(ZKRFrame* child) override;
 
 private:
+    int pageIndex(const QString& name) const;
+
     QTabWidget* m_tabs = nullptr;
 };
 

@@ -62,6 +62,7 @@ TEST(BidProjectInfo, CostIndexBidPicksTheUnitAndRoundsTheFloorAreaByIt)
     };
     for (const Case& c : cases) {
         page.grid().choose(unit, kContent, c.unit);
+        EXPECT_EQ(page.grid().text(unit, kContent), c.unit) << "the unit's text, not the number stored for it";
         page.grid().type(area, kContent, c.typed);
         EXPECT_EQ(page.stored(CFloorAreaID), c.stored) << c.unit << " " << c.typed;
     }

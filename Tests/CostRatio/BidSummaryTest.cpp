@@ -1,7 +1,10 @@
 #include "Host/Base/KPFUserActionLog.h"
 #include "Host/Features/Fees/KPFBidCostAnalysis.h"
+#include "Host/Project/KPFProjectFactory.h"
 #include "Host/Screens/Bid/KPFBidSummaryWindow.h"
+#include "Host/UI/ZKRFrameExtension.h"
 #include "Tests/CostRatio/FeeProject.h"
+#include "Workbench/Kit/KPFJobBuilder.h"
 
 namespace {
 
@@ -158,5 +161,53 @@ TEST(BidCostConditions, WayGoesBackIntoTheOptionsOnlyWhereTheFullCostWayApplied)
         p.bid->plugin<IKPFBidCostRatioServicePlugin>().call(&IKPFAfterApplyModifyToBidPlugin::doAfterApplyModifyToBid,
                                                             p.bid->model(), WLXModel(), 0, true);
         EXPECT_EQ(p.bid->option().asInteger(pfnRateTypeID), int(copied ? RateType::FullCost : RateType::Standard));
+    }
+}
+
+TEST(BidSummary, BuildingAnalysisShowsItsOwnUnitProjectsAsTheyArePriced)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    const WLXRecord annex = p.bid->addBuilding("附属楼");
+    IKPFJobService& garage = p.bid->addUnitProject(
+        annex, "车库", KPFProjectFactory::newJobModel(p.application, Options(NormDB::Building2018)));
+    KPFJobBuilder builder(garage);
+    builder.resource("C", CostType::Material, 400);
+    builder.bqItem("010401001001", 10);
+    builder.customNormItem("1", 10);
+    builder.detail("C", 1);
+
+    KPFBuildingSummaryWindow window(*p.bid, annex, p.application.uiFacade());
+    window.rootFrame()->resize(900, 400);
+    window.rootFrame()->show();
+    settle();
+    KPFGridDriver analysis = KPFGridDriver::at(window, KPFBidFrameURLUtils::buildingCostAnalysisGridFrameURL());
+    ASSERT_EQ(analysis.rowCount(), 2) << "the garage and its trade's total, not the first building's unit project";
+    EXPECT_EQ(analysis.text(0, "单位工程"), "车库");
+    EXPECT_EQ(analysis.text(1, "工程造价"), analysis.text(0, "工程造价"));
+    EXPECT_EQ(analysis.text(0, "工程造价"), QString::number(garage.total(), 'f', 2));
+    EXPECT_GT(garage.total(), 4000);
+    ZKRFrame* frame = window.getFrameByURL(KPFBidFrameURLUtils::buildingCostAnalysisGridFrameURL());
+    EXPECT_FALSE(frame->getActionContainer()->find("UnifiedCostRatios")) << "ratios are set for the whole bid";
+}
+
+TEST(BidSummary, TaxRatioAdjustmentLeavesTheRibbonUnderThe2000_2009And2021Rules)
+{
+    const std::pair<int, bool> cases[] = {{NormDB::Building2018, true},
+                                          {NormDB::RepairBuilding2021, false},
+                                          {NormDB::Building2009, false},
+                                          {NormDB::Building2000, false},
+                                          {NormDB::Building2006, true}};
+    for (const auto& [normDBID, kept] : cases) {
+        TestProject p{Options(normDBID)};
+        BidSummary summary(p);
+        ZKRFrame* workspace = summary.window.getFrameByURL(KPFBidFrameURLUtils::bidSumWorkSpaceFrameURL());
+        ASSERT_TRUE(workspace && workspace->getFrameExtension());
+        IZKRActionContainer actions;
+        actions.add(acAdjustTaxRatio, "调整税率");
+        IZKRToolBar toolBar(actions);
+        toolBar.addAction("VDQ_TaxAdjust", acAdjustTaxRatio);
+        workspace->getFrameExtension()->customizeToolBar(&toolBar);
+        workspace->getFrameExtension()->customizeToolBar(nullptr);
+        EXPECT_EQ(toolBar.hasActionInGroup("VDQ_TaxAdjust", acAdjustTaxRatio), kept) << normDBID;
     }
 }

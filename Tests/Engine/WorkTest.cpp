@@ -1,4 +1,5 @@
 #include "Host/Engine/WLXPersistent.h"
+#include "Host/Engine/WLXView.h"
 #include "Tests/Support/Checks.h"
 
 #include <QElapsedTimer>
@@ -82,4 +83,157 @@ TEST_F(Bill, MacrosThatDoubleAtEachLevelAreRefusedNamingOne)
     const QString message = failureOf([&] { items[0].evaluate("M30"); });
     EXPECT_THAT(message.toStdString(), testing::MatchesRegex(".*宏“M[0-9]+”展开后过大.*"));
     EXPECT_LT(timer.elapsed(), 5000);
+}
+
+TEST_F(Bill, ATotalThatEveryRowReadsIsWorkedOutOnceAndFollowsItsRows)
+{
+    // Each row's share of the whole: without a kept total, 20 000 rows would look at 20 000 rows each.
+    constexpr int kRows = 20000;
+    items.clear();
+    for (int i = 0; i < kRows; ++i)
+        items.appendNew({{"Quantity", 1}});
+    items.tableSchema().addField("Share: float = Quantity / Sum(FBFX:NormItem.Quantity)");
+    const auto shares = [&] {
+        double sum = 0;
+        for (const WLXRecord& item : items.records())
+            sum += item.asFloat("Share");
+        return sum;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_NEAR(shares(), 1, 1e-9);
+    EXPECT_LT(timer.elapsed(), 5000);
+
+    items[0].setAsFloat("Quantity", kRows - 1);
+    EXPECT_DOUBLE_EQ(items[0].asFloat("Share"), 0.5);
+    model.beginTransaction();
+    items[1].Delete();
+    EXPECT_DOUBLE_EQ(items[1].asFloat("Share"), 1.0 / (2 * kRows - 3));
+    model.rollback();
+    EXPECT_DOUBLE_EQ(items[1].asFloat("Share"), 1.0 / (2 * kRows - 2));
+    EXPECT_NEAR(shares(), 1, 1e-9);
+}
+
+TEST_F(Bill, ATotalStillFollowsItsRowsWhenKeptTotalsAreDroppedWhileItIsWorkedOut)
+{
+    // Typed quantities are many and different, so formulas are dropped in the middle of a long total; one of them
+    // keeps a total of its own, and dropping it must not make the long total forget what it had read so far.
+    const WLXModel bill = WLXModel::create();
+    const WLXTable rates = bill.addTable("Rate", {"Value: float"});
+    rates.appendNew({{"Value", 2}});
+    const WLXTable lines = bill.addTable("Line", {"Quantity: expression"});
+    constexpr int kLines = 5000;
+    lines.appendNew({{"Quantity", "Sum(Rate.Value)"}});
+    for (int i = 1; i < kLines; ++i)
+        lines.appendNew({{"Quantity", QString("%1+0.5").arg(i)}});
+    const WLXTable totals = bill.addTable("Total", {"Lines: float = Sum(Line.Quantity)"});
+    totals.appendNew({});
+    const double first = 2 + (kLines - 1) * kLines / 2.0 + (kLines - 1) * 0.5;
+    ASSERT_DOUBLE_EQ(totals[0].asFloat("Lines"), first);
+
+    lines[10].setExpression("Quantity", "0");
+    EXPECT_DOUBLE_EQ(totals[0].asFloat("Lines"), first - 10.5);
+    rates[0].setAsFloat("Value", 3);
+    EXPECT_DOUBLE_EQ(totals[0].asFloat("Lines"), first - 10.5 + 1);
+}
+
+TEST_F(Bill, AKeptTotalHearsOfTheModelItFollowsAndOfCyclesMended)
+{
+    const WLXModel job = WLXModel::create();
+    const WLXTable option = job.addTable("Option", {"Kind: text"});
+    option.appendNew({{"Kind", "A"}});
+    const WLXModel bid = WLXModel::create();
+    const WLXTable lines = bid.addTable("Line", {"Kind: text", "Quantity: expression"});
+    lines.appendNew({{"Kind", "A"}, {"Quantity", "1"}});
+    lines.appendNew({{"Kind", "B"}, {"Quantity", "2"}});
+    bid.registerFunction("Wanted", [&option](const WLXRecord&, const auto&) { return option[0].value("Kind"); });
+    bid.functionFollows("Wanted", job);
+    const WLXRecord total = bid.addTable("Total", {"Wanted: float = Sum(Line.Quantity[Kind = Wanted])"}).appendNew({});
+    const auto asked = [&] { return lines.evaluate("Sum(Line.Quantity[Kind = Wanted])").asFloat(); };
+    const WLXTable ownOption = bid.addTable("Option", {"Kind: text"});
+    ownOption.appendNew({{"Kind", "A"}});
+    const auto byOwnOption = [&] { return lines.evaluate("Sum(Line.Quantity[Kind = Option.Kind])").asFloat(); };
+
+    EXPECT_EQ(total.asFloat("Wanted"), 1);
+    EXPECT_EQ(asked(), 1);
+    EXPECT_EQ(byOwnOption(), 1);
+    option[0].setAsString("Kind", "B");
+    ownOption[0].setAsString("Kind", "B");
+    EXPECT_EQ(total.asFloat("Wanted"), 2);
+    EXPECT_EQ(asked(), 2);
+    EXPECT_EQ(byOwnOption(), 2);
+
+    // A row that reads the total it is part of fails each time it is read, until it is mended.
+    lines[1].setExpression("Quantity", "Sum(Line.Quantity)");
+    EXPECT_THROW(total.asFloat("Wanted"), WLXGraphCircularRefException);
+    EXPECT_THROW(asked(), WLXGraphCircularRefException);
+    lines[1].setExpression("Quantity", "5");
+    EXPECT_EQ(total.asFloat("Wanted"), 5);
+
+    bid.beginTransaction();
+    bid.beginUpdate();
+    lines.insert(0, lines.newRecord());
+    lines[0].setAsString("Kind", "B");
+    lines[0].setExpression("Quantity", "3");
+    EXPECT_EQ(total.asFloat("Wanted"), 8);
+    bid.cancelUpdate();
+    EXPECT_EQ(asked(), 5);
+    lines[1].Delete();
+    EXPECT_EQ(total.asFloat("Wanted"), 0);
+    bid.rollback();
+    EXPECT_EQ(total.asFloat("Wanted"), 5);
+    EXPECT_EQ(asked(), 5);
+}
+
+TEST_F(Bill, AWatchedFilterWithATotalIsCurrentUntilARowItReadChanges)
+{
+    const WLXModel bill = WLXModel::create();
+    const WLXTable lines = bill.addTable("Line", {"Quantity: float"});
+    for (const double quantity : {1, 2, 7})
+        lines.appendNew({{"Quantity", quantity}});
+    WLXWatch watch(bill);
+    int large = 0;
+    const auto look = [&] {
+        watch.refresh([&] { large = lines.createRecordList("Quantity > Sum(Line.Quantity) / 4").count(); });
+    };
+    look();
+    EXPECT_EQ(large, 1);
+    EXPECT_FALSE(watch.isStale());
+    lines[0].setAsFloat("Quantity", 30);
+    EXPECT_TRUE(watch.isStale());
+    look();
+    EXPECT_EQ(large, 1);
+}
+
+TEST_F(Bill, ModelsThatKeepTotalsGoInEitherOrder)
+{
+    // A unit project keeps a total of its lines; the bid, which follows it, keeps one of its own.
+    for (const bool jobFirst : {true, false}) {
+        auto job = std::make_unique<WLXModel>(WLXModel::create());
+        auto lines = std::make_unique<WLXTable>(job->addTable("Line", {"Quantity: float"}));
+        lines->appendNew({{"Quantity", 2}});
+        auto jobTotal = std::make_unique<WLXRecord>(
+            job->addTable("Total", {"Lines: float = Sum(Line.Quantity) * 2"}).appendNew({}));
+        EXPECT_EQ(jobTotal->asFloat("Lines"), 4);
+        auto bid = std::make_unique<WLXModel>(WLXModel::create());
+        bid->addTable("Node", {"Amount: float"}).appendNew({{"Amount", 1}});
+        bid->registerFunction("JobTotal", [](const WLXRecord&, const auto&) { return 4.0; });
+        bid->functionFollows("JobTotal", *job);
+        auto bidTotal = std::make_unique<WLXRecord>(
+            bid->addTable("Total", {"All: float = Sum(Node.Amount[Amount > 0]) + JobTotal"}).appendNew({}));
+        EXPECT_EQ(bidTotal->asFloat("All"), 5);
+        lines->first().setAsFloat("Quantity", 3);
+        EXPECT_EQ(bidTotal->asFloat("All"), 5);
+        if (jobFirst) {
+            lines.reset();
+            jobTotal.reset();
+            job.reset();
+            EXPECT_EQ(bidTotal->asFloat("All"), 5);
+        } else {
+            bidTotal.reset();
+            bid.reset();
+            lines->first().setAsFloat("Quantity", 1);
+            EXPECT_EQ(jobTotal->asFloat("Lines"), 2);
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/Measures/KPFMeasureGridFrame.h"
+#include "Host/Screens/Measures/KPFMeasurePage.h"
 #include "Source/CostRatio/Summary/KPFDorvaShortenDurationCostRatioForm.h"
 #include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtension.h"
 #include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtensionHandler.h"
@@ -7,6 +8,7 @@
 #include "Tests/Support/TestProject.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -55,6 +57,12 @@ TEST(MeasuresPage, PricesMeasuresByNormItemsAndFormulasIntoTheFeeSummary)
     EXPECT_EQ(grid.text(grid.row("综合脚手架"), cidAmount), QString::number(byNorms, 'f', 2));
     EXPECT_EQ(grid.text(grid.row("安全文明施工费"), cidAmount), "35.00");
     EXPECT_DOUBLE_EQ(summaryAmount(p, "B"), byNorms + 35);
+    // A formula item's rate is its amount by its quantity; the amount stays the formula's.
+    for (const auto& [quantity, rate] : {std::pair{1, "35.00"}, {2, "17.50"}, {0, "0.00"}}) {
+        formulaItem.setValue(pfnQuantity, quantity);
+        EXPECT_EQ(grid.text(grid.row("安全文明施工费"), cidRate), rate) << quantity;
+        EXPECT_EQ(grid.text(grid.row("安全文明施工费"), cidAmount), "35.00") << quantity;
+    }
 
     // A ratio changed on the page reaches the summary; a bad one changes nothing.
     const int formulaRow = grid.row(p.table(ptnCSXMFormulaEstiItem).first());
@@ -343,4 +351,47 @@ TEST(MeasuresPage, TheMergedBidEditorsMeasuresHideAdditionalCostsAndItsOtherItem
     const int columns = setting.colSettings().size();
     others->customizeGridSetting(&setting);
     EXPECT_EQ(setting.colSettings().size(), columns);
+}
+
+TEST(MeasuresPage, QuickQueryPutsANormOfTheBookUnderTheCurrentMeasureItem)
+{
+    for (const auto& [normDBID, pages] :
+         {std::pair{NormDB::Building2006, "措施项目 快速查询"}, {NormDB::Building2018, "措施项目"}}) {
+        TestProject p{Options(normDBID)};
+        p.grid(JobURL::measureGridFrameURL());
+        auto* group = qobject_cast<KPFGroupFrame*>(p.window().getFrameByURL(JobURL::measureModuleGroupFrameURL()));
+        EXPECT_EQ(group->pageCaptions().join(' '), pages) << normDBID;
+    }
+
+    TestProject p{Options(NormDB::Building2006)};
+    const QString queryURL = KPFURLUtils::connectURL({JobURL::measureModuleGroupFrameURL(), fnQuickQueryFrame});
+    KPFGridDriver query = p.grid(queryURL);
+    p.window().getFrameByURL(queryURL)->findChild<QLineEdit*>()->setText("木模板 矩形");
+    ASSERT_EQ(query.rowCount(), 1);
+    EXPECT_EQ(query.text(0, "编号"), "A10-21");
+    query.select(0);
+    p.press("插入到措施项");
+    EXPECT_THAT(p.prompt.takeMessages(), testing::SizeIs(1)) << "there is no measure item yet";
+    EXPECT_EQ(p.table(ptnCSXMNormItem).recordCount(), 0);
+
+    const WLXRecord measure = p.add.measure("011702001001", 20, "模板", "m2");
+    KPFGridDriver measures = p.grid(JobURL::measureGridFrameURL());
+    measures.select(measures.row(measure));
+    p.grid(queryURL).select(0);
+    p.press("插入到措施项");
+    const WLXRecord normItem = p.table(ptnCSXMNormItem).first();
+    ASSERT_TRUE(normItem);
+    EXPECT_EQ(normItem.asString(pfnCode), "A10-21");
+    EXPECT_EQ(normItem.asInteger(pfnMeasureItemID), measure.id());
+    EXPECT_GT(measure.asFloat(pfnAmount), 0);
+
+    // The region may hide or grey the page.
+    auto* group = qobject_cast<KPFGroupFrame*>(p.window().getFrameByURL(JobURL::measureModuleGroupFrameURL()));
+    for (const char* message : {c_sDisableQuickQueryTab, c_sHideQuickQueryTab}) {
+        bool handled = false;
+        p.window().rootFrame()->broadcast(message, handled, -1, -1);
+        EXPECT_TRUE(handled) << message;
+    }
+    EXPECT_FALSE(group->isPageEnabled(fnQuickQueryFrame));
+    EXPECT_FALSE(group->isPageVisible(fnQuickQueryFrame));
 }

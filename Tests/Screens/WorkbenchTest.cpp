@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -286,4 +287,32 @@ TEST(Workbench, TheWizardShowsTheInterfaceThatTheSpecificationBrings)
     press(window, "新建项目");
     EXPECT_EQ(shown,
               QStringList({"Dorva18清单计价规范（不带组价）", "Dorva18清单计价规范-建标[2021]42号新接口（带组价）"}));
+}
+
+TEST(Workbench, StatusBarShowsTheMeasuresOtherItemsAndDayWorkOfTheWholeBid)
+{
+    TestProject p{"2018"};
+    KPFWorkbenchWindow window(p.application);
+    window.show();
+    ASSERT_TRUE(window.openCopyOf(KPFBuildTree::samplePath("2018")));
+    double measures = 0;
+    double others = 0;
+    double dayWork = 0;
+    for (const IKPFJobService* job : window.bid()->jobs()) {
+        for (const WLXRecord& item : job->model().table(ptnCSXMMeasureItem).records())
+            measures += item.asInteger(pfnPID) == 0 ? item.asFloat(pfnAmount) : 0;
+        others += job->model().table(ptnSummary).locate(pfnGrossRateTypeID, 1300).asFloat(pfnAmount);
+        for (const WLXRecord& row : job->model().table(ptnDayWork).records())
+            dayWork += row.asFloat(pfnAmount);
+    }
+    ASSERT_GT(measures, 0);
+    ASSERT_GT(dayWork, 0);
+    const auto money = [](double amount) { return QLocale(QLocale::Chinese).toString(amount, 'f', 2); };
+    QStringList shown;
+    for (const QLabel* label : window.statusBar()->findChildren<QLabel*>())
+        shown << label->text();
+    const QString status = shown.join(' ');
+    EXPECT_THAT(status.toStdString(), testing::HasSubstr(("措施项目：" + money(measures)).toStdString()));
+    EXPECT_THAT(status.toStdString(), testing::HasSubstr(("其他项目：" + money(others)).toStdString()));
+    EXPECT_THAT(status.toStdString(), testing::HasSubstr(("计日工：" + money(dayWork)).toStdString()));
 }

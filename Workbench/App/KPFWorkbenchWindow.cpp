@@ -1,6 +1,7 @@
 #include "Workbench/App/KPFWorkbenchWindow.h"
 
 #include "Host/Features/EBid/KPFEBiddingImport.h"
+#include "Host/Features/Fees/KPFBidCostAnalysis.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/Project/KPFProject.h"
 #include "Host/Screens/Bid/KPFEBiddingExport.h"
@@ -273,8 +274,12 @@ void KPFWorkbenchWindow::updateStatus()
         QStringList texts;
         if (IKPFJobService* job = m_bidWindow ? m_bidWindow->currentJob() : nullptr)
             texts = KPFStatusBarUtils::jobInfo(*job);
-        if (m_bid)
-            texts << "工程造价：" + QLocale(QLocale::Chinese).toString(m_bid->total(), 'f', 2) + " 元";
+        if (m_bid) {
+            const auto money = [](double amount) { return QLocale(QLocale::Chinese).toString(amount, 'f', 2); };
+            const KPFBidCostAnalysis::Parts parts = KPFBidCostAnalysis(*m_bid).parts();
+            texts << "措施项目：" + money(parts.measures) << "其他项目：" + money(parts.otherItems)
+                  << "计日工：" + money(parts.dayWork) << "工程造价：" + money(m_bid->total()) + " 元";
+        }
         m_total->setText(texts.join("    "));
     } catch (const KPFException& failure) {
         m_total->setText("工程造价无法计算：" + failure.message());

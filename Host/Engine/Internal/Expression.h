@@ -26,6 +26,10 @@ struct Scope
     Layout* outer = nullptr;
     /// Names of variables and functions that the host has not registered yet are let pass, as when a file is opened.
     bool isAhead = false;
+    /// The closures are kept, as a formula's are, so a total that is the same for every record may be kept with them.
+    /// A filter or statement worked out once and dropped keeps none: letting go of one would mark stale whatever read
+    /// it.
+    bool isKept = false;
 };
 
 using Closure = std::function<WLXValue(const Context&)>;

@@ -11,10 +11,24 @@ Result& Graph::newResult(Dependents& output)
     return result;
 }
 
-void Graph::release(Reader& reader)
+void Graph::release(Computation& outsider)
 {
-    invalidate(reader);
-    m_readers.erase(&reader);
+    invalidate(outsider);
+    m_outsiders.erase(&outsider);
+}
+
+void Graph::retire(std::unique_ptr<SharedResult> result)
+{
+    if (isComputing())
+        m_retired.push_back(std::move(result));
+    else
+        release(*result);
+}
+
+void Graph::releaseRetired()
+{
+    for (const auto& result : std::exchange(m_retired, {}))
+        release(*result);
 }
 
 void Graph::invalidate(Computation& computation)
@@ -28,8 +42,8 @@ void Graph::invalidateAll()
 {
     for (Result& result : m_results)
         invalidate(result);
-    for (Reader* reader : m_readers)
-        invalidate(*reader);
+    for (Computation* outsider : m_outsiders)
+        invalidate(*outsider);
 
     // Every link is free now. Handing them out in memory order again keeps the next full calculation fast.
     m_freeLinks = nullptr;

@@ -3,6 +3,7 @@
 #include "Host/Engine/WLXValue.h"
 
 #include <deque>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -42,10 +43,18 @@ struct Result : Computation
     WLXValue value;
 };
 
-/// A computation outside the tables, such as a view.
+/// A computation outside the tables, such as a view. Its owner hands it to `Graph::adopt` and takes it back with
+/// `Graph::release`.
 struct Reader : Computation
 {
     Reader() { output = &dependents; }
+    Dependents dependents;
+};
+
+/// A value that belongs to no cell, such as a table's total, kept for whoever asks next. Adopted like a reader.
+struct SharedResult : Result
+{
+    SharedResult() { output = &dependents; }
     Dependents dependents;
 };
 
@@ -55,8 +64,11 @@ class Graph
 {
 public:
     Result& newResult(Dependents& output);
-    void adopt(Reader& reader) { m_readers.insert(&reader); }
-    void release(Reader& reader);
+    void adopt(Computation& outsider) { m_outsiders.insert(&outsider); }
+    void release(Computation& outsider);
+    /// Lets go of an adopted total whose formula is gone. While something is being worked out, what read the total may
+    /// be running still and must keep what it has read, so the total goes when the outermost computation is done.
+    void retire(std::unique_ptr<SharedResult> result);
 
     bool isComputing() const { return m_running != nullptr; }
 
@@ -98,6 +110,8 @@ private:
         {
             graph.m_running->state = outcome;
             graph.m_running = outer;
+            if (!outer && !graph.m_retired.empty())
+                graph.releaseRetired();
         }
 
         Graph& graph;
@@ -108,13 +122,15 @@ private:
     void link(Dependents& source);
     void unlinkInputs(Computation& computation);
     void invalidateReaders(Dependents& source);
+    void releaseRetired();
 
     Computation* m_running = nullptr;
     std::deque<Result> m_results;
-    std::unordered_set<Reader*> m_readers;
+    std::unordered_set<Computation*> m_outsiders;
     std::deque<Link> m_links;
     Link* m_freeLinks = nullptr;
     std::vector<Dependents*> m_pending;
+    std::vector<std::unique_ptr<SharedResult>> m_retired;
 };
 
 } // namespace wlx

@@ -115,6 +115,25 @@ Closure once(Closure closure)
     };
 }
 
+/// A total whose filter does not name the outer record is the same for every record that asks for it, so it is kept
+/// until one of the rows it read changes, like a calculated cell.
+Closure shared(Closure closure, Graph& graph)
+{
+    const auto retire = [&graph](SharedResult* result) { graph.retire(std::unique_ptr<SharedResult>(result)); };
+    std::shared_ptr<SharedResult> kept(new SharedResult, retire);
+    graph.adopt(*kept);
+    return [closure = std::move(closure), &graph, kept = std::move(kept)](const Context& context) -> WLXValue {
+        SharedResult& result = *kept;
+        graph.track(result.dependents);
+        if (result.state == Computation::State::Current)
+            return result.value;
+        if (result.state == Computation::State::Running)
+            throw WLXGraphCircularRefException("循环引用：一个合计的计算用到了它自己。");
+        graph.run(result, [&] { result.value = closure(context); });
+        return result.value;
+    };
+}
+
 Closure aggregate(Aggregate kind, Table& table, Column& column, Filter filter)
 {
     if (kind == Aggregate::First && filter.conditions.empty()) {
@@ -431,9 +450,10 @@ private:
         Term term = leaf({}, false);
         Filter filter;
         if (m_lexer.take(u"[") && !m_lexer.take(u"]")) {
-            Term condition = Parser(m_lexer, {m_scope.model, &table->layout, m_scope.layout, m_scope.isAhead},
-                                    Reading::Filter, m_nesting, m_macro)
-                                 .expression();
+            Term condition =
+                Parser(m_lexer, {m_scope.model, &table->layout, m_scope.layout, m_scope.isAhead, m_scope.isKept},
+                       Reading::Filter, m_nesting, m_macro)
+                    .expression();
             measure(term, condition);
             term.readsRow = condition.readsOuter;
             filter.conditions = condition.takeConditions();
@@ -445,6 +465,8 @@ private:
                 m_lexer.expectWord(u"Sum");
         }
         term.closure = aggregate(kind, *table, field, std::move(filter));
+        if (m_scope.isKept && !term.readsRow && kind != Aggregate::First)
+            term.closure = shared(std::move(term.closure), table->model.graph);
         if (m_reading == Reading::Filter && !term.readsRow)
             term.closure = once(std::move(term.closure));
         return term;
@@ -567,7 +589,7 @@ void checkFormula(const QString& text, Layout& layout)
 Program::Program(const QString& text, Layout& layout) : m_model(layout.model), m_start{text}
 {
     Lexer lexer(text);
-    Term term = Parser(lexer, {&layout.model, &layout}, Parser::Reading::Value).expression();
+    Term term = Parser(lexer, {&layout.model, &layout, nullptr, false, true}, Parser::Reading::Value).expression();
     lexer.expectEnd();
     m_closure = term.takeClosure();
     m_height = term.height + 1;

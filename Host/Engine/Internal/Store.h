@@ -170,6 +170,12 @@ class Model : public std::enable_shared_from_this<Model>
 public:
     enum class Bracket { Update, Transaction };
 
+    Model() = default;
+    Model(const Model&) = delete;
+    Model& operator=(const Model&) = delete;
+    /// The totals that formulas keep go with their layouts, some before the cells they read: nothing may link them.
+    ~Model() { graph.invalidateAll(); }
+
     template<class PublicHandle, class Part>
     PublicHandle handle(Part* part)
     {

@@ -41,6 +41,8 @@ WLXModel KPFBidCostAnalysis::build() const
         fields << amount + ": float";
     const WLXTable rows = model.addTable(ptnBidCostAnalysis, fields);
     for (const IKPFJobService* job : m_bid.jobs()) {
+        if (m_building && job->bidNode().asInteger(pfnPID) != m_building.id())
+            continue;
         rows.appendNew({{pfnNodeName, job->bidNode().value(pfnNodeName)},
                         {pfnTradeName, mainTradeName(*job)},
                         {"WorksAmount", lineAmount(*job, kWorksLine)},
@@ -69,6 +71,38 @@ WLXModel KPFBidCostAnalysis::build() const
                 sum += row.asBoolean(pfnIsTradeTotal) ? 0 : row.asFloat(amount);
             total.setAsFloat(amount, sum);
         }
+    }
+    return model;
+}
+
+KPFBidCostAnalysis::Parts KPFBidCostAnalysis::parts() const
+{
+    Parts parts;
+    for (const IKPFJobService* job : m_bid.jobs()) {
+        if (m_building && job->bidNode().asInteger(pfnPID) != m_building.id())
+            continue;
+        const WLXRecord option = job->model().table(ptnOption)[0];
+        parts.measures += option.evaluate("措施项目合计").asFloat();
+        parts.otherItems += lineAmount(*job, kOtherItemsLine);
+        parts.dayWork += option.evaluate("计日工").asFloat();
+    }
+    return parts;
+}
+
+WLXModel buildJobCostAnalysis(const IKPFJobService* job)
+{
+    const WLXModel model = WLXModel::create();
+    const WLXTable rows =
+        model.addTable(ptnJobCostAnalysis, {"Code: text", "Description: text", "Amount: float", "Share: float"});
+    if (!job)
+        return model;
+    const double total = job->total();
+    for (const WLXRecord& line : job->model().table(ptnSummary).records()) {
+        const double amount = line.asFloat(pfnAmount);
+        rows.appendNew({{pfnCode, line.value(pfnCode)},
+                        {pfnDescription, line.value(pfnDescription)},
+                        {pfnAmount, amount},
+                        {pfnShare, sameValue(total, 0) ? 0.0 : amount / total * 100}});
     }
     return model;
 }

@@ -19,7 +19,7 @@ std::vector<const INormDB*> searchOrder(const IKPFJobService& job)
     return normDBs;
 }
 
-WLXRecord queryNorm(IKPFNormItemSmartInputPlugin& plugin, const INormDB& normDB, const QString& typed)
+std::vector<WLXRecord> queryNorms(IKPFNormItemSmartInputPlugin& plugin, const INormDB& normDB, const QString& typed)
 {
     QString prefix;
     QString chapter;
@@ -29,7 +29,7 @@ WLXRecord queryNorm(IKPFNormItemSmartInputPlugin& plugin, const INormDB& normDB,
         std::vector<WLXRecord> hits(found.begin(), found.end());
         plugin.call(&IKPFCustomizeQueriedNormItemsPlugin::doCustomizeQueriedNormItems, hits);
         if (!hits.empty())
-            return hits.front();
+            return hits;
     }
     return {};
 }
@@ -67,16 +67,32 @@ void IKPFNormItemService::setUsage(const WLXRecord& detail, double usage)
     detail.setAsFloat(pfnUsage, fRound(usage, KPFSharePrecisionUtils::getPrecision(m_job.model(), pfnUsage)));
 }
 
-void IKPFNormItemSmartInput::fillByCode(const WLXRecord& normItem, const QString& code)
+std::vector<KPFNormCandidate> IKPFNormItemSmartInput::candidates(const QString& code)
 {
+    return find(code, false);
+}
+
+std::vector<KPFNormCandidate> IKPFNormItemSmartInput::find(const QString& code, bool firstOnly)
+{
+    std::vector<KPFNormCandidate> found;
     for (const INormDB* normDB : searchOrder(m_job)) {
-        if (const WLXRecord norm =
-                queryNorm(m_job.plugin<IKPFNormItemSmartInputPlugin>(), *normDB, code.trimmed().toUpper())) {
-            fill(normItem, *normDB, norm);
-            return;
+        for (const WLXRecord& norm :
+             queryNorms(m_job.plugin<IKPFNormItemSmartInputPlugin>(), *normDB, code.trimmed().toUpper())) {
+            found.push_back({normDB, norm});
+            if (firstOnly)
+                return found;
         }
     }
-    throw KPFException(QString("定额库中没有子目“%1”。").arg(code));
+    return found;
+}
+
+void IKPFNormItemSmartInput::fillByCode(const WLXRecord& normItem, const QString& code)
+{
+    // The books after the first that has the code are not searched.
+    const std::vector<KPFNormCandidate> found = find(code, true);
+    if (found.empty())
+        throw KPFException(QString("定额库中没有子目“%1”。").arg(code));
+    fill(normItem, *found.front().normDB, found.front().norm);
 }
 
 void IKPFNormItemSmartInput::enterCode(const WLXRecord& normItem, const QString& typed)

@@ -32,11 +32,21 @@ class IKPFNormItemSmartInputPlugin
                           IKPFCustomizeQueriedNormItemsPlugin>
 {};
 
+/// A norm that a typed code finds, and the database it stands in.
+struct KPFNormCandidate
+{
+    const INormDB* normDB;
+    WLXRecord norm;
+};
+
 /// Fills norm items from the norm library.
 class IKPFNormItemSmartInput
 {
 public:
     explicit IKPFNormItemSmartInput(IKPFJobService& job) : m_job(job) {}
+
+    /// Every norm that the code finds, the job's main database first; `fillByCode` takes the first.
+    std::vector<KPFNormCandidate> candidates(const QString& code);
 
     /// Looks in the job's main database first, then in the others of its series. An unknown code throws a KPFException
     /// and changes nothing. The item must stand in its table.
@@ -47,5 +57,7 @@ public:
     void fill(const WLXRecord& normItem, const INormDB& normDB, const WLXRecord& norm);
 
 private:
+    std::vector<KPFNormCandidate> find(const QString& code, bool firstOnly);
+
     IKPFJobService& m_job;
 };

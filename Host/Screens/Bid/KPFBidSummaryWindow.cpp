@@ -74,19 +74,26 @@ private:
     WLXModel m_model;
 };
 
+/// The figures as the unit projects have them when the page is shown. Of a building, only its own unit projects.
 class KPFBidCostAnalysisGridFrame : public KPFGridFrame
 {
+public:
+    explicit KPFBidCostAnalysisGridFrame(const WLXRecord& building = {}) : m_building(building) {}
+
 protected:
     std::vector<WLXView> createViews() override
     {
-        m_model = KPFBidCostAnalysis(*getBidService()).build();
+        m_model = analysis().build();
         return {m_model.table(ptnBidCostAnalysis).createView()};
     }
-    QString getGridSettingFileName() override { return KPFBidCostAnalysis(*getBidService()).gridSettingFile(); }
+    QString getGridSettingFileName() override { return analysis().gridSettingFile(); }
+    void doActivate() override { recreateViews(); }
 
     void createActions(IZKRActionContainer* actions) override
     {
         KPFGridFrame::createActions(actions);
+        if (m_building)
+            return;
         actions->add(actUnifiedRatios, "统一设置费率", ":/HostIcons/LoadTemplate.png")->setWork(this, [this] {
             KPFUnifiedRatioForm form(this, uiService(), *getBidService());
             if (KPFCustomTitleDialog::run(form, this))
@@ -102,6 +109,9 @@ protected:
     }
 
 private:
+    KPFBidCostAnalysis analysis() const { return KPFBidCostAnalysis(*getBidService(), m_building); }
+
+    const WLXRecord m_building;
     WLXModel m_model;
 };
 
@@ -132,9 +142,33 @@ protected:
     }
 };
 
+class KPFBuildingSummaryFrame : public ZKRFrame
+{
+public:
+    explicit KPFBuildingSummaryFrame(const WLXRecord& building) : m_building(building) {}
+
+protected:
+    void createFrameLayout(QBoxLayout* layout) override
+    {
+        auto* analysis = new KPFBidCostAnalysisGridFrame(m_building);
+        analysis->init(this, uiService(), getFrameURL(), fnBuildingCostAnalysisGridFrame);
+        layout->addWidget(analysis);
+    }
+
+private:
+    const WLXRecord m_building;
+};
+
 } // namespace
 
 KPFBidSummaryWindow::KPFBidSummaryWindow(IKPFBidService& bid, IZKRUIPluginFacade* region) : IKPFBidSumUIService(bid)
 {
     open(region, std::make_unique<KPFBidSummaryFrame>(), fnBidSum);
+}
+
+KPFBuildingSummaryWindow::KPFBuildingSummaryWindow(IKPFBidService& bid, const WLXRecord& building,
+                                                   IZKRUIPluginFacade* region)
+    : IKPFBuildingSumUIService(bid)
+{
+    open(region, std::make_unique<KPFBuildingSummaryFrame>(building), fnBuildingSum);
 }

@@ -46,6 +46,17 @@ public:
         return *m_summary;
     }
 
+    /// Opened on first use.
+    KPFBuildingSummaryWindow& buildingWindowOf(const WLXRecord& building)
+    {
+        std::unique_ptr<KPFBuildingSummaryWindow>& window = m_buildingWindows[building.id()];
+        if (!window) {
+            window = std::make_unique<KPFBuildingSummaryWindow>(*getBidService(), building, m_region);
+            m_pages->addWidget(window->rootFrame());
+        }
+        return *window;
+    }
+
     KPFGridFrame& tree() const { return *m_tree; }
 
 protected:
@@ -77,6 +88,8 @@ private:
         m_pages->setCurrentIndex(0);
         if (node && NodeType(node.asInteger(pfnNodeType)) == NodeType::Bid)
             m_pages->setCurrentWidget(summary().rootFrame());
+        else if (node && NodeType(node.asInteger(pfnNodeType)) == NodeType::Building)
+            m_pages->setCurrentWidget(buildingWindowOf(node).rootFrame());
         else if (IKPFJobService* job = node ? getBidService()->job(node.id()) : nullptr)
             m_pages->setCurrentWidget(windowOf(*job).rootFrame());
     }
@@ -86,6 +99,7 @@ private:
     QStackedWidget* m_pages = nullptr;
     std::map<const IKPFJobService*, std::unique_ptr<KPFJobWindow>> m_jobWindows;
     std::unique_ptr<KPFBidSummaryWindow> m_summary;
+    std::map<qint64, std::unique_ptr<KPFBuildingSummaryWindow>> m_buildingWindows;
 };
 
 } // namespace
@@ -114,5 +128,13 @@ KPFBidSummaryWindow& KPFBidWindow::showSummary()
     auto& frame = static_cast<KPFBidFrame&>(*rootFrame());
     KPFBidSummaryWindow& window = frame.summary();
     frame.tree().getGrid()->setCurrentRecord(static_cast<IKPFBidService*>(getService())->rootNode());
+    return window;
+}
+
+KPFBuildingSummaryWindow& KPFBidWindow::showBuilding(const WLXRecord& building)
+{
+    auto& frame = static_cast<KPFBidFrame&>(*rootFrame());
+    KPFBuildingSummaryWindow& window = frame.buildingWindowOf(building);
+    frame.tree().getGrid()->setCurrentRecord(building);
     return window;
 }

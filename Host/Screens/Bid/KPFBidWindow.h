@@ -16,4 +16,6 @@ public:
     KPFBidSummaryWindow& showSummary();
     /// The unit project chosen in the tree; null for the bid or a building.
     IKPFJobService* currentJob() const;
+    /// Chooses a building in the tree.
+    KPFBuildingSummaryWindow& showBuilding(const WLXRecord& building);
 };

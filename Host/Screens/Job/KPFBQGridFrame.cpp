@@ -4,6 +4,7 @@
 #include "Host/Features/Items/KPFItemTables.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Options/KPFOptionService.h"
+#include "Host/Screens/Job/KPFConfirmNormItemForm.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ public:
         }
         if (!cell.isTable(ptnNormItem) || !cell.isField(pfnCode))
             return;
-        m_job.service<IKPFNormItemSmartInput>().enterCode(cell.record, value.toString());
+        enterNormCode(uiService(), m_job, cell.record, value.toString(), getOwnerGrid());
         handled = true;
     }
 

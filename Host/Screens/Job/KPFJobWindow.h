@@ -2,6 +2,9 @@
 
 #include "Host/UI/ZKRUIService.h"
 
+/// The automatic update of the main items' quantities, which this host does not offer; a region may hide it.
+inline constexpr char actAutoUpdateFWQQuantity[] = "AutoUpdateFWQQuantity";
+
 /// The window of a unit project, with one tab for each of its pages.
 class KPFJobWindow : public IKPFJobUIService
 {

@@ -4,6 +4,7 @@
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Screens/Conversion/KPFResBatchConvForm.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
+#include "Host/Screens/Job/KPFConfirmNormItemForm.h"
 #include "Host/Screens/Job/KPFOverHighForm.h"
 #include "Host/UI/ZKRFrameExtension.h"
 
@@ -63,7 +64,7 @@ public:
     {
         if (!cell.isTable(ptnCSXMNormItem) || !cell.isField(pfnCode))
             return;
-        m_job.service<IKPFNormItemSmartInput>().enterCode(cell.record, value.toString());
+        enterNormCode(uiService(), m_job, cell.record, value.toString(), getOwnerGrid());
         handled = true;
     }
 

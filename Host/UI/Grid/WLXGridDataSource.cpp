@@ -496,9 +496,20 @@ QVariant WLXGridDataSource::displayValue(const WLXGridCell& cell) const
         value = choice ? choice.asString(pfnDescription) : QString();
     } else if (cell.field) {
         value = cell.field.value().toVariant();
+        value = listedText(cell, value);
     }
     m_listeners.ask(&Handler::onQueryCellValue, cell, value);
     return value;
+}
+
+QVariant WLXGridDataSource::listedText(const WLXGridCell& cell, const QVariant& stored) const
+{
+    // A list of its own pairs a stored value with the text that the user picked.
+    if (isChoice(cell.field) || editStyle(cell) != ZKREditStyle::DropDownList)
+        return stored;
+    const DropDownList list = dropDownList(cell);
+    const int index = list.values.indexOf(stored.toString());
+    return index >= 0 && index < list.items.size() ? QVariant(list.items.at(index)) : stored;
 }
 
 QString WLXGridDataSource::displayText(const WLXGridCell& cell) const

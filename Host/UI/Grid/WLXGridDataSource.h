@@ -95,6 +95,8 @@ private:
 
     QVariant cellData(const WLXGridCell& cell, int role) const;
     QVariant displayValue(const WLXGridCell& cell) const;
+    /// The text of the drop-down entry whose value the cell stores, else the stored value.
+    QVariant listedText(const WLXGridCell& cell, const QVariant& stored) const;
     QString displayText(const WLXGridCell& cell) const;
     QVariant editValue(const WLXGridCell& cell) const;
     QVariant attribute(const WLXGridCell& cell, int role) const;

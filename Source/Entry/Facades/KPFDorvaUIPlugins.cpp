@@ -1,8 +1,10 @@
 #include "Source/Entry/Facades/KPFDorvaUIPlugins.h"
 
 #include "Host/Base/KPFFiles.h"
+#include "Host/Screens/Job/KPFConfirmNormItemForm.h"
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Source/Bid/Screens/KPFDorvaBidProjectInfoGrid.h"
+#include "Source/Bid/Screens/KPFDorvaBidSumExtensions.h"
 #include "Source/Conversion/Batch/KPFDorvaResBatchConv.h"
 #include "Source/CostRatio/Catalog/KPFDorvaRateDetailGrids.h"
 #include "Source/CostRatio/Conditions/KPFDorvaBidCostConditionGrid.h"
@@ -12,6 +14,7 @@
 #include "Source/Entry/Options/KPFDorvaOptionPages.h"
 #include "Source/Job/Features/KPFDorvaTitleSpecFrame.h"
 #include "Source/Job/KPFDorvaFBFXGridFrameExtension.h"
+#include "Source/Job/KPFDorvaJobScreenExtensions.h"
 #include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtension.h"
 #include "Source/Job/Others/KPFDorvaOtherItemsExtensions.h"
 #include "Source/Resource/Grids/KPFDorvaResourceGrids.h"
@@ -68,6 +71,7 @@ void KPFDorvaJobUIPlugin::registerExtensions()
     add<KPFDorvaDayWorkGridFrameExtension>(JobURL::dayWorkGridFrameFrameURL());
     add<KPFDorvaCSXMGridFrameExtension>(JobURL::measureGridFrameURL());
     add<KPFDorvaMeasureSlaveGroupFrameExtension>(JobURL::measureSlaveGroupFrameURL());
+    add<KPFDorvaJobWorkSpaceFrameExtension>(JobURL::jobWorkSpaceFrameURL());
     for (const QString& url :
          {JobURL::bqQuantityDetailFrameURL(), JobURL::measureRateDetailGridFrameURL(), JobURL::measureGridFrameURL(),
           JobURL::summaryGridFrameURL(), JobURL::bqRateDetailGridFrameURL()})
@@ -99,7 +103,13 @@ void KPFDorvaJobUIPlugin::registerExtensions()
     add<KPFDorvaCostRatioGridFrameExtension>(JobURL::jobCostRatioGridFrameURL());
     add<KPFDorvaCostConditionGridFrameExtension>(JobURL::jobCostConditionGridFrameURL());
     add<KPFDorvaBaseMeasureGroupFrameExtension>(JobURL::measureModuleGroupFrameURL());
+    add<KPFDorvaCostAnalysisGridFrameExtension>(JobURL::jobCostAnalysisGridFrameMasterURL());
+    add<KPFDorvaProjectInfoGroupFrameExtension>(
+        KPFURLUtils::connectURL({JobURL::jobProjectInfoModuleFrameURL(), fnMaster}));
+    add<KPFDorvaProjectInfoGroupFrameExtension>(JobURL::jobProjectCharacterGridFrameURL());
+    add<KPFDorvaProjectInfoGroupFrameExtension>(JobURL::jobEditPrefaceGridFrameURL());
     add<KPFDorvaOverallServiceCostGridFrameExtension>(JobURL::overallServiceCostGridFrameURL());
+    add<KPFDorvaConfirmNormItemFrameExtension>(KPFURLUtils::connectURL({fnJob, fnConfirmNormItemFrame}));
 }
 
 void KPFDorvaBidUIPlugin::registerExtensions()
@@ -110,12 +120,17 @@ void KPFDorvaBidUIPlugin::registerExtensions()
 
 void KPFDorvaBidSumUIPlugin::registerExtensions()
 {
+    add<KPFDorvaBidSumWorkSpaceFrameExtension>(KPFBidFrameURLUtils::bidSumWorkSpaceFrameURL());
     add<KPFDorvaBidCostConditionGridFrameExtension>(KPFBidFrameURLUtils::bidCostConditionGridFrameURL());
+    add<KPFDorvaBidCostAnalysisGridFrameExtension>(KPFBidFrameURLUtils::bidCostAnalysisGridFrameURL());
     add<KPFDorvaBidProjectInfoGridFrameExtension>(KPFBidFrameURLUtils::bidProjectInfoGridFrameURL());
     add<KPFDorvaBidProjectInfoGridFrameExtension>(KPFBidFrameURLUtils::ebiddingBidProjectInfoGridFrameURL());
 }
 
-void KPFDorvaBuildingUIPlugin::registerExtensions() {}
+void KPFDorvaBuildingUIPlugin::registerExtensions()
+{
+    add<KPFDorvaBidCostAnalysisGridFrameExtension>(KPFBidFrameURLUtils::buildingCostAnalysisGridFrameURL());
+}
 
 void KPFDorvaMergedBidEditorUIPlugin::registerExtensions()
 {

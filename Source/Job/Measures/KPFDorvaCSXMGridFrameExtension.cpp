@@ -2,6 +2,7 @@
 
 #include "Host/Features/Options/KPFOptionKeys.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
+#include "Host/Screens/Measures/KPFMeasurePage.h"
 #include "Source/Job/KPFDorvaFBFXGridFrameExtension.h"
 #include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtensionHandler.h"
 #include "Source/VerticalTransport/KPFDorvaBatchSetForms.h"
@@ -282,4 +283,25 @@ QVariant KPFDorvaBaseMeasureGroupFrameExtension::queryOption(const QString& key,
     if (sameText(key, joIsNeedQuickQueryFrame) && KPFDorvaUtils::is2018SeriesID(m_job))
         return false;
     return {};
+}
+
+void KPFDorvaCSXMGridFrameExtension::activeEvent()
+{
+    tellQuickQueryTab(c_sHideQuickQueryTab);
+}
+
+void KPFDorvaCSXMGridFrameExtension::deactiveEvent()
+{
+    tellQuickQueryTab(c_sDisableQuickQueryTab);
+}
+
+void KPFDorvaCSXMGridFrameExtension::tellQuickQueryTab(const QString& message) const
+{
+    if (!Utils::is2018SeriesID(m_job))
+        return;
+    auto* window = dynamic_cast<IKPFJobUIService*>(uiService());
+    if (ZKRFrame* frame = window ? window->rootFrame() : nullptr) {
+        bool handled = false;
+        frame->broadcast(message, handled, -1, -1);
+    }
 }

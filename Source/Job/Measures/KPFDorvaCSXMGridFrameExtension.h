@@ -20,6 +20,8 @@ public:
     void updateActionState(IZKRActionContainer* actions) override;
     void customizeGridSetting(WLXGridSetting* setting) override;
     void customizeClipboard(IKPFClipboard* clipboard) override;
+    void activeEvent() override;
+    void deactiveEvent() override;
 
 protected:
     std::unique_ptr<ZKRGridEventHandler> createHandler() override;
@@ -35,6 +37,8 @@ private:
     void setInsertActionState(IZKRActionContainer* actions);
     void setPasteActionState(IZKRActionContainer* actions);
     void onBatchSetAvgOverHighFilterType();
+    /// Tells the unit project's window, under the 2018 rules, what becomes of the quick-query page.
+    void tellQuickQueryTab(const QString& message) const;
 
     bool isStandardEsti() const { return m_job->jobMode() == JobMode::StandardEsti; }
 

@@ -1,5 +1,6 @@
 #include "Source/Job/Others/KPFDorvaOtherItemsExtensions.h"
 
+#include "Host/Base/KPFFiles.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtensionHandler.h"
@@ -96,4 +97,14 @@ void KPFDorvaOtherGroupFrameExtension::customFrameFactory(IZKRFrameFactories* fa
 void KPFDorvaNoAddCostGridFrameExtension::customizeToolBar(IZKRToolBar* toolBar)
 {
     hideAddCost(toolBar);
+}
+
+void KPFDorvaConfirmNormItemFrameExtension::getCustomizeGridSettingFileName(QString& fileName)
+{
+    if (!Utils::is06SeriesBQEstiAVTTaxMethod(m_job))
+        return;
+    const QString candidate =
+        KPFInstallPathUtils::getRegionWLFPath(m_job->context()) + "Job\\Common\\SmartInput\\Job_ConfirmNormItem06.WLF";
+    if (fileExists(candidate))
+        fileName = candidate;
 }

@@ -113,3 +113,20 @@ class KPF_DORVA_EXPORT KPFDorvaOverallServiceCostGridFrameExtension : public KPF
 public:
     using KPFDorvaNoAddCostGridFrameExtension::KPFDorvaNoAddCostGridFrameExtension;
 };
+
+/// Smart input's choice among the norms of one code, with the 2006 VAT columns where a BQ estimate has them.
+class KPF_DORVA_EXPORT KPFDorvaConfirmNormItemFrameExtension : public KPFGridFrameExtension
+{
+    Q_OBJECT
+
+public:
+    explicit KPFDorvaConfirmNormItemFrameExtension(IZKRUIService* uiService)
+        : KPFGridFrameExtension(uiService), m_job(getJobService())
+    {
+    }
+
+    void getCustomizeGridSettingFileName(QString& fileName) override;
+
+private:
+    IKPFJobService* const m_job;
+};
