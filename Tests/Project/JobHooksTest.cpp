@@ -1,6 +1,7 @@
 // The job project's hooks, asked through the host's lists the way its features ask them.
 
 #include "Host/Features/Job/KPFJobProjectService.h"
+#include "Source/Entry/Common/KPFDorvaNormDBs.h"
 #include "Tests/Support/TestProject.h"
 
 using testing::ElementsAre;
@@ -396,4 +397,44 @@ TEST(JobProject, TheDustControlPageOpensItsDialogOnArrival)
     }
     EXPECT_EQ(opened, 2) << "once on each arrival, not again while the page stays current";
     EXPECT_EQ(preview.refreshes, 2);
+
+    // The sheet asks in every copy of the full product, and never in the basic one.
+    TestProject owner{Options(NormDB::Building2018).with(ProductRole::Owner)};
+    owner.prompt.willRun([&](QDialog& dialog) {
+        ++opened;
+        press(dialog, "取消");
+    });
+    ask(owner.job, &IKPFJobAfterGetCurrRecordPlugin::doAfterGetCurrRecord, dust, nullptr, &preview, &preview);
+    EXPECT_EQ(opened, 3);
+    owner.job.context().setProductEdition(ProductEdition::Basic);
+    ask(owner.job, &IKPFJobAfterGetCurrRecordPlugin::doAfterGetCurrRecord, other, nullptr, &preview, &preview);
+    ask(owner.job, &IKPFJobAfterGetCurrRecordPlugin::doAfterGetCurrRecord, dust, nullptr, &preview, &preview);
+    EXPECT_EQ(opened, 3);
+}
+
+TEST(JobProject, TheAdjustableMaterialPageChoosesTheOwnersListOnArrival)
+{
+    const auto listedOnArrival = [](const KPFProjectOptions& options) {
+        TestProject p{options};
+        p.bid->bidOption().setAsBoolean(pfnIsImportBidFile, true);
+        p.add.resource("S", CostType::Material, 100);
+        p.add.resource("C", CostType::Material, 50);
+        p.add.bqItem("010101001001", 10);
+        p.add.customNormItem("B-1");
+        p.add.detail("S", 1);
+        p.add.detail("C", 2);
+        const WLXTable params = p.table("AdjustableEvaluationMaterialParam");
+        params.locate("QueryStyle", 1).setAsBoolean("Selected", true);
+        params.locate("QueryStyle", 1).setAsFloat("Parameter", 1);
+        const WLXTable reports = WLXModel::create().addTable("Report", {"Description: text", "ReportFolderID: int"});
+        const WLXRecord sheet =
+            reports.appendNew({{pfnDescription, "可调整价差人工和主要材料一览表"}, {pfnReportFolderID, 3}});
+        Preview preview;
+        ask(p.job, &IKPFJobAfterGetCurrRecordPlugin::doAfterGetCurrRecord, sheet, nullptr, &preview, &preview);
+        return p.table("AdjustableEvaluationMaterial").recordCount();
+    };
+    const KPFProjectOptions newInterface = Options(NormDB::Building2018).underStandard(c_s18NewInterface2021);
+    EXPECT_EQ(listedOnArrival(KPFProjectOptions(newInterface).with(ProductRole::Owner)), 1);
+    EXPECT_EQ(listedOnArrival(KPFProjectOptions(newInterface).with(ProductRole::Bidder)), 0);
+    EXPECT_EQ(listedOnArrival(Options(NormDB::Building2018).with(ProductRole::Owner)), 0);
 }

@@ -2,7 +2,9 @@
 // workbook, and report pages that open a dialog.
 
 #include "Source/CostRatio/Summary/KPFDorvaDustControlForm.h"
+#include "Source/Entry/Common/KPFDorvaNormDBs.h"
 #include "Source/ProjectHooks/Job/KPFDorvaJobHooks.h"
+#include "Source/Resource/Materials/KPFDorvaMaterialPages.h"
 
 namespace {
 
@@ -116,8 +118,10 @@ void KPFDorvaAfterGetCurrRecordPlugin::doAfterGetCurrRecord(const WLXRecord& rep
                                   .arg(report.asString(pfnDescription), report.asString(pfnReportFolderID))
                                   .arg(navigator->getNodeID())
                             : QString();
+    // Only the full product takes part in e-bidding, so only there do the sheets ask for their data.
     const bool arrived = !sameText(key, m_lastKey) && navigator->viewHasFocus() &&
-                         Utils::isEbiddingFile(Utils::getBidService(m_job)) && m_job->pricingMode() == PricingMode::BQ;
+                         m_job->context().productEdition() == ProductEdition::Full &&
+                         m_job->pricingMode() == PricingMode::BQ;
     m_lastKey = key;
     if (!arrived)
         return;
@@ -128,5 +132,13 @@ void KPFDorvaAfterGetCurrRecordPlugin::doAfterGetCurrRecord(const WLXRecord& rep
             frame->clearCache();
             frame->refreshReport(report);
         }
+    }
+    // The owner's list of materials open to price adjustment is chosen by the rules when its sheet is looked at, so
+    // that the sheet never shows a stale choice.
+    const IKPFBidService* bid = m_job->bid();
+    if (sameText(report.asString(pfnDescription), "可调整价差人工和主要材料一览表") && bid &&
+        sameText(bid->interfaceStandard(), c_s18NewInterface2021) && bid->productRole() == ProductRole::Owner) {
+        const WLXModel model = m_job->model();
+        autoSetAdjustableEvaluationMaterials(m_job, model, model.findTable("AdjustableEvaluationMaterialParam"));
     }
 }
