@@ -241,7 +241,7 @@ void applyAdjustableEvaluationMaterials(const WLXModel& model, const WLXRecordLi
     const WLXTable list = model.table(ptnAdjustable);
     // Cleared inside the update, so that a failure gives the old list back.
     WLXUpdateGuard update(model);
-    model.executeSQL(QString("delete from %1").arg(ptnAdjustable));
+    list.clear();
     QSet<int> listed;
     for (const WLXRecord& resource : records) {
         if (listed.contains(resource.id()))
