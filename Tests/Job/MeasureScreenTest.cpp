@@ -1,3 +1,4 @@
+#include "Host/Screens/Fees/KPFRateDetailFrames.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/Measures/KPFMeasureGridFrame.h"
 #include "Host/Screens/Measures/KPFMeasurePage.h"
@@ -394,4 +395,52 @@ TEST(MeasuresPage, QuickQueryPutsANormOfTheBookUnderTheCurrentMeasureItem)
     }
     EXPECT_FALSE(group->isPageEnabled(fnQuickQueryFrame));
     EXPECT_FALSE(group->isPageVisible(fnQuickQueryFrame));
+}
+
+TEST(MeasuresPage, RateDetailShowsTheFeeLinesOfNormPricedRowsAndTheFormulaOfAFormulaItem)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    const WLXRecord scaffold = p.add.measure("011701001001", 100, "综合脚手架", "m2");
+    const WLXRecord norm = p.add.customNormItem("B-1", "QDL");
+    p.add.resource("R-1", CostType::Labor, 12.5, "工日");
+    p.add.detail("R-1", 1);
+    const WLXRecord formulaItem = p.table(ptnCSXMMeasureItem).appendNew({{pfnDescription, "安全文明施工费"}});
+    p.table(ptnCSXMFormulaEstiItem)
+        .appendNew({{pfnMeasureItemID, formulaItem.id()},
+                    {pfnBaseAmount, "1000"},
+                    {pfnBaseAmountRemark, "一千元"},
+                    {pfnCostRatio, 3.5}});
+
+    KPFGridDriver measures = p.grid(JobURL::measureGridFrameURL());
+    const auto detailOf = [&](const WLXRecord& row) {
+        measures.select(measures.row(row));
+        return p.grid(JobURL::measureRateDetailGridFrameURL());
+    };
+
+    // The item and its norm item show the lines of the template that prices them, with their ratios.
+    const WLXRecord grossRate = KPFRateDetailGridFrame::grossRateOf(scaffold);
+    ASSERT_TRUE(grossRate);
+    const WLXRecordList lines = grossRate.asTable(pfnTempletDetail).createView().records();
+    ASSERT_FALSE(lines.isEmpty());
+    for (const WLXRecord& row : {scaffold, norm}) {
+        KPFGridDriver detail = detailOf(row);
+        ASSERT_EQ(detail.rowCount(), lines.count()) << row.table().fullName().toStdString();
+        for (int i = 0; i < lines.count(); ++i) {
+            EXPECT_EQ(detail.text(i, "名称"), lines[i].asString(pfnDescription));
+            EXPECT_EQ(detail.record(i), lines[i]);
+        }
+    }
+
+    // A formula item shows its base, ratio and amount: 1000 at 3.5 % is 35.00, and 40.00 once 4 is typed here.
+    KPFGridDriver detail = detailOf(formulaItem);
+    ASSERT_EQ(detail.rowCount(), 1);
+    EXPECT_EQ(detail.text(0, "计算基数"), "1000");
+    EXPECT_EQ(detail.text(0, "基数说明"), "一千元");
+    EXPECT_EQ(detail.text(0, "金额"), "35.00");
+    detail.type(0, "费率(%)", "4");
+    EXPECT_EQ(detail.text(0, "金额"), "40.00");
+    EXPECT_DOUBLE_EQ(formulaItem.asFloat(pfnAmount), 40);
+    detail.type(0, "费率(%)", "abc");
+    EXPECT_DOUBLE_EQ(formulaItem.asFloat(pfnAmount), 40);
+    EXPECT_THAT(p.prompt.takeMessages(), testing::SizeIs(1));
 }
