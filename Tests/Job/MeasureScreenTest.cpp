@@ -1,7 +1,9 @@
+#include "Host/Screens/Bid/KPFMergedBidEditorWindow.h"
 #include "Host/Screens/Fees/KPFRateDetailFrames.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/Measures/KPFMeasureGridFrame.h"
 #include "Host/Screens/Measures/KPFMeasurePage.h"
+#include "Host/Screens/Others/KPFOtherPages.h"
 #include "Source/CostRatio/Summary/KPFDorvaShortenDurationCostRatioForm.h"
 #include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtension.h"
 #include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtensionHandler.h"
@@ -443,4 +445,53 @@ TEST(MeasuresPage, RateDetailShowsTheFeeLinesOfNormPricedRowsAndTheFormulaOfAFor
     detail.type(0, "费率(%)", "abc");
     EXPECT_DOUBLE_EQ(formulaItem.asFloat(pfnAmount), 40);
     EXPECT_THAT(p.prompt.takeMessages(), testing::SizeIs(1));
+}
+
+TEST(MergedBidEditor, ShowsTheMeasuresAndOtherItemsOfEveryUnitProjectUnderTheRegionsExtensions)
+{
+    const Options estimate = Options(NormDB::Building2018).with(BQEstiStyle::Estimate2019);
+    TestProject p{estimate};
+    p.add.measure("011701001001", 100, "综合脚手架", "m2");
+    p.table(ptnOtherItem).appendNew({{pfnOtherItemTypeID, int(OtherItemType::OverallService)}});
+    IKPFJobService& garage =
+        p.bid->addUnitProject(p.bid->rootNode(), "车库", KPFProjectFactory::newJobModel(p.application, estimate));
+    KPFJobBuilder(garage).measure("011702001001", 20, "基础模板", "m2");
+    EXPECT_TRUE(KPFMergedBidEditorWindow::isOfferedFor(*p.bid));
+
+    using MergedURL = KPFMergeBidEditorFrameURLUtils;
+    KPFMergedBidEditorWindow window(*p.bid, p.application.uiFacade());
+    window.rootFrame()->resize(900, 600);
+    window.rootFrame()->show();
+    settle();
+
+    auto* measureFrame = window.getFrameByURL<ZKRGridFrame>(MergedURL::mergedBidEditorMeasureGridFrameURL());
+    ASSERT_TRUE(measureFrame);
+    ASSERT_TRUE(dynamic_cast<KPFDorva19BQCSXMGridFrameExtension*>(measureFrame->getFrameExtension()));
+    EXPECT_EQ(measureFrame->getFrameExtension()->queryOption(QString(c_sHideAddiCostAction).toLower(), {}), true);
+    KPFGridDriver measures = KPFGridDriver::at(window, MergedURL::mergedBidEditorMeasureGridFrameURL());
+    EXPECT_GE(measures.row("综合脚手架"), 0);
+    EXPECT_GE(measures.row("基础模板"), 0) << "the second unit project's measure";
+
+    // Without a unit project behind the window, the region leaves a typed ratio as entered; the unit project's own
+    // page rounds it.
+    auto* otherFrame = window.getFrameByURL<ZKRGridFrame>(MergedURL::mergedBidEditorOtherGridFrameURL());
+    ASSERT_TRUE(otherFrame);
+    ASSERT_TRUE(dynamic_cast<KPFDorvaOtherGridFrameExtension*>(otherFrame->getFrameExtension()));
+    KPFGridDriver others = KPFGridDriver::at(window, MergedURL::mergedBidEditorOtherGridFrameURL());
+    ASSERT_EQ(others.rowCount(), 1);
+    others.type(0, cidCostRatio, "1.12345678");
+    EXPECT_DOUBLE_EQ(p.table(ptnOtherItem).first().asFloat(pfnCostRatio), 1.12345678);
+    p.grid(JobURL::otherGridFrameURL()).type(0, cidCostRatio, "1.12345678");
+    EXPECT_DOUBLE_EQ(p.table(ptnOtherItem).first().asFloat(pfnCostRatio), 1.123457);
+}
+
+TEST(MergedBidEditor, IsOfferedOnlyForBidsOf2019BQEstimates)
+{
+    for (const auto& [options, offered] :
+         {std::pair{Options(NormDB::Building2018).with(BQEstiStyle::Estimate2019), true},
+          {Options(NormDB::Building2018), false},
+          {Options(NormDB::Building2018).with(PricingMode::Norm), false}}) {
+        TestProject p{options};
+        EXPECT_EQ(KPFMergedBidEditorWindow::isOfferedFor(*p.bid), offered) << int(options.estiStyle);
+    }
 }
