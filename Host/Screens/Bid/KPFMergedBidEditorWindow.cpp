@@ -3,6 +3,7 @@
 #include "Host/Project/KPFFieldNames.h"
 #include "Host/Project/KPFTableNames.h"
 #include "Host/Screens/KPFFrameURLs.h"
+#include "Host/Screens/Measures/KPFMeasureGridFrame.h"
 #include "Host/UI/Grid/ZKRGridFrame.h"
 
 #include <QBoxLayout>
@@ -26,6 +27,12 @@ protected:
         return views;
     }
     QString getGridSettingFileName() override { return hostSettingFile(m_settingFile); }
+    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override
+    {
+        if (sameText(m_table, ptnCSXMMeasureItem))
+            return std::make_unique<KPFMeasureRowsEventHandler>();
+        return KPFGridFrame::createGridEventHandler();
+    }
 
 private:
     const char* m_table;
