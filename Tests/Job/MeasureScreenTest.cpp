@@ -1,3 +1,4 @@
+#include "Host/Screens/Bid/KPFBidWindow.h"
 #include "Host/Screens/Bid/KPFMergedBidEditorWindow.h"
 #include "Host/Screens/Fees/KPFRateDetailFrames.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
@@ -493,5 +494,7 @@ TEST(MergedBidEditor, IsOfferedOnlyForBidsOf2019BQEstimates)
           {Options(NormDB::Building2018).with(PricingMode::Norm), false}}) {
         TestProject p{options};
         EXPECT_EQ(KPFMergedBidEditorWindow::isOfferedFor(*p.bid), offered) << int(options.estiStyle);
+        KPFBidWindow window(*p.bid, p.application.uiFacade());
+        EXPECT_EQ(window.showMergedEditor() != nullptr, offered) << int(options.estiStyle);
     }
 }
