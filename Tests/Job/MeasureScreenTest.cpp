@@ -1,6 +1,10 @@
+#include "Host/Screens/Bid/KPFBidWindow.h"
+#include "Host/Screens/Bid/KPFMergedBidEditorWindow.h"
+#include "Host/Screens/Fees/KPFRateDetailFrames.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/Measures/KPFMeasureGridFrame.h"
 #include "Host/Screens/Measures/KPFMeasurePage.h"
+#include "Host/Screens/Others/KPFOtherPages.h"
 #include "Source/CostRatio/Summary/KPFDorvaShortenDurationCostRatioForm.h"
 #include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtension.h"
 #include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtensionHandler.h"
@@ -394,4 +398,103 @@ TEST(MeasuresPage, QuickQueryPutsANormOfTheBookUnderTheCurrentMeasureItem)
     }
     EXPECT_FALSE(group->isPageEnabled(fnQuickQueryFrame));
     EXPECT_FALSE(group->isPageVisible(fnQuickQueryFrame));
+}
+
+TEST(MeasuresPage, RateDetailShowsTheFeeLinesOfNormPricedRowsAndTheFormulaOfAFormulaItem)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    const WLXRecord scaffold = p.add.measure("011701001001", 100, "综合脚手架", "m2");
+    const WLXRecord norm = p.add.customNormItem("B-1", "QDL");
+    p.add.resource("R-1", CostType::Labor, 12.5, "工日");
+    p.add.detail("R-1", 1);
+    const WLXRecord formulaItem = p.table(ptnCSXMMeasureItem).appendNew({{pfnDescription, "安全文明施工费"}});
+    p.table(ptnCSXMFormulaEstiItem)
+        .appendNew({{pfnMeasureItemID, formulaItem.id()},
+                    {pfnBaseAmount, "1000"},
+                    {pfnBaseAmountRemark, "一千元"},
+                    {pfnCostRatio, 3.5}});
+
+    KPFGridDriver measures = p.grid(JobURL::measureGridFrameURL());
+    const auto detailOf = [&](const WLXRecord& row) {
+        measures.select(measures.row(row));
+        return p.grid(JobURL::measureRateDetailGridFrameURL());
+    };
+
+    // The item and its norm item show the lines of the template that prices them, with their ratios.
+    const WLXRecord grossRate = KPFRateDetailGridFrame::grossRateOf(scaffold);
+    ASSERT_TRUE(grossRate);
+    const WLXRecordList lines = grossRate.asTable(pfnTempletDetail).createView().records();
+    ASSERT_FALSE(lines.isEmpty());
+    for (const WLXRecord& row : {scaffold, norm}) {
+        KPFGridDriver detail = detailOf(row);
+        ASSERT_EQ(detail.rowCount(), lines.count()) << row.table().fullName().toStdString();
+        for (int i = 0; i < lines.count(); ++i) {
+            EXPECT_EQ(detail.text(i, "名称"), lines[i].asString(pfnDescription));
+            EXPECT_EQ(detail.record(i), lines[i]);
+        }
+    }
+
+    // A formula item shows its base, ratio and amount: 1000 at 3.5 % is 35.00, and 40.00 once 4 is typed here.
+    KPFGridDriver detail = detailOf(formulaItem);
+    ASSERT_EQ(detail.rowCount(), 1);
+    EXPECT_EQ(detail.text(0, "计算基数"), "1000");
+    EXPECT_EQ(detail.text(0, "基数说明"), "一千元");
+    EXPECT_EQ(detail.text(0, "金额"), "35.00");
+    detail.type(0, "费率(%)", "4");
+    EXPECT_EQ(detail.text(0, "金额"), "40.00");
+    EXPECT_DOUBLE_EQ(formulaItem.asFloat(pfnAmount), 40);
+    detail.type(0, "费率(%)", "abc");
+    EXPECT_DOUBLE_EQ(formulaItem.asFloat(pfnAmount), 40);
+    EXPECT_THAT(p.prompt.takeMessages(), testing::SizeIs(1));
+}
+
+TEST(MergedBidEditor, ShowsTheMeasuresAndOtherItemsOfEveryUnitProjectUnderTheRegionsExtensions)
+{
+    const Options estimate = Options(NormDB::Building2018).with(BQEstiStyle::Estimate2019);
+    TestProject p{estimate};
+    p.add.measure("011701001001", 100, "综合脚手架", "m2");
+    p.table(ptnOtherItem).appendNew({{pfnOtherItemTypeID, int(OtherItemType::OverallService)}});
+    IKPFJobService& garage =
+        p.bid->addUnitProject(p.bid->rootNode(), "车库", KPFProjectFactory::newJobModel(p.application, estimate));
+    KPFJobBuilder(garage).measure("011702001001", 20, "基础模板", "m2");
+    EXPECT_TRUE(KPFMergedBidEditorWindow::isOfferedFor(*p.bid));
+
+    using MergedURL = KPFMergeBidEditorFrameURLUtils;
+    KPFMergedBidEditorWindow window(*p.bid, p.application.uiFacade());
+    window.rootFrame()->resize(900, 600);
+    window.rootFrame()->show();
+    settle();
+
+    auto* measureFrame = window.getFrameByURL<ZKRGridFrame>(MergedURL::mergedBidEditorMeasureGridFrameURL());
+    ASSERT_TRUE(measureFrame);
+    ASSERT_TRUE(dynamic_cast<KPFDorva19BQCSXMGridFrameExtension*>(measureFrame->getFrameExtension()));
+    EXPECT_EQ(measureFrame->getFrameExtension()->queryOption(QString(c_sHideAddiCostAction).toLower(), {}), true);
+    KPFGridDriver measures = KPFGridDriver::at(window, MergedURL::mergedBidEditorMeasureGridFrameURL());
+    EXPECT_GE(measures.row("综合脚手架"), 0);
+    EXPECT_GE(measures.row("基础模板"), 0) << "the second unit project's measure";
+
+    // Without a unit project behind the window, the region leaves a typed ratio as entered; the unit project's own
+    // page rounds it.
+    auto* otherFrame = window.getFrameByURL<ZKRGridFrame>(MergedURL::mergedBidEditorOtherGridFrameURL());
+    ASSERT_TRUE(otherFrame);
+    ASSERT_TRUE(dynamic_cast<KPFDorvaOtherGridFrameExtension*>(otherFrame->getFrameExtension()));
+    KPFGridDriver others = KPFGridDriver::at(window, MergedURL::mergedBidEditorOtherGridFrameURL());
+    ASSERT_EQ(others.rowCount(), 1);
+    others.type(0, cidCostRatio, "1.12345678");
+    EXPECT_DOUBLE_EQ(p.table(ptnOtherItem).first().asFloat(pfnCostRatio), 1.12345678);
+    p.grid(JobURL::otherGridFrameURL()).type(0, cidCostRatio, "1.12345678");
+    EXPECT_DOUBLE_EQ(p.table(ptnOtherItem).first().asFloat(pfnCostRatio), 1.123457);
+}
+
+TEST(MergedBidEditor, IsOfferedOnlyForBidsOf2019BQEstimates)
+{
+    for (const auto& [options, offered] :
+         {std::pair{Options(NormDB::Building2018).with(BQEstiStyle::Estimate2019), true},
+          {Options(NormDB::Building2018), false},
+          {Options(NormDB::Building2018).with(PricingMode::Norm), false}}) {
+        TestProject p{options};
+        EXPECT_EQ(KPFMergedBidEditorWindow::isOfferedFor(*p.bid), offered) << int(options.estiStyle);
+        KPFBidWindow window(*p.bid, p.application.uiFacade());
+        EXPECT_EQ(window.showMergedEditor() != nullptr, offered) << int(options.estiStyle);
+    }
 }

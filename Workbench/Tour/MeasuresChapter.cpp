@@ -1,4 +1,5 @@
 // The measures, other items and day-work of a bid, and what they add to the fee summary.
+#include "Host/Screens/Bid/KPFMergedBidEditorWindow.h"
 #include "Workbench/Tour/KPFTour.h"
 
 namespace {
@@ -21,6 +22,14 @@ void walk(KPFTour& tour)
         const QStringList styles = grid.choices(grid.row("夜间施工增加费"), cidEstiStyle);
         KPFTour::require(!styles.contains("定额组价") && !styles.contains("清单组价"), "only formula styles");
         KPFTour::require(grid.text(grid.row("综合脚手架"), cidAmount).toDouble() > 0, "the scaffold is priced");
+    });
+    tour.step("Below the measures, the rate of the scaffold and of a formula item, line by line", [&] {
+        KPFGridDriver grid = tour.grid(URL::measureGridFrameURL());
+        grid.select(grid.row("综合脚手架"));
+        KPFTour::require(tour.grid(URL::measureRateDetailGridFrameURL()).rowCount() > 0, "the scaffold's fee lines");
+        grid.select(grid.row("夜间施工增加费"));
+        KPFGridDriver detail = tour.grid(URL::measureRateDetailGridFrameURL());
+        KPFTour::require(detail.rowCount() == 1 && !detail.text(0, "金额").isEmpty(), "the formula and its amount");
     });
     tour.step("Type a cost ratio with eight decimals: it is kept to six", [&] {
         KPFGridDriver grid = tour.grid(URL::measureGridFrameURL());
@@ -47,6 +56,17 @@ void walk(KPFTour& tour)
         KPFTour::require(summary.text(summary.row("其他项目费"), "金额").toDouble() > 92000,
                          "other items and day-work");
     });
+    tour.step("Make the unit projects 2019 estimates: the merged editor shows all their measures and other items", [&] {
+        for (IKPFJobService* job : tour.bid().jobs())
+            job->option().setAsInteger(pfnBQEstiStyle, int(BQEstiStyle::Estimate2019));
+        KPFMergedBidEditorWindow* editor = tour.window().bidWindow()->showMergedEditor();
+        KPFTour::require(editor, "a bid of 2019 estimates has the merged editor");
+        const auto measures =
+            KPFGridDriver::at(*editor, KPFMergeBidEditorFrameURLUtils::mergedBidEditorMeasureGridFrameURL());
+        KPFTour::require(measures.text(measures.row("综合脚手架"), cidEstiStyle) == "定额组价",
+                         "the measures of the unit projects, with their pricing styles");
+    });
+    tour.openSample("2018");
 }
 
 const KPFTour::Chapter chapter(85, walk);

@@ -2,6 +2,7 @@
 
 #include "Host/Project/KPFProject.h"
 #include "Host/Screens/Bid/KPFBidSummaryWindow.h"
+#include "Host/Screens/Bid/KPFMergedBidEditorWindow.h"
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Host/UI/Grid/ZKRGridFrame.h"
 
@@ -57,6 +58,17 @@ public:
         return *window;
     }
 
+    /// Opened on first use.
+    KPFMergedBidEditorWindow& mergedEditor()
+    {
+        if (!m_mergedEditor) {
+            m_mergedEditor = std::make_unique<KPFMergedBidEditorWindow>(*getBidService(), m_region);
+            m_pages->addWidget(m_mergedEditor->rootFrame());
+        }
+        m_pages->setCurrentWidget(m_mergedEditor->rootFrame());
+        return *m_mergedEditor;
+    }
+
     KPFGridFrame& tree() const { return *m_tree; }
 
 protected:
@@ -100,6 +112,7 @@ private:
     std::map<const IKPFJobService*, std::unique_ptr<KPFJobWindow>> m_jobWindows;
     std::unique_ptr<KPFBidSummaryWindow> m_summary;
     std::map<qint64, std::unique_ptr<KPFBuildingSummaryWindow>> m_buildingWindows;
+    std::unique_ptr<KPFMergedBidEditorWindow> m_mergedEditor;
 };
 
 } // namespace
@@ -137,4 +150,11 @@ KPFBuildingSummaryWindow& KPFBidWindow::showBuilding(const WLXRecord& building)
     KPFBuildingSummaryWindow& window = frame.buildingWindowOf(building);
     frame.tree().getGrid()->setCurrentRecord(building);
     return window;
+}
+
+KPFMergedBidEditorWindow* KPFBidWindow::showMergedEditor()
+{
+    if (!KPFMergedBidEditorWindow::isOfferedFor(*static_cast<IKPFBidService*>(getService())))
+        return nullptr;
+    return &static_cast<KPFBidFrame&>(*rootFrame()).mergedEditor();
 }

@@ -3,6 +3,8 @@
 #include "Host/Screens/Bid/KPFBidSummaryWindow.h"
 #include "Host/Screens/Job/KPFJobWindow.h"
 
+class KPFMergedBidEditorWindow;
+
 /// The window of a bid: the tree of its unit projects, beside the window of the one that is chosen.
 class KPFBidWindow : public IKPFBidUIService
 {
@@ -18,4 +20,6 @@ public:
     IKPFJobService* currentJob() const;
     /// Chooses a building in the tree.
     KPFBuildingSummaryWindow& showBuilding(const WLXRecord& building);
+    /// Shows the measures and other items of all unit projects in one editor; null for a bid that has none.
+    KPFMergedBidEditorWindow* showMergedEditor();
 };

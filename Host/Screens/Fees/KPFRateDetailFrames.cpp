@@ -20,7 +20,8 @@ public:
     /// The trade of the item takes the ratio, unless the template is the item's own.
     void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool& accept, bool& handled) override
     {
-        if (!cell.isField(pfnCostRatio))
+        // A formula line of a measure item is the item's own: its ratio is typed as on the measures page.
+        if (!cell.isField(pfnCostRatio) || cell.record.table().fullName() == ptnCSXMFormulaEstiItem)
             return;
         handled = true;
         WLXValue ratio;

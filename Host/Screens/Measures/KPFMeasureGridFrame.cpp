@@ -16,49 +16,10 @@ namespace {
 /// The quantity of the measure item above.
 constexpr char kMeasureQuantity[] = "QDL";
 
-class KPFMeasureGridEventHandler : public KPFGridEventHandler
+class KPFMeasureGridEventHandler : public KPFMeasureRowsEventHandler
 {
 public:
     explicit KPFMeasureGridEventHandler(IKPFJobService& job) : m_job(job) {}
-
-    void onQueryCellAttribute(const WLXGridCell& cell, int role, QVariant& value, bool&) override
-    {
-        if (role == Qt::BackgroundRole && cell.isTable(ptnCSXMMeasureItemTitle))
-            value = groupRowBrush();
-        else if (role == Qt::BackgroundRole && cell.isTable(ptnCSXMMeasureItem))
-            value = pricedRowBrush();
-    }
-
-    void onQueryEditStyle(const WLXGridCell& cell, ZKREditStyle& style, bool& handled) override
-    {
-        if (cell.isTable(ptnCSXMMeasureItem) && cell.isField(pfnEstiStyle)) {
-            style = ZKREditStyle::DropDownList;
-            handled = true;
-        }
-    }
-
-    /// Leaves the list open to a region's handler, which may narrow it.
-    void onGetDropDownList(const WLXGridCell& cell, QStringList& items, QStringList& values, bool&) override
-    {
-        if (!cell.isTable(ptnCSXMMeasureItem) || !cell.isField(pfnEstiStyle))
-            return;
-        items.clear();
-        values.clear();
-        for (const auto& [style, text] : measureEstiStyles()) {
-            items << text;
-            values << QString::number(int(style));
-        }
-    }
-
-    void onQueryCellValue(const WLXGridCell& cell, QVariant& value, bool&) override
-    {
-        if (!cell.isTable(ptnCSXMMeasureItem) || !cell.isField(pfnEstiStyle) || cell.field.isNull())
-            return;
-        for (const auto& [style, text] : measureEstiStyles()) {
-            if (int(style) == cell.field.asInteger())
-                value = text;
-        }
-    }
 
     void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&, bool& handled) override
     {
@@ -73,6 +34,45 @@ private:
 };
 
 } // namespace
+
+void KPFMeasureRowsEventHandler::onQueryCellAttribute(const WLXGridCell& cell, int role, QVariant& value, bool&)
+{
+    if (role == Qt::BackgroundRole && cell.isTable(ptnCSXMMeasureItemTitle))
+        value = groupRowBrush();
+    else if (role == Qt::BackgroundRole && cell.isTable(ptnCSXMMeasureItem))
+        value = pricedRowBrush();
+}
+
+void KPFMeasureRowsEventHandler::onQueryEditStyle(const WLXGridCell& cell, ZKREditStyle& style, bool& handled)
+{
+    if (cell.isTable(ptnCSXMMeasureItem) && cell.isField(pfnEstiStyle)) {
+        style = ZKREditStyle::DropDownList;
+        handled = true;
+    }
+}
+
+void KPFMeasureRowsEventHandler::onGetDropDownList(const WLXGridCell& cell, QStringList& items, QStringList& values,
+                                                   bool&)
+{
+    if (!cell.isTable(ptnCSXMMeasureItem) || !cell.isField(pfnEstiStyle))
+        return;
+    items.clear();
+    values.clear();
+    for (const auto& [style, text] : measureEstiStyles()) {
+        items << text;
+        values << QString::number(int(style));
+    }
+}
+
+void KPFMeasureRowsEventHandler::onQueryCellValue(const WLXGridCell& cell, QVariant& value, bool&)
+{
+    if (!cell.isTable(ptnCSXMMeasureItem) || !cell.isField(pfnEstiStyle) || cell.field.isNull())
+        return;
+    for (const auto& [style, text] : measureEstiStyles()) {
+        if (int(style) == cell.field.asInteger())
+            value = text;
+    }
+}
 
 QList<QPair<MeasureEstiStyle, QString>> measureEstiStyles()
 {

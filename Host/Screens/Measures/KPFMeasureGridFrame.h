@@ -33,6 +33,17 @@ struct KPFCopyMeasureItemHandler : IKPFCopyHandler
 /// The texts of the measure items' pricing styles, in the order of the drop-down.
 QList<QPair<MeasureEstiStyle, QString>> measureEstiStyles();
 
+/// How measure rows look, and the texts of their pricing styles, whichever unit project they belong to. The list of
+/// styles is left open to a region's handler, which may narrow it.
+class KPFMeasureRowsEventHandler : public KPFGridEventHandler
+{
+public:
+    void onQueryCellAttribute(const WLXGridCell& cell, int role, QVariant& value, bool& handled) override;
+    void onQueryEditStyle(const WLXGridCell& cell, ZKREditStyle& style, bool& handled) override;
+    void onGetDropDownList(const WLXGridCell& cell, QStringList& items, QStringList& values, bool& handled) override;
+    void onQueryCellValue(const WLXGridCell& cell, QVariant& value, bool& handled) override;
+};
+
 /// The measures of a unit project: titles, measure items (which may nest), their formulas and their norm items.
 class KPFMeasureGridFrame : public KPFGridFrame
 {

@@ -5,6 +5,7 @@
 #include "Host/Features/Options/KPFOptionKeys.h"
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Host/Screens/Measures/KPFMeasureGridFrame.h"
+#include "Host/Screens/Measures/KPFMeasureSlaveFrames.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>
@@ -16,7 +17,11 @@ constexpr char actQuickQueryInsert[] = "QuickQuery_Insert";
 class KPFMeasureModuleFrame : public KPFModuleFrame
 {
 protected:
-    void registerFrameFactory(IZKRFrameFactories* frames) override { frames->add<KPFMeasureGridFrame>(fnMaster); }
+    void registerFrameFactory(IZKRFrameFactories* frames) override
+    {
+        frames->add<KPFMeasureGridFrame>(fnMaster);
+        frames->add<KPFMeasureSlaveGroupFrame>(fnSlave);
+    }
 };
 
 /// The norms of the job's own book whose code or name holds the typed text.

@@ -1,0 +1,95 @@
+#include "Host/Screens/Bid/KPFMergedBidEditorWindow.h"
+
+#include "Host/Project/KPFFieldNames.h"
+#include "Host/Project/KPFTableNames.h"
+#include "Host/Screens/KPFFrameURLs.h"
+#include "Host/Screens/Measures/KPFMeasureGridFrame.h"
+#include "Host/UI/Grid/ZKRGridFrame.h"
+
+#include <QBoxLayout>
+#include <QSplitter>
+
+namespace {
+
+/// One table of every unit project, one after the other in the order of the bid. Each row stays the unit project's
+/// own: what is typed in it is priced by that project.
+class KPFMergedTableGridFrame : public KPFGridFrame
+{
+public:
+    KPFMergedTableGridFrame(const char* table, const char* settingFile) : m_table(table), m_settingFile(settingFile) {}
+
+protected:
+    std::vector<WLXView> createViews() override
+    {
+        std::vector<WLXView> views;
+        for (IKPFJobService* job : getBidService()->jobs())
+            views.push_back(job->model().table(m_table).createView());
+        return views;
+    }
+    QString getGridSettingFileName() override { return hostSettingFile(m_settingFile); }
+    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override
+    {
+        if (sameText(m_table, ptnCSXMMeasureItem))
+            return std::make_unique<KPFMeasureRowsEventHandler>();
+        return KPFGridFrame::createGridEventHandler();
+    }
+
+private:
+    const char* m_table;
+    const char* m_settingFile;
+};
+
+/// A page of the editor that holds one grid under its own name.
+class KPFMergedPageFrame : public ZKRFrame
+{
+public:
+    KPFMergedPageFrame(const char* gridName, const char* table, const char* settingFile)
+        : m_gridName(gridName), m_table(table), m_settingFile(settingFile)
+    {
+    }
+
+protected:
+    void createFrameLayout(QBoxLayout* layout) override
+    {
+        auto* grid = new KPFMergedTableGridFrame(m_table, m_settingFile);
+        grid->init(this, uiService(), getFrameURL(), m_gridName);
+        layout->addWidget(grid);
+    }
+
+private:
+    const char* m_gridName;
+    const char* m_table;
+    const char* m_settingFile;
+};
+
+class KPFMergedBidEditorFrame : public ZKRFrame
+{
+protected:
+    void createFrameLayout(QBoxLayout* layout) override
+    {
+        auto* splitter = new QSplitter(Qt::Vertical, this);
+        layout->addWidget(splitter);
+        (new KPFMergedPageFrame(fnMaster, ptnCSXMMeasureItem, "Measures.WLF"))
+            ->init(splitter, uiService(), getFrameURL(), "MeasureGroupFrame");
+        (new KPFMergedPageFrame(fnOtherModuleFrame, ptnOtherItem, "OtherItems.WLF"))
+            ->init(splitter, uiService(), getFrameURL(), fnOtherGroupFrame);
+        splitter->setSizes({360, 240});
+    }
+};
+
+} // namespace
+
+KPFMergedBidEditorWindow::KPFMergedBidEditorWindow(IKPFBidService& bid, IZKRUIPluginFacade* region)
+    : IKPFMergedBidEditorUIService(bid)
+{
+    open(region, std::make_unique<KPFMergedBidEditorFrame>(), fnMergedBidEditor);
+}
+
+bool KPFMergedBidEditorWindow::isOfferedFor(const IKPFBidService& bid)
+{
+    const std::vector<IKPFJobService*> jobs = bid.jobs();
+    return !jobs.empty() && std::all_of(jobs.begin(), jobs.end(), [](const IKPFJobService* job) {
+        return job->pricingMode() == PricingMode::BQ &&
+               job->option().asInteger(pfnBQEstiStyle) == int(BQEstiStyle::Estimate2019);
+    });
+}
