@@ -98,8 +98,8 @@ TEST(QueryCostRatio, OtherOptionsAreTheHosts)
     const QString url = KPFURLUtils::connectURL({KPFJobFrameURLUtils::summaryGridFrameURL(), fnQueryCostRatioFrame});
     ZKRFrameExtension* extension = p.window().getFrameExtension(url);
     ASSERT_TRUE(extension);
-    EXPECT_EQ(extension->queryOption("costratioisallowsettradename", {}), QVariant(true));
-    EXPECT_FALSE(extension->queryOption("CostRatioIsAllowSetTrade", {}).isValid());
+    EXPECT_EQ(extension->queryOption("jocostratioisallowsettradename", {}), QVariant(true));
+    EXPECT_FALSE(extension->queryOption("joCostRatioIsAllowSetTrade", {}).isValid());
 }
 
 TEST(RateDetail, HandlerStandsOnceAtTheFrontAndGoesWhenDetached)

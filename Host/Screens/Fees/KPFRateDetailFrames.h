@@ -1,13 +1,11 @@
 #pragma once
 
+#include "Host/Features/Options/KPFOptionKeys.h"
 #include "Host/UI/Grid/ZKRGridFrame.h"
 #include "Host/UI/ZKRDialog.h"
 
 class IKPFCostRatioCatalogService;
 class QLineEdit;
-
-/// The host's option by which a lookup of ratios lets the user choose the trade under which it looks.
-inline constexpr char joCostRatioIsAllowSetTradeName[] = "CostRatioIsAllowSetTradeName";
 
 /// A typed ratio in percent: a number of no more than six decimals, not below zero. Throws with the user's message.
 WLXValue typedCostRatio(const QVariant& value);
