@@ -265,10 +265,19 @@ void KPFDorvaAdjustableEvaluationMaterialFrame::registerFrameFactory(IZKRFrameFa
     frames->insert(-1, page<KPFDorvaJobAdjustableEvaluationMaterialGridFrameFactory>());
 }
 
+KPFDorvaAdjustableEvaluationMaterialGridFrame::~KPFDorvaAdjustableEvaluationMaterialGridFrame()
+{
+    if (m_riskFactorHandler && getEventHandler())
+        getEventHandler()->removeHandler(m_riskFactorHandler.get());
+}
+
 void KPFDorvaAdjustableEvaluationMaterialGridFrame::initialize()
 {
     KPFMainMaterialGridFrame::initialize();
-    getEventHandler()->addHandler(new KPFDorvaAdjustableEvaluationMaterialEventHandler);
+    if (!m_riskFactorHandler) {
+        m_riskFactorHandler = std::make_unique<KPFDorvaAdjustableEvaluationMaterialEventHandler>();
+        getEventHandler()->addHandler(m_riskFactorHandler.get());
+    }
     getActionContainer()->find(actAutoSet)->setCaption("自动设置 调差材料");
     getActionContainer()->find(actReapplyAutoSet)->setCaption("自动设置调差材料");
 }

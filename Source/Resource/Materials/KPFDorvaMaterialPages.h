@@ -49,6 +49,8 @@ protected:
 class KPF_DORVA_EXPORT KPFDorvaAdjustableEvaluationMaterialGridFrame : public KPFMainMaterialGridFrame
 {
 public:
+    ~KPFDorvaAdjustableEvaluationMaterialGridFrame() override;
+
     void selectFromResSummary() override;
     void autoSetWithDialog(bool show) override;
     void reapplyAutoSet() override;
@@ -59,6 +61,9 @@ protected:
     QString getGridSettingFileName() override;
 
     WLXView m_view;
+
+private:
+    std::unique_ptr<ZKRGridEventHandler> m_riskFactorHandler;
 };
 
 class KPF_DORVA_EXPORT KPFDorvaAdjustableEvaluationMaterialFrame : public KPFModuleFrame
