@@ -241,14 +241,25 @@ TEST(Workbench, TheOptionsWindowKeepsOneSizeBetweenItsPages)
     }
 }
 
+namespace {
+
+/// The 2018 sample in the window, shown and active as the user has it, so that keys reach it.
+bool openSampleActive(KPFWorkbenchWindow& window)
+{
+    window.show();
+    if (!window.openCopyOf(KPFBuildTree::samplePath("2018")))
+        return false;
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+} // namespace
+
 TEST(Workbench, AfterADialogTheGridHasTheFocusAgain)
 {
     TestProject p{"2018"};
     KPFWorkbenchWindow window(p.application);
-    window.show();
-    ASSERT_TRUE(window.openCopyOf(KPFBuildTree::samplePath("2018")));
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(openSampleActive(window));
     KPFGridDriver grid = KPFGridDriver::at(window.bidWindow()->showJob(*window.bid()->jobs().at(0)),
                                            KPFJobFrameURLUtils::bqGridFrameURL());
     const int item = grid.row("J2-1");
@@ -293,10 +304,7 @@ TEST(Workbench, CtrlZTakesBackATypedPriceAndAPriceFileWhole)
 {
     TestProject p{"2018"};
     KPFWorkbenchWindow window(p.application);
-    window.show();
-    ASSERT_TRUE(window.openCopyOf(KPFBuildTree::samplePath("2018")));
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(openSampleActive(window));
     const auto action = [&](const QString& text) {
         for (QAction* found : window.findChildren<QAction*>()) {
             if (found->text() == text)

@@ -154,18 +154,18 @@ bool KPFWorkbenchWindow::newUnitProjects()
 
 bool KPFWorkbenchWindow::undo()
 {
-    finishEditing();
-    const bool done =
-        m_bid && m_bid->history().canUndo() && runShowingErrors([this] { m_bid->history().undo(); }, this);
-    updateStatus();
-    return done;
+    return replay(&KPFHistory::canUndo, &KPFHistory::undo);
 }
 
 bool KPFWorkbenchWindow::redo()
 {
+    return replay(&KPFHistory::canRedo, &KPFHistory::redo);
+}
+
+bool KPFWorkbenchWindow::replay(bool (KPFHistory::*can)() const, void (KPFHistory::*work)())
+{
     finishEditing();
-    const bool done =
-        m_bid && m_bid->history().canRedo() && runShowingErrors([this] { m_bid->history().redo(); }, this);
+    const bool done = m_bid && (m_bid->history().*can)() && runShowingErrors([&] { (m_bid->history().*work)(); }, this);
     updateStatus();
     return done;
 }

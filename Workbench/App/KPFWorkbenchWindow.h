@@ -45,6 +45,7 @@ private:
     QString openFolder() const;
     bool saveAs();
     bool saveTo(const QString& path);
+    bool replay(bool (KPFHistory::*can)() const, void (KPFHistory::*work)());
     bool mayDropBid();
     void present(std::unique_ptr<IKPFBidService> bid);
     void closeBid();
