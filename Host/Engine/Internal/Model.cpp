@@ -110,7 +110,7 @@ void Model::pop()
     const Bracket bracket = m_savepoints.back().bracket;
     m_savepoints.pop_back();
     if (m_savepoints.empty()) {
-        if (m_historyDepth > 0 && !m_isReplayingStep && !m_undoLog.empty())
+        if (m_historyDepth > 0 && !m_undoLog.empty())
             commitStep();
         m_undoLog.clear();
         m_stepName.clear();
@@ -163,8 +163,8 @@ void Model::replay(std::deque<Step>& from, std::deque<Step>& to)
     if (from.empty())
         return;
     // The step's changes are taken back store-level, as a rollback does: no trigger fires, since what triggers did
-    // is in the step too. Taking them back logs the way to do them again, which becomes the opposite step.
-    const QScopedValueRollback replaying(m_isReplayingStep, true);
+    // is in the step too. Taking them back logs the way to do them again, which becomes the opposite step; it is
+    // taken out of the bracket before the bracket ends, so that the end commits no step of its own.
     Step step = std::move(from.back());
     from.pop_back();
     open(Bracket::Update);

@@ -286,7 +286,6 @@ private:
     bool m_hasNews = false;
     bool m_isUndoing = false;
     int m_historyDepth = 0;
-    bool m_isReplayingStep = false;
     QString m_stepName;
     std::deque<Step> m_undoSteps;
     std::deque<Step> m_redoSteps;
