@@ -129,11 +129,14 @@ void priceBySQLite(benchmark::State& state)
     state.counters["works"] = works;
 }
 
-void priceAfterEdit(benchmark::State& state)
+void priceAfterEdit(benchmark::State& state, bool keepsHistory)
 {
     const LargeProject project(state.range());
     const WLXTable details = project.table(ptnFBFXLMMDetail);
     project.job.total();
+    // As the workbench does with a project that it opens: each edit is then a step that the user can undo.
+    if (keepsHistory)
+        project.job.model().keepHistory();
     int detail = 0;
     for (auto _ : state) {
         const WLXRecord edited = details.findByID(detail = nextItem(detail, details.recordCount()));
@@ -142,10 +145,21 @@ void priceAfterEdit(benchmark::State& state)
     }
 }
 
+void priceAfterEdit(benchmark::State& state)
+{
+    priceAfterEdit(state, false);
+}
+
+void priceAfterKeptEdit(benchmark::State& state)
+{
+    priceAfterEdit(state, true);
+}
+
 } // namespace
 
 DORVA_BENCHMARK("Price/Full", priceInFull);
 DORVA_BENCHMARK("Price/Edit", priceAfterEdit);
+DORVA_BENCHMARK("Price/EditKept", priceAfterKeptEdit);
 DORVA_BENCHMARK("Price/SQLite", priceBySQLite);
 BENCHMARK(filterByEngine)->Name("Filter/Engine")->Arg(16000)->Arg(160000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(filterBySQLite)->Name("Filter/SQLite")->Arg(160000)->Unit(benchmark::kMicrosecond);

@@ -166,6 +166,61 @@ void WLXModel::setCommandMode(bool replaying) const
     part().isReplaying = replaying;
 }
 
+void WLXModel::keepHistory(int depth) const
+{
+    part().keepHistory(depth);
+}
+
+void WLXModel::nameStep(const QString& name) const
+{
+    part().nameStep(name);
+}
+
+bool WLXModel::canUndo() const
+{
+    return part().canUndoStep();
+}
+
+bool WLXModel::canRedo() const
+{
+    return part().canRedoStep();
+}
+
+void WLXModel::undo() const
+{
+    part().undoStep();
+}
+
+void WLXModel::redo() const
+{
+    part().redoStep();
+}
+
+quint64 WLXModel::undoStamp() const
+{
+    return part().undoStamp();
+}
+
+quint64 WLXModel::redoStamp() const
+{
+    return part().redoStamp();
+}
+
+QString WLXModel::undoName() const
+{
+    return part().undoName();
+}
+
+QString WLXModel::redoName() const
+{
+    return part().redoName();
+}
+
+void WLXModel::onStepCommitted(std::function<void(quint64 stamp)> listener) const
+{
+    part().stepCommitted = std::move(listener);
+}
+
 void WLXModel::batchRemoveRecord(const WLXRecordList& records) const
 {
     wlx::atomically(part(), [&] {
@@ -174,15 +229,21 @@ void WLXModel::batchRemoveRecord(const WLXRecordList& records) const
     });
 }
 
+namespace {
+
+/// Logs the way back as a change of its own, so that undoing and redoing it go on being reversible.
+void setMacro(wlx::Model& model, const QString& name, const QString& expression)
+{
+    model.changed([&model, name, old = std::exchange(model.macros[name], expression)] { setMacro(model, name, old); });
+    model.forgetPrograms();
+}
+
+} // namespace
+
 void WLXModel::defineMacro(const QString& name, const QString& expression) const
 {
-    wlx::Model& model = part();
-    model.requireWritable();
-    model.changed([&model, name, old = std::exchange(model.macros[name], expression)] {
-        model.macros[name] = old;
-        model.forgetPrograms();
-    });
-    model.forgetPrograms();
+    part().requireWritable();
+    setMacro(part(), name, expression);
 }
 
 void WLXModel::registerFunction(const QString& name, WLXFunction function) const

@@ -51,6 +51,28 @@ public:
     /// Undoes the innermost transaction, with any update left open in it.
     void rollback() const;
 
+    // The user's history: each committed outermost update is one step, up to the depth, the oldest forgotten first.
+    // Undo and redo are store-level, as a rollback is: no trigger fires, observers are told. A new step drops what
+    // could be redone, and a change made outside any update, which has no way back, drops the whole history.
+    static constexpr int kHistoryDepth = 50;
+    /// 0 switches the history off and forgets it.
+    void keepHistory(int depth = kHistoryDepth) const;
+    /// The step's name for the user, given while its update is open.
+    void nameStep(const QString& name) const;
+    bool canUndo() const;
+    bool canRedo() const;
+    /// Throws while an update or transaction is open, or when a change cannot be taken back; either way nothing
+    /// changes. Does nothing when there is no step.
+    void undo() const;
+    void redo() const;
+    /// A step keeps its stamp, unique among all models, as it moves between undo and redo. 0 when there is none.
+    quint64 undoStamp() const;
+    quint64 redoStamp() const;
+    QString undoName() const;
+    QString redoName() const;
+    /// One listener, told of each step as it is committed; an empty one removes it.
+    void onStepCommitted(std::function<void(quint64 stamp)> listener) const;
+
     void beginPauseEvents() const;
     void endPauseEvents() const;
     void lockObservers() const;

@@ -27,18 +27,25 @@ QString WLXFieldSchema::expression() const
     return part().formula;
 }
 
+namespace {
+
+/// Logs the way back as a change of its own, so that undoing and redoing it go on being reversible.
+void setFormula(wlx::Column& column, const QString& formula)
+{
+    wlx::Model& model = column.layout->model;
+    model.changed([&column, old = std::exchange(column.formula, formula)] { setFormula(column, old); });
+    model.forgetPrograms();
+}
+
+} // namespace
+
 void WLXFieldSchema::setExpression(const QString& formula) const
 {
     wlx::Column& column = part();
     if (!column.isCalculated())
         throw WLXException(QString("字段“%1”不是计算字段。").arg(column.qualifiedName()));
-    wlx::Model& model = column.layout->model;
-    model.requireWritable();
-    model.changed([&model, &column, old = std::exchange(column.formula, formula)] {
-        column.formula = old;
-        model.forgetPrograms();
-    });
-    model.forgetPrograms();
+    column.layout->model.requireWritable();
+    setFormula(column, formula);
 }
 
 bool WLXFieldSchema::isReference() const

@@ -146,6 +146,8 @@ IKPFJobService& IKPFBidService::addUnitProject(const WLXRecord& parentNode, cons
                                            {pfnNormDBID, jobOption.value(pfnNormDBID)}});
     IKPFJobService& unit = startJob(node, jobModel);
     update.commit();
+    // Undoing the new node would leave its unit project running.
+    m_history.clear();
     return unit;
 }
 
@@ -154,8 +156,18 @@ void IKPFBidService::removeUnitProject(const WLXRecord& node)
     if (const auto found = m_jobs.find(node.id()); found != m_jobs.end()) {
         const std::unique_ptr<IKPFJobService> closing = std::move(found->second);
         m_jobs.erase(found);
+        m_history.forget(closing->model());
     }
     node.Delete();
+    m_history.clear();
+}
+
+void IKPFBidService::keepHistory()
+{
+    m_keepsHistory = true;
+    m_history.watch(model());
+    for (const IKPFJobService* unit : jobs())
+        m_history.watch(unit->model());
 }
 
 IKPFJobService* IKPFBidService::job(int nodeID) const
@@ -179,6 +191,8 @@ IKPFJobService& IKPFBidService::startJob(const WLXRecord& node, const WLXModel& 
     auto unit = std::make_unique<IKPFJobService>(context(), jobModel, this, node);
     context().startService(*unit);
     IKPFJobService& started = *(m_jobs[node.id()] = std::move(unit));
+    if (m_keepsHistory)
+        m_history.watch(jobModel);
     for (const auto& [name, read] : kJobVariables)
         model().functionFollows(name, jobModel);
     return started;

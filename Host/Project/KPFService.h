@@ -2,6 +2,7 @@
 
 #include "Host/Plugin/ZKRService.h"
 #include "Host/Project/KPFContext.h"
+#include "Host/Project/KPFHistory.h"
 
 #include <map>
 #include <typeindex>
@@ -136,6 +137,11 @@ public:
         return feature<Service>(*this);
     }
 
+    /// The user's undo and redo over the bid and its unit projects, empty until keepHistory().
+    KPFHistory& history() { return m_history; }
+    /// From now on, each user action can be undone. Adding or removing a unit project forgets what was kept.
+    void keepHistory();
+
 private:
     IKPFJobService& startJob(const WLXRecord& node, const WLXModel& jobModel);
     std::vector<quint64> revisions() const;
@@ -143,6 +149,8 @@ private:
     std::map<int, std::unique_ptr<IKPFJobService>> m_jobs;
     QString m_filePath;
     std::vector<quint64> m_savedRevisions;
+    KPFHistory m_history;
+    bool m_keepsHistory = false;
 };
 
 // A project and its project service are one object here.

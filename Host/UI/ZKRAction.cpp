@@ -2,6 +2,7 @@
 
 #include "Host/Base/KPFPrompt.h"
 #include "Host/Base/KPFText.h"
+#include "Host/Project/KPFHistory.h"
 
 #include <QCoreApplication>
 
@@ -19,8 +20,11 @@ ZKRAction::ZKRAction(const QString& name, const QString& caption, const QString&
     setShortcutContext(Qt::WidgetShortcut);
     connect(this, &QAction::triggered, this, [this] {
         // A copy, since the work may rewire its own action.
-        if (const auto work = hasWork() ? m_work : nullptr)
+        if (const auto work = hasWork() ? m_work : nullptr) {
+            // All that the work commits, in whichever projects, is one step for the user to undo.
+            const KPFHistory::Action action(text());
             runShowingErrors(work);
+        }
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include "Host/UI/KPFDesktop.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDirIterator>
@@ -241,14 +242,25 @@ TEST(Workbench, TheOptionsWindowKeepsOneSizeBetweenItsPages)
     }
 }
 
+namespace {
+
+/// The 2018 sample in the window, shown and active as the user has it, so that keys reach it.
+bool openSampleActive(KPFWorkbenchWindow& window)
+{
+    window.show();
+    if (!window.openCopyOf(KPFBuildTree::samplePath("2018")))
+        return false;
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+} // namespace
+
 TEST(Workbench, AfterADialogTheGridHasTheFocusAgain)
 {
     TestProject p{"2018"};
     KPFWorkbenchWindow window(p.application);
-    window.show();
-    ASSERT_TRUE(window.openCopyOf(KPFBuildTree::samplePath("2018")));
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(openSampleActive(window));
     KPFGridDriver grid = KPFGridDriver::at(window.bidWindow()->showJob(*window.bid()->jobs().at(0)),
                                            KPFJobFrameURLUtils::bqGridFrameURL());
     const int item = grid.row("J2-1");
@@ -315,4 +327,71 @@ TEST(Workbench, StatusBarShowsTheMeasuresOtherItemsAndDayWorkOfTheWholeBid)
     EXPECT_THAT(status.toStdString(), testing::HasSubstr(("措施项目：" + money(measures)).toStdString()));
     EXPECT_THAT(status.toStdString(), testing::HasSubstr(("其他项目：" + money(others)).toStdString()));
     EXPECT_THAT(status.toStdString(), testing::HasSubstr(("计日工：" + money(dayWork)).toStdString()));
+}
+
+TEST(Workbench, CtrlZTakesBackATypedPriceAndAPriceFileWhole)
+{
+    TestProject p{"2018"};
+    KPFWorkbenchWindow window(p.application);
+    ASSERT_TRUE(openSampleActive(window));
+    const auto action = [&](const QString& text) {
+        for (QAction* found : window.findChildren<QAction*>()) {
+            if (found->text() == text)
+                return found;
+        }
+        return static_cast<QAction*>(nullptr);
+    };
+    QAction* undo = action("撤销");
+    QAction* redo = action("恢复");
+    ASSERT_TRUE(undo && redo);
+    EXPECT_FALSE(undo->isEnabled()) << "loading is no step";
+    EXPECT_FALSE(window.bid()->isModified());
+
+    IKPFJobService& job = *window.bid()->jobs().at(0);
+    const WLXTable resources = job.model().table(ptnResource);
+    const std::string opened = snapshot(job.model());
+    const double total = window.bid()->total();
+    KPFGridDriver grid = KPFGridDriver::at(window.bidWindow()->showJob(job), KPFJobFrameURLUtils::resSumGridFrameURL());
+    const int bricks = grid.row("0413A09B01BN");
+    const QString shown = grid.text(bricks, cidMarketPreTaxRate);
+    grid.type(bricks, cidMarketPreTaxRate, "68.5");
+    QTest::qWait(0);
+    ASSERT_NE(window.bid()->total(), total);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_TRUE(undo->toolTip().startsWith("撤销“编辑")) << undo->toolTip().toStdString();
+
+    grid.view().setFocus();
+    QTest::keyClick(&grid.view(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window.bid()->total(), total);
+    EXPECT_EQ(grid.text(bricks, cidMarketPreTaxRate), shown) << "the grid shows the restored price";
+    EXPECT_EQ(snapshot(job.model()), opened);
+    EXPECT_TRUE(window.bid()->isModified()) << "an undo is a change as an edit is";
+    EXPECT_FALSE(undo->isEnabled());
+    ASSERT_TRUE(redo->isEnabled());
+    QTest::keyClick(&grid.view(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(resources.locate(pfnCode, "0413A09B01BN").asFloat(pfnMarketPreTaxRate), 68.5);
+    ASSERT_TRUE(window.undo());
+
+    // A price file is one step, whatever it changed.
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("信息价.csv");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("编码,市场价\n0413A09B01BN,51.5\n");
+    for (int row = 0; row < resources.recordCount() && row < 5; ++row)
+        file.write(resources[row].asString(pfnCode).toUtf8() + ",77\n");
+    file.close();
+    p.prompt.willChooseFile(path);
+    press(window, "载价");
+    ASSERT_NE(snapshot(job.model()), opened);
+    EXPECT_EQ(undo->toolTip(), "撤销“载价”");
+    ASSERT_TRUE(window.undo());
+    EXPECT_EQ(snapshot(job.model()), opened);
+    EXPECT_EQ(window.bid()->total(), total);
+    EXPECT_EQ(redo->toolTip(), "恢复“载价”");
+
+    // A new edit leaves nothing to redo.
+    grid.type(bricks, cidMarketPreTaxRate, "60");
+    QTest::qWait(0);
+    EXPECT_FALSE(redo->isEnabled());
 }

@@ -63,6 +63,10 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
     toolBar->addAction(QPixmap(":/HostIcons/Save.png"), "保存", this, &KPFWorkbenchWindow::save)
         ->setShortcut(QKeySequence::Save);
     toolBar->addAction("另存为", this, &KPFWorkbenchWindow::saveAs);
+    m_undo = toolBar->addAction("撤销", this, &KPFWorkbenchWindow::undo);
+    m_undo->setShortcut(QKeySequence::Undo);
+    m_redo = toolBar->addAction("恢复", this, &KPFWorkbenchWindow::redo);
+    m_redo->setShortcuts({QKeySequence(Qt::CTRL + Qt::Key_Y), QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Z)});
     toolBar->addAction("导出标书", this, [this] {
         finishEditing();
         if (m_bidWindow)
@@ -148,6 +152,24 @@ bool KPFWorkbenchWindow::newUnitProjects()
     m_bidWindow->showJob(*added.front());
     updateStatus();
     return true;
+}
+
+bool KPFWorkbenchWindow::undo()
+{
+    return replay(&KPFHistory::canUndo, &KPFHistory::undo);
+}
+
+bool KPFWorkbenchWindow::redo()
+{
+    return replay(&KPFHistory::canRedo, &KPFHistory::redo);
+}
+
+bool KPFWorkbenchWindow::replay(bool (KPFHistory::*can)() const, void (KPFHistory::*work)())
+{
+    finishEditing();
+    const bool done = m_bid && (m_bid->history().*can)() && runShowingErrors([&] { (m_bid->history().*work)(); }, this);
+    updateStatus();
+    return done;
 }
 
 QWidget* KPFWorkbenchWindow::createStartPage()
@@ -246,6 +268,8 @@ void KPFWorkbenchWindow::present(std::unique_ptr<IKPFBidService> bid)
     m_bid = std::move(bid);
     m_bidWindow = std::move(window);
     m_bid->model().addObserver(this);
+    // What the bid was when it came is where the user's undo stops.
+    m_bid->keepHistory();
     setCentralWidget(m_bidWindow->rootFrame());
     updateStatus();
 }
@@ -270,6 +294,12 @@ void KPFWorkbenchWindow::updateStatus()
     m_isStatusDue = false;
     setWindowTitle(m_bid ? m_bid->rootNode().asString(pfnNodeName) + "[*] - 计价工作台" : "计价工作台[*]");
     setWindowModified(m_bid && m_bid->isModified());
+    const auto offer = [](QAction* action, const QString& verb, const QString& step, bool can) {
+        action->setEnabled(can);
+        action->setToolTip(can && !step.isEmpty() ? QString("%1“%2”").arg(verb, step) : verb);
+    };
+    offer(m_undo, "撤销", m_bid ? m_bid->history().undoName() : QString(), m_bid && m_bid->history().canUndo());
+    offer(m_redo, "恢复", m_bid ? m_bid->history().redoName() : QString(), m_bid && m_bid->history().canRedo());
     try {
         QStringList texts;
         if (IKPFJobService* job = m_bidWindow ? m_bidWindow->currentJob() : nullptr)

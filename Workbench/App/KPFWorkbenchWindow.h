@@ -27,6 +27,9 @@ public:
     bool newProject();
     /// Adds unit projects to the open bid through the same pages.
     bool newUnitProjects();
+    /// Takes back the user's last action (撤销), in every unit project that it changed, or does it again (恢复).
+    bool undo();
+    bool redo();
     /// Where the wizard saves new bids.
     void setProjectFolder(const QString& folder) { m_projectFolder = folder; }
 
@@ -42,6 +45,7 @@ private:
     QString openFolder() const;
     bool saveAs();
     bool saveTo(const QString& path);
+    bool replay(bool (KPFHistory::*can)() const, void (KPFHistory::*work)());
     bool mayDropBid();
     void present(std::unique_ptr<IKPFBidService> bid);
     void closeBid();
@@ -57,5 +61,7 @@ private:
     QString m_projectFolder;
     std::unique_ptr<IKPFNewWizardUIPlugin> m_wizardUI;
     QLabel* m_total;
+    QAction* m_undo;
+    QAction* m_redo;
     bool m_isStatusDue = false;
 };

@@ -121,6 +121,15 @@ void walk(KPFTour& tour)
         KPFTour::require(tour.total() != total, "the total follows");
     });
 
+    tour.step("Undo the price file in one step", [&] {
+        const WLXTable resources = tour.job().model().table(ptnResource);
+        const double loaded = tour.total();
+        tour.press("撤销");
+        KPFTour::require(resources.locate(pfnCode, "0413A09B01BN").asFloat(pfnMarketRate) != 51.5, "bricks go back");
+        KPFTour::require(tour.total() != loaded, "so does the total");
+        tour.grid(KPFJobFrameURLUtils::resSumGridFrameURL());
+    });
+
     tour.step("The 2006 series lists its own provisional and owner-supplied materials", [&] {
         tour.openSample("2006");
         tour.grid(pageURL(fnOSMModuleFrame));

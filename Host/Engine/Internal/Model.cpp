@@ -98,6 +98,8 @@ void Model::undo(Bracket bracket)
             m_undoLog.back()();
     }
     revision = savepoint.revision;
+    if (remaining == 0)
+        m_stepName.clear();
     while (m_savepoints.size() > remaining)
         pop();
     releaseObservers();
@@ -107,10 +109,76 @@ void Model::pop()
 {
     const Bracket bracket = m_savepoints.back().bracket;
     m_savepoints.pop_back();
-    if (m_savepoints.empty())
+    if (m_savepoints.empty()) {
+        if (m_historyDepth > 0 && !m_undoLog.empty())
+            commitStep();
         m_undoLog.clear();
+        m_stepName.clear();
+    }
     if (bracket == Bracket::Update)
         releaseObservers();
+}
+
+void Model::keepHistory(int depth)
+{
+    m_historyDepth = std::max(0, depth);
+    if (m_historyDepth == 0) {
+        dropHistory();
+        return;
+    }
+    while (int(m_undoSteps.size()) > m_historyDepth)
+        m_undoSteps.pop_front();
+}
+
+void Model::nameStep(const QString& name)
+{
+    if (!m_savepoints.empty())
+        m_stepName = name;
+}
+
+void Model::commitStep()
+{
+    static quint64 lastStamp = 0;
+    const quint64 stamp = ++lastStamp;
+    m_undoSteps.push_back({stamp, std::exchange(m_stepName, {}), std::move(m_undoLog)});
+    m_undoLog.clear();
+    m_redoSteps.clear();
+    if (int(m_undoSteps.size()) > m_historyDepth)
+        m_undoSteps.pop_front();
+    if (stepCommitted)
+        stepCommitted(stamp);
+}
+
+void Model::dropHistory()
+{
+    m_undoSteps.clear();
+    m_redoSteps.clear();
+}
+
+void Model::replay(std::deque<Step>& from, std::deque<Step>& to)
+{
+    requireWritable();
+    if (!m_savepoints.empty())
+        throw WLXException("更新或事务进行中，不能撤销或恢复。");
+    if (from.empty())
+        return;
+    // The step's changes are taken back store-level, as a rollback does: no trigger fires, since what triggers did
+    // is in the step too. Taking them back logs the way to do them again, which becomes the opposite step; it is
+    // taken out of the bracket before the bracket ends, so that the end commits no step of its own.
+    Step step = std::move(from.back());
+    from.pop_back();
+    open(Bracket::Update);
+    try {
+        for (auto change = step.log.rbegin(); change != step.log.rend(); ++change)
+            (*change)();
+    } catch (...) {
+        undo(Bracket::Update);
+        from.push_back(std::move(step));
+        throw;
+    }
+    to.push_back({step.stamp, step.name, std::move(m_undoLog)});
+    m_undoLog.clear();
+    close(Bracket::Update);
 }
 
 void Model::requireWritable() const

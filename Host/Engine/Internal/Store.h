@@ -9,6 +9,7 @@
 #include "Host/Engine/WLXException.h"
 #include "Host/Engine/WLXModel.h"
 
+#include <deque>
 #include <map>
 
 namespace wlx {
@@ -199,10 +200,31 @@ public:
     template<class Undo>
     void changed(Undo&& undo)
     {
-        if (!m_savepoints.empty() && !m_isUndoing)
-            m_undoLog.emplace_back(std::forward<Undo>(undo));
+        if (!m_isUndoing) {
+            if (!m_savepoints.empty())
+                m_undoLog.emplace_back(std::forward<Undo>(undo));
+            else if (m_historyDepth > 0)
+                dropHistory();
+        }
         touch();
     }
+
+    /// The history of committed outermost updates, for the user to undo and redo. Off (0) by default.
+    void keepHistory(int depth);
+    /// Names the step that the outermost open update commits.
+    void nameStep(const QString& name);
+    bool canUndoStep() const { return !m_undoSteps.empty(); }
+    bool canRedoStep() const { return !m_redoSteps.empty(); }
+    /// Takes back the last step, or does it again. A failure leaves the model and its history as they were.
+    void undoStep() { replay(m_undoSteps, m_redoSteps); }
+    void redoStep() { replay(m_redoSteps, m_undoSteps); }
+    /// What identifies a step, unique across all models, and its name. 0 and empty when there is none.
+    quint64 undoStamp() const { return m_undoSteps.empty() ? 0 : m_undoSteps.back().stamp; }
+    quint64 redoStamp() const { return m_redoSteps.empty() ? 0 : m_redoSteps.back().stamp; }
+    QString undoName() const { return m_undoSteps.empty() ? QString() : m_undoSteps.back().name; }
+    QString redoName() const { return m_redoSteps.empty() ? QString() : m_redoSteps.back().name; }
+    /// Told of each step committed.
+    std::function<void(quint64 stamp)> stepCommitted;
     /// Has the observers told, now or as soon as nothing holds them back.
     void announce();
     void holdObservers() { ++m_observerHolds; }
@@ -247,9 +269,19 @@ private:
         quint64 revision;
     };
 
+    struct Step
+    {
+        quint64 stamp;
+        QString name;
+        std::vector<std::function<void()>> log;
+    };
+
     void touch();
     void invalidateFollowers();
     void pop();
+    void commitStep();
+    void dropHistory();
+    void replay(std::deque<Step>& from, std::deque<Step>& to);
     void notifyObservers();
 
     NameMap<Table*> m_tables;
@@ -259,6 +291,10 @@ private:
     int m_observerHolds = 0;
     bool m_hasNews = false;
     bool m_isUndoing = false;
+    int m_historyDepth = 0;
+    QString m_stepName;
+    std::deque<Step> m_undoSteps;
+    std::deque<Step> m_redoSteps;
 };
 
 /// The work of one evaluation: a calculated cell, or whatever is asked from outside while nothing is being evaluated.

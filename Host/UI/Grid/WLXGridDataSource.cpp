@@ -302,12 +302,12 @@ WLXGridDataSource::DropDownList WLXGridDataSource::dropDownList(const WLXGridCel
 
 bool WLXGridDataSource::enter(const WLXGridCell& cell, const QVariant& value)
 {
-    return runEdit([&] { return store(cell, value) && edited(cell); });
+    return runEdit(editCaption(cell), [&] { return store(cell, value) && edited(cell); });
 }
 
 bool WLXGridDataSource::choose(const WLXGridCell& cell, const QString& item, const QString& value)
 {
-    return runEdit([&] {
+    return runEdit(editCaption(cell), [&] {
         return m_listeners.ask(&Handler::onItemViewListSelected, cell, item, value) ||
                (store(cell, value) && edited(cell));
     });
@@ -321,7 +321,7 @@ bool WLXGridDataSource::edited(const WLXGridCell& cell)
 
 bool WLXGridDataSource::fillDown(const WLXGridRect& range)
 {
-    return runEdit([&] {
+    return runEdit("向下填充", [&] {
         bool canFill = range.bottom > range.top;
         if (canFill)
             m_listeners.ask(&Handler::onQueryCanFill, range, canFill);
@@ -349,15 +349,23 @@ bool WLXGridDataSource::fillDown(const WLXGridRect& range)
 
 bool WLXGridDataSource::click(const WLXGridCell& cell, void (Handler::*callback)(const WLXGridCell&, bool&))
 {
-    return runEdit([&] { return m_listeners.ask(callback, cell); });
+    return runEdit(editCaption(cell), [&] { return m_listeners.ask(callback, cell); });
 }
 
-bool WLXGridDataSource::runEdit(const std::function<bool()>& edit)
+QString WLXGridDataSource::editCaption(const WLXGridCell& cell) const
+{
+    const int count = int(m_setting.colSettings().size());
+    const QString column = cell.col >= 0 && cell.col < count ? m_setting.colSettings()[cell.col].caption : QString();
+    return column.isEmpty() ? QString("编辑") : "编辑" + column;
+}
+
+bool WLXGridDataSource::runEdit(const QString& caption, const std::function<bool()>& edit)
 {
     if (!model())
         return false;
     bool done = false;
     {
+        const KPFHistory::Action action(caption);
         const QScopedValueRollback editing(m_isEditing, true);
         try {
             WLXTransactionGuard transaction(model());

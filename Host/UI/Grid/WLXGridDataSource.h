@@ -87,7 +87,9 @@ private:
     void modelChanged() override;
     void resetRows();
     void addRows(const WLXCustomRowNode& parent);
-    bool runEdit(const std::function<bool()>& edit);
+    /// The caption names the step for undo.
+    bool runEdit(const QString& caption, const std::function<bool()>& edit);
+    QString editCaption(const WLXGridCell& cell) const;
     bool store(const WLXGridCell& cell, QVariant value);
     bool storeChecked(const WLXGridCell& cell, QVariant value);
     /// Tells the handlers that the user's value is in; always true.
