@@ -7,6 +7,9 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QSet>
+#include <QStorageInfo>
+
+#include <cerrno>
 #include <list>
 
 namespace {
@@ -112,15 +115,104 @@ QString extendedFile(const QString& holder, const QString& entry)
     return base;
 }
 
+namespace {
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+/// The system's own texts are English and often say no more than "Unknown error", so the cause is looked for in the
+/// place itself first, and in the system's error number last.
+QString causeOfFailure(const QString& path, bool isWriting, int systemError)
+{
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return QString("文件夹“%1”不存在。").arg(native(folder));
+    if (file.isDir())
+        return "这是一个文件夹，不是文件。";
+    if (isWriting) {
+        if (const QStorageInfo disk(folder); disk.isValid() && disk.isReadOnly())
+            return QString("所在的磁盘“%1”是只读的。").arg(native(disk.rootPath()));
+        if (file.exists() && !file.isWritable())
+            return "文件是只读的。";
+        if (!QFileInfo(folder).isWritable())
+            return QString("没有在文件夹“%1”中写入的权限。").arg(native(folder));
+    } else if (file.exists() && !file.isReadable()) {
+        return "没有读取这个文件的权限。";
+    }
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return "磁盘已满，文件没有写完。";
+    case EROFS:
+        return "所在的磁盘是只读的。";
+    case EACCES:
+    case EPERM:
+        return "没有访问这个文件的权限。";
+    case ENAMETOOLONG:
+        return "文件名太长。";
+    case EMFILE:
+    case ENFILE:
+        return "同时打开的文件太多，请关闭其他程序后重试。";
+    case EIO:
+        return "磁盘读写出错，请检查磁盘。";
+    default:
+        return isWriting ? "磁盘已满或设备出错，文件没有写完。" : "文件无法打开。";
+    }
+}
+
+} // namespace
+
 QByteArray readFile(const QString& name)
 {
     QFile file(resolvePath(name));
     if (!fileExists(name))
         throw KPFException(QString("找不到文件“%1”。").arg(file.fileName()));
-    if (!file.open(QIODevice::ReadOnly))
-        throw KPFException(QString("无法读取文件“%1”：%2").arg(file.fileName(), file.errorString()));
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        const int systemError = errno;
+        throw KPFException(
+            QString("无法读取文件“%1”：%2").arg(file.fileName(), causeOfFailure(file.fileName(), false, systemError)));
+    }
     return file.readAll();
 }
+
+void makeFolder(const QString& name)
+{
+    const QString path = resolvePath(name);
+    if (QDir().mkpath(path))
+        return;
+    // The nearest folder or file that is there tells why nothing could be made below it.
+    QFileInfo existing(path);
+    while (!existing.exists() && existing.absolutePath() != existing.absoluteFilePath())
+        existing = QFileInfo(existing.absolutePath());
+    QString cause = "磁盘已满或设备出错。";
+    if (!existing.isDir())
+        cause = QString("“%1”是一个文件，不是文件夹。").arg(native(existing.absoluteFilePath()));
+    else if (const QStorageInfo disk(existing.absoluteFilePath()); disk.isValid() && disk.isReadOnly())
+        cause = QString("所在的磁盘“%1”是只读的。").arg(native(disk.rootPath()));
+    else if (!existing.isWritable())
+        cause = QString("没有在文件夹“%1”中建立文件夹的权限。").arg(native(existing.absoluteFilePath()));
+    throw KPFException(QString("无法建立文件夹“%1”：%2").arg(native(path), cause));
+}
+
+namespace {
+
+/// What a user calls a file of each format.
+QString formatCaption(const QString& format)
+{
+    static const std::map<QString, QString> captions = {
+        {"KPFBid", "工程文件"},           {"WLX", "数据文件"},
+        {"WLF", "表格设置文件"},          {"EBidTransfer", "标书接口配置文件"},
+        {"Installation", "安装配置文件"}, {"SampleBid", "示例工程配方文件"}};
+    const auto found = captions.find(format);
+    return found == captions.end() ? format + " 文件" : found->second;
+}
+
+} // namespace
 
 QJsonObject readJsonFile(const QString& name, const QString& format)
 {
@@ -129,11 +221,11 @@ QJsonObject readJsonFile(const QString& name, const QString& format)
     const QJsonDocument document = QJsonDocument::fromJson(content, &error);
     if (error.error != QJsonParseError::NoError) {
         const int line = content.left(error.offset).count('\n') + 1;
-        throw KPFException(QString("文件“%1”已损坏或不是 %2 文件（第 %3 行）。")
-                               .arg(resolvePath(name), format, QString::number(line)));
+        throw KPFException(QString("文件“%1”已损坏或不是%2（第 %3 行）。")
+                               .arg(resolvePath(name), formatCaption(format), QString::number(line)));
     }
     if (document.object().value("format").toString() != format)
-        throw KPFException(QString("文件“%1”不是 %2 文件。").arg(resolvePath(name), format));
+        throw KPFException(QString("文件“%1”不是%2。").arg(resolvePath(name), formatCaption(format)));
     return document.object();
 }
 
@@ -150,15 +242,13 @@ void writeAt(const std::map<QString, QByteArray>& contents)
     const auto require = [](bool isDone, const QSaveFile& file) {
         if (isDone)
             return;
-        // A write cut short sets no error of its own: the disk or the space allowed is full. Qt's text for that
-        // may be translated.
-        const bool isShort =
-            file.error() == QFileDevice::NoError || file.errorString() == QIODevice::tr("Unknown error");
+        // A write cut short sets no error number of its own: the disk or the space allowed is full.
+        const int systemError = errno;
         throw KPFException(
-            QString("无法写入文件“%1”：%2")
-                .arg(file.fileName(), isShort ? QString("磁盘已满，文件没有写完。") : file.errorString()));
+            QString("无法写入文件“%1”：%2").arg(file.fileName(), causeOfFailure(file.fileName(), true, systemError)));
     };
     std::list<QSaveFile> files;
+    errno = 0;
     for (const auto& [name, content] : contents) {
         // The commit alone would overlook a short write on a full disk, and a failure of the last buffer.
         QSaveFile& file = files.emplace_back(name);

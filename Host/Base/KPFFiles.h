@@ -28,6 +28,8 @@ QString extendedFile(const QString& holder, const QString& entry);
 // The functions below throw a KPFException that names the file.
 
 QByteArray readFile(const QString& name);
+/// Makes the folder and those above it that are missing.
+void makeFolder(const QString& name);
 /// Reads a JSON object whose "format" member is the given one.
 QJsonObject readJsonFile(const QString& name, const QString& format);
 /// Replaces the file in one step: when writing fails, the old file stays whole.

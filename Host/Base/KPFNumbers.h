@@ -8,6 +8,9 @@ inline constexpr double kTolerance = 1e-12;
 /// Rounds half away from zero, as on paper: 1.005 gives 1.01 although its binary form lies just below the half.
 double fRound(double value, int digits, double tolerance = kTolerance);
 
+/// An amount is carried to the fen in 15 significant digits; from this size on, it would be clipped.
+inline constexpr double kLargestFenAmount = 1e13;
+
 bool sameValue(double a, double b, double tolerance = kTolerance);
 /// -1, 0 or 1.
 int compareValue(double a, double b, double tolerance = kTolerance);

@@ -57,6 +57,11 @@ void KPFResourceUtils::setPriceSource(const WLXRecord& resource, const QString& 
     resource.setAsString(pfnPriceSource, source);
 }
 
+void KPFResourceUtils::setPriceSource(double budgetPrice, double marketPrice, const WLXRecord& resource)
+{
+    setPriceSource(resource, sameValue(budgetPrice, marketPrice, 1e-12) ? QString() : QString(c_sOwnEnquiry));
+}
+
 bool KPFResourceUtils::isTaxRatioReadOnly(const WLXRecord& resource)
 {
     if (resource.hasField(pfnRateBySum) && resource.asBoolean(pfnRateBySum))

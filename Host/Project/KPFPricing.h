@@ -18,6 +18,9 @@ public:
     static int getPrecision(const WLXModel& model, const QString& key);
 };
 
+/// The price source of a price that the user enquired.
+inline constexpr char c_sOwnEnquiry[] = "自行询价";
+
 class KPFResourceUtils
 {
 public:
@@ -32,6 +35,8 @@ public:
     static void modifyMarketPreTaxRate(const WLXRecord& resource, double price, bool isBidResource,
                                        IKPFService* service);
     static void setPriceSource(const WLXRecord& resource, const QString& source);
+    /// A price back at the budget price has no source of its own; any other was enquired by the user.
+    static void setPriceSource(double budgetPrice, double marketPrice, const WLXRecord& resource);
     /// Lets the next adjustment by factor start from the present price.
     static void forgetAdjustment(const WLXRecord& resource);
 };

@@ -110,6 +110,8 @@ public:
     void save(const QString& path);
     QString filePath() const { return m_filePath; }
     bool isModified() const { return revisions() != m_savedRevisions; }
+    /// After changes that the saved file can do without, such as the choices of an e-bid export.
+    void markUnmodified() { m_savedRevisions = revisions(); }
 
     WLXPropTable bidOption() const;
     ProductRole productRole() const;

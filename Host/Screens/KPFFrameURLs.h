@@ -26,6 +26,16 @@ inline constexpr char fnMixResLMMDetailGridFrame[] = "MixResLMMDetailGridFrame";
 inline constexpr char fnMergedLMMDetailGridFrame[] = "MergedLMMDetailGridFrame";
 inline constexpr char fnResSumGroupFrame[] = "ResSumGroupFrame";
 inline constexpr char fnResSumGridFrame[] = "ResSumGridFrame";
+inline constexpr char fnJobAdjustResSumGridFrame[] = "JobAdjustResSumGridFrame";
+inline constexpr char fnMainMaterialGridFrame[] = "MainMaterialGridFrame";
+inline constexpr char fnProvisionalMaterialModuleFrame[] = "ProvisionalMaterialModuleFrame";
+inline constexpr char fnOSMModuleFrame[] = "OSMModuleFrame";
+inline constexpr char fnMaterialForEvaluationModuleFrame[] = "MaterialForEvaluationModuleFrame";
+inline constexpr char fnNewResourceTempResourceFrame[] = "NewResourceTempResourceFrame";
+inline constexpr char fnSlaveGroup[] = "SlaveGroup";
+inline constexpr char fnJobOSMRelationResSlaveFrame[] = "JobOSMRelationResSlaveFrame";
+inline constexpr char fnMFEDetailResourceSlaveFrame[] = "MFEDetailResourceSlaveFrame";
+inline constexpr char fnMFERelationResGridFrame[] = "MFERelationResGridFrame";
 inline constexpr char fnResBatchConvGridFrame[] = "ResBatchConvGridFrame";
 inline constexpr char fnOverHighGridFrame[] = "OverHighGridFrame";
 inline constexpr char fnSpecAndWorkScopeSlaveFrame[] = "SpecAndWorkScopeSlaveFrame";
@@ -99,6 +109,33 @@ public:
     static QString resSumGridFrameURL()
     {
         return KPFURLUtils::connectURL({fnJob, fnResSumGroupFrame, fnResSumGridFrame});
+    }
+    static QString resSumModuleGroupFrameURL() { return KPFURLUtils::connectURL({fnJob, fnResSumGroupFrame}); }
+    static QString resSumPageURL(const QString& page)
+    {
+        return KPFURLUtils::connectURL({resSumModuleGroupFrameURL(), page});
+    }
+    static QString newResourceTempResourceFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, fnNewResourceTempResourceFrame});
+    }
+    static QString jobAdjustResSumGridFrame() { return resSumPageURL(fnJobAdjustResSumGridFrame); }
+    static QString mainMaterialGridFrameURL() { return resSumPageURL(fnMainMaterialGridFrame); }
+    static QString provisionalMaterialGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({resSumPageURL(fnProvisionalMaterialModuleFrame), fnMaster});
+    }
+    static QString OSMModuleGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({resSumPageURL(fnOSMModuleFrame), fnMaster});
+    }
+    static QString OSMRelationResSlaveFrameURL()
+    {
+        return KPFURLUtils::connectURL({resSumPageURL(fnOSMModuleFrame), fnSlaveGroup, fnJobOSMRelationResSlaveFrame});
+    }
+    static QString materialForEvaluationGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({resSumPageURL(fnMaterialForEvaluationModuleFrame), fnMaster});
     }
     /// One kind of detail grid under the sub-item works and the measures, each also in its adjustment view.
     static QStringList lmmDetailGridFrameURLs(const QString& name)

@@ -15,6 +15,8 @@ ZKRAction::ZKRAction(const QString& name, const QString& caption, const QString&
     setObjectName(name);
     setCaption(caption);
     setIcon(icon);
+    // A key of a frame's command is for that frame's grid alone, which passes it on; the window has many such frames.
+    setShortcutContext(Qt::WidgetShortcut);
     connect(this, &QAction::triggered, this, [this] {
         // A copy, since the work may rewire its own action.
         if (const auto work = hasWork() ? m_work : nullptr)

@@ -1,5 +1,6 @@
 #include "Host/UI/ZKRDialog.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -74,7 +75,12 @@ int KPFCustomTitleDialog::dialogExec()
 {
     if (m_form)
         m_form->show();
-    return IKPFPrompt::current().run(*this);
+    // The user goes on where the dialog was opened from, typically in a grid.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const int result = IKPFPrompt::current().run(*this);
+    if (focus && focus->isVisible())
+        focus->setFocus(Qt::OtherFocusReason);
+    return result;
 }
 
 void KPFCustomTitleDialog::reject()

@@ -2,6 +2,7 @@
 #include "Tests/Support/FailingWrites.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <random>
 #include <set>
@@ -220,6 +221,31 @@ TEST(Mortar, TheRangeIsTheSelectedNormItems)
     EXPECT_THAT(valuesOf(p.table(ptnFBFXNormItem).createRecordList("Description like '%换为%'"), pfnCode),
                 ElementsAre("J2-6"));
     EXPECT_THAT(p.prompt.progressLog, ElementsAre(kMortar, "正在换算：J2-6 0"));
+}
+
+TEST(Mortar, AnEmptyRangeSaysWhyItIsEmpty)
+{
+    // The 2006 dialog opens on the selected rows; a BQ item alone holds nothing to convert.
+    TestProject p{Options(NormDB::Building2006)};
+    p.add.normItem("A3-7", 10);
+    p.grid().select(0);
+    std::vector<std::pair<int, QString>> shown;
+    p.prompt.willRun([&](QDialog& dialog) {
+        const auto look = [&] {
+            const auto* hint = dialog.findChild<QLabel*>("emptyHint");
+            shown.emplace_back(KPFGridDriver::in(dialog).rowCount(), hint->isVisibleTo(&dialog) ? hint->text() : "");
+        };
+        look();
+        press(dialog, "整个项目");
+        look();
+        press(dialog, "取消");
+    });
+    p.press(kMortar);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].first, 0);
+    EXPECT_THAT(shown[0].second, Mentions("选中的行中没有可以换算的子目"));
+    EXPECT_GT(shown[1].first, 0);
+    EXPECT_EQ(shown[1].second, "");
 }
 
 TEST(Mortar, AFailureLeavesTheProjectAsItWas)

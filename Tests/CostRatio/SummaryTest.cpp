@@ -38,8 +38,17 @@ TEST(FeeSummary, RatiosAreRoundedAndReachTheTrade)
     p.press("载入模板");
     EXPECT_THAT(p.mainRatios(), Mentions("Ratio900=2.123457"));
 
+    // A base that cannot be worked out is refused with a warning in the user's words, naming the line.
+    std::vector<KPFMessage::Kind> kinds;
+    p.prompt.onMessage = [&](const KPFMessage& message) { kinds.push_back(message.kind); };
     p.summary().type(0, cidBaseAmount, "F");
-    EXPECT_EQ(p.prompt.takeMessages().size(), 1) << "a circular base is refused";
+    p.summary().type(0, cidBaseAmount, "XYZ");
+    p.prompt.onMessage = nullptr;
+    EXPECT_THAT(p.prompt.takeMessages(),
+                ElementsAre("无法计算“F”：这样“" + p.table(ptnSummary)[0].asString(pfnDescription) +
+                                "”一行的计算会用到它自己的结果。",
+                            "无法计算“XYZ”：其中的“XYZ”既不是数字，也不是可以使用的变量。"));
+    EXPECT_EQ(kinds, std::vector<KPFMessage::Kind>(2, KPFMessage::Kind::Warning));
     EXPECT_EQ(p.amounts().first(), "5890");
 }
 

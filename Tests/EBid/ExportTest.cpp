@@ -1,3 +1,4 @@
+#include "Host/Features/EBid/KPFBidInformation.h"
 #include "Host/Features/EBid/KPFEBiddingService.h"
 #include "Tests/Support/TestProject.h"
 
@@ -173,7 +174,9 @@ TEST(EBidExport, ReportsWhatCannotBeWritten)
     p.item.setAsString(pfnDescription, "墙");
     writeFile(p.target = p.folder.filePath("file"), "x");
     p.willConfirm();
-    EXPECT_THAT(failureOf([&] { p.run(); }), Mentions("无法建立文件夹"));
+    EXPECT_THAT(failureOf([&] { p.run(); }),
+                testing::AllOf(Mentions("无法建立文件夹"), Mentions("“" + p.target + "”是一个文件，不是文件夹。"),
+                               Mentions("请选择其他导出位置")));
 }
 
 TEST(EBidExport, ATenderIsNotLeftWithoutItsControlPrice)
@@ -205,6 +208,63 @@ TEST(EBidExport, ALongNameAndAZeroDepositStopOnlyANormalExport)
     p.prompt.willChooseFile(p.target);
     EXPECT_THAT(p.run(),
                 ElementsAre(testing::Truly([](const QString& file) { return file.startsWith("a_b_备案接口/a_b."); })));
+}
+
+TEST(EBidInformation, EachValueIsCheckedAsTheFileNeedsIt)
+{
+    Export p(ProductRole::Bidder);
+    const WLXTable terms = p.bid->model().table(ptnBidderCostView);
+    const WLXRecord owner = p.bid->model().table(ptnProjectInfo).locate(pfnCode, "Owner");
+    const WLXRecord duration = terms.locate(pfnCode, CBidderDurationID);
+    const WLXRecord deposit = terms.locate(pfnCode, CBidderDepositID);
+    const WLXRecord promise = terms.locate(pfnCode, "BidderQualityPromise");
+    const struct
+    {
+        WLXRecord row;
+        const char* typed;
+        const char* stored; // null when refused
+        const char* refusal;
+    } cases[] = {
+        {owner, " 水务局 ", "水务局", ""},
+        {owner, "  ", nullptr, "请填写“招标人”。"},
+        {duration, "180", "180", ""},
+        {duration, "0180", "180", ""},
+        {duration, "１８０", "180", ""}, // typed in full-width mode
+        {duration, "36500", "36500", ""},
+        {duration, "36501", nullptr, "大于 0 的整天数"},
+        {duration, "三个月", nullptr, "“工期(日历天)”应填写大于 0 的整天数，如 180；“三个月”不是天数。"},
+        {duration, "0", nullptr, "大于 0 的整天数"},
+        {duration, "90.5", nullptr, "大于 0 的整天数"},
+        {duration, "-30", nullptr, "大于 0 的整天数"},
+        {duration, "", nullptr, "请填写“工期(日历天)”。"},
+        {deposit, "0", "0", ""},
+        {deposit, "50000.50", "50000.50", ""},
+        {deposit, "５００００。５", "50000.5", ""},
+        {deposit, "50,000", nullptr, "不是这样的金额"},
+        {deposit, "-500", nullptr,
+         "“投标保证金(元)”应填写不小于 0、最多两位小数的金额（元），如 50000；“-500”不是这样的金额。"},
+        {deposit, "五万", nullptr, "不是这样的金额"},
+        {deposit, "1e3", nullptr, "不是这样的金额"},
+        {deposit, "50000.005", nullptr, "不是这样的金额"},
+        {deposit, "10000000000000", nullptr, "不是这样的金额"},
+        {promise, "", "", ""},
+    };
+    for (const auto& c : cases) {
+        const QString failure = failureOf([&] { EXPECT_EQ(checkedInfoContent(c.row, c.typed), c.stored) << c.typed; });
+        EXPECT_THAT(failure, c.stored ? Mentions("(no failure)") : Mentions(c.refusal)) << c.typed;
+    }
+}
+
+TEST(EBidInformation, AStoredValueThatTheFileCannotTakeIsAskedForAgain)
+{
+    Export p(ProductRole::Bidder);
+    p.bid->model().table(ptnBidderCostView).locate(pfnCode, CBidderDurationID).setAsString(pfnContent, "三个月");
+    QStringList asked;
+    p.executor.exportEBiddingFile(nullptr, nullptr, [&](const WLXRecordList& rows) {
+        asked = valuesOf(rows, pfnCode);
+        return false;
+    });
+    EXPECT_THAT(asked, testing::Contains(CBidderDurationID));
 }
 
 TEST(EBidExport, TheChecksLoadNoExternalEntity)

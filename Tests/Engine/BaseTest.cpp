@@ -89,3 +89,30 @@ TEST(Files, FailedWriteLeavesTheOldFileWhole)
     EXPECT_EQ(readFile(path), "old");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
 }
+
+TEST(Files, AFailureSaysInChineseWhichFileAndWhy)
+{
+    const QTemporaryDir folder;
+    const QString missing = folder.filePath("没有的文件夹");
+    const QString taken = folder.filePath("同名");
+    QDir(folder.path()).mkpath("同名");
+    const QString notABid = folder.filePath("x.kpf");
+    writeFile(notABid, R"({"format": "WLX"})");
+    const QString broken = folder.filePath("broken.kpf");
+    writeFile(broken, "{\n\"format\": ");
+
+    const struct
+    {
+        std::function<void()> work;
+        QString says;
+    } cases[] = {
+        {[&] { writeFile(missing + "/a.kpf", "x"); },
+         "无法写入文件“" + missing + "/a.kpf”：文件夹“" + missing + "”不存在。"},
+        {[&] { writeFile(taken, "x"); }, "无法写入文件“" + taken + "”：这是一个文件夹，不是文件。"},
+        {[&] { readFile(missing + "/a.kpf"); }, "找不到文件“" + missing + "/a.kpf”。"},
+        {[&] { readJsonFile(notABid, "KPFBid"); }, "文件“" + notABid + "”不是工程文件。"},
+        {[&] { readJsonFile(broken, "KPFBid"); }, "文件“" + broken + "”已损坏或不是工程文件（第 2 行）。"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(failureOf(c.work), c.says);
+}

@@ -105,6 +105,26 @@ TEST(EBidImport, WarnsWhenTheTotalDiffers)
     EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("1.00 元不同")));
 }
 
+TEST(EBidImport, AsksBeforeAFileWithoutCompositionAndNeedNotWarnOfItsTotalAfterwards)
+{
+    Importing p;
+    const QByteArray withoutComposition =
+        otherMakersFile()
+            .replace("<JingJiBiao ", "<JingJiBiao Je=\"1\" ")
+            .replace(QTextCodec::codecForName("GB18030")->fromUnicode(c_s18NewInterface2021),
+                     QTextCodec::codecForName("GB18030")->fromUnicode("Dorva18清单计价规范"));
+    p.prompt.willAnswer(kAnswerNo);
+    EXPECT_FALSE(p.import(withoutComposition));
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(testing::AllOf(
+                                             Mentions("bid.HF21ZB"), Mentions("“Dorva18清单计价规范”不带组价"))));
+
+    p.prompt.willAnswer(kAnswerYes);
+    const auto bid = p.import(withoutComposition);
+    ASSERT_TRUE(bid);
+    EXPECT_EQ(bid->jobs().at(0)->model().table(ptnFBFXNormItem).recordCount(), 0);
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("不带组价")));
+}
+
 TEST(EBidImport, BadFileIsNamedWithItsLine)
 {
     Importing p;
@@ -137,6 +157,8 @@ TEST(EBidImport, MutatedFilesAreImportedOrRefused)
                     testing::AnyOf(Mentions("(no failure)"), Mentions(p.path)));
     }
     p.prompt.takeMessages();
+    // A mutated interface carries no price composition, and closing that question declines the import.
+    p.prompt.takeSurprises();
 }
 
 TEST(PriceComposition, CodesLoseTheMarksOfConversions)

@@ -42,6 +42,7 @@ TEST(EBidRoundTrip, KeepsMeasuresOtherItemsAndDayWorkToTheCent)
     QTemporaryDir folder;
     const QString path = folder.filePath("bid.HF21ZB");
     writeFile(path, executor.generate(executor.convert(), KPFBidType::Bidder).value());
+    p.prompt.willAnswer(kAnswerYes); // the sample's interface carries no price composition
     const auto imported = importEBiddingFile(p.application, path);
     ASSERT_TRUE(imported);
     EXPECT_EQ(pricedRows(*imported->jobs().at(0)), before);

@@ -3,6 +3,8 @@
 #include "Tests/Support/TestProject.h"
 #include "Workbench/App/KPFWorkbenchWindow.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 namespace {
@@ -30,10 +32,22 @@ TEST(Grid, BadInputGetsATipAndLeavesTheCell)
     KPFGridDriver grid = p.grid();
     const int item = grid.row("J2-1");
     const std::string before = snapshot(p.job.model());
-    for (const char* quantity : {"3*(", "abc", "1/0", "Quantity+1"}) {
+    // A formula that cannot be worked out gets a warning in plain words, not the calculator's.
+    std::vector<KPFMessage::Kind> kinds;
+    p.prompt.onMessage = [&](const KPFMessage& message) { kinds.push_back(message.kind); };
+    const std::pair<const char*, const char*> formulas[] = {
+        {"3*(", "算式不完整"},
+        {"abc", "其中的“abc”既不是数字，也不是可以使用的变量"},
+        {"1/0", "除以零"},
+        {"Quantity+1", "无法计算“Quantity+1”：这样“砖基础”一行的计算会用到它自己的结果"}};
+    for (const auto& [quantity, says] : formulas) {
         grid.type(item, cidQuantity, quantity);
-        EXPECT_EQ(p.prompt.takeMessages().size(), 1) << quantity;
+        const QStringList messages = p.prompt.takeMessages();
+        EXPECT_THAT(messages, testing::ElementsAre(Mentions(says))) << quantity;
+        EXPECT_THAT(messages.join(""), testing::Not(testing::AnyOf(Mentions("表达式"), Mentions("未知的名称"))));
     }
+    EXPECT_EQ(kinds, std::vector<KPFMessage::Kind>(4, KPFMessage::Kind::Warning));
+    p.prompt.onMessage = nullptr;
     grid.type(item, cidCode, "J99-9");
     p.grid(KPFJobFrameURLUtils::bqLMMDetailGridFrameURL()).type(0, cidUsage, "很多");
     EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("J99-9"), Mentions("很多")));
@@ -56,13 +70,17 @@ TEST(Grid, RefusesNumbersThatCannotBeCarriedToTheFen)
             EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("无法精确到分"))) << column << typed;
         }
     }
+    // Nor may two numbers that fit multiply past what the row's amount carries.
+    grid.type(item, cidQuantity, "90000000000");
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("本行的金额为")));
     EXPECT_EQ(snapshot(p.job.model()), before);
 
-    // Deductions are real, and the largest amount that fits is taken.
-    for (const char* typed : {"-5", "9999999999999"}) {
+    // Deductions are real, and a large quantity whose amount still fits is taken.
+    for (const char* typed : {"-5", "9999999999"}) {
         grid.type(item, cidQuantity, typed);
         EXPECT_EQ(grid.text(item, cidQuantity), typed);
     }
+    grid.select(item); // Enter went on to the row below
     details.type(0, cidMarketPreTaxRate, "-3");
     EXPECT_EQ(details.text(0, cidMarketPreTaxRate), "-3.00");
     EXPECT_TRUE(p.prompt.takeMessages().isEmpty());
@@ -71,6 +89,68 @@ TEST(Grid, RefusesNumbersThatCannotBeCarriedToTheFen)
     grid.record(item).setAsFloat(pfnQuantity, 1e20);
     settle();
     EXPECT_EQ(grid.text(item, cidQuantity), "100000000000000000000");
+}
+
+TEST(Grid, RefusesAPriceThatTakesTheUnitProjectBeyondTheFen)
+{
+    // Bricks are 202.264 hundreds in the brick footing alone: at 1e11 each, the unit project costs more than 1e13.
+    TestProject p{"2018"};
+    KPFGridDriver resources = p.grid(KPFJobFrameURLUtils::resSumGridFrameURL());
+    const int bricks = resources.row("0413A09B01BN");
+    const std::string before = snapshot(p.job.model());
+    resources.type(bricks, cidMarketPreTaxRate, "100000000000");
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("本工程的造价为")));
+    EXPECT_EQ(snapshot(p.job.model()), before);
+
+    // A cost that a file brought in beyond the fen may be brought down, step by step, but not raised.
+    resources.record(bricks).setAsFloat(pfnMarketPreTaxRate, 1e12);
+    resources.type(bricks, cidMarketPreTaxRate, "200000000000");
+    EXPECT_EQ(resources.record(bricks).asFloat(pfnMarketPreTaxRate), 2e11);
+    resources.type(bricks, cidMarketPreTaxRate, "300000000000");
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("本工程的造价为")));
+    EXPECT_EQ(resources.record(bricks).asFloat(pfnMarketPreTaxRate), 2e11);
+}
+
+TEST(Grid, KeysWorkAsInEveryGrid)
+{
+    TestProject p{"2018"};
+    KPFGridDriver grid = p.grid();
+    WLXTableView& view = grid.view();
+    const int item = grid.row("J2-1");
+    const WLXRecord norm = grid.record(item);
+
+    // Enter goes on to the cell below, after an edit as without one; a refused edit stays where it was.
+    grid.type(item, cidQuantity, "5");
+    EXPECT_EQ(view.currentIndex(), grid.index(item + 1, cidQuantity));
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_EQ(view.currentIndex(), grid.index(item + 2, cidQuantity));
+    grid.type(item, cidQuantity, "1e20");
+    p.prompt.takeMessages();
+    EXPECT_EQ(view.currentIndex(), grid.index(item, cidQuantity));
+
+    // A value copied from one cell, or from a spreadsheet, pastes into the current cell as if typed there.
+    grid.select(item, cidQuantity);
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    grid.select(item + 1, cidQuantity);
+    const WLXRecord next = grid.record(item + 1);
+    QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(next.asFloat(pfnQuantity), 5);
+    QApplication::clipboard()->setText("12.5\t米\n7\t米\n");
+    QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(next.asFloat(pfnQuantity), 12.5);
+    QApplication::clipboard()->setText("1e20");
+    QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("无法精确到分")));
+    EXPECT_EQ(next.asFloat(pfnQuantity), 12.5);
+
+    // Delete asks what the ribbon's delete asks, and only "Yes" deletes.
+    for (const KPFAnswer answer : {kAnswerNo, kAnswerYes}) {
+        grid.select(grid.row(norm), cidCode);
+        p.prompt.willAnswer(answer);
+        QTest::keyClick(&view, Qt::Key_Delete);
+        EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre("确定要删除选中的 1 行及其下级内容吗？"));
+        EXPECT_EQ(bool(p.table(ptnFBFXNormItem).findByID(norm.id())), answer != kAnswerYes);
+    }
 }
 
 TEST(Grid, ItemsAreInsertedEnteredAndDeleted)

@@ -6,12 +6,14 @@
 #include "Host/UI/KPFDesktop.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -111,8 +113,8 @@ TEST(Workbench, ExportingAgainAsksBeforeReplacingAndLeavesTheBidUnchanged)
     for (QDirIterator entries(folder.path(), QDir::Files, QDirIterator::Subdirectories); entries.hasNext();)
         files << entries.next();
     ASSERT_EQ(files.size(), 1) << p.prompt.takeSurprises().join('\n').toStdString();
-    // The first export puts the chosen region into the bid, which is a change worth saving; exporting again is not.
-    press(window, "保存");
+    // The bid keeps the region that it was exported for, and is no more in need of saving than before.
+    EXPECT_FALSE(window.bid()->isModified());
     p.prompt.takeMessages();
 
     // Neither "No" nor closing the question touches the earlier file; "Yes" replaces it.
@@ -161,4 +163,127 @@ TEST(Workbench, AFolderCanBeTypedAndTheNextChooserStartsThere)
     answer.start(10);
     EXPECT_EQ(desktop.chooseFile(request), folder.path());
     EXPECT_EQ(startedIn.value(2), QDir::homePath());
+}
+
+TEST(Workbench, TheBidInformationIsCheckedAndCanBeEditedAgain)
+{
+    TestProject p{"2018"};
+    KPFWorkbenchWindow window(p.application);
+    window.show();
+    ASSERT_TRUE(window.openCopyOf(KPFBuildTree::samplePath("2018")));
+    const WLXTable terms = window.bid()->model().table(ptnBidderCostView);
+
+    QString standard;
+    QStringList refusals;
+    p.prompt.willRun([&](QDialog& form) {
+        standard = form.findChild<QLabel*>("interface")->text();
+        const auto type = [&](const char* code, const QString& text) {
+            auto* line = form.findChild<QLineEdit*>(code);
+            line->selectAll();
+            line->insert(text); // as typed; the test's keyboard knows no Chinese
+        };
+        type("Owner", "水务局");
+        type("Bidder", "青禾建设有限公司");
+        type("BidderDuration", "三个月");
+        type("BidderDeposit", "-500");
+        press(form, "确定");
+        type("BidderDuration", "180");
+        press(form, "确定");
+        type("BidderDeposit", "50000");
+        refusals = p.prompt.takeMessages();
+        press(form, "确定");
+    });
+    press(window, "标书信息");
+    EXPECT_EQ(standard, "Dorva18清单计价规范（不带组价）");
+    EXPECT_THAT(refusals, testing::ElementsAre(Mentions("“三个月”不是天数"), Mentions("“-500”不是这样的金额")));
+    EXPECT_EQ(terms.locate(pfnCode, "BidderDuration").asString(pfnContent), "180");
+    EXPECT_EQ(terms.locate(pfnCode, "BidderDeposit").asString(pfnContent), "50000");
+    EXPECT_EQ(window.bid()->model().table(ptnProjectInfo).locate(pfnCode, "Bidder").asString(pfnContent),
+              "青禾建设有限公司");
+    EXPECT_TRUE(window.isWindowModified());
+
+    // Opened again, it shows what was written, and cancelling keeps it.
+    QString shown;
+    p.prompt.willRun([&](QDialog& form) {
+        shown = form.findChild<QLineEdit*>("BidderDuration")->text();
+        form.findChild<QLineEdit*>("BidderDuration")->setText("9");
+        press(form, "取消");
+    });
+    press(window, "标书信息");
+    EXPECT_EQ(shown, "180");
+    EXPECT_EQ(terms.locate(pfnCode, "BidderDuration").asString(pfnContent), "180");
+}
+
+TEST(Workbench, TheOptionsWindowKeepsOneSizeBetweenItsPages)
+{
+    TestProject p{"2018"};
+    KPFWorkbenchWindow window(p.application);
+    window.show();
+    ASSERT_TRUE(window.openCopyOf(KPFBuildTree::samplePath("2018")));
+    // The bid's options from the window's bar, a unit project's from its ribbon.
+    for (QWidget* from :
+         {static_cast<QWidget*>(&window),
+          static_cast<QWidget*>(window.bidWindow()->showJob(*window.bid()->jobs().at(0)).rootFrame())}) {
+        QList<QSize> sizes;
+        p.prompt.willRun([&](QDialog& form) {
+            auto* tabs = form.findChild<QTabWidget*>();
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                QApplication::processEvents();
+                sizes << form.window()->size();
+            }
+            press(form, "取消");
+        });
+        press(*from, from == &window ? "项目选项" : "选项");
+        ASSERT_GT(sizes.size(), 1);
+        EXPECT_EQ(sizes.count(sizes.first()), sizes.size());
+    }
+}
+
+TEST(Workbench, AfterADialogTheGridHasTheFocusAgain)
+{
+    TestProject p{"2018"};
+    KPFWorkbenchWindow window(p.application);
+    window.show();
+    ASSERT_TRUE(window.openCopyOf(KPFBuildTree::samplePath("2018")));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    KPFGridDriver grid = KPFGridDriver::at(window.bidWindow()->showJob(*window.bid()->jobs().at(0)),
+                                           KPFJobFrameURLUtils::bqGridFrameURL());
+    const int item = grid.row("J2-1");
+    grid.select(item, cidQuantity);
+    auto& editor = grid.edit<QLineEdit>(item, cidQuantity);
+    editor.setFocus();
+    editor.selectAll();
+    QTest::keyClicks(&editor, "7");
+    ASSERT_EQ(QApplication::focusWidget(), &editor);
+    p.prompt.willRun([](QDialog& form) {
+        form.findChild<QLineEdit*>("Owner")->setFocus();
+        press(form, "取消");
+    });
+    press(window, "标书信息");
+    // The window hands the focus to the grid as soon as it is active again.
+    EXPECT_EQ(window.focusWidget(), &grid.view());
+    EXPECT_EQ(grid.record(item).asFloat(pfnQuantity), 7) << "the open edit was finished first";
+}
+
+TEST(Workbench, TheWizardShowsTheInterfaceThatTheSpecificationBrings)
+{
+    TestProject p{"2018"};
+    KPFWorkbenchWindow window(p.application);
+    const QTemporaryDir folder;
+    window.setProjectFolder(folder.path());
+    window.show();
+    QStringList shown;
+    p.prompt.willRun([&](QDialog& dialog) {
+        auto* specs = dialog.findChild<QComboBox*>("spec");
+        for (const QString spec : {"Dorva省建设工程工程量清单(2018)", "Dorva省建设工程工程量清单(2018，新接口)"}) {
+            specs->setCurrentIndex(specs->findText(spec));
+            shown << dialog.findChild<QLabel*>("interface")->text();
+        }
+        press(dialog, "取消");
+    });
+    press(window, "新建项目");
+    EXPECT_EQ(shown,
+              QStringList({"Dorva18清单计价规范（不带组价）", "Dorva18清单计价规范-建标[2021]42号新接口（带组价）"}));
 }

@@ -10,6 +10,7 @@
 #include "Host/UI/ZKRFrame.h"
 #include "Workbench/Kit/KPFBuildTree.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -26,10 +27,18 @@ namespace {
 constexpr char kBidExtension[] = ".kpf";
 constexpr char kBidFilter[] = "计价工程(*.kpf)";
 
-/// An edit that is still open in a cell belongs to what the user is saving or leaving.
+/// An edit that is still open in a cell belongs to what the user is saving or leaving. The grid takes the focus back,
+/// which ends the edit, and keeps it for when the user comes back from a dialog.
 void finishEditing()
 {
-    if (QWidget* focus = QApplication::focusWidget())
+    QWidget* focus = QApplication::focusWidget();
+    for (QWidget* holder = focus; holder; holder = holder->parentWidget()) {
+        if (auto* grid = qobject_cast<QAbstractItemView*>(holder)) {
+            grid->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    if (focus)
         focus->clearFocus();
 }
 
@@ -57,6 +66,11 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
         finishEditing();
         if (m_bidWindow)
             runShowingErrors([this] { exportEBiddingFile(*m_bidWindow, this); }, this);
+    });
+    toolBar->addAction("标书信息", this, [this] {
+        finishEditing();
+        if (m_bidWindow)
+            runShowingErrors([this] { editBidInformation(*m_bidWindow, this); }, this);
     });
     toolBar->addAction("标准清单", this, [this] {
         finishEditing();
@@ -109,7 +123,7 @@ bool KPFWorkbenchWindow::newProject()
     std::unique_ptr<IKPFBidService> made;
     const bool ran = runShowingErrors(
         [&] {
-            QDir().mkpath(m_projectFolder);
+            makeFolder(m_projectFolder);
             made = KPFNewProjectForm::newBid(m_application, m_wizardUI.get(), m_projectFolder, this);
         },
         this);
@@ -182,7 +196,12 @@ void KPFWorkbenchWindow::chooseAndOpen()
     if (sameText(extractFileExt(path), kBidExtension) || IKPFBidService::isBidFile(path))
         open(path);
     else if (!path.isEmpty() && mayDropBid())
-        runShowingErrors([&] { present(importEBiddingFile(m_application, path)); }, this);
+        runShowingErrors(
+            [&] {
+                if (std::unique_ptr<IKPFBidService> imported = importEBiddingFile(m_application, path))
+                    present(std::move(imported));
+            },
+            this);
 }
 
 bool KPFWorkbenchWindow::saveAs()

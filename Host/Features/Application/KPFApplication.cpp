@@ -15,6 +15,7 @@
 #include "Host/Features/Items/KPFTitleService.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/Features/NormLibrary/KPFNormHooks.h"
+#include "Host/Features/Materials/KPFMaterialListService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Options/KPFOptionService.h"
 #include "Host/Features/Resources/KPFAdjustCostService.h"
@@ -76,6 +77,7 @@ void KPFApplication::startService(IKPFJobService& job)
     add<IKPFQueryFormServicePlugin>(job);
     add<IKPFReuseClipboardServicePlugin>(job);
     add<IKPFReuseHistoryDataServicePlugin>(job);
+    add<IKPFMaterialForEvaluationServicePlugin>(job);
     job.registerRegion(*serviceFacade());
     job.plugin<IKPFResourceServicePlugin>().startReportingEdits();
     job.service<IKPFTemplateService>().setUpNewJob();

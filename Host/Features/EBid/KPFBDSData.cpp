@@ -43,7 +43,15 @@ KPFInterfaceStandard KPFInterfaceStandard::of(const IKPFContextService& context,
     const WLXRecord listed = standards.locate(pfnName, name);
     const WLXRecord row = listed ? listed : standards[0];
     const auto file = [&](const char* field) { return row.isNull(field) ? QString() : folder + row.asString(field); };
-    return {file("TransferFile"), file("XSDFile"), file("BidLayout"), file("UnitLayout")};
+    return {file("TransferFile"), file("XSDFile"), file("BidLayout"), file("UnitLayout"),
+            listed && listed.asBoolean("PriceComposition")};
+}
+
+QString interfaceCaption(const IKPFContextService& context, const QString& name)
+{
+    if (name.isEmpty())
+        return "未指定";
+    return name + (KPFInterfaceStandard::of(context, name).carriesComposition ? "（带组价）" : "（不带组价）");
 }
 
 KPFTransferConfig KPFTransferConfig::load(const QString& path)

@@ -26,7 +26,12 @@ struct KPFInterfaceStandard
     /// Model files that hold the empty interface tables.
     QString bidLayout;
     QString unitLayout;
+    /// Whether a bid imported under it gets the norm items and resources of its BQ items, not only their prices.
+    bool carriesComposition = false;
 };
+
+/// The standard's name, and whether an e-bid under it carries the price composition, as a user is shown it.
+QString interfaceCaption(const IKPFContextService& context, const QString& name);
 
 /// One kind of XML element, and the rows that it stands for.
 struct KPFTransferElement

@@ -1,5 +1,7 @@
 #include "Host/Features/EBid/KPFEBiddingService.h"
 
+#include "Host/Features/EBid/KPFBidInformation.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -48,6 +50,7 @@ QString KPFEBiddingGenerateExecutor::exportEBiddingFile(IZKRUIService* uiService
     if (!mayExport() || !hasRequiredInformation(complete))
         return {};
 
+    const bool wasModified = m_bid.isModified();
     WLXTransactionGuard choices(m_bid.model());
     QString folder;
     KPFExportFileList files = filesOf(bidType());
@@ -78,8 +81,12 @@ QString KPFEBiddingGenerateExecutor::exportEBiddingFile(IZKRUIService* uiService
     if (contents.empty())
         throw KPFException("请至少选择一种标书类型。");
     folder = publish(folder, contents);
-    if (!folder.isEmpty())
-        choices.commit();
+    if (folder.isEmpty())
+        return folder;
+    choices.commit();
+    // The bid keeps the region it was exported for, but an export is no edit that asks to be saved.
+    if (!wasModified)
+        m_bid.markUnmodified();
     return folder;
 }
 
@@ -91,7 +98,7 @@ std::optional<QByteArray> KPFEBiddingGenerateExecutor::generate(const KPFBDSData
 
     const QTemporaryDir scratch;
     if (!scratch.isValid())
-        throw KPFException("无法建立临时文件夹：" + scratch.errorString());
+        throw KPFException("无法建立临时文件夹：请检查系统临时文件夹所在的磁盘是否已满或只读。");
     const QString draft = scratch.filePath("draft.xml");
     writeFile(draft, content);
     bool ok = true;
@@ -138,8 +145,7 @@ WLXRecordList KPFEBiddingGenerateExecutor::requiredRows() const
 bool KPFEBiddingGenerateExecutor::hasRequiredInformation(const Completion& complete) const
 {
     const WLXRecordList required = requiredRows();
-    const auto isEmpty = [](const WLXRecord& row) { return row.asString(pfnContent).trimmed().isEmpty(); };
-    while (std::any_of(required.begin(), required.end(), isEmpty)) {
+    while (!std::all_of(required.begin(), required.end(), hasValidInfoContent)) {
         if (!complete(required))
             return false;
     }
@@ -174,10 +180,11 @@ QString KPFEBiddingGenerateExecutor::publish(const QString& chosenFolder,
         TXRBMessageBox::confirm(QString("“%1”中已有导出的标书，是否替换？").arg(QDir::toNativeSeparators(folder))) !=
             kAnswerYes)
         return {};
-    for (const auto& file : files) {
-        const QString target = QFileInfo(file.first).path();
-        if (!QDir().mkpath(target))
-            throw KPFException(QString("无法建立文件夹“%1”，请选择其他导出位置。").arg(target));
+    try {
+        for (const auto& file : files)
+            makeFolder(QFileInfo(file.first).path());
+    } catch (const KPFException& failure) {
+        throw KPFException(failure.message() + "请选择其他导出位置。");
     }
     writeFiles(files);
     hooks().call(&IKPFAfterExportEBiddingFilePlugin::afterExportEBiddingFile, folder);

@@ -351,6 +351,27 @@ std::unique_ptr<IKPFBidService> buildBid(IKPFContextService& context, const KPFB
     return bid;
 }
 
+/// Under an interface that carries no price composition, the BQ items of the sub-item works come without their norm
+/// items and resources; the user hears it before anything is made.
+bool lacksComposition(IKPFContextService& context, const KPFBDSData& data)
+{
+    const QString standard = WLXPropTable(data.bid.table(ptnBidOption)).asString(pfnBidClassificationID);
+    if (KPFInterfaceStandard::of(context, standard).carriesComposition)
+        return false;
+    return std::any_of(data.units.begin(), data.units.end(), [](const auto& unit) {
+        const WLXTable norms = unit.second.findTable(ptnFBFXNormItem);
+        return norms && norms.recordCount() > 0;
+    });
+}
+
+QString compositionQuestion(const KPFBDSData& data, const QString& path)
+{
+    const QString standard = WLXPropTable(data.bid.table(ptnBidOption)).asString(pfnBidClassificationID);
+    return QString("标书文件“%1”的电子标接口“%2”不带组价，导入后分部分项清单将没有定额子目和人材机，"
+                   "工程造价会与文件不同，是否仍要导入？")
+        .arg(path, standard.isEmpty() ? QString("未注明") : standard);
+}
+
 } // namespace
 
 std::unique_ptr<IKPFBidService> importEBiddingFile(IKPFContextService& context, const QString& path)
@@ -362,9 +383,16 @@ std::unique_ptr<IKPFBidService> importEBiddingFile(IKPFContextService& context, 
     const QByteArray content = readFile(path);
     std::unique_ptr<IKPFBidService> bid;
     WLXValue stated;
+    bool isWithoutComposition = false;
     try {
+        const KPFBDSData data = [&] {
+            const KPFProgressScope progress("正在读取标书");
+            return readEBiddingXml(content, KPFInterfaceStandard::of(context, {}));
+        }();
+        isWithoutComposition = lacksComposition(context, data);
+        if (isWithoutComposition && TXRBMessageBox::confirm(compositionQuestion(data, path)) != kAnswerYes)
+            return nullptr;
         const KPFProgressScope progress("正在导入标书");
-        const KPFBDSData data = readEBiddingXml(content, KPFInterfaceStandard::of(context, {}));
         bid = buildBid(context, data, path);
         stated = data.bid.table(ptnBidNode).first().value(pfnAmount);
         bid->total();
@@ -373,7 +401,8 @@ std::unique_ptr<IKPFBidService> importEBiddingFile(IKPFContextService& context, 
     }
 
     constexpr double kHalfCent = 0.005;
-    if (!stated.isNull() && !sameValue(bid->total(), stated.asFloat(), kHalfCent))
+    // A user who agreed to an import without composition knows that its total differs.
+    if (!isWithoutComposition && !stated.isNull() && !sameValue(bid->total(), stated.asFloat(), kHalfCent))
         TXRBMessageBox::warn(
             QString("导入后的工程造价为 %1 元，与标书文件中的 %2 元不同，请核对。")
                 .arg(QString::number(bid->total(), 'f', 2), QString::number(stated.asFloat(), 'f', 2)));

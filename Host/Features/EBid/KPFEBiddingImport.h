@@ -19,6 +19,7 @@ class IKPFBidBDSBuildServicePlugin
 /// KPFException that names the line.
 KPFBDSData readEBiddingXml(const QByteArray& content, const KPFInterfaceStandard& standard);
 
-/// Makes a bidder's new bid of an e-bid file, and warns when its total is not the file's. Throws a KPFException that
-/// names the file.
+/// Makes a bidder's new bid of an e-bid file, and warns when its total is not the file's. A file whose interface
+/// carries no price composition is imported only when the user agrees; otherwise the result is null. Throws a
+/// KPFException that names the file.
 std::unique_ptr<IKPFBidService> importEBiddingFile(IKPFContextService& context, const QString& path);

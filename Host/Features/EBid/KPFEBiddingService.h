@@ -105,7 +105,7 @@ class KPFEBiddingGenerateExecutor
 public:
     explicit KPFEBiddingGenerateExecutor(IKPFBidService& bid) : m_bid(bid) {}
 
-    /// Asked when required rows are empty, with all required rows; false gives up.
+    /// Asked when required rows are empty or not as the file needs them, with all required rows; false gives up.
     using Completion = std::function<bool(const WLXRecordList& rows)>;
 
     /// Gives the folder that was written into, or an empty text when the export was refused or given up. No file
@@ -113,6 +113,8 @@ public:
     QString exportEBiddingFile(IZKRUIService* uiService, QWidget* parent, const Completion& complete);
 
     KPFBDSData convert() const;
+    /// The rows of project information and of the bidder's terms that the file of this bid must have.
+    WLXRecordList requiredRows() const;
     /// The checked content of one file; nothing when the region rejects it.
     std::optional<QByteArray> generate(const KPFBDSData& data, KPFBidType bidType) const;
 
@@ -127,7 +129,6 @@ private:
     }
     KPFBidType bidType() const;
     bool mayExport() const;
-    WLXRecordList requiredRows() const;
     bool hasRequiredInformation(const Completion& complete) const;
     /// Writes the files below the chosen folder and gives their folder. Files of an earlier export are replaced only
     /// when the user agrees; otherwise nothing is written and the text is empty.

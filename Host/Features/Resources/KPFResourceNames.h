@@ -30,7 +30,6 @@ inline constexpr char sAfterRatioUpdateTrigger[] = "sAfterRatioUpdateTrigger";
 
 // Price sources.
 inline constexpr char c_sCMarketPriceStrBid[] = "系数调整";
-inline constexpr char c_sOwnEnquiry[] = "自行询价";
 
 // The keys of a set of price values.
 inline constexpr char jsk_TaxRatio[] = "TaxRatio";

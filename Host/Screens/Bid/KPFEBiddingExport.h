@@ -5,3 +5,7 @@ class QWidget;
 
 /// Exports the bid of the window as an e-bid, asking for the project information that is still missing.
 void exportEBiddingFile(IZKRUIService& bidWindow, QWidget* parent);
+
+/// Shows the bid's e-bid information, its interface and the rows that its file must have, to be corrected; true when
+/// the user accepted it.
+bool editBidInformation(IZKRUIService& bidWindow, QWidget* parent);

@@ -72,7 +72,9 @@ std::unique_ptr<ZKRGridEventHandler> KPFBQGridFrame::createGridEventHandler()
 void KPFBQGridFrame::createActions(IZKRActionContainer* actions)
 {
     KPFGridFrame::createActions(actions);
-    actions->add(actDelete, "删除", ":/HostIcons/Delete.png")->setWork(this, &KPFBQGridFrame::deleteSelection);
+    ZKRAction* remove = actions->add(actDelete, "删除", ":/HostIcons/Delete.png");
+    remove->setWork(this, &KPFBQGridFrame::deleteSelection);
+    remove->setShortcut(QKeySequence::Delete);
     actions->add(actInsertTitle, "插入 分部", ":/HostIcons/InsertTitle.png")
         ->setWork(this, &KPFBQGridFrame::insertTitle);
     if (isBQPriced()) {

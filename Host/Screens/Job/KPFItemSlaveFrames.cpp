@@ -43,7 +43,12 @@ std::vector<WLXView> KPFQuantityDetailFrame::createViews()
 void KPFQuantityDetailFrame::createActions(IZKRActionContainer* actions)
 {
     actions->add(actAddLine, "插入")->setWork(this, &KPFQuantityDetailFrame::addLine);
-    actions->add(actDeleteLine, "删除")->setWork(this, [this] { currentRecord().Delete(); });
+    ZKRAction* remove = actions->add(actDeleteLine, "删除");
+    remove->setWork(this, [this] {
+        if (const WLXRecord line = currentRecord())
+            line.Delete();
+    });
+    remove->setShortcut(QKeySequence::Delete);
 }
 
 void KPFQuantityDetailFrame::createPopupMenu(IZKRMenuBar* menu)

@@ -124,8 +124,9 @@ void KPFMeasureGridFrame::createActions(IZKRActionContainer* actions)
     if (auto* extension = qobject_cast<ZKRGridFrameExtension*>(getFrameExtension()))
         extension->customizeClipboard(m_clipboard.get());
 
-    actions->add(actMeasureDelete, "删除", ":/HostIcons/Delete.png")
-        ->setWork(this, &KPFMeasureGridFrame::deleteSelection);
+    ZKRAction* remove = actions->add(actMeasureDelete, "删除", ":/HostIcons/Delete.png");
+    remove->setWork(this, &KPFMeasureGridFrame::deleteSelection);
+    remove->setShortcut(QKeySequence::Delete);
     actions->add(actMeasureInsertTitle, "插入 标题", ":/HostIcons/InsertTitle.png")
         ->setWork(this, &KPFMeasureGridFrame::insertTitle);
     actions->add(actMeasureInsertItem, "插入 措施项", ":/HostIcons/InsertBQItem.png")

@@ -20,11 +20,13 @@ void addRowActions(ZKRGridFrame& frame, IZKRActionContainer* actions, const WLXT
         table.insert(current ? current.recNo() + 1 : table.recordCount(), row);
         frame.getGrid()->setCurrentRecord(row);
     });
-    actions->add(actOtherDelete, "删除", ":/HostIcons/Delete.png")->setWork(&frame, [&frame, table] {
+    ZKRAction* remove = actions->add(actOtherDelete, "删除", ":/HostIcons/Delete.png");
+    remove->setWork(&frame, [&frame, table] {
         const WLXRecordList doomed = frame.selectedRecords();
         if (!doomed.isEmpty() && frame.confirm(QString("确定要删除选中的 %1 行吗？").arg(doomed.count())) == kAnswerYes)
             table.model().batchRemoveRecord(doomed);
     });
+    remove->setShortcut(QKeySequence::Delete);
 }
 
 IZKRToolBar* rowToolBar(IZKRToolBar* toolBar)

@@ -3,15 +3,96 @@
 #include "Host/Engine/WLXEngine.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/Features/NormLibrary/KPFNormHooks.h"
+#include "Host/Features/Materials/KPFMaterialListService.h"
 #include "Host/Features/NormLibrary/KPFResourceService.h"
+#include "Host/Features/Resources/KPFAdjustCostService.h"
+#include "Host/Features/Resources/KPFMarketPriceService.h"
+#include "Host/Features/Resources/KPFPriceFile.h"
 #include "Host/Features/Resources/KPFResourceHooks.h"
 #include "Host/Screens/KPFFrameURLs.h"
+#include "Host/UI/ZKRDialog.h"
+
+#include "Host/Screens/Resources/KPFMaterialPages.h"
+#include "Host/Screens/Resources/KPFNewResourceForm.h"
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
 
 namespace {
+
+constexpr char actLoadPrices[] = "ResSum_LoadPrices";
+constexpr char actAdjustByFactor[] = "ResSum_AdjustByFactor";
+constexpr char actMarketFromBudget[] = "ResSum_MarketFromBudget";
+constexpr char actImportResources[] = "ResSum_ImportResources";
+constexpr char actNewResource[] = "ResSum_NewResource";
+constexpr char kPriceGroup[] = "VDQ_Price";
+
+/// Asks for the factor by which the chosen market prices are adjusted.
+class KPFAdjustByFactorForm : public ZKRDialog
+{
+public:
+    explicit KPFAdjustByFactorForm(QWidget* parent) : ZKRDialog(parent, nullptr), m_edit(new QLineEdit("1"))
+    {
+        setWindowTitle("系数调整市场价");
+        auto* row = new QHBoxLayout;
+        row->addWidget(new QLabel("调整系数："));
+        row->addWidget(m_edit);
+        mainLayout()->addLayout(row);
+        mainLayout()->addWidget(new QLabel("调整选中的人材机；未选中时调整全部。锁定的市场价不调整。"));
+    }
+    double factor() const { return m_factor; }
+
+protected:
+    void accept() override
+    {
+        const QString text = trim(KPFStrUtils::getEnglishString(m_edit->text()));
+        if (!isNumeric(text) || strToFloat(text) <= 0) {
+            tip("请输入大于0的数值，请重新输入!");
+            return;
+        }
+        m_factor = strToFloat(text);
+        ZKRDialog::accept();
+    }
+
+private:
+    QLineEdit* m_edit;
+    double m_factor = 1;
+};
 
 class KPFResSumGridFrame : public KPFGridFrame
 {
 protected:
+    void createActions(IZKRActionContainer* actions) override
+    {
+        KPFGridFrame::createActions(actions);
+        actions->add(actLoadPrices, "载价", ":/HostIcons/Price.png")->setWork(this, [this] { loadPrices(); });
+        actions->add(actAdjustByFactor, "系数调整", ":/HostIcons/Price.png")->setWork(this, [this] {
+            KPFAdjustByFactorForm form(this);
+            if (KPFCustomTitleDialog::run(form, this))
+                getJobService()->service<IKPFAdjustCostService>().adjustByFactor(chosen(), form.factor());
+        });
+        actions->add(actMarketFromBudget, "市场价取预算价", ":/HostIcons/Price.png")->setWork(this, [this] {
+            getJobService()->service<IKPFJobMarketPriceService>().setMarketPriceFromBudget(chosen());
+        });
+        actions->add(actImportResources, "导入人材机", ":/HostIcons/Import.png")->setWork(this, [this] {
+            importResources();
+        });
+        actions->add(actNewResource, "新建人材机", ":/HostIcons/InsertNormItem.png")->setWork(this, [this] {
+            KPFNewResourceForm form(*getJobService(), this, uiService());
+            KPFCustomTitleDialog::run(form, this);
+        });
+    }
+    IZKRToolBar* createToolBar() override
+    {
+        IZKRToolBar* toolBar = newToolBar();
+        toolBar->addGroup(kPriceGroup, "价格");
+        for (const char* action :
+             {actLoadPrices, actAdjustByFactor, actMarketFromBudget, actImportResources, actNewResource})
+            toolBar->addAction(kPriceGroup, action);
+        return toolBar;
+    }
     std::vector<WLXView> createViews() override
     {
         return {getJobService()->model().table(ptnResource).createView(pfnIsRefered)};
@@ -21,7 +102,36 @@ protected:
     {
         return std::make_unique<KPFResourceGridHandler>(*getJobService());
     }
-    IZKRToolBar* createToolBar() override { return newToolBar(); }
+
+private:
+    /// The selected rows, or all of them.
+    WLXRecordList chosen() const
+    {
+        const WLXRecordList selected = selectedRecords();
+        return selected.count() > 1 ? selected : getDataSource()->viewNodes().front().records();
+    }
+    void loadPrices()
+    {
+        const QString path = IKPFPrompt::current().chooseFile(
+            {KPFFileRequest::Kind::Open, "载入价格文件", {}, "价格文件(*.csv *.txt)", this});
+        if (path.isEmpty())
+            return;
+        const WLXTable prices = KPFPriceFile::read(path);
+        KPFProgressScope progress("载价");
+        getJobService()->service<IKPFJobMarketPriceService>().loadPrices(prices, QFileInfo(path).completeBaseName());
+    }
+    void importResources()
+    {
+        const QString path = IKPFPrompt::current().chooseFile(
+            {KPFFileRequest::Kind::Open, "从其他工程导入人材机", {}, "工程(*.kpf)", this});
+        if (path.isEmpty())
+            return;
+        const std::unique_ptr<IKPFBidService> other = IKPFBidService::open(getJobService()->context(), path);
+        const std::vector<IKPFJobService*> jobs = other->jobs();
+        if (jobs.empty())
+            throw KPFException(QString("“%1”中没有单位工程。").arg(QFileInfo(path).fileName()));
+        getJobService()->service<IKPFResourceService>().importResources(jobs.front()->model());
+    }
 };
 
 bool isMarketPrice(const WLXGridCell& cell)
@@ -43,6 +153,12 @@ double typedPrice(const QVariant& value)
 void KPFResSumGroupFrame::registerFrameFactory(IZKRFrameFactories* pages)
 {
     pages->add<KPFResSumGridFrame>(fnResSumGridFrame, "人材机汇总");
+    pages->add<KPFJobAdjustResSumGridFrame>(fnJobAdjustResSumGridFrame, "调整");
+    pages->add<KPFMainMaterialGridFrame>(fnMainMaterialGridFrame, "主要材料");
+    pages->add<KPFProvisionalMaterialFrame>(fnProvisionalMaterialModuleFrame, "暂估材料表");
+    pages->add<KPFOSMModuleFrame>(fnOSMModuleFrame, "甲供材料表");
+    pages->add<KPFMaterialForEvaluationFrame>(fnMaterialForEvaluationModuleFrame,
+                                              getJobService()->service<IKPFMaterialListService>().partyEvalCaption());
 }
 
 void KPFResourceGridHandler::onQueryEditorMode(const WLXGridCell& cell, bool& editable, bool& handled)

@@ -3,6 +3,7 @@
 #include "Host/UI/Grid/ZKRGridFrame.h"
 
 inline constexpr char c_sListDetail_ALL[] = "二次分析";
+inline constexpr char c_sMarketAmount_ALL[] = "市场价合计";
 inline constexpr char c_sOSMQuantity_ALL[] = "甲供数量";
 inline constexpr char c_sOutPutKind[] = "输出标记";
 inline constexpr char c_sPrimaryFactor[] = "主要材料系数";

@@ -1,5 +1,7 @@
 #include "Host/Screens/Wizard/KPFNewProjectForm.h"
 
+#include "Host/Features/EBid/KPFBDSData.h"
+
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFormLayout>
@@ -30,7 +32,8 @@ void fill(QComboBox* box, const QList<QPair<QVariant, QString>>& entries, const 
 
 KPFNewProjectForm::KPFNewProjectForm(IKPFContextService& context, IKPFNewWizardUIPlugin* ui, IKPFBidService* openBid,
                                      const QString& folder, QWidget* parent)
-    : ZKRDialog(parent, nullptr), m_wizard(context, ui, openBid), m_folder(folder), m_pages(new QStackedWidget)
+    : ZKRDialog(parent, nullptr), m_context(context), m_wizard(context, ui, openBid), m_folder(folder),
+      m_pages(new QStackedWidget)
 {
     setWindowTitle(openBid ? "新建单位工程" : "新建项目");
     resize(620, 420);
@@ -94,6 +97,12 @@ QWidget* KPFNewProjectForm::createSpecPage()
     m_instruction->setStyleSheet("color: #b04000;");
     layout->addRow("计价方式：", m_estiType);
     layout->addRow("清单规范：", m_spec);
+    // The BQ specification decides the bid's e-bid interface, and with it whether an exported bid keeps its
+    // composition.
+    m_interface = new QLabel;
+    m_interface->setObjectName("interface");
+    m_interface->setWordWrap(true);
+    layout->addRow("电子标接口：", m_interface);
     layout->addRow(m_instruction);
 
     connect(m_estiType, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { refreshSpecs(); });
@@ -103,6 +112,7 @@ QWidget* KPFNewProjectForm::createSpecPage()
         else
             m_wizard.chooseNormSeries(m_spec->currentData().toString());
         m_instruction->setText(m_wizard.instruction());
+        m_interface->setText(interfaceCaption(m_context, m_wizard.choices().bqName));
     });
     return page;
 }

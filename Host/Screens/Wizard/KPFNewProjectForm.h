@@ -41,6 +41,7 @@ private:
     void addUnitRow(const QString& name, int normDBID);
     void takeUnits();
 
+    IKPFContextService& m_context;
     KPFNewProjectWizard m_wizard;
     QString m_folder;
     QStackedWidget* m_pages;
@@ -48,6 +49,7 @@ private:
     QPushButton* m_next;
     QComboBox* m_estiType;
     QComboBox* m_spec;
+    QLabel* m_interface;
     QLabel* m_instruction;
     QLabel* m_cityCaption;
     QComboBox* m_city;

@@ -3,8 +3,11 @@
 #include "Host/Engine/WLXEngine.h"
 #include "Host/Project/KPFProject.h"
 
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -51,15 +54,83 @@ WLXValue typedValue(const WLXField& field, const QVariant& value)
     return text;
 }
 
-/// An amount is carried to the fen in 15 significant digits; a quantity, price or ratio beyond that would be clipped.
-constexpr double kLargestEntry = 1e13;
-
 void requireCalculable(const WLXField& field)
 {
     const WLXValue value = field.value();
-    if ((value.isFloat() || value.isInteger()) && !(std::abs(value.asFloat()) < kLargestEntry))
+    if ((value.isFloat() || value.isInteger()) && !(std::abs(value.asFloat()) < kLargestFenAmount))
         throw KPFException(QString("数值 %1 太大，金额无法精确到分：请输入绝对值小于 10000000000000 的数。")
                                .arg(QString::number(value.asFloat(), 'f', QLocale::FloatingPointShortest)));
+}
+
+/// How a user names the row: by its description, else its code.
+QString rowCaption(const WLXRecord& record)
+{
+    for (const char* field : {pfnDescription, pfnCode}) {
+        if (record.hasField(field) && !record.asString(field).isEmpty())
+            return record.asString(field);
+    }
+    return QString("第 %1 行").arg(record.recNo() + 1);
+}
+
+/// A typed formula that cannot be worked out: a slip of the user's, which deserves a warning in the user's words.
+class KPFUnreadableEntry : public KPFException
+{
+public:
+    KPFUnreadableEntry(const QString& typed, const QString& reason)
+        : KPFException(QString("无法计算“%1”：%2。").arg(typed, reason))
+    {
+    }
+
+    /// The engine speaks of expressions, names and places in them; a user typed a quantity or a price.
+    static QString plainReason(const QString& engineMessage)
+    {
+        static const QRegularExpression unknownName("未知的名称“([^”]*)”");
+        if (const QRegularExpressionMatch match = unknownName.match(engineMessage); match.hasMatch())
+            return QString("其中的“%1”既不是数字，也不是可以使用的变量").arg(match.captured(1));
+        if (engineMessage.contains("除数为零"))
+            return "其中有除以零的运算";
+        if (engineMessage.contains("缺少") || engineMessage.contains("此处应为"))
+            return "算式不完整，请检查括号是否成对、运算符后是否有数";
+        if (engineMessage.contains("有多余的内容"))
+            return "算式的末尾有多余的内容";
+        return "算式有误，只能使用数字、+ - * /、括号和可以使用的变量";
+    }
+};
+
+/// The row's amount; nothing when it has none, or when it cannot be worked out, which shows in its own cell.
+std::optional<double> amountOf(const WLXRecord& row)
+{
+    if (!row.hasField(pfnAmount))
+        return std::nullopt;
+    try {
+        return row.asFloat(pfnAmount);
+    } catch (const WLXException&) {
+        return std::nullopt;
+    }
+}
+
+/// Two numbers that fit can still multiply past what an amount carries, so the row's amount must fit too.
+void requireCalculableAmount(const WLXRecord& record)
+{
+    if (const auto amount = amountOf(record); amount && !(std::abs(*amount) < kLargestFenAmount))
+        throw KPFException(
+            QString("这样填写后本行的金额为 %1 元，超出了能精确到分的范围，请检查本行的数量、单价和费率。")
+                .arg(QString::number(*amount, 'f', 0)));
+}
+
+std::optional<double> unitProjectCost(const WLXModel& model)
+{
+    const WLXTable values = model.findTable(ptnProjectValues);
+    return values ? amountOf(values.first()) : std::nullopt;
+}
+
+/// A price reaches the unit project's cost through every norm item that uses the resource, so the cost must fit as
+/// well. A cost that a file brought in beyond that may still be brought down.
+void requireCalculableCost(const std::optional<double>& before, const std::optional<double>& after)
+{
+    if (after && !(std::abs(*after) < kLargestFenAmount) && !(before && std::abs(*after) <= std::abs(*before)))
+        throw KPFException(QString("这样填写后本工程的造价为 %1 元，超出了能精确到分的范围，请检查所填的数。")
+                               .arg(QString::number(*after, 'f', 0)));
 }
 
 /// Numbers in a grid are written out in full, never as 1e+20.
@@ -290,11 +361,17 @@ bool WLXGridDataSource::runEdit(const std::function<bool()>& edit)
         const QScopedValueRollback editing(m_isEditing, true);
         try {
             WLXTransactionGuard transaction(model());
+            const std::optional<double> costBefore = unitProjectCost(model());
             const bool result = edit();
+            requireCalculableCost(costBefore, unitProjectCost(model()));
             transaction.commit();
             done = result;
+        } catch (const KPFUnreadableEntry& failure) {
+            TXRBMessageBox::warn(failure.message());
+            emit editRefused();
         } catch (const std::exception& failure) {
             TXRBMessageBox::tip(QString::fromUtf8(failure.what()));
+            emit editRefused();
         }
     }
     // A message box may have let the pending sync run in vain.
@@ -304,6 +381,27 @@ bool WLXGridDataSource::runEdit(const std::function<bool()>& edit)
 }
 
 bool WLXGridDataSource::store(const WLXGridCell& cell, QVariant value)
+{
+    const QString typed = value.toString();
+    try {
+        return storeChecked(cell, std::move(value));
+    } catch (const WLXException& failure) {
+        // Whether the grid or a page's handler wrote it, a typed formula that cannot be worked out is the user's slip,
+        // and the calculator names fields where the user knows rows.
+        const bool isCycle = dynamic_cast<const WLXGraphCircularRefException*>(&failure);
+        if (!cell.field || cell.field.fieldKind() != WLXFieldKind::Expression) {
+            if (!isCycle)
+                throw;
+            throw KPFException(QString("这样填写后，“%1”一行的计算会直接或间接地用到它自己的结果，无法计算，请修改。")
+                                   .arg(rowCaption(cell.record)));
+        }
+        throw KPFUnreadableEntry(typed,
+                                 isCycle ? QString("这样“%1”一行的计算会用到它自己的结果").arg(rowCaption(cell.record))
+                                         : KPFUnreadableEntry::plainReason(failure.message()));
+    }
+}
+
+bool WLXGridDataSource::storeChecked(const WLXGridCell& cell, QVariant value)
 {
     if (!isEditable(cell))
         return false;
@@ -315,8 +413,10 @@ bool WLXGridDataSource::store(const WLXGridCell& cell, QVariant value)
         cell.field.value();
     }
     // Whoever wrote it, a number too large to price is refused, and the edit is undone.
-    if (accept && cell.field && cell.field.dataType() == WLXDataType::Float)
+    if (accept && cell.field && cell.field.dataType() == WLXDataType::Float) {
         requireCalculable(cell.field);
+        requireCalculableAmount(cell.record);
+    }
     return accept;
 }
 

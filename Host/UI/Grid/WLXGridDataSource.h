@@ -80,6 +80,8 @@ public:
 signals:
     /// Values or rows have changed, and sync() has caught up.
     void synced();
+    /// An edit was refused with a message and taken back.
+    void editRefused();
 
 private:
     void modelChanged() override;
@@ -89,6 +91,7 @@ private:
     bool store(const WLXGridCell& cell, QVariant value);
     /// Tells the handlers that the user's value is in; always true.
     bool edited(const WLXGridCell& cell);
+    bool storeChecked(const WLXGridCell& cell, QVariant value);
 
     QVariant cellData(const WLXGridCell& cell, int role) const;
     QVariant displayValue(const WLXGridCell& cell) const;

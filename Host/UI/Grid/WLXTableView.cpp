@@ -3,6 +3,7 @@
 #include "Host/Base/KPFPrompt.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -192,6 +193,7 @@ WLXTableView::WLXTableView(WLXGridDataSource* dataSource, QWidget* parent)
     connect(dataSource, &QAbstractItemModel::modelAboutToBeReset, this, &WLXTableView::rememberPlace);
     connect(dataSource, &QAbstractItemModel::modelReset, this, &WLXTableView::restorePlace);
     connect(dataSource, &WLXGridDataSource::synced, viewport(), qOverload<>(&QWidget::update));
+    connect(dataSource, &WLXGridDataSource::editRefused, this, [this] { m_movesDownAfterEdit = false; });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int width) {
         if (width > 0 && QApplication::mouseButtons() != Qt::NoButton)
             m_widths[m_dataSource->columnIdentity(col)] = width;
@@ -268,13 +270,49 @@ void WLXTableView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void WLXTableView::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_D && event->modifiers() == Qt::ControlModifier)
+    const bool isEditing = state() == EditingState;
+    if (event->key() == Qt::Key_D && event->modifiers() == Qt::ControlModifier) {
         fillDown();
-    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        // It ends an edit; passed on, it would also press the OK button of a dialog around the grid.
+    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Passed on, it would also press the OK button of a dialog around the grid.
         event->accept();
-    else
+        if (isEditing)
+            m_movesDownAfterEdit = true;
+        else
+            moveDown();
+    } else if (event->matches(QKeySequence::Delete) && !isEditing) {
+        event->accept();
+        emit deleteKeyPressed();
+    } else if (event->matches(QKeySequence::Paste) && !isEditing) {
+        event->accept();
+        pasteIntoCurrentCell();
+    } else {
         QTableView::keyPressEvent(event);
+    }
+}
+
+void WLXTableView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    if (std::exchange(m_movesDownAfterEdit, false))
+        moveDown();
+}
+
+void WLXTableView::moveDown()
+{
+    const QModelIndex current = currentIndex();
+    const QModelIndex below = current.sibling(current.row() + 1, current.column());
+    if (below.isValid())
+        selectionModel()->setCurrentIndex(below, QItemSelectionModel::ClearAndSelect);
+}
+
+void WLXTableView::pasteIntoCurrentCell()
+{
+    const QModelIndex current = currentIndex();
+    // Of a block copied from a spreadsheet, its first cell.
+    const QString text = QApplication::clipboard()->text().section('\n', 0, 0).section('\t', 0, 0).trimmed();
+    if (current.isValid() && !text.isEmpty() && (model()->flags(current) & Qt::ItemIsEditable))
+        model()->setData(current, text, Qt::EditRole);
 }
 
 void WLXTableView::paintEvent(QPaintEvent* event)

@@ -62,12 +62,15 @@ public:
 
 signals:
     void currentRecordChanged(const WLXRecord& record);
+    /// The Delete key was pressed outside an edit; the frame deletes the selected rows as its own command does.
+    void deleteKeyPressed();
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -76,11 +79,16 @@ private:
     void applyColumns();
     void fitShownRows();
     void announceCurrentRecord();
+    void moveDown();
+    /// Writes the clipboard's text into the current cell, as if typed there.
+    void pasteIntoCurrentCell();
     bool togglesFolding(const QPoint& position);
 
     WLXGridDataSource* m_dataSource;
     int m_treeColumn = -1;
     WLXRecord m_announced;
+    /// An edit ended by Enter goes on in the cell below, unless it was refused.
+    bool m_movesDownAfterEdit = false;
     /// Widths that the user has dragged, or the setting has given, by column identity.
     QHash<QString, int> m_widths;
 

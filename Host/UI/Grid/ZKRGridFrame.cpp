@@ -50,6 +50,7 @@ void ZKRGridFrame::createFrameLayout(QBoxLayout* layout)
     connect(m_grid, &WLXTableView::currentRecordChanged, this, &ZKRFrame::currentRecordChanged);
     connect(m_grid, &WLXTableView::currentRecordChanged, this, &ZKRFrame::refreshActions);
     connect(m_dataSource, &WLXGridDataSource::synced, this, &ZKRFrame::refreshActions);
+    connect(m_grid, &WLXTableView::deleteKeyPressed, this, &ZKRGridFrame::deleteByKey);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { showPopupMenu(m_grid->viewport()->mapToGlobal(position)); });
 }
@@ -57,6 +58,18 @@ void ZKRGridFrame::createFrameLayout(QBoxLayout* layout)
 void ZKRGridFrame::createActions(IZKRActionContainer* actions)
 {
     actions->add(actFillDown, "向下填充")->setWork(m_grid, &WLXTableView::fillDown);
+}
+
+void ZKRGridFrame::deleteByKey()
+{
+    // The command that carries the Delete key, with the confirmation that it asks from its button too.
+    const QKeySequence key(QKeySequence::Delete);
+    for (ZKRAction* action : getActionContainer()->actions()) {
+        if (action->shortcut() == key && action->isEnabled()) {
+            action->trigger();
+            return;
+        }
+    }
 }
 
 void ZKRGridFrame::createPopupMenu(IZKRMenuBar* menu)

@@ -57,6 +57,7 @@ protected:
 
 private:
     ZKRGridFrameExtension* gridExtension() const;
+    void deleteByKey();
     WLXGridSetting loadGridSetting();
 
     WLXGridDataSource* m_dataSource = nullptr;

@@ -54,6 +54,11 @@ void KPFDorvaConvForm::initChooseRangeUI(bool isWholeProject)
     };
     addChoice("选中行", !isWholeProject, &KPFDorvaConvForm::onSetRangeSelectRec);
     addChoice("整个项目", isWholeProject, &KPFDorvaConvForm::onSetRangeWholePro);
+    m_emptyHint = new QLabel;
+    m_emptyHint->setObjectName("emptyHint");
+    m_emptyHint->setStyleSheet("color: #b04000;");
+    m_emptyHint->hide();
+    m_rangeLayout->addWidget(m_emptyHint);
     m_rangeLayout->addStretch();
 }
 
@@ -108,21 +113,28 @@ void KPFDorvaConvForm::onSetRangeSelectRec()
                 selected << record.id();
         }
     }
-    showNormItems([&](const WLXRecord& workItem) { return selected.contains(workItem.asInteger(kProjectNormItemID)); });
+    showNormItems([&](const WLXRecord& workItem) { return selected.contains(workItem.asInteger(kProjectNormItemID)); },
+                  "选中的行中没有可以换算的子目：请先在分部分项中选中要换算的子目，或选“整个项目”。");
 }
 
 void KPFDorvaConvForm::onSetRangeWholePro()
 {
-    showNormItems([](const WLXRecord&) { return true; });
+    showNormItems([](const WLXRecord&) { return true; }, "工程中没有可以换算的子目。");
 }
 
 /// BQ items and norm titles follow their norm items by themselves.
-void KPFDorvaConvForm::showNormItems(const WLXFilterRecordEvent& isInRange)
+void KPFDorvaConvForm::showNormItems(const WLXFilterRecordEvent& isInRange, const QString& whyEmpty)
 {
     const WLXModel work = m_grid->getTempModel();
     WLXUpdateGuard update(work);
-    for (const WLXRecord& workItem : work.findTable(ptnNormItem).records())
-        workItem.setAsBoolean(pfnVisible, isInRange(workItem));
+    bool isEmpty = true;
+    for (const WLXRecord& workItem : work.findTable(ptnNormItem).records()) {
+        const bool isShown = isInRange(workItem);
+        workItem.setAsBoolean(pfnVisible, isShown);
+        isEmpty = isEmpty && !isShown;
+    }
+    m_emptyHint->setText(whyEmpty);
+    m_emptyHint->setVisible(isEmpty);
     QSet<WLXRecord> titles;
     for (const WLXRecord& bqItem : work.findTable(ptnBQItem).createRecordList(pfnVisible))
         titles << bqItem.masterRecord(pfnBQItemTitleID);

@@ -3,6 +3,7 @@
 #include "Host/UI/ZKRDialog.h"
 #include "Source/Conversion/Common/KPFDorvaConvGridFrame.h"
 
+class QLabel;
 class QTextBrowser;
 
 /// The dialog of a mortar or concrete conversion: the choice of range, the grid, the features of the current BQ item
@@ -38,7 +39,10 @@ private:
     void initExplainUI();
     void onSetRangeSelectRec();
     void onSetRangeWholePro();
-    void showNormItems(const WLXFilterRecordEvent& isInRange);
+    /// Says why the grid is empty, when it is.
+    void showNormItems(const WLXFilterRecordEvent& isInRange, const QString& whyEmpty);
+
+    QLabel* m_emptyHint = nullptr;
 };
 
 /// A dialog over the grid of one series and pricing mode.

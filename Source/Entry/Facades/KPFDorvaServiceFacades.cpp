@@ -15,6 +15,7 @@
 #include "Source/ProjectHooks/Reuse/KPFDorvaReusePlugins.h"
 #include "Source/ProjectHooks/StandardBQ/KPFDorvaStandardBQServicePlugin.h"
 #include "Source/Resource/Hooks/KPFDorvaResourcePlugins.h"
+#include "Source/Resource/Materials/KPFDorvaMaterialPages.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
 
 namespace {
@@ -50,6 +51,7 @@ const std::vector<Row> kJobFeatures = {
     row<KPFDorvaJobMarketPriceServicePlugin>,
     row<KPFDorvaResourceServicePlugin>,
     row<KPFDorvaAdjustCostServicePlugin>,
+    row<KPFDorvaMaterialForEvaluationServicePlugin>,
     row<KPFDorvaResBatchConvServicePlugin>,
     row<KPFDorvaNormStdConvServicePlugin>,
     row<KPFDorvaConcreteLinkServicePlugin>,

@@ -15,6 +15,7 @@
 #include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtension.h"
 #include "Source/Job/Others/KPFDorvaOtherItemsExtensions.h"
 #include "Source/Resource/Grids/KPFDorvaResourceGrids.h"
+#include "Source/Resource/Materials/KPFDorvaMaterialPages.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
 
 #include <QCoreApplication>
@@ -80,6 +81,15 @@ void KPFDorvaJobUIPlugin::registerExtensions()
     add<KPFDorvaResBatchConvGridFrameExtension>(JobURL::resBatchConvGridFrameURL());
     add<KPFDorvaBudgetBookOptionDisplayFrameExtension>(JobURL::jobBudgetBookOptionFrameURL());
     add<KPFDorvaResSumGridFrameExtension>(JobURL::resSumGridFrameURL());
+    add<KPFDorvaResSumGroupFrameExtension>(JobURL::resSumModuleGroupFrameURL());
+    add<KPFDorvaJobAdjustResSumGridFrameExtension>(JobURL::jobAdjustResSumGridFrame());
+    add<KPFDorvaProvisionalMaterialGridFrameExtension>(JobURL::provisionalMaterialGridFrameURL());
+    add<KPFDorvaOSMGridFrameExtension>(JobURL::OSMModuleGridFrameURL());
+    add<KPFDorvaMaterialForEvaluationGridFrameExtension>(JobURL::materialForEvaluationGridFrameURL());
+    add<KPFDorvaMainMaterialGridFrameExtension>(JobURL::mainMaterialGridFrameURL());
+    add<KPFDorvaNewResourceTempResourceFrameExtension>(JobURL::newResourceTempResourceFrameURL());
+    add<KPFDorvaOSMRelationResGridFrameExtension>(
+        KPFURLUtils::connectURL({JobURL::OSMRelationResSlaveFrameURL(), fnMFERelationResGridFrame}));
     for (const QString& url : JobURL::lmmDetailGridFrameURLs(fnLMMDetailGridFrame) +
                                   JobURL::lmmDetailGridFrameURLs(fnMixResLMMDetailGridFrame))
         add<KPFDorvaLMMDetailGridFrameExtension>(url);

@@ -87,7 +87,8 @@ void KPFDorvaResSumEventHandler::onQueryEditHide(const WLXGridCell& cell, QVaria
         responseBalaceEditHide(cell.record, value, handled);
 }
 
-bool KPFDorvaResSumEventHandler::refusesMaterialFlag(const WLXGridCell& cell, const QVariant& value) const
+bool KPFDorvaResSumEventHandler::refusesMaterialFlag(const WLXGridCell& cell, const QVariant& value,
+                                                     const QString& provisionalRefusal) const
 {
     if (m_job->pricingMode() != PricingMode::BQ)
         return false;
@@ -95,7 +96,7 @@ bool KPFDorvaResSumEventHandler::refusesMaterialFlag(const WLXGridCell& cell, co
     const bool isEvaluated = bool(linkOf(resource, ptnEvaluationDetailResource));
     if (cell.isField(pfnIsProvisional) && value.toBool() && (isEvaluated || isOwnerSupplied(resource))) {
         TXRBMessageBox::tip(m_is2006 ? "该材料已被关联甲供或甲方评标材料，请先取消关联，再设置暂估材料."
-                                     : "该材料已被关联发包人或承包人材料，请先取消关联，再设置暂估材料.");
+                                     : provisionalRefusal);
         return true;
     }
     if (cell.isField(pfnSupplyTypeID) && SupplyType(value.toInt()) == SupplyType::Owner &&
@@ -133,6 +134,68 @@ void KPFDorvaResSumEventHandler::onQueryEditorMode(const WLXGridCell& cell, bool
     const bool isFixedByOwner = (isSupplyType || cell.isField(pfnIsProvisional)) && Utils::isOwner(m_job);
     if (isListedMix || isFixedByOwner || (cell.isField(pfnTaxRatio) && Utils::isTaxRatioColReadOnly(cell.record))) {
         editable = false;
+        handled = true;
+    }
+}
+
+void KPFDorvaJobAdjustResSumEventHandler::onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&,
+                                                          bool& handled)
+{
+    if (!cell.field || !cell.record)
+        return;
+    if (!Utils::isValidResourceInput(cell.field, value) ||
+        refusesMaterialFlag(cell, value, "该材料已被关联发包人或承包人供应材料，请先取消关联，再设置暂估材料.")) {
+        handled = true;
+        return;
+    }
+    if (!Utils::is06SeriesBQEstiAVTTaxMethod(m_job))
+        return;
+    if (willHaveFixedRatio(cell, value))
+        cell.record.setAsFloat(pfnTaxRatio, 1);
+    if (cell.isField(pfnFactor)) {
+        // The grid never stores a typed coefficient itself.
+        handled = true;
+        editFactor(cell, value);
+    }
+}
+
+void KPFDorvaJobAdjustResSumEventHandler::editFactor(const WLXGridCell& cell, QVariant& value) const
+{
+    const WLXRecord& row = cell.record;
+    const QString text = trim(KPFStrUtils::getEnglishString(value.toString()));
+    if (text.isEmpty()) {
+        row.setIsNull(pfn_Factor);
+        row.setIsNull(pfnFactor);
+        KPFResourceUtils::modifyMarketPreTaxRate(row, row.asFloat(pfnOriginalMarketRate), false, m_job);
+        return;
+    }
+    double factor = 0;
+    if (!Utils::tryParseExpression(text, factor)) {
+        TXRBMessageBox::tip("请输入大于0的数值，请重新输入!");
+    } else if (factor < 0) {
+        value = cell.field.asString();
+        TXRBMessageBox::tip("输入的系数小于0！");
+    } else if (sameValue(factor, 0, 1e-12)) {
+        value = cell.field.asString();
+        TXRBMessageBox::tip("请输入大于0的数值，请重新输入!");
+    } else if (!sameValue(factor, row.asFloat(pfnFactor), 1e-12)) {
+        KPFResourceUtils::modifyMarketPreTaxRate(row, row.asFloat(pfnOriginalMarketRate) * factor, false, m_job);
+        row.setAsFloat(pfnFactor, factor);
+        row.setAsFloat(pfn_Factor, factor);
+        KPFResourceUtils::setPriceSource(row.asFloat(pfnBudgetRate), row.asFloat(pfnMarketRate), row);
+    }
+}
+
+void KPFDorvaJobAdjustResSumEventHandler::onQueryEditorMode(const WLXGridCell& cell, bool& editable, bool& handled)
+{
+    if ((cell.isField(pfnSupplyTypeID) || cell.isField(pfnIsProvisional)) && Utils::isOwner(m_job)) {
+        editable = false;
+        handled = true;
+    } else if (cell.isField(pfnTaxRatio) && Utils::isTaxRatioColReadOnly(cell.record)) {
+        editable = false;
+        handled = true;
+    } else if (cell.isField(pfnMarketPreTaxRate) && Utils::is06SeriesBQEstiAVTTaxMethod(m_job)) {
+        editable = cell.record.asBoolean("CanModifyMarketRate") && !cell.record.asBoolean(pfnIsProvisional);
         handled = true;
     }
 }

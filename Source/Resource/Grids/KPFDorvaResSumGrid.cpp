@@ -127,3 +127,31 @@ void KPFDorvaResSumGridFrameExtension::onActForceResBudgetRate()
         KPFCustomTitleDialog::run(form);
     }
 }
+
+void KPFDorvaJobAdjustResSumGridFrameExtension::customizeGridSetting(WLXGridSetting* setting)
+{
+    const IKPFJobService* job = getJobService();
+    if (!Utils::is2006SeriesID(job))
+        return;
+    const auto add = [&](const char* identity, const char* field, const char* at) {
+        ResourceColumns::add(setting, identity, {ptnResource}, field, Columns::indexOfCol(setting, at));
+    };
+    if (Utils::isAVTTaxMethod(job)) {
+        add(cidBudgetTaxRate, ResField::BudgetTaxRate, cidTaxRatio);
+        add(cidDeliveryMode, "DeliveryMode", cidIsProvisional);
+        Columns::deleteColSettings(setting, {"调前含税市场价", "调后含税市场价", cidMarketPreTaxAmount});
+        ResourceColumns::renameTaxRatio(setting);
+        Columns::changeCaption(setting, c_sMarketAmount_ALL, cidMarketPreTaxAmount);
+    } else if (Utils::isBTMethod(job) || Utils::isAVTJYMethod(job)) {
+        add(cidDeliveryMode, "DeliveryMode", cidIsProvisional);
+    }
+    if (Utils::is06SeriesBQEstiAVTTaxMethod(job)) {
+        Columns::setColEditField(setting, cidMarketRate, ptnResource, pfnMarketPreTaxRate);
+        Columns::setColDisplayExpr(setting, cidMarketRate, ptnResource, pfnMarketPreTaxRate);
+    }
+}
+
+std::unique_ptr<ZKRGridEventHandler> KPFDorvaJobAdjustResSumGridFrameExtension::createHandler()
+{
+    return std::make_unique<KPFDorvaJobAdjustResSumEventHandler>(getJobService());
+}

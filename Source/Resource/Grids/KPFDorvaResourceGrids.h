@@ -29,6 +29,18 @@ private:
     IKPFJobService* const m_job = getJobService();
 };
 
+/// The adjustment of market prices by a coefficient: in the 2006 series with its own columns and checks.
+class KPFDorvaJobAdjustResSumGridFrameExtension : public KPFGridFrameExtension
+{
+public:
+    using KPFGridFrameExtension::KPFGridFrameExtension;
+
+    void customizeGridSetting(WLXGridSetting* setting) override;
+
+protected:
+    std::unique_ptr<ZKRGridEventHandler> createHandler() override;
+};
+
 /// The resources of one norm item or mix.
 class KPFDorvaLMMDetailGridFrameExtension : public KPFGridFrameExtension
 {

@@ -1,0 +1,233 @@
+#include "Host/Features/Materials/KPFMaterialListService.h"
+
+#include "Host/Engine/WLXGuards.h"
+#include "Host/Features/Resources/KPFProvisionalUtils.h"
+#include "Host/Features/Resources/KPFResourceHooks.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+constexpr char kBackup[] = "Backup";
+
+const KPFMaterialList kLists[] = {
+    {ptnProvisionalResource, ptnRelatedResDetail, pfnProvisionalResourceID},
+    {ptnOSMRes, ptnRelatedOSMResDetail, pfnOSMResID},
+    {ptnMaterialForEvaluation, ptnEvaluationDetailResource, pfnMaterialForEvaluationID},
+};
+
+bool isLive(const WLXRecord& record)
+{
+    return record && record.recNo() >= 0;
+}
+
+void copyFields(const WLXRecord& from, const WLXRecord& to, const QStringList& fields)
+{
+    for (const QString& field : fields) {
+        if (from.hasField(field) && to.hasField(field))
+            to.setValue(field, from.value(field));
+    }
+}
+
+/// The resources linked to a provisional material take its price, without tax where the project has value-added tax.
+class ProvisionalPriceTrigger : public WLXAfterUpdateFieldImpl
+{
+public:
+    explicit ProvisionalPriceTrigger(IKPFJobService& job) : m_job(job) {}
+
+    void afterUpdateField(WLXField& field, bool) override
+    {
+        const WLXRecord material = field.record();
+        if (material.model().doCommandMode() || field.isSelfName(pfnMarketPreTaxRate) != m_job.isVat())
+            return;
+        const double price = material.asFloat(m_job.isVat() ? pfnMarketPreTaxRate : pfnRate);
+        for (const WLXRecord& resource : m_job.service<IKPFMaterialListService>().linkedResources(material))
+            KPFResourceUtils::modifyMarketPreTaxRate(resource, price, false, &m_job);
+    }
+
+private:
+    IKPFJobService& m_job;
+};
+
+} // namespace
+
+IKPFMaterialForEvaluationServicePlugin::IKPFMaterialForEvaluationServicePlugin(IKPFJobService& job)
+    : m_triggers(job.model())
+{
+    auto& price = m_triggers.make<ProvisionalPriceTrigger>(job);
+    m_triggers.afterUpdate(ptnProvisionalResource, pfn_Rate, price);
+    m_triggers.afterUpdate(ptnProvisionalResource, pfnMarketPreTaxRate, price);
+}
+
+KPFMaterialList KPFMaterialList::of(const WLXRecord& listRow)
+{
+    for (const KPFMaterialList& list : kLists) {
+        if (listRow && listRow.isSelfName(list.table))
+            return list;
+    }
+    return {};
+}
+
+IKPFMaterialForEvaluationServicePlugin& IKPFMaterialListService::hooks()
+{
+    return m_job.plugin<IKPFMaterialForEvaluationServicePlugin>();
+}
+
+QStringList IKPFMaterialListService::refreshedFields(const WLXRecord& listRow)
+{
+    QStringList fields{pfnDescription, pfnSpec, pfnUnit};
+    hooks().call(&IKPFQueryRefreshMFEFromResourcePlugin::doQueryRefreshMFEFromResource, listRow, fields);
+    return fields;
+}
+
+QStringList IKPFMaterialListService::writtenBackFields(const WLXRecord& listRow)
+{
+    QStringList fields;
+    hooks().call(&IKPFQueryRefreshResourceFromMFEPlugin::doQueryRefreshResourceFromMFE, listRow, fields);
+    return fields;
+}
+
+QStringList IKPFMaterialListService::backedUpFields(const WLXRecord& listRow)
+{
+    QStringList fields{pfnDescription};
+    hooks().call(&IKPFQueryBackupMFEFieldsPlugin::doQueryBackupMFEFields, listRow, fields);
+    return fields;
+}
+
+QString IKPFMaterialListService::osmPriceField(const WLXRecord& listRow)
+{
+    QString field = pfn_MarketRate;
+    hooks().call(&IKPFFillOSMRateFromResourcePlugin::doFillOSMRateFromResource, listRow, field);
+    return field;
+}
+
+QString IKPFMaterialListService::partyEvalCaption()
+{
+    QString caption = "甲方评标主要材料表";
+    hooks().call(&IKPFGetPartyEvalCaptionPlugin::doGetPartyEvalCaption, caption);
+    return caption;
+}
+
+WLXRecordList IKPFMaterialListService::linkedResources(const WLXRecord& listRow) const
+{
+    WLXRecordList resources;
+    const KPFMaterialList list = KPFMaterialList::of(listRow);
+    const WLXTable links = list.isValid() ? m_job.model().findTable(list.links) : WLXTable();
+    if (!links)
+        return resources;
+    for (const WLXRecord& link : links.locateAll(list.rowField, listRow.id())) {
+        if (const WLXRecord resource = link.masterRecord(pfnResID); isLive(resource))
+            resources.add(resource);
+    }
+    return resources;
+}
+
+void IKPFMaterialListService::refreshFromResources(const WLXRecord& listRow)
+{
+    const WLXRecordList resources = linkedResources(listRow);
+    if (resources.isEmpty())
+        return;
+    const WLXRecord first = resources.first();
+    WLXUpdateGuard update(m_job.model());
+    copyFields(first, listRow, refreshedFields(listRow));
+    listRow.setAsString(pfnRelatedResCode, first.asString(pfnCode));
+    if (listRow.isSelfName(ptnOSMRes)) {
+        listRow.setAsFloat(pfnOSMMarketRate, first.asFloat(osmPriceField(listRow)));
+        double quantity = 0;
+        for (const WLXRecord& resource : resources)
+            quantity += resource.asFloat(pfnQuantity);
+        listRow.setAsFloat(pfnOSMQuantity, quantity);
+    }
+    update.commit();
+}
+
+void IKPFMaterialListService::writeBackToResources(const WLXRecord& listRow)
+{
+    const QStringList fields = writtenBackFields(listRow);
+    if (fields.isEmpty())
+        return;
+    WLXUpdateGuard update(m_job.model());
+    for (const WLXRecord& resource : linkedResources(listRow))
+        copyFields(listRow, resource, fields);
+    update.commit();
+}
+
+void IKPFMaterialListService::link(const WLXRecord& listRow, const WLXRecordList& chosen)
+{
+    const KPFMaterialList list = KPFMaterialList::of(listRow);
+    if (!list.isValid())
+        throw KPFException("这一行不属于任何材料表。");
+    WLXRecordList resources;
+    for (const WLXRecord& resource : chosen) {
+        if (!isLive(resource))
+            throw KPFException(QString("人材机“%1”已被删除，无法关联。").arg(resource.asString(pfnCode)));
+        if (!m_job.model().table(list.links).locate(pfnResID, resource.id()))
+            resources.add(resource);
+    }
+    if (resources.isEmpty())
+        return;
+
+    auto& resourceHooks = m_job.plugin<IKPFResourceServicePlugin>();
+    bool allowed = true;
+    QString message;
+    resourceHooks.call(&IKPFQueryBeforeRelationExecute::doQueryBeforeRelationExecute, allowed, listRow, resources,
+                       message);
+    for (const WLXRecord& resource : resources) {
+        QVariant on = true;
+        resourceHooks.call(&IKPFCustomMaterailMutexTip::doCustomMaterailMutexTip, listRow, resource, message, on);
+        if (!message.isEmpty())
+            allowed = false;
+    }
+    if (!allowed)
+        throw KPFException(message.isEmpty() ? QString("所选人材机不能关联到这一行。") : message);
+
+    WLXUpdateGuard update(m_job.model());
+    if (list.table == ptnProvisionalResource) {
+        for (const WLXRecord& resource : resources)
+            KPFShareProvisionalUtils::connectProvisionalRelated(m_job, resource, listRow);
+    } else {
+        const QStringList backedUp = backedUpFields(listRow);
+        for (const WLXRecord& resource : resources) {
+            QJsonObject kept;
+            for (const QString& field : backedUp) {
+                if (resource.hasField(field))
+                    kept.insert(field, QJsonValue::fromVariant(resource.value(field).toVariant()));
+            }
+            m_job.model()
+                .table(list.links)
+                .appendNew({{list.rowField, listRow.id()},
+                            {pfnResID, resource.id()},
+                            {kBackup, QString::fromUtf8(QJsonDocument(kept).toJson(QJsonDocument::Compact))}});
+            if (list.table == ptnOSMRes)
+                resource.setValue(pfnSupplyTypeID, int(SupplyType::Owner));
+        }
+    }
+    refreshFromResources(listRow);
+    writeBackToResources(listRow);
+    update.commit();
+}
+
+void IKPFMaterialListService::unlink(const WLXRecord& listRow, const WLXRecord& resource)
+{
+    const KPFMaterialList list = KPFMaterialList::of(listRow);
+    const WLXTable links = list.isValid() ? m_job.model().findTable(list.links) : WLXTable();
+    const WLXRecord link =
+        links ? links.locate({{list.rowField, listRow.id()}, {pfnResID, resource.id()}}) : WLXRecord();
+    if (!link)
+        return;
+    WLXUpdateGuard update(m_job.model());
+    if (link.hasField(kBackup)) {
+        const QJsonObject kept = QJsonDocument::fromJson(link.asString(kBackup).toUtf8()).object();
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            resource.setValue(it.key(), WLXValue::fromVariant(it.value().toVariant()));
+    }
+    if (list.table == ptnOSMRes)
+        resource.setValue(pfnSupplyTypeID, int(SupplyType::Contractor));
+    link.Delete();
+    if (linkedResources(listRow).isEmpty())
+        listRow.setIsNull(pfnRelatedResCode);
+    else
+        refreshFromResources(listRow);
+    update.commit();
+}

@@ -1,0 +1,244 @@
+#include "Host/Screens/Resources/KPFMaterialPages.h"
+
+#include "Host/Features/Materials/KPFMaterialListService.h"
+#include "Host/Screens/Job/KPFBQGridFrame.h"
+#include "Host/Screens/KPFFrameURLs.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr char actListInsert[] = "MaterialList_Insert";
+constexpr char actListDelete[] = "MaterialList_Delete";
+constexpr char actListLink[] = "MaterialList_Link";
+constexpr char actListUnlink[] = "MaterialList_Unlink";
+
+QString describe(const WLXRecord& resource)
+{
+    return QStringList{resource.asString(pfnCode), resource.asString(pfnDescription), resource.asString(pfnSpec),
+                       resource.asString(pfnUnit)}
+        .join("  ");
+}
+
+/// The list row that the link grid's rows belong to.
+class KPFMaterialLinkGroup : public KPFGroupFrame
+{
+protected:
+    void registerFrameFactory(IZKRFrameFactories* pages) override
+    {
+        pages->add<KPFMaterialLinkGridFrame>(fnMFERelationResGridFrame, "关联人材机");
+    }
+};
+
+template<const char* Table, const char* Setting>
+class KPFListGrid : public KPFMaterialListGridFrame
+{
+public:
+    KPFListGrid() : KPFMaterialListGridFrame(Table, Setting) {}
+};
+
+constexpr char kProvisionalSetting[] = "ProvisionalMaterial.WLF";
+constexpr char kEvaluationSetting[] = "MaterialForEvaluation.WLF";
+
+} // namespace
+
+KPFSelectFromResController::KPFSelectFromResController(IKPFService* service, WLXRecordList current, WLXModel model)
+    : m_service(service), m_current(std::move(current)), m_model(std::move(model))
+{
+}
+
+void KPFSelectFromResController::initialize()
+{
+    m_candidates = m_model.table(ptnResource).createRecordList(pfnIsRefered);
+}
+
+KPFSelectFromResSummaryForm::KPFSelectFromResSummaryForm(IZKRUIService* uiService, WLXModel, QWidget* parent,
+                                                         KPFSelectFromResController* controller)
+    : ZKRDialog(parent, uiService), m_controller(controller), m_list(new QListWidget), m_all(new QCheckBox("全选"))
+{
+    setWindowTitle("从人材机汇总中选择");
+    resize(520, 420);
+    mainLayout()->addWidget(m_all);
+    mainLayout()->addWidget(m_list);
+    connect(m_all, &QCheckBox::clicked, this, [this] { onChkAllClick(); });
+}
+
+void KPFSelectFromResSummaryForm::initialize()
+{
+    m_controller->initialize();
+    m_list->clear();
+    for (const WLXRecord& resource : m_controller->candidates()) {
+        auto* item = new QListWidgetItem(describe(resource), m_list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(m_controller->current().contains(resource) ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void KPFSelectFromResSummaryForm::onChkAllClick()
+{
+    for (int i = 0; i < m_list->count(); ++i)
+        m_list->item(i)->setCheckState(m_all->isChecked() ? Qt::Checked : Qt::Unchecked);
+}
+
+void KPFSelectFromResSummaryForm::accept()
+{
+    WLXRecordList chosen;
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (m_list->item(i)->checkState() == Qt::Checked)
+            chosen.add(m_controller->candidates()[i]);
+    }
+    m_controller->setNeedFillRecords(chosen);
+    ZKRDialog::accept();
+}
+
+WLXModel KPFMainMaterialGridFrame::getCurrentModel() const
+{
+    return uiService()->getService()->model();
+}
+
+std::vector<WLXView> KPFMainMaterialGridFrame::createViews()
+{
+    return {getCurrentModel().table(ptnResource).createView("(CostTypeID in [2, 5]) and (Quantity <> 0)")};
+}
+
+void KPFMainMaterialGridFrame::createActions(IZKRActionContainer* actions)
+{
+    KPFGridFrame::createActions(actions);
+    actions->add(actSelectFromResSummary, "从人材机汇总中选择", ":/HostIcons/Link.png")->setWork(this, [this] {
+        selectFromResSummary();
+    });
+    actions->add(actAutoSet, "自动设置", ":/HostIcons/Options.png")->setWork(this, [this] { autoSetWithDialog(true); });
+    actions->add(actReapplyAutoSet, "重新设置", ":/HostIcons/Options.png")->setWork(this, [this] { reapplyAutoSet(); });
+}
+
+IZKRToolBar* KPFMainMaterialGridFrame::createToolBar()
+{
+    IZKRToolBar* toolBar = newToolBar();
+    toolBar->addAction(RibbonGroup::Edit, actSelectFromResSummary);
+    toolBar->addAction(RibbonGroup::Edit, actAutoSet);
+    toolBar->addAction(RibbonGroup::Edit, actReapplyAutoSet);
+    toolBar->addGroup(RibbonGroup::AddCost, zkrTr(RibbonGroup::AddCost));
+    return toolBar;
+}
+
+KPFMaterialListGridFrame::KPFMaterialListGridFrame(QString table, QString settingFile)
+    : m_table(std::move(table)), m_settingFile(std::move(settingFile))
+{
+}
+
+std::vector<WLXView> KPFMaterialListGridFrame::createViews()
+{
+    return {getJobService()->model().table(m_table).createView()};
+}
+
+void KPFMaterialListGridFrame::createActions(IZKRActionContainer* actions)
+{
+    KPFGridFrame::createActions(actions);
+    const WLXTable table = getJobService()->model().table(m_table);
+    actions->add(actListInsert, "插入", ":/HostIcons/InsertBQItem.png")->setWork(this, [this, table] {
+        const WLXRecord current = currentRecord();
+        const WLXRecord row = table.newRecord();
+        table.insert(current ? current.recNo() + 1 : table.recordCount(), row);
+        getGrid()->setCurrentRecord(row);
+    });
+    actions->add(actListDelete, "删除", ":/HostIcons/Delete.png")->setWork(this, [this, table] {
+        const WLXRecordList doomed = selectedRecords();
+        if (!doomed.isEmpty() && confirm(QString("确定要删除选中的 %1 行吗？").arg(doomed.count())) == kAnswerYes)
+            table.model().batchRemoveRecord(doomed);
+    });
+    actions->add(actListLink, "关联人材机", ":/HostIcons/Link.png")->setWork(this, [this] { linkResources(); });
+}
+
+IZKRToolBar* KPFMaterialListGridFrame::createToolBar()
+{
+    IZKRToolBar* toolBar = newToolBar();
+    for (const char* action : {actListInsert, actListDelete, actListLink})
+        toolBar->addAction(RibbonGroup::Edit, action);
+    toolBar->addGroup(RibbonGroup::AddCost, zkrTr(RibbonGroup::AddCost));
+    return toolBar;
+}
+
+void KPFMaterialListGridFrame::updateActions()
+{
+    getActionContainer()->find(actListDelete)->setEnabled(bool(currentRecord()));
+    getActionContainer()->find(actListLink)->setEnabled(bool(currentRecord()));
+}
+
+void KPFMaterialListGridFrame::linkResources()
+{
+    const WLXRecord row = currentRecord();
+    if (!row)
+        return;
+    auto& lists = getJobService()->service<IKPFMaterialListService>();
+    KPFSelectFromResController controller(getJobService(), lists.linkedResources(row), getJobService()->model());
+    KPFSelectFromResSummaryForm form(uiService(), getJobService()->model(), this, &controller);
+    form.initialize();
+    if (!KPFCustomTitleDialog::run(form, this))
+        return;
+    WLXRecordList added;
+    for (const WLXRecord& resource : controller.getNeedFillRecords()) {
+        if (!controller.current().contains(resource))
+            added.add(resource);
+    }
+    lists.link(row, added);
+}
+
+std::vector<WLXView> KPFMaterialLinkGridFrame::createViews()
+{
+    const WLXRecord row = masterRecord();
+    const KPFMaterialList list = KPFMaterialList::of(row);
+    // An older project may keep no links for a list.
+    const WLXTable links = list.isValid() ? getJobService()->model().findTable(list.links) : WLXTable();
+    if (!links)
+        return {};
+    return {links.createView(wlxFilter("%1 = %2", WLXName{list.rowField}, row.id()))};
+}
+
+void KPFMaterialLinkGridFrame::createActions(IZKRActionContainer* actions)
+{
+    KPFGridFrame::createActions(actions);
+    actions->add(actListUnlink, "取消关联", ":/HostIcons/Delete.png")->setWork(this, [this] {
+        const WLXRecord link = currentRecord();
+        if (!link)
+            return;
+        getJobService()->service<IKPFMaterialListService>().unlink(masterRecord(), link.masterRecord(pfnResID));
+        recreateViews();
+    });
+}
+
+IZKRToolBar* KPFMaterialLinkGridFrame::createToolBar()
+{
+    IZKRToolBar* toolBar = newToolBar();
+    toolBar->addAction(RibbonGroup::Edit, actListUnlink);
+    return toolBar;
+}
+
+void KPFProvisionalMaterialFrame::registerFrameFactory(IZKRFrameFactories* frames)
+{
+    frames->add<KPFListGrid<ptnProvisionalResource, kProvisionalSetting>>(fnMaster);
+    frames->add<KPFMaterialLinkGroup>(fnSlave);
+}
+
+void KPFMaterialForEvaluationFrame::registerFrameFactory(IZKRFrameFactories* frames)
+{
+    frames->add<KPFListGrid<ptnMaterialForEvaluation, kEvaluationSetting>>(fnMaster);
+    frames->add<KPFMaterialLinkGroup>(fnSlave);
+}
+
+void KPFOSMModuleFrame::registerFrameFactory(IZKRFrameFactories* frames)
+{
+    frames->add<KPF13JobOSMFormMFEGridFrame>(fnMaster);
+    frames->add<KPFJob13OSMRelationResSlaveFrame>(fnSlaveGroup);
+}
+
+void KPFJob13OSMRelationResSlaveFrame::registerFrameFactory(IZKRFrameFactories* pages)
+{
+    pages->add<KPFMaterialLinkGridFrame>(fnMFERelationResGridFrame, "关联材料");
+}
+
+std::vector<WLXView> KPFJobAdjustResSumGridFrame::createViews()
+{
+    return {getJobService()->model().table(ptnResource).createView(pfnIsRefered)};
+}

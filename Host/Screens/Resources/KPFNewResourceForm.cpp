@@ -1,0 +1,76 @@
+#include "Host/Screens/Resources/KPFNewResourceForm.h"
+
+#include "Host/Engine/WLXGuards.h"
+#include "Host/Features/Resources/KPFResourceNames.h"
+#include "Host/Screens/KPFFrameURLs.h"
+#include "Host/UI/Grid/ZKRGridFrame.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr char ptnTempResource[] = "TempResource";
+
+class KPFNewResourceTempResourceFrame : public KPFGridFrame
+{
+public:
+    explicit KPFNewResourceTempResourceFrame(WLXTable rows) : m_rows(std::move(rows)) {}
+
+protected:
+    std::vector<WLXView> createViews() override { return {m_rows.createView()}; }
+    QString getGridSettingFileName() override { return hostSettingFile("NewResource.WLF"); }
+
+private:
+    WLXTable m_rows;
+};
+
+} // namespace
+
+KPFNewResourceForm::KPFNewResourceForm(IKPFJobService& job, QWidget* parent, IZKRUIService* uiService)
+    : ZKRDialog(parent, uiService), m_job(job), m_temp(WLXModel::create())
+{
+    setWindowTitle("新建人材机");
+    resize(900, 200);
+    const WLXTable rows = m_temp.addTable(
+        ptnTempResource, {"Code: text", "Description: text", "Spec: text", "Unit: text", "CostTypeID: int default 2",
+                          "TaxRatio: float default 1", "BudgetRate: float", "_MarketRate: float",
+                          "MarketPreTaxRate: float ?= FRound(_MarketRate * IIF(TaxRatio = 0, 1, TaxRatio), 2)"});
+    rows.appendNew({{pfnUnit, "m3"}});
+    auto* frame = new KPFNewResourceTempResourceFrame(rows);
+    frame->init(this, uiService, fnJob, fnNewResourceTempResourceFrame);
+    mainLayout()->addWidget(frame);
+}
+
+WLXRecord KPFNewResourceForm::entered() const
+{
+    return m_temp.table(ptnTempResource).first();
+}
+
+void KPFNewResourceForm::accept()
+{
+    const WLXRecord row = entered();
+    const QString code = row.asString(pfnCode).trimmed();
+    if (code.isEmpty()) {
+        tip("请输入人材机编码。");
+        return;
+    }
+    const WLXTable resources = m_job.model().table(ptnResource);
+    if (resources.locate(pfnCode, code)) {
+        tip(QString("编码“%1”的人材机已存在。").arg(code));
+        return;
+    }
+    WLXUpdateGuard update(m_job.model());
+    m_added = resources.appendNew({{pfnCode, code},
+                                   {pfnDescription, row.value(pfnDescription)},
+                                   {pfnSpec, row.value(pfnSpec)},
+                                   {pfnUnit, row.value(pfnUnit)},
+                                   {pfnCostTypeID, row.value(pfnCostTypeID)},
+                                   {pfnTaxRatio, row.value(pfnTaxRatio)},
+                                   {pfn_BudgetRate, row.value(pfnBudgetRate)}});
+    if (!row.isNull(pfn_MarketRate))
+        m_added.setValue(pfn_MarketRate, row.value(pfn_MarketRate));
+    if (m_job.isVat())
+        m_added.setValue(pfn_MarketPreTaxRate, row.value(pfnMarketPreTaxRate));
+    update.commit();
+    ZKRDialog::accept();
+}
