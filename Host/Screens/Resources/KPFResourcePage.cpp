@@ -2,8 +2,8 @@
 
 #include "Host/Engine/WLXEngine.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
-#include "Host/Features/NormLibrary/KPFNormHooks.h"
 #include "Host/Features/Materials/KPFMaterialListService.h"
+#include "Host/Features/NormLibrary/KPFNormHooks.h"
 #include "Host/Features/NormLibrary/KPFResourceService.h"
 #include "Host/Features/Resources/KPFAdjustCostService.h"
 #include "Host/Features/Resources/KPFMarketPriceService.h"
