@@ -35,13 +35,6 @@ KPFNormChapter chapterOf(const QString& code)
     return {match.captured(1) + match.captured(2), match.captured(2).toInt()};
 }
 
-QString bothFilters(const QString& first, const QString& second)
-{
-    if (first.isEmpty() || second.isEmpty())
-        return first + second;
-    return QString("(%1) and (%2)").arg(first, second);
-}
-
 /// The base price of a norm: its usages at the database's budget prices.
 class KPFNormQueryEventHandler : public KPFGridEventHandler
 {
@@ -200,9 +193,10 @@ void KPFQueryForm::reload()
 {
     if (!m_grid)
         return;
-    const QString found =
-        m_search.isEmpty() ? QString() : wlxFilter("Pos(%1, Code) > 0 or Pos(%1, Description) > 0", m_search);
-    m_grid->show(currentDatabase(), bothFilters(scopeFilter(), found));
+    // A search looks through the whole database, whatever chapter is shown.
+    m_grid->show(currentDatabase(), m_search.isEmpty()
+                                        ? scopeFilter()
+                                        : wlxFilter("Pos(%1, Code) > 0 or Pos(%1, Description) > 0", m_search));
 }
 
 KPFQueryNormForm::KPFQueryNormForm(IKPFJobService& job, IZKRUIService* uiService, QWidget* parent)
@@ -226,8 +220,10 @@ KPFQueryNormForm::KPFQueryNormForm(IKPFJobService& job, IZKRUIService* uiService
     fillSections();
     fillIndexDatabases();
     connect(m_sections, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (item && item->data(0, Qt::UserRole).toInt() != m_section)
-            showSection(item->data(0, Qt::UserRole).toInt());
+        if (!item)
+            return;
+        showSection(item->data(0, Qt::UserRole).toInt());
+        search({});
     });
     connect(m_indexDatabases, qOverload<int>(&QComboBox::activated), this,
             [this](int index) { selectIndexDatabase(m_indexDatabases->itemData(index).toInt()); });
@@ -309,6 +305,7 @@ void KPFQueryNormForm::openFor(const WLXRecord& bqItem)
                                                     m_target, m_target ? m_target.asString(pfnCode) : QString(),
                                                     section, located, -1);
     showSection(section);
+    search({});
 }
 
 WLXRecord KPFQueryNormForm::pickCurrent()

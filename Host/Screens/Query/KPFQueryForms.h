@@ -71,7 +71,7 @@ public:
 
     KPFQueryGridFrame* grid() const { return m_grid; }
     QComboBox* databaseBox() const { return m_databases; }
-    /// Shows the rows whose code or name holds the text; an empty text shows them all.
+    /// Shows the rows of the whole database whose code or name holds the text; an empty text shows them all.
     void search(const QString& text);
     void selectDatabase(int normDBID);
     const INormDB* currentDatabase() const;
@@ -81,7 +81,7 @@ protected:
     /// Puts a grid that reads the setting file in place of the one shown. Throws when the file cannot be read.
     void createGrid(const QString& settingFile, const QString& frameName, const QString& url,
                     std::function<void(WLXGridSetting*)> adjustSetting = {});
-    /// The filter of the rows to show, besides the search.
+    /// The filter of the rows to show while nothing is searched.
     virtual QString scopeFilter() const { return {}; }
     virtual void databaseChanged() {}
     void reload();
