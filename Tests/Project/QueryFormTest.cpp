@@ -3,9 +3,8 @@
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/Query/KPFQueryForms.h"
+#include "Tests/Support/Checks.h"
 #include "Tests/Support/TestProject.h"
-
-#include <QComboBox>
 
 using testing::ElementsAre;
 
@@ -62,6 +61,14 @@ TEST(QueryForms, ANormFoundByNameGoesUnderTheBQItemWithItsBasePrice)
     form->search("J9-999");
     EXPECT_EQ(norms.rowCount(), 0);
     EXPECT_EQ(p.page().showQueryNormForm(), form) << "the form is kept for the page";
+
+    // The BQ item goes while the form stays open: the pick is refused and nothing comes in.
+    form->search("J1-1");
+    norms.select(0);
+    p.job.model().batchRemoveRecord({p.bqItem});
+    press(*form, "插入");
+    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre(Mentions("清单")));
+    EXPECT_EQ(p.table(ptnFBFXNormItem).recordCount(), 0);
 }
 
 TEST(QueryForms, TheNormSearchOpensWhereTheHostOrTheOriginalTradePointsTo)
@@ -106,6 +113,29 @@ TEST(QueryForms, ValueAddedTaxShownAsSimpleShowsTheEditionsColumns)
         KPFQueryResForm* resources = p.page().showQueryResForm();
         EXPECT_EQ(KPFGridDriver(*resources->grid()->getGrid()).captions().contains("含税预算价"),
                   method == TaxMethod::VatShownAsSimple);
+    }
+}
+
+TEST(QueryForms, TheResourceGridFollowsTheSeriesAndTaxMethod)
+{
+    const QStringList plain{"编码", "名称", "规格型号", "单位", "调整系数", "预算价"};
+    const struct
+    {
+        KPFProjectOptions options;
+        QStringList captions;
+    } cases[] = {
+        {Options(NormDB::Building2006).with(TaxMethod::GeneralVat),
+         {"编码", "名称", "规格型号", "单位", "预算价", "综合系数"}},
+        {Options(NormDB::Building2000).with(TaxMethod::GeneralVat).with(PricingMode::Norm),
+         {"编码", "名称", "规格型号", "单位", "预算价"}},
+        {Options(NormDB::Building2000).with(TaxMethod::GeneralVat), plain},
+    };
+    for (const auto& c : cases) {
+        TestProject p{c.options};
+        if (c.options.pricingMode == PricingMode::BQ)
+            p.add.bqItem("010101002001", 1);
+        KPFBQGridFrame& page = *p.window().getFrameByURL<KPFBQGridFrame>(KPFJobFrameURLUtils::bqGridFrameURL());
+        EXPECT_EQ(KPFGridDriver(*page.showQueryResForm()->grid()->getGrid()).captions(), c.captions);
     }
 }
 

@@ -174,6 +174,8 @@ void KPFQueryForm::search(const QString& text)
 {
     m_search = text.trimmed();
     m_searchText->setText(m_search);
+    if (!m_search.isEmpty())
+        searchStarted();
     reload();
 }
 
@@ -273,6 +275,13 @@ void KPFQueryNormForm::showSection(int section)
         m_sections->setCurrentItem(shown);
     }
     reload();
+}
+
+void KPFQueryNormForm::searchStarted()
+{
+    m_section = 0;
+    const QSignalBlocker quiet(m_sections);
+    m_sections->setCurrentItem(m_sections->topLevelItem(0));
 }
 
 QString KPFQueryNormForm::scopeFilter() const

@@ -84,6 +84,8 @@ protected:
     /// The filter of the rows to show while nothing is searched.
     virtual QString scopeFilter() const { return {}; }
     virtual void databaseChanged() {}
+    /// The user looks through the whole database now.
+    virtual void searchStarted() {}
     void reload();
     QVBoxLayout* sideLayout() const { return m_side; }
     QHBoxLayout* buttonRow() const { return m_buttons; }
@@ -124,6 +126,7 @@ public:
 protected:
     QString scopeFilter() const override;
     void databaseChanged() override;
+    void searchStarted() override;
 
 private:
     void fillSections();
