@@ -151,7 +151,7 @@ TEST(QueryForms, OneBQSpecificationOffersItsWholeFamily)
         KPFIndexDBSelection selection{selected, {}};
         std::deque<KPFIndexDBEntry> entries;
         for (const int id : listed)
-            selection.offered << &entries.emplace_back(KPFIndexDBEntry{id, {}});
+            selection.offered << &entries.emplace_back(KPFIndexDBEntry{id, {}, {}});
         QList<KPFIndexDBEntry*>* answer = nullptr;
         ask<IKPFQueryFormServicePlugin>(p.job, &IKPFBQIndexDBComboBoxGetIndexDBsPlugin::doGetIndexDBs, selection,
                                         answer);

@@ -485,6 +485,46 @@ TEST(ConstructionMainMaterials, ChosenAndQueriedResourcesFillTheList)
     EXPECT_EQ(chosen.asFloat("BudgetAmount"), 500) << "ten units use one of sand each";
 }
 
+// The resource library of the 2000 series prices 中(粗)砂 at 67.5; under general value-added tax a norm estimate of the
+// series has no tax-rate column in the query grid.
+TEST(ConstructionMainMaterials, TheQueryFormInsertsAndReplacesLibraryResources)
+{
+    TestProject p(Options(NormDB::Building2000).with(TaxMethod::GeneralVat).with(PricingMode::Norm));
+    const QString url = KPFJobFrameURLUtils::resSumPageURL("ConstructionMainMaterialGridFrame") + "|Master";
+    KPFGridDriver grid = p.grid(url);
+    auto* frame = p.window().getFrameByURL<KPFDorvaConstructionMainMaterialGridFrame>(url);
+    const WLXTable list = p.table("ConstructionMainMaterial");
+    QAction* query = frame->getActionContainer()->find("QueryRes");
+    ASSERT_EQ(query->text(), "查找人材机库");
+
+    query->trigger();
+    EXPECT_EQ(frame->queryResForm(), nullptr) << "without a row there is nothing to put a resource into";
+
+    list.appendNew({{pfnCode, "Old"}});
+    grid.select(0, "名称");
+    query->trigger();
+    KPFQueryResForm* form = frame->queryResForm();
+    ASSERT_NE(form, nullptr);
+    KPFGridDriver resources(*form->grid()->getGrid());
+    EXPECT_FALSE(resources.captions().contains("调整系数"));
+    form->search("中(粗)砂");
+    for (int row = 0; row < resources.rowCount(); ++row)
+        EXPECT_TRUE(resources.text(row, "名称").contains("中(粗)砂"));
+    resources.select(resources.row("C002"));
+
+    press(*form, "插入");
+    EXPECT_EQ(valuesOf(list.records(), pfnCode), (QStringList{"C002", "Old"}));
+    EXPECT_EQ(list.first().asFloat(pfnBudgetRate), 67.5);
+    EXPECT_TRUE(p.resource("C002")) << "the resource joins the project";
+
+    grid.select(1, "名称");
+    press(*form, "替换");
+    EXPECT_EQ(valuesOf(list.records(), pfnCode), (QStringList{"C002", "C002"}));
+
+    query->trigger();
+    EXPECT_EQ(frame->queryResForm(), form) << "the form is kept";
+}
+
 TEST(NewResources, TheOlderSeriesKeepTheRatioAndThePriceWithTaxInStep)
 {
     Lists p(Options(NormDB::Building2009).with(TaxMethod::GeneralVat));

@@ -2,14 +2,28 @@
 
 KPFIndexDBDirectory::KPFIndexDBDirectory(IKPFJobService& job)
 {
-    const QString path = job.context().installationPath() + "Templates/NewWizard.WLX";
-    if (!fileExists(path))
-        return;
-    for (const WLXRecord& spec : KPFShareWLXUtils::loadWLXModel(path).table("BQSpec").records()) {
-        const int id = spec.asInteger("BQDBID");
-        if (!find(id))
-            m_entries.push_back({id, spec.asString("Name")});
+    // The BQ specifications of the new-project wizard, then the norm guides that stand beside them.
+    const auto read = [this](const QString& path, const QString& table, const QString& idField) {
+        if (!fileExists(path))
+            return;
+        for (const WLXRecord& row : KPFShareWLXUtils::loadWLXModel(path).table(table).records()) {
+            const int id = row.asInteger(idField);
+            if (!find(id))
+                m_entries.push_back({id, row.asString("Name"), row.asString("Series")});
+        }
+    };
+    read(job.context().installationPath() + "Templates/NewWizard.WLX", "BQSpec", "BQDBID");
+    read(job.context().installationPath() + "BQLibrary/IndexDBs.WLX", "IndexDB", "IndexDBID");
+}
+
+QList<KPFIndexDBEntry*> KPFIndexDBDirectory::ofSeries(const QString& series)
+{
+    QList<KPFIndexDBEntry*> found;
+    for (KPFIndexDBEntry& entry : m_entries) {
+        if (entry.series == series)
+            found << &entry;
     }
+    return found;
 }
 
 KPFIndexDBEntry* KPFIndexDBDirectory::find(int id)

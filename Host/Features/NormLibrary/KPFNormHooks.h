@@ -62,6 +62,8 @@ struct KPFIndexDBEntry
 {
     int id = 0;
     QString name;
+    /// The norm series whose projects it serves.
+    QString series;
 };
 
 /// The index databases that the combo box offers, and the one chosen.
@@ -97,6 +99,8 @@ public:
 
     /// Null when unknown.
     KPFIndexDBEntry* find(int id);
+    /// The index databases of a norm series, in the installation's order.
+    QList<KPFIndexDBEntry*> ofSeries(const QString& series);
 
 private:
     std::deque<KPFIndexDBEntry> m_entries;

@@ -5,6 +5,7 @@
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Options/KPFOptionService.h"
 #include "Host/Screens/Job/KPFConfirmNormItemForm.h"
+#include "Host/Screens/Query/KPFQueryForms.h"
 
 namespace {
 
@@ -86,6 +87,12 @@ void KPFBQGridFrame::createActions(IZKRActionContainer* actions)
     }
     actions->add(actInsertNormItem, "插入 子目", ":/HostIcons/InsertNormItem.png")
         ->setWork(this, &KPFBQGridFrame::insertNormItem);
+    actions->add(actQueryNorm, "查询 定额", ":/HostIcons/InsertNormItem.png")->setWork(this, [this] {
+        showQueryNormForm();
+    });
+    actions->add(actQueryResource, "查询 人材机", ":/HostIcons/InsertNormItem.png")->setWork(this, [this] {
+        showQueryResForm();
+    });
     createOverHighActions(actions);
     if (isBQPriced())
         createAddiCostActions(actions);
@@ -98,6 +105,8 @@ IZKRToolBar* KPFBQGridFrame::createToolBar()
     toolBar->addAction(RibbonGroup::Edit, actDelete);
     for (const char* action : {actInsertTitle, actInsertBQItem, actInsertSupplementaryBQItem, actInsertNormItem})
         toolBar->addAction(isBQPriced() ? RibbonGroup::BQ : RibbonGroup::Norm, action);
+    for (const char* action : {actQueryNorm, actQueryResource})
+        toolBar->addAction(RibbonGroup::Norm, action);
     for (const char* group : {RibbonGroup::AddCost, RibbonGroup::Minor})
         toolBar->addGroup(group, zkrTr(group));
     for (const char* entry : {actOverHigh, actCancelOverHigh})
@@ -185,6 +194,46 @@ void KPFBQGridFrame::insertNormItem()
         insertRow(normItems, {{pfnBQItemID, normItemParent().id()}, {pfnQuantityExpr, kBQQuantity}});
     else
         insertRow(normItems, {{pfnNormItemTitleID, normItemParent().id()}});
+}
+
+KPFBQGridFrame::~KPFBQGridFrame()
+{
+    delete m_normQueryFrame;
+    delete m_resQueryFrame;
+}
+
+KPFQueryNormForm* KPFBQGridFrame::showQueryNormForm()
+{
+    if (!m_normQuery) {
+        auto frame = std::make_unique<KPFQueryFormTitleFrameWithOutShadow>(this);
+        m_normQuery = new KPFQueryNormForm(*getJobService(), uiService(), frame.get());
+        frame->addMainForm(m_normQuery, {});
+        frame->setTitleName(m_normQuery->windowTitle());
+        m_normQueryFrame = frame.release();
+    }
+    m_normQuery->openFor(normItemParent());
+    m_normQueryFrame->show();
+    m_normQueryFrame->raise();
+    return m_normQuery;
+}
+
+KPFQueryResForm* KPFBQGridFrame::showQueryResForm()
+{
+    if (!m_resQuery) {
+        auto frame = std::make_unique<KPFQueryFormTitleFrameWithOutShadow>(this);
+        auto form = std::make_unique<KPFQueryResForm>(1, uiService(), false, frame.get());
+        form->initialize("KPFQueryResForm", getFrameURL());
+        m_resQuery = form.release();
+        frame->addMainForm(m_resQuery, {});
+        frame->setTitleName(m_resQuery->windowTitle());
+        m_resQueryFrame = frame.release();
+    } else if (m_resQueryFrame->isHidden()) {
+        m_resQuery->readSetting();
+    }
+    m_resQuery->setDefaultLocate(getJobService()->mainNormDBID(), -1, -1);
+    m_resQueryFrame->show();
+    m_resQueryFrame->raise();
+    return m_resQuery;
 }
 
 void KPFBQGridFrame::deleteSelection()

@@ -3,6 +3,12 @@
 #include "Host/Features/Items/KPFClipboard.h"
 #include "Host/UI/Grid/ZKRGridFrame.h"
 
+#include <QPointer>
+
+class KPFQueryNormForm;
+class KPFQueryResForm;
+class KPFQueryFormTitleFrameWithOutShadow;
+
 /// The groups of the sub-item works ribbon, in their order.
 namespace RibbonGroup {
 inline constexpr char Edit[] = "VDQ_Edit";
@@ -28,6 +34,8 @@ inline constexpr char actFBFXMoveNormToMeasure[] = "FBFXMoveNormToMeasure";
 inline constexpr char actMakeUpBQItem[] = "MakeUpBQItem";
 inline constexpr char actFormboardLink[] = "FormboardLink";
 inline constexpr char actSteelBar[] = "SteelBar";
+inline constexpr char actQueryNorm[] = "QueryNorm";
+inline constexpr char actQueryResource[] = "QueryResource";
 
 // The frame's options.
 inline constexpr char c_sNeedLetoutPrimaryBQActions[] = "NeedLetoutPrimaryBQActions";
@@ -39,6 +47,12 @@ class KPFBQGridFrame : public KPFGridFrame
     Q_OBJECT
 
 public:
+    ~KPFBQGridFrame() override;
+
+    /// The norm query form, opened at the current BQ item; the same form on every call.
+    KPFQueryNormForm* showQueryNormForm();
+    KPFQueryResForm* showQueryResForm();
+
     /// Opens the over-high dialog. Unless the user confirms it, the job gets the given rule type back.
     void onShowOverHigh(int oldRuleType);
 
@@ -78,4 +92,8 @@ private:
     void moveNormToMeasure();
 
     std::unique_ptr<IKPFClipboard> m_clipboard;
+    QPointer<KPFQueryFormTitleFrameWithOutShadow> m_normQueryFrame;
+    QPointer<KPFQueryNormForm> m_normQuery;
+    QPointer<KPFQueryFormTitleFrameWithOutShadow> m_resQueryFrame;
+    QPointer<KPFQueryResForm> m_resQuery;
 };

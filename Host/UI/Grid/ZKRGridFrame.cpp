@@ -33,6 +33,7 @@ void ZKRGridFrame::createFrameLayout(QBoxLayout* layout)
     *m_dataSource->gridSetting() = loadGridSetting();
     if (gridExtension())
         gridExtension()->customizeGridSetting(m_dataSource->gridSetting());
+    customizeGridSetting(m_dataSource->gridSetting());
     if (const IKPFJobService* job = getJobService(); job && !getWLFCfgModuleDesc().isEmpty())
         uiService()->desktop().restoreColumns(*m_dataSource->gridSetting(),
                                               IKPFAppDeskTop::configKey(getWLFCfgModuleDesc(), *job));

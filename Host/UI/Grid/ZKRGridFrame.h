@@ -46,6 +46,8 @@ protected:
     virtual std::vector<WLXView> createViews() = 0;
     virtual QString getGridSettingFileName() = 0;
     virtual std::unique_ptr<ZKRGridEventHandler> createGridEventHandler();
+    /// The frame's own changes to the columns, after the extension's.
+    virtual void customizeGridSetting(WLXGridSetting* /*setting*/) {}
 
     void createFrameLayout(QBoxLayout* layout) override;
     void createActions(IZKRActionContainer* actions) override;

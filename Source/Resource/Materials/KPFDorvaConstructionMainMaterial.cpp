@@ -12,6 +12,7 @@ constexpr char actSelect[] = "SelectFromResSmmary";
 constexpr char actInsert[] = "Insert";
 constexpr char actAdd[] = "Add";
 constexpr char actDelete[] = "Delate";
+constexpr char actQueryRes[] = "QueryRes";
 
 const QStringList kCopied{pfnCode,        "Brand",       pfnDescription, "Originate",    "QualityGrade",  pfnRemark,
                           pfnSpec,        "Supplier",    pfnUnit,        "Balance",      "BalanceAmount", pfnBudgetRate,
@@ -52,7 +53,13 @@ void KPFDorvaConstructionMainMaterialController::fillFromResources(const WLXMode
     update.commit();
 }
 
-KPFDorvaConstructionMainMaterialGridFrame::~KPFDorvaConstructionMainMaterialGridFrame() = default;
+KPFDorvaConstructionMainMaterialGridFrame::~KPFDorvaConstructionMainMaterialGridFrame()
+{
+    // The form stands in the title frame once shown, so it must go first.
+    m_controller.reset();
+    m_queryResForm.reset();
+    m_queryTitleFrame.reset();
+}
 
 void KPFDorvaConstructionMainMaterialGridFrame::createController()
 {
@@ -91,6 +98,36 @@ void KPFDorvaConstructionMainMaterialGridFrame::createActions(IZKRActionContaine
         if (const WLXRecordList doomed = selectedRecords(); !doomed.isEmpty())
             doomed.first().model().batchRemoveRecord(doomed);
     });
+    actions->add(actQueryRes, "查找人材机库")->setWork(this, [this] { showQueryResForm(); });
+}
+
+void KPFDorvaConstructionMainMaterialGridFrame::createPopupMenu(IZKRMenuBar* menu)
+{
+    for (const char* action : {actInsert, actDelete, actAdd, actQueryRes})
+        menu->insertAction(action);
+    KPFJobGridFrame::createPopupMenu(menu);
+}
+
+void KPFDorvaConstructionMainMaterialGridFrame::showQueryResForm()
+{
+    if (!currentRecord())
+        return;
+    if (!m_queryResForm) {
+        auto titleFrame = std::make_unique<KPFQueryFormTitleFrameWithOutShadow>(this);
+        auto form = std::make_unique<KPFQueryResForm>(1, uiService(), false, this);
+        form->setWindowFlags(form->windowFlags() & ~Qt::WindowMinimizeButtonHint);
+        form->setQueryExecuter(this);
+        form->initialize("KPFQueryResForm", getFrameURL());
+        titleFrame->addMainForm(form.get(), {});
+        titleFrame->setTitleName(form->windowTitle());
+        m_queryResForm = std::move(form);
+        m_queryTitleFrame = std::move(titleFrame);
+    } else if (m_queryTitleFrame->isHidden()) {
+        m_queryResForm->readSetting();
+    }
+    m_queryResForm->setDefaultLocate(getJobService()->mainNormDBID(), -1, -1);
+    m_queryTitleFrame->show();
+    m_queryResForm->show();
 }
 
 IZKRToolBar* KPFDorvaConstructionMainMaterialGridFrame::createToolBar()

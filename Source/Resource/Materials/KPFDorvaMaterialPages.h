@@ -2,6 +2,7 @@
 
 #include "Host/Features/Materials/KPFMaterialListService.h"
 #include "Host/Screens/KPFFrameURLs.h"
+#include "Host/Screens/Query/KPFQueryForms.h"
 #include "Host/Screens/Resources/KPFMaterialPages.h"
 #include "Host/UI/ZKRFrameExtension.h"
 #include "Source/Entry/Common/KPFDorvaFeaturePlugin.h"
@@ -191,7 +192,9 @@ private:
 };
 
 /// The construction main materials of the Hefei databases: rows chosen from the summary or entered by hand.
-class KPF_DORVA_EXPORT KPFDorvaConstructionMainMaterialGridFrame : public KPFJobGridFrame
+class KPF_DORVA_EXPORT KPFDorvaConstructionMainMaterialGridFrame : public KPFJobGridFrame,
+                                                                   public IKPFQueryResourceExecuter,
+                                                                   public IQueryExecuter
 {
 public:
     ~KPFDorvaConstructionMainMaterialGridFrame() override;
@@ -199,19 +202,27 @@ public:
     virtual void selectFromResSummary();
     virtual void createController();
     /// Resources chosen in a resource query: the first one replaces the current row, or all are inserted there.
-    void applyQueriedResources(const WLXRecordList& resources, bool replace);
+    void applyQueriedResources(const WLXRecordList& resources, bool replace) override;
+    bool canReplaceQueriedResources() const override { return true; }
+    int queryExecuterKind() const override { return 0; }
+    /// Null until the user first looks resources up.
+    KPFQueryResForm* queryResForm() const { return m_queryResForm.get(); }
 
 protected:
     void initialize() override;
     void createActions(IZKRActionContainer* actions) override;
     IZKRToolBar* createToolBar() override;
+    void createPopupMenu(IZKRMenuBar* menu) override;
     std::vector<WLXView> createViews() override;
     QString getGridSettingFileName() override;
 
 private:
     WLXTable list() const;
+    void showQueryResForm();
 
     std::unique_ptr<KPFDorvaConstructionMainMaterialController> m_controller;
+    std::unique_ptr<KPFQueryResForm> m_queryResForm;
+    std::unique_ptr<KPFQueryFormTitleFrameWithOutShadow> m_queryTitleFrame;
 };
 
 class KPF_DORVA_EXPORT KPFDorvaConstructionMainMaterialFrame : public KPFModuleFrame

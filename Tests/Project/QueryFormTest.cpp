@@ -1,0 +1,156 @@
+// The norm and resource query forms of the sub-item works, opened off screen with the edition registered.
+
+#include "Host/Features/NormLibrary/KPFNormItemService.h"
+#include "Host/Screens/Job/KPFBQGridFrame.h"
+#include "Host/Screens/Query/KPFQueryForms.h"
+#include "Tests/Support/Checks.h"
+#include "Tests/Support/TestProject.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+struct QueryProject : TestProject
+{
+    explicit QueryProject(const KPFProjectOptions& options) : TestProject(options)
+    {
+        bqItem = add.bqItem("010101002001", 10);
+    }
+
+    KPFBQGridFrame& page()
+    {
+        KPFGridDriver items = grid();
+        items.select(items.row(bqItem));
+        return *window().getFrameByURL<KPFBQGridFrame>(KPFJobFrameURLUtils::bqGridFrameURL());
+    }
+
+    WLXRecord bqItem;
+};
+
+QStringList codesOf(const KPFGridDriver& grid)
+{
+    QStringList codes;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        codes << grid.text(row, "编码");
+    return codes;
+}
+
+} // namespace
+
+// J1-5 uses 0.6 工日 at 140 and 0.24 台班 at 1185: 84 + 284.4 = 368.40.
+TEST(QueryForms, ANormFoundByNameGoesUnderTheBQItemWithItsBasePrice)
+{
+    QueryProject p{Options(NormDB::Building2018)};
+    KPFQueryNormForm* form = p.page().showQueryNormForm();
+    KPFGridDriver norms(*form->grid()->getGrid());
+
+    form->search("挖掘机");
+    ASSERT_THAT(codesOf(norms), ElementsAre("J1-5"));
+    EXPECT_EQ(norms.text(0, "基价"), "368.40");
+    norms.select(0);
+    press(*form, "插入");
+
+    const WLXRecordList added = p.table(ptnFBFXNormItem).records();
+    ASSERT_EQ(added.count(), 1);
+    const WLXRecord normItem = added.first();
+    EXPECT_EQ(normItem.asString(pfnCode), "J1-5");
+    EXPECT_EQ(normItem.asInteger(pfnBQItemID), p.bqItem.id());
+    EXPECT_EQ(normItem.asFloat(pfnQuantity), 0.1) << "the BQ item's 10 m3 in units of 100m3";
+    EXPECT_EQ(IKPFNormItemService::details(normItem).count(), 2);
+
+    form->search("J9-999");
+    EXPECT_EQ(norms.rowCount(), 0);
+    EXPECT_EQ(p.page().showQueryNormForm(), form) << "the form is kept for the page";
+
+    // The BQ item goes while the form stays open: the pick is refused and nothing comes in.
+    form->search("J1-1");
+    norms.select(0);
+    p.job.model().batchRemoveRecord({p.bqItem});
+    press(*form, "插入");
+    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre(Mentions("清单")));
+    EXPECT_EQ(p.table(ptnFBFXNormItem).recordCount(), 0);
+}
+
+TEST(QueryForms, TheNormSearchOpensWhereTheHostOrTheOriginalTradePointsTo)
+{
+    QueryProject p{Options(NormDB::Building2018)};
+    p.job.option().setAsInteger("OriginalTradeSummaryID", 1010);
+    KPFQueryNormForm* form = p.page().showQueryNormForm();
+    EXPECT_EQ(form->section(), 2 * kNormSectionStep) << "the host found nothing: the region's chapter";
+    KPFGridDriver norms(*form->grid()->getGrid());
+    ASSERT_GT(norms.rowCount(), 0);
+    for (const QString& code : codesOf(norms))
+        EXPECT_TRUE(code.startsWith("J2-")) << code.toStdString();
+
+    // Once the BQ item has a norm of chapter 1, the host finds that chapter itself.
+    p.add.normItem("J1-1");
+    EXPECT_EQ(p.page().showQueryNormForm()->section(), kNormSectionStep);
+
+    QueryProject other{Options(NormDB::Building2018)};
+    other.job.option().setAsInteger("OriginalTradeSummaryID", 1005);
+    EXPECT_EQ(other.page().showQueryNormForm()->section(), 0) << "an unknown trade opens the whole database";
+}
+
+TEST(QueryForms, TheIndexBoxOffersTheWholeFamilyAndHidesTheOldGuide)
+{
+    QueryProject p2018{Options(NormDB::Building2018)};
+    EXPECT_THAT(p2018.page().showQueryNormForm()->indexDatabases(),
+                ElementsAre("Dorva省建设工程工程量清单(2018)", "Dorva省城市轨道交通工程工程量清单(2020)",
+                            "Dorva省房屋修缮工程工程量清单(2021)"));
+
+    QueryProject p2009{Options(NormDB::Building2009)};
+    EXPECT_THAT(p2009.page().showQueryNormForm()->indexDatabases(), ElementsAre("Dorva省建设工程工程量清单(2013)"))
+        << "the norm guide of 2009 is not offered";
+}
+
+TEST(QueryForms, ValueAddedTaxShownAsSimpleShowsTheEditionsColumns)
+{
+    for (const auto& [method, caption] :
+         {std::pair{TaxMethod::VatShownAsSimple, "基价(含税)"}, {TaxMethod::SimpleVat, "基价"}}) {
+        QueryProject p{Options(NormDB::Building2018).with(method)};
+        KPFQueryNormForm* norms = p.page().showQueryNormForm();
+        EXPECT_TRUE(KPFGridDriver(*norms->grid()->getGrid()).captions().contains(caption));
+        KPFQueryResForm* resources = p.page().showQueryResForm();
+        EXPECT_EQ(KPFGridDriver(*resources->grid()->getGrid()).captions().contains("含税预算价"),
+                  method == TaxMethod::VatShownAsSimple);
+    }
+}
+
+TEST(QueryForms, TheResourceGridFollowsTheSeriesAndTaxMethod)
+{
+    const QStringList plain{"编码", "名称", "规格型号", "单位", "调整系数", "预算价"};
+    const struct
+    {
+        KPFProjectOptions options;
+        QStringList captions;
+    } cases[] = {
+        {Options(NormDB::Building2006).with(TaxMethod::GeneralVat),
+         {"编码", "名称", "规格型号", "单位", "预算价", "综合系数"}},
+        {Options(NormDB::Building2000).with(TaxMethod::GeneralVat).with(PricingMode::Norm),
+         {"编码", "名称", "规格型号", "单位", "预算价"}},
+        {Options(NormDB::Building2000).with(TaxMethod::GeneralVat), plain},
+    };
+    for (const auto& c : cases) {
+        TestProject p{c.options};
+        if (c.options.pricingMode == PricingMode::BQ)
+            p.add.bqItem("010101002001", 1);
+        KPFBQGridFrame& page = *p.window().getFrameByURL<KPFBQGridFrame>(KPFJobFrameURLUtils::bqGridFrameURL());
+        EXPECT_EQ(KPFGridDriver(*page.showQueryResForm()->grid()->getGrid()).captions(), c.captions);
+    }
+}
+
+TEST(QueryForms, AResourcePickedFromTheSubItemWorksJoinsTheProject)
+{
+    QueryProject p{Options(NormDB::Building2018)};
+    KPFQueryResForm* form = p.page().showQueryResForm();
+    KPFGridDriver resources(*form->grid()->getGrid());
+    form->search("挖掘机");
+    ASSERT_EQ(resources.rowCount(), 1);
+    EXPECT_FALSE(p.resource("990106030"));
+    resources.select(0);
+    press(*form, "添加到工程");
+    EXPECT_EQ(p.resource("990106030").asFloat(pfnBudgetRate), 1185);
+
+    press(*form, "添加到工程");
+    EXPECT_EQ(p.table(ptnResource).records().count(), 1) << "a resource that the project has is not doubled";
+}
