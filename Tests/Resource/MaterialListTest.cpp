@@ -628,3 +628,73 @@ TEST(OwnerSuppliedMaterials, LinksAndTheOwnersCopyDecideWhatCanBeEdited)
         EXPECT_FALSE(otherGrid.isEditable(otherGrid.row(row), "交货方式")) << int(role);
     }
 }
+
+TEST(AdjustableMaterials, TheSummaryOpensOnAdjustableKindsAndAListedResourceLeadsToItsNormItem)
+{
+    Lists p(Options(NormDB::Building2018).underStandard(c_s18NewInterface2021).with(ProductRole::Owner));
+    const WLXRecord pipe = p.add.resource("P", CostType::PrimaryMaterial, 30);
+    p.add.detail("P", 1);
+    const QString url = KPFJobFrameURLUtils::resSumPageURL("AdjustableEvaluationMaterialFrame") + "|Master";
+    KPFGridDriver grid = p.grid(url);
+
+    QStringList shown;
+    p.prompt.willRun([&](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>();
+        for (int i = 0; i < list->count(); ++i) {
+            if (!list->item(i)->isHidden())
+                shown << list->item(i)->text().section("  ", 0, 0);
+        }
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setCheckState(Qt::Checked);
+        ::press(dialog, "确定");
+    });
+    p.press("从人材机汇总中选择");
+    EXPECT_EQ(shown, (QStringList{"S", "C"}));
+    EXPECT_EQ(grid.rowCount(), 3);
+
+    // The main material is listed too, and its norm item comes to the front of the sub-item works.
+    grid.select(grid.row("P"));
+    auto* frame = p.window().getFrameByURL<KPFMainMaterialGridFrame>(url);
+    frame->getActionContainer()->find(actShowNormItem)->trigger();
+    const WLXRecord item = p.table(ptnFBFXLMMDetail).locate(pfnResID, pipe.id()).masterRecord(pfnNormItemID);
+    EXPECT_EQ(p.window().getFrameByURL<KPFGridFrame>(KPFJobFrameURLUtils::bqGridFrameURL())->currentRecord(), item);
+}
+
+TEST(MaterialPages, TheListsNumberTheirRowsAndThePartyAListCallsItsEntryByItsOwnName)
+{
+    Lists p(Options(NormDB::Building2018).with(TaxMethod::GeneralVat));
+    for (const char* name : {"甲", "乙", "丙"})
+        p.table(ptnMaterialForEvaluation).appendNew({{pfnDescription, name}, {pfnSequenceNo, 7}});
+    p.grid(KPFJobFrameURLUtils::materialForEvaluationGridFrameURL());
+    auto* frame = p.window().getFrameByURL<KPFGridFrame>(KPFJobFrameURLUtils::materialForEvaluationGridFrameURL());
+    QStringList entries;
+    for (const ZKRAction* action : frame->getPopupMenu()->entries())
+        entries << action->getCaption();
+    EXPECT_EQ(entries.mid(entries.indexOf("导出到Excel"), 2), (QStringList{"导出到Excel", "重置材料号"}));
+
+    frame->getActionContainer()->find(actResetSequenceNo)->trigger();
+    QList<int> numbers;
+    for (const WLXRecord& row : p.table(ptnMaterialForEvaluation).records())
+        numbers << row.asInteger(pfnSequenceNo);
+    EXPECT_EQ(numbers, (QList<int>{1, 2, 3}));
+}
+
+TEST(MaterialPages, AListWithoutLinksSaysSoWhenAskedToLink)
+{
+    const TestInstallation installation;
+    const QString schema = "Schema/Job/Materials.WLX";
+    QString content = QString::fromUtf8(readFile(installation.path() + schema));
+    const QRegularExpression links(R"(\s*\{"name": "RelatedOSMResDetail"[^\n]*\n)");
+    installation.write(schema, content.replace(links, "\n").toUtf8());
+
+    Lists p(Options(NormDB::Building2018), installation.path());
+    const WLXRecord supplied = p.table(ptnOSMRes).appendNew({{pfnDescription, "甲供砂"}});
+    const std::string before = snapshot(p.job.model());
+    try {
+        p.lists().link(supplied, {p.sand});
+        ADD_FAILURE() << "linked without a link table";
+    } catch (const KPFException& e) {
+        EXPECT_EQ(e.message(), "这张材料表不能关联人材机。");
+    }
+    EXPECT_EQ(snapshot(p.job.model()), before);
+}

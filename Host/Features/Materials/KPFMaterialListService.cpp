@@ -158,6 +158,9 @@ void IKPFMaterialListService::link(const WLXRecord& listRow, const WLXRecordList
     const KPFMaterialList list = KPFMaterialList::of(listRow);
     if (!list.isValid())
         throw KPFException("这一行不属于任何材料表。");
+    // Projects of the older series keep some lists without links.
+    if (!m_job.model().findTable(list.links))
+        throw KPFException("这张材料表不能关联人材机。");
     WLXRecordList resources;
     for (const WLXRecord& resource : chosen) {
         if (!isLive(resource))

@@ -381,6 +381,16 @@ void KPFDorvaMaterialForEvaluationGridFrameExtension::updateActionState(IZKRActi
         costInfo->setVisible(false);
 }
 
+void KPFDorvaPartyAEvalMaterialGridExtension::customizePopupMenu(IZKRMenuBar* menu)
+{
+    ZKRAction* reset = menu->getActionContainer()->find(actResetSequenceNo);
+    if (!reset)
+        return;
+    reset->setCaption("重置材料号");
+    menu->removeAction(actResetSequenceNo);
+    menu->insertAction(actResetSequenceNo, "导出到Excel");
+}
+
 std::unique_ptr<ZKRGridEventHandler> KPFDorvaMaterialForEvaluationGridFrameExtension::createHandler()
 {
     return std::make_unique<KPFDorvaMaterialForEvaluationEventHandler>();
@@ -493,7 +503,7 @@ void KPFDorvaOSMGridFrameExtension::customizePopupMenu(IZKRMenuBar* menu)
 {
     if (!Utils::is2006SeriesID(getJobService()))
         return;
-    if (ZKRAction* reset = menu->getActionContainer()->find("RightKeyResetSequenceNo"))
+    if (ZKRAction* reset = menu->getActionContainer()->find(actResetSequenceNo))
         reset->setCaption("重置甲供材料号");
 }
 
