@@ -148,7 +148,7 @@ TEST(ProvisionalMaterials, ADeletedResourceIsNeitherLinkedNorInTheWayOfTheOthers
     {
         bool holdsBalance;
         double rate;
-    } cases[] = {{false, 100}, {true, 125}};
+    } cases[] = {{false, 80}, {true, 100}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.holdsBalance);
         Lists p(Options(NormDB::Building2006).with(TaxMethod::GeneralVat));
@@ -164,11 +164,11 @@ TEST(ProvisionalMaterials, ADeletedResourceIsNeitherLinkedNorInTheWayOfTheOthers
         p.lists().link(material, {p.cement});
 
         KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::provisionalMaterialGridFrameURL());
-        grid.type(grid.row(material), "不含税市场价", "100");
+        grid.type(grid.row(material), "不含税市场价", "80");
         EXPECT_EQ(material.asFloat(pfnRate), c.rate);
         for (const WLXRecord& resource : {p.sand, p.cement}) {
             EXPECT_EQ(resource.asFloat(pfn_MarketRate), c.rate);
-            EXPECT_EQ(resource.asFloat(pfnMarketPreTaxRate), 100);
+            EXPECT_EQ(resource.asFloat(pfnMarketPreTaxRate), 80);
         }
 
         const std::string kept = snapshot(p.job.model());
@@ -697,4 +697,24 @@ TEST(MaterialPages, AListWithoutLinksSaysSoWhenAskedToLink)
         EXPECT_EQ(e.message(), "这张材料表不能关联人材机。");
     }
     EXPECT_EQ(snapshot(p.job.model()), before);
+}
+
+TEST(ProvisionalMaterials, ARowWithoutAPriceTakesItsFirstResourcesAndCountsTheirQuantities)
+{
+    for (const TaxMethod method : {TaxMethod::GeneralVat, TaxMethod::SimpleVat}) {
+        SCOPED_TRACE(int(method));
+        Lists p(Options(NormDB::Building2018).with(method));
+        const double withoutTax = p.sand.asFloat(pfnMarketPreTaxRate);
+        const double quantity = p.sand.asFloat(pfnQuantity) + p.cement.asFloat(pfnQuantity);
+        ASSERT_GT(p.cement.asFloat(pfnQuantity), 0);
+        const WLXRecord material = p.table(ptnProvisionalResource).appendNew({{pfnDescription, "暂估砂"}});
+        p.lists().link(material, {p.sand, p.cement});
+
+        KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::provisionalMaterialGridFrameURL());
+        EXPECT_EQ(grid.text(grid.row(material), "单价"), "100.00");
+        EXPECT_EQ(material.asFloat(pfnQuantity), quantity);
+        EXPECT_EQ(p.cement.asFloat(pfnMarketPreTaxRate), withoutTax);
+        p.lists().unlink(material, p.cement);
+        EXPECT_EQ(material.asFloat(pfnQuantity), p.sand.asFloat(pfnQuantity));
+    }
 }
