@@ -71,6 +71,9 @@ private:
     /// The row of the table that the current row is, or stands under.
     WLXRecord currentRowOf(const WLXTable& table) const;
     WLXRecord normItemParent() const;
+    void copySelection();
+    /// What another unit project copied goes before what this grid copied itself.
+    void pasteClipboard();
     void insertRow(const WLXTable& table, const WLXFieldValues& values);
 
     void insertTitle();

@@ -1,4 +1,5 @@
 // The sub-item works grid's clipboard and its less frequent commands.
+#include "Host/Features/Items/KPFJobClipboard.h"
 #include "Host/Features/Items/KPFTitleService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Screens/Conversion/KPFFormboardLinkForm.h"
@@ -33,10 +34,8 @@ void KPFBQGridFrame::createItemActions(IZKRActionContainer* actions)
     if (auto* extension = qobject_cast<ZKRGridFrameExtension*>(getFrameExtension()))
         extension->customizeClipboard(m_clipboard.get());
     actions->add(actCut, "剪切")->setWork(this, &KPFBQGridFrame::cutSelection);
-    actions->add(actCopy, "复制")->setWork(this, [this] { m_clipboard->copy(selectedRecords()); });
-    actions->add(actPaste, "粘贴")->setWork(this, [this] {
-        getGrid()->setCurrentRecord(m_clipboard->paste(pasteParent()));
-    });
+    actions->add(actCopy, "复制")->setWork(this, &KPFBQGridFrame::copySelection);
+    actions->add(actPaste, "粘贴")->setWork(this, &KPFBQGridFrame::pasteClipboard);
 
     actions->add(actBQOther, "其他", ":/HostIcons/Other.png");
     actions->add(actSettleTitles, "整理分部")->setWork(this, [this] {
@@ -94,9 +93,35 @@ void KPFBQGridFrame::updateItemActions()
     };
     const WLXRecordList selected = selectedRecords();
     enable({actCut, actCopy}, !selected.isEmpty() && selected.first() != titleTable().first());
-    enable({actPaste}, bool(pasteParent()));
+    enable({actPaste}, bool(pasteParent()) || KPFJobClipboard::instance().holdsOtherThan(*getJobService()));
     enable({actCreateMainMatByBQ, actCreateMainMatByNorm, actFBFXMoveNormToMeasure},
            currentRecord().isSelfName(ptnNormItem));
+}
+
+void KPFBQGridFrame::copySelection()
+{
+    const WLXRecordList rows = selectedRecords();
+    m_clipboard->copy(rows);
+    // BQ and norm items can also go to another unit project; other rows leave nothing there to paste.
+    KPFJobClipboard& shared = KPFJobClipboard::instance();
+    if (!rows.isEmpty() && (rows.first().isSelfName(ptnBQItem) || rows.first().isSelfName(ptnNormItem)))
+        shared.copy(*getJobService(), rows);
+    else
+        shared.clear();
+}
+
+void KPFBQGridFrame::pasteClipboard()
+{
+    KPFJobClipboard& shared = KPFJobClipboard::instance();
+    if (shared.holdsOtherThan(*getJobService())) {
+        const WLXRecord first =
+            shared.paste(*getJobService(), currentRowOf(getJobService()->model().table(ptnFBFXBQItem)));
+        getGrid()->setCurrentRecord(first);
+        return;
+    }
+    if (!pasteParent())
+        throw KPFException("请先选中要粘贴到的位置。");
+    getGrid()->setCurrentRecord(m_clipboard->paste(pasteParent()));
 }
 
 WLXRecord KPFBQGridFrame::pasteParent() const
@@ -110,6 +135,8 @@ WLXRecord KPFBQGridFrame::pasteParent() const
 void KPFBQGridFrame::cutSelection()
 {
     getJobService()->model().batchRemoveRecord(m_clipboard->copy(selectedRecords()));
+    // What was cut is pasted back here, not what another project copied earlier.
+    KPFJobClipboard::instance().clear();
 }
 
 void KPFBQGridFrame::makeUpBQItem()
