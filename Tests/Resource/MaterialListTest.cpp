@@ -7,6 +7,7 @@
 #include "Tests/Support/FailingWrites.h"
 #include "Tests/Support/TestProject.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
@@ -717,4 +718,48 @@ TEST(ProvisionalMaterials, ARowWithoutAPriceTakesItsFirstResourcesAndCountsTheir
         p.lists().unlink(material, p.cement);
         EXPECT_EQ(material.asFloat(pfnQuantity), p.sand.asFloat(pfnQuantity));
     }
+}
+
+TEST(SummaryActions, BatchReplacementSwapsAResourceInTheChosenRangeOrSaysWhyNot)
+{
+    Lists p(Options(NormDB::Building2018).with(TaxMethod::SimpleVat));
+    KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::resSumGridFrameURL());
+    const auto replace = [&](const WLXRecord& resource, std::function<void(QDialog&)> work) {
+        grid.select(grid.row(resource));
+        p.prompt.willRun(work);
+        p.press("批量替换");
+    };
+    const std::string before = snapshot(p.job.model());
+
+    // No range, then a range that does not use the resource: the user is told, and nothing changes.
+    QString offered;
+    replace(p.sand, [&](QDialog& form) {
+        offered = form.findChild<QComboBox*>()->currentText();
+        ::press(form, "分部分项");
+        ::press(form, "措施项目");
+        ::press(form, "确定");
+        ::press(form, "措施项目");
+        ::press(form, "确定");
+        ::press(form, "取消");
+    });
+    EXPECT_EQ(offered.section("  ", 0, 0), "C");
+    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre("请至少选择一个替换范围。", "所选范围内没有子目使用该人材机。"));
+    EXPECT_EQ(snapshot(p.job.model()), before);
+
+    // Sand (100 × 1) gives way to cement (50), which the item now uses three times over.
+    const double total = p.job.total();
+    replace(p.sand, [](QDialog& form) { ::press(form, "确定"); });
+    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre("已在 1 条子目中替换。"));
+    EXPECT_EQ(p.table(ptnFBFXLMMDetail).locateAll(pfnResID, p.cement.id()).count(), 2);
+    EXPECT_FALSE(p.table(ptnFBFXLMMDetail).locate(pfnResID, p.sand.id()));
+    EXPECT_LT(p.job.total(), total);
+
+    // The resource offered is deleted while the dialog stands open: refused, and the details stay.
+    replace(p.cement, [&](QDialog& form) {
+        p.sand.Delete();
+        ::press(form, "确定");
+        ::press(form, "取消");
+    });
+    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre("要替换的人材机已被删除或不属于本工程。"));
+    EXPECT_EQ(p.table(ptnFBFXLMMDetail).locateAll(pfnResID, p.cement.id()).count(), 2);
 }
