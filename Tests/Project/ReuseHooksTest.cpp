@@ -177,7 +177,16 @@ TEST(HistoryReuse, BQItemsTakeTheNormItemsOfASavedProject)
     EXPECT_THROW(service.reuse(notAProject), KPFException);
     EXPECT_EQ(p.table(ptnFBFXNormItem).records().first().asString(pfnCode), "J1-1");
 
-    EXPECT_EQ(service.reuse(path), 1);
+    // Through the screen: the file, the region's question, and the count.
+    p.grid();
+    p.prompt.willChooseFile(path);
+    p.prompt.willAnswer(kAnswerYes);
+    p.window()
+        .getFrameByURL<ZKRFrame>(KPFJobFrameURLUtils::bqGridFrameURL())
+        ->getActionContainer()
+        ->find("ReuseHistory")
+        ->trigger();
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(service.prompt(), "已有 1 条清单改用历史工程的组价。"));
     QStringList codes;
     for (const WLXRecord& normItem : p.table(ptnFBFXNormItem).locateAll(pfnBQItemID, item.id()))
         codes << normItem.asString(pfnCode);

@@ -91,6 +91,8 @@ private:
     WLXRecord pasteParent() const;
     void cutSelection();
     void makeUpBQItem();
+    /// Prices the BQ items as a saved project that the user picks priced the same codes.
+    void reuseHistory();
     void createMainMaterial(const WLXRecord& namesake);
     void moveNormToMeasure();
 

@@ -1,4 +1,5 @@
 // The sub-item works grid's clipboard and its less frequent commands.
+#include "Host/Features/Items/KPFHistoryReuse.h"
 #include "Host/Features/Items/KPFJobClipboard.h"
 #include "Host/Features/Items/KPFTitleService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
@@ -16,6 +17,7 @@ constexpr char actOptions[] = "Options";
 constexpr char actResBatchConv[] = "ResBatchConv";
 constexpr char actNormStdConv[] = "NormStdConv";
 constexpr char actSettleTitles[] = "SettleTitles";
+constexpr char actReuseHistory[] = "ReuseHistory";
 
 /// The first code of the pattern that no row of the table has.
 QString freeCode(const WLXTable& table, const QString& pattern)
@@ -43,6 +45,7 @@ void KPFBQGridFrame::createItemActions(IZKRActionContainer* actions)
             getJobService()->service<IKPFTitleService>().settleTitles();
     });
     if (isBQPriced()) {
+        actions->add(actReuseHistory, "复用历史工程")->setWork(this, &KPFBQGridFrame::reuseHistory);
         actions->add(actMakeUpBQItem, "补充清单")->setWork(this, &KPFBQGridFrame::makeUpBQItem);
         actions->add(actCreateMainMatByBQ, "按清单名称生成主材")->setWork(this, [this] {
             createMainMaterial(normItemParent());
@@ -77,8 +80,8 @@ void KPFBQGridFrame::placeItemActions(IZKRToolBar* toolBar)
     for (const char* action : {actCut, actCopy, actPaste})
         toolBar->addAction(RibbonGroup::Edit, action, ZKRButtonKind::Small);
     toolBar->addAction(RibbonGroup::Minor, actBQOther);
-    for (const char* entry : {actSettleTitles, actMakeUpBQItem, actCreateMainMatByBQ, actCreateMainMatByNorm,
-                              actResBatchConv, actNormStdConv})
+    for (const char* entry : {actSettleTitles, actReuseHistory, actMakeUpBQItem, actCreateMainMatByBQ,
+                              actCreateMainMatByNorm, actResBatchConv, actNormStdConv})
         toolBar->addMenuEntry(actBQOther, entry);
     toolBar->addAction(RibbonGroup::Minor, actOptions);
 }
@@ -137,6 +140,18 @@ void KPFBQGridFrame::cutSelection()
     getJobService()->model().batchRemoveRecord(m_clipboard->copy(selectedRecords()));
     // What was cut is pasted back here, not what another project copied earlier.
     KPFJobClipboard::instance().clear();
+}
+
+void KPFBQGridFrame::reuseHistory()
+{
+    auto& history = getJobService()->service<IKPFReuseHistoryService>();
+    const QString path =
+        IKPFPrompt::current().chooseFile({KPFFileRequest::Kind::Open, "选择历史工程", {}, "工程(*.kpf)", this});
+    if (path.isEmpty() || confirm(history.prompt()) != kAnswerYes)
+        return;
+    const int reused = history.reuse(path);
+    tip(reused == 0 ? QString("历史工程中没有与本工程同编码的清单。")
+                    : QString("已有 %1 条清单改用历史工程的组价。").arg(reused));
 }
 
 void KPFBQGridFrame::makeUpBQItem()
