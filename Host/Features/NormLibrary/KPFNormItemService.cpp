@@ -117,6 +117,12 @@ void IKPFNormItemSmartInput::fill(const WLXRecord& normItem, const INormDB& norm
         const WLXRecord resource = m_job.service<IKPFResourceService>().requireResource(normDB, line.asString(pfnCode));
         normItems.addResource(normItem, resource, line.asFloat(pfnUsage));
     }
+    // The region corrects what the library filled, then what one imported item needs.
+    const QString prefix = normItem.table().nameSpace() + ":";
+    m_job.plugin<IKPFItemsFillerServicePlugin>().call(&IKPFAfterFillNormItemsPlugin::doAfterFillNormItems,
+                                                      WLXRecordList{normItem}, prefix, false);
+    m_job.plugin<IKPFNormServicePlugin>().call(&IKPFAfterImportSingleNormItemPlugin::doAfterImportSingleNormItem,
+                                               normItem);
     m_job.plugin<IKPFNormItemSmartInputPlugin>().call(&IKPFAfterNormItemInputPlugin::doAfterNormItemInput, normItem);
     update.commit();
 }
