@@ -30,11 +30,11 @@ int kindOf(const WLXRecord& resource)
 } // namespace
 
 KPFBatchReplaceForm::KPFBatchReplaceForm(IKPFJobService& job, WLXRecord replaced, QWidget* parent,
-                                         IZKRUIService* uiService)
-    : ZKRDialog(parent, uiService), m_job(job), m_replaced(std::move(replaced)), m_by(new QComboBox),
-      m_items(new QCheckBox("分部分项")), m_measures(new QCheckBox("措施项目"))
+                                         IZKRUIService* uiService, WLXRecord detail)
+    : ZKRDialog(parent, uiService), m_job(job), m_replaced(std::move(replaced)), m_detail(std::move(detail)),
+      m_by(new QComboBox), m_items(new QCheckBox("分部分项")), m_measures(new QCheckBox("措施项目"))
 {
-    setWindowTitle("批量替换人材机");
+    setWindowTitle(m_detail ? "替换人材机" : "批量替换人材机");
     resize(480, 200);
     std::vector<WLXRecord> others;
     for (const WLXRecord& resource : job.model().table(ptnResource).records()) {
@@ -58,12 +58,18 @@ KPFBatchReplaceForm::KPFBatchReplaceForm(IKPFJobService& job, WLXRecord replaced
     }
     boxes->addStretch();
     mainLayout()->addWidget(range);
+    range->setVisible(!m_detail);
 }
 
 void KPFBatchReplaceForm::accept()
 {
     if (m_by->currentIndex() < 0)
         return tip("没有同类的人材机可供替换。");
+    if (m_detail) {
+        m_changed.add(m_detail.masterRecord(pfnNormItemID));
+        m_job.service<IKPFNormItemService>().replaceResource(m_detail, m_candidates[m_by->currentIndex()]);
+        return ZKRDialog::accept();
+    }
     if (!m_items->isChecked() && !m_measures->isChecked())
         return tip("请至少选择一个替换范围。");
     WLXRecordList normItems;
