@@ -763,3 +763,41 @@ TEST(SummaryActions, BatchReplacementSwapsAResourceInTheChosenRangeOrSaysWhyNot)
     EXPECT_THAT(p.prompt.takeMessages(), ElementsAre("要替换的人材机已被删除或不属于本工程。"));
     EXPECT_EQ(p.table(ptnFBFXLMMDetail).locateAll(pfnResID, p.cement.id()).count(), 2);
 }
+
+TEST(NewResources, ANewNormItemBringsItsOwnResourcesWithTheirPrices)
+{
+    Lists p(Options(NormDB::Building2009).with(TaxMethod::GeneralVat));
+    const WLXRecord bqItem = p.table(ptnFBFXBQItem).first();
+    KPFGridDriver items = p.grid();
+    items.select(items.row(bqItem));
+    const int before = p.table(ptnFBFXNormItem).recordCount();
+
+    QStringList captions;
+    p.prompt.willRun([&](QDialog& dialog) {
+        ::press(dialog, "确定");
+        KPFGridDriver grid = KPFGridDriver::in(dialog);
+        captions = grid.captions();
+        const WLXRecord row = grid.record(0);
+        row.setAsFloat(pfnTaxRatio, 0.885);
+        grid.type(0, "编码", "NEW-1");
+        grid.type(0, "含量", "2");
+        grid.type(0, "不含税市场价", "88.5");
+        dialog.findChild<QLineEdit*>()->setText("补1");
+        ::press(dialog, "确定");
+    });
+    p.press("补充子目");
+    // The older series show no tax columns here, and a code is asked for first.
+    EXPECT_FALSE(captions.contains("税率") || captions.contains("含税市场价")) << captions.join(',').toStdString();
+    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre("请输入子目编码。"));
+
+    ASSERT_EQ(p.table(ptnFBFXNormItem).recordCount(), before + 1);
+    const WLXRecord added = p.table(ptnFBFXNormItem).locate(pfnCode, "补1");
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added.asInteger(pfnBQItemID), bqItem.id());
+    const WLXRecordList details = added.detailRecords(p.table(ptnFBFXLMMDetail), pfnNormItemID);
+    ASSERT_EQ(details.count(), 1);
+    EXPECT_EQ(details.first().asFloat(pfnUsage), 2);
+    const WLXRecord resource = details.first().masterRecord(pfnResID);
+    EXPECT_EQ(resource.asString(pfnCode), "NEW-1");
+    EXPECT_NEAR(resource.asFloat(pfnMarketRate), 100, 1e-9);
+}

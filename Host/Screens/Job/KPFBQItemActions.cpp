@@ -7,6 +7,7 @@
 #include "Host/Screens/Conversion/KPFNormStdConvForm.h"
 #include "Host/Screens/Conversion/KPFResBatchConvForm.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
+#include "Host/Screens/Job/KPFNewNormItemForm.h"
 #include "Host/Screens/Job/KPFSteelBarLinkForm.h"
 #include "Host/Screens/Options/KPFOptionForm.h"
 #include "Host/UI/ZKRFrameExtension.h"
@@ -18,6 +19,7 @@ constexpr char actResBatchConv[] = "ResBatchConv";
 constexpr char actNormStdConv[] = "NormStdConv";
 constexpr char actSettleTitles[] = "SettleTitles";
 constexpr char actReuseHistory[] = "ReuseHistory";
+constexpr char actNewNormItem[] = "NewNormItem";
 
 /// The first code of the pattern that no row of the table has.
 QString freeCode(const WLXTable& table, const QString& pattern)
@@ -51,6 +53,13 @@ void KPFBQGridFrame::createItemActions(IZKRActionContainer* actions)
             createMainMaterial(normItemParent());
         });
     }
+    actions->add(actNewNormItem, "补充子目")->setWork(this, [this] {
+        if (!normItemParent())
+            return tip("请先选中要补充子目的清单。");
+        KPFNewNormItemForm form(*getJobService(), normItemParent(), this, uiService());
+        if (KPFCustomTitleDialog::run(form, this))
+            getGrid()->setCurrentRecord(form.added());
+    });
     actions->add(actCreateMainMatByNorm, "按子目名称生成主材")->setWork(this, [this] {
         createMainMaterial(currentRecord());
     });
@@ -80,7 +89,7 @@ void KPFBQGridFrame::placeItemActions(IZKRToolBar* toolBar)
     for (const char* action : {actCut, actCopy, actPaste})
         toolBar->addAction(RibbonGroup::Edit, action, ZKRButtonKind::Small);
     toolBar->addAction(RibbonGroup::Minor, actBQOther);
-    for (const char* entry : {actSettleTitles, actReuseHistory, actMakeUpBQItem, actCreateMainMatByBQ,
+    for (const char* entry : {actSettleTitles, actReuseHistory, actMakeUpBQItem, actNewNormItem, actCreateMainMatByBQ,
                               actCreateMainMatByNorm, actResBatchConv, actNormStdConv})
         toolBar->addMenuEntry(actBQOther, entry);
     toolBar->addAction(RibbonGroup::Minor, actOptions);

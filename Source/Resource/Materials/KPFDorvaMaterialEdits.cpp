@@ -529,6 +529,18 @@ std::unique_ptr<ZKRGridEventHandler> KPFDorvaNewResourceTempResourceFrameExtensi
     return std::make_unique<KPFDorvaNewResourceTempResourceFrameEventHandler>(getJobService());
 }
 
+void KPFDorvaTempResourceGridFrameExtension::customizeGridSetting(WLXGridSetting* setting)
+{
+    const IKPFJobService* job = getJobService();
+    if (Utils::is06SeriesBQEstiAVTTaxMethod(job) || Utils::is2000SeriesID(job) || Utils::is2009SeriesID(job))
+        Utils::deleteColByCaption(setting, QStringList{cidTaxRatio, cidMarketTaxRate});
+}
+
+std::unique_ptr<ZKRGridEventHandler> KPFDorvaTempResourceGridFrameExtension::createHandler()
+{
+    return std::make_unique<KPFDorvaTempResourceFrameEventHandler>(getJobService());
+}
+
 void KPFDorvaNewResourceTempResourceFrameEventHandler::attachGridEvent(IZKRUIService* uiService,
                                                                        WLXGridDataSource* dataSource)
 {

@@ -316,3 +316,24 @@ public:
 private:
     IKPFJobService* const m_job;
 };
+
+/// The resources of a new norm item: the older series keep the composite coefficient and the stored price with tax in
+/// step with what is typed, and the 2006 BQ estimates under value-added tax and the 2000 and 2009 series show no tax
+/// columns.
+class KPF_DORVA_EXPORT KPFDorvaTempResourceGridFrameExtension : public KPFGridFrameExtension
+{
+public:
+    using KPFGridFrameExtension::KPFGridFrameExtension;
+
+    void customizeGridSetting(WLXGridSetting* setting) override;
+
+protected:
+    std::unique_ptr<ZKRGridEventHandler> createHandler() override;
+};
+
+/// Checks the typed texts and keeps the ratio and the price with tax in step, as for a new resource.
+class KPF_DORVA_EXPORT KPFDorvaTempResourceFrameEventHandler : public KPFDorvaNewResourceTempResourceFrameEventHandler
+{
+public:
+    using KPFDorvaNewResourceTempResourceFrameEventHandler::KPFDorvaNewResourceTempResourceFrameEventHandler;
+};

@@ -1,0 +1,102 @@
+#include "Host/Screens/Job/KPFNewNormItemForm.h"
+
+#include "Host/Engine/WLXGuards.h"
+#include "Host/Features/Items/KPFItemTables.h"
+#include "Host/Features/NormLibrary/KPFNormItemService.h"
+#include "Host/Features/Resources/KPFResourceNames.h"
+#include "Host/Screens/KPFFrameURLs.h"
+#include "Host/UI/Grid/ZKRGridFrame.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr char ptnTempResource[] = "TempResource";
+
+class KPFNewNormItemTempResourceFrame : public KPFGridFrame
+{
+public:
+    explicit KPFNewNormItemTempResourceFrame(WLXTable rows) : m_rows(std::move(rows)) {}
+
+protected:
+    std::vector<WLXView> createViews() override { return {m_rows.createView()}; }
+    QString getGridSettingFileName() override { return hostSettingFile("NewNormItem.WLF"); }
+
+private:
+    WLXTable m_rows;
+};
+
+} // namespace
+
+KPFNewNormItemForm::KPFNewNormItemForm(IKPFJobService& job, WLXRecord parent, QWidget* parentWidget,
+                                       IZKRUIService* uiService)
+    : ZKRDialog(parentWidget, uiService), m_job(job), m_parent(std::move(parent)), m_temp(WLXModel::create()),
+      m_code(new QLineEdit), m_name(new QLineEdit), m_unit(new QLineEdit("m3"))
+{
+    setWindowTitle("补充子目");
+    resize(980, 320);
+    auto* head = new QFormLayout;
+    head->addRow("编码：", m_code);
+    head->addRow("名称：", m_name);
+    head->addRow("单位：", m_unit);
+    mainLayout()->addLayout(head);
+    const WLXTable rows = m_temp.addTable(
+        ptnTempResource,
+        {"Code: text", "Description: text", "Spec: text", "Unit: text", "CostTypeID: int default 2",
+         "Usage: float default 1", "TaxRatio: float default 1", "BudgetRate: float", "_MarketRate: float",
+         "MarketPreTaxRate: float ?= FRound(_MarketRate * IIF(TaxRatio = 0, 1, TaxRatio), 2)"});
+    rows.appendNew({});
+    auto* frame = new KPFNewNormItemTempResourceFrame(rows);
+    frame->init(this, uiService, KPFJobFrameURLUtils::jobBQNewNormItemFrameURL(), fnTempResourceFrame);
+    mainLayout()->addWidget(frame);
+    buttonLayout()->insertWidget(0, createButton("添加人材机", [rows] { rows.appendNew({}); }));
+}
+
+WLXTable KPFNewNormItemForm::entered() const
+{
+    return m_temp.table(ptnTempResource);
+}
+
+void KPFNewNormItemForm::accept()
+{
+    const QString code = m_code->text().trimmed();
+    if (code.isEmpty())
+        return tip("请输入子目编码。");
+    if (!m_parent || m_parent.recNo() < 0)
+        return tip("请先选中要补充子目的清单。");
+    const WLXTable resources = m_job.model().table(ptnResource);
+    WLXUpdateGuard update(m_job.model());
+    const QString link = primaryKeyName(m_parent.table());
+    m_added = m_parent.table()
+                  .sibling(ptnNormItem)
+                  .appendNew({{link, m_parent.id()},
+                              {pfnCode, code},
+                              {pfnDescription, m_name->text().trimmed()},
+                              {pfnUnit, m_unit->text().trimmed()},
+                              {pfnQuantityExpr, "QDL"}});
+    for (const WLXRecord& row : entered().records()) {
+        const QString resourceCode = row.asString(pfnCode).trimmed();
+        if (resourceCode.isEmpty())
+            continue;
+        // A code the project has is its resource; the others come in with what was typed.
+        WLXRecord resource = resources.locate(pfnCode, resourceCode);
+        if (!resource) {
+            resource = resources.appendNew({{pfnCode, resourceCode},
+                                            {pfnDescription, row.value(pfnDescription)},
+                                            {pfnSpec, row.value(pfnSpec)},
+                                            {pfnUnit, row.value(pfnUnit)},
+                                            {pfnCostTypeID, row.value(pfnCostTypeID)},
+                                            {pfnTaxRatio, row.value(pfnTaxRatio)},
+                                            {pfn_BudgetRate, row.value(pfnBudgetRate)}});
+            if (!row.isNull(pfn_MarketRate))
+                resource.setValue(pfn_MarketRate, row.value(pfn_MarketRate));
+            if (m_job.isVat())
+                resource.setValue(pfn_MarketPreTaxRate, row.value(pfnMarketPreTaxRate));
+        }
+        m_job.service<IKPFNormItemService>().addResource(m_added, resource, row.asFloat(pfnUsage));
+    }
+    update.commit();
+    ZKRDialog::accept();
+}
