@@ -5,30 +5,11 @@
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Resources/KPFResourceNames.h"
 #include "Host/Screens/KPFFrameURLs.h"
-#include "Host/UI/Grid/ZKRGridFrame.h"
+#include "Host/Screens/Resources/KPFNewResourceForm.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-
-constexpr char ptnTempResource[] = "TempResource";
-
-class KPFNewNormItemTempResourceFrame : public KPFGridFrame
-{
-public:
-    explicit KPFNewNormItemTempResourceFrame(WLXTable rows) : m_rows(std::move(rows)) {}
-
-protected:
-    std::vector<WLXView> createViews() override { return {m_rows.createView()}; }
-    QString getGridSettingFileName() override { return hostSettingFile("NewNormItem.WLF"); }
-
-private:
-    WLXTable m_rows;
-};
-
-} // namespace
 
 KPFNewNormItemForm::KPFNewNormItemForm(IKPFJobService& job, WLXRecord parent, QWidget* parentWidget,
                                        IZKRUIService* uiService)
@@ -42,13 +23,9 @@ KPFNewNormItemForm::KPFNewNormItemForm(IKPFJobService& job, WLXRecord parent, QW
     head->addRow("名称：", m_name);
     head->addRow("单位：", m_unit);
     mainLayout()->addLayout(head);
-    const WLXTable rows = m_temp.addTable(
-        ptnTempResource,
-        {"Code: text", "Description: text", "Spec: text", "Unit: text", "CostTypeID: int default 2",
-         "Usage: float default 1", "TaxRatio: float default 1", "BudgetRate: float", "_MarketRate: float",
-         "MarketPreTaxRate: float ?= FRound(_MarketRate * IIF(TaxRatio = 0, 1, TaxRatio), 2)"});
+    const WLXTable rows = KPFTempResourceGridFrame::addTable(m_temp, {"Usage: float default 1"});
     rows.appendNew({});
-    auto* frame = new KPFNewNormItemTempResourceFrame(rows);
+    auto* frame = new KPFTempResourceGridFrame(rows, "NewNormItem.WLF");
     frame->init(this, uiService, KPFJobFrameURLUtils::jobBQNewNormItemFrameURL(), fnTempResourceFrame);
     mainLayout()->addWidget(frame);
     buttonLayout()->insertWidget(0, createButton("添加人材机", [rows] { rows.appendNew({}); }));
@@ -56,7 +33,7 @@ KPFNewNormItemForm::KPFNewNormItemForm(IKPFJobService& job, WLXRecord parent, QW
 
 WLXTable KPFNewNormItemForm::entered() const
 {
-    return m_temp.table(ptnTempResource);
+    return m_temp.tables().front();
 }
 
 void KPFNewNormItemForm::accept()
@@ -82,19 +59,8 @@ void KPFNewNormItemForm::accept()
             continue;
         // A code the project has is its resource; the others come in with what was typed.
         WLXRecord resource = resources.locate(pfnCode, resourceCode);
-        if (!resource) {
-            resource = resources.appendNew({{pfnCode, resourceCode},
-                                            {pfnDescription, row.value(pfnDescription)},
-                                            {pfnSpec, row.value(pfnSpec)},
-                                            {pfnUnit, row.value(pfnUnit)},
-                                            {pfnCostTypeID, row.value(pfnCostTypeID)},
-                                            {pfnTaxRatio, row.value(pfnTaxRatio)},
-                                            {pfn_BudgetRate, row.value(pfnBudgetRate)}});
-            if (!row.isNull(pfn_MarketRate))
-                resource.setValue(pfn_MarketRate, row.value(pfn_MarketRate));
-            if (m_job.isVat())
-                resource.setValue(pfn_MarketPreTaxRate, row.value(pfnMarketPreTaxRate));
-        }
+        if (!resource)
+            resource = KPFNewResourceForm::addResource(m_job, row, resourceCode);
         m_job.service<IKPFNormItemService>().addResource(m_added, resource, row.asFloat(pfnUsage));
     }
     update.commit();
