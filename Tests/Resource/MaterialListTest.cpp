@@ -715,6 +715,15 @@ TEST(ProvisionalMaterials, ARowWithoutAPriceTakesItsFirstResourcesAndCountsTheir
         EXPECT_EQ(grid.text(grid.row(material), "单价"), "100.00");
         EXPECT_EQ(material.asFloat(pfnQuantity), quantity);
         EXPECT_EQ(p.cement.asFloat(pfnMarketPreTaxRate), withoutTax);
+
+        // A new price without tax moves the row's price with tax along with its resources'.
+        if (method == TaxMethod::GeneralVat) {
+            grid.type(grid.row(material), "不含税市场价", "80");
+            const double withTax = 80 * 100 / withoutTax;
+            EXPECT_NEAR(p.sand.asFloat(pfn_MarketRate), withTax, 0.005);
+            EXPECT_EQ(grid.text(grid.row(material), "单价"), QString::number(withTax, 'f', 2));
+        }
+
         p.lists().unlink(material, p.cement);
         EXPECT_EQ(material.asFloat(pfnQuantity), p.sand.asFloat(pfnQuantity));
     }

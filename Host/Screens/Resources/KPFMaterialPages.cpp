@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr char actListInsert[] = "MaterialList_Insert";
@@ -23,6 +25,36 @@ QString describe(const WLXRecord& resource)
                        resource.asString(pfnUnit)}
         .join("  ");
 }
+
+/// A provisional row whose price without tax the grid stores itself takes the price with tax of its first resource,
+/// which the new price has just reached, as it did when it was linked. Where the region derives that price itself, it
+/// handles the edit before this handler is asked.
+class KPFProvisionalPriceHandler : public ZKRGridEventHandler
+{
+public:
+    explicit KPFProvisionalPriceHandler(IKPFJobService& job) : m_job(job) {}
+
+    void onQueryEditHide(const WLXGridCell& cell, QVariant&, bool& accept, bool&) override
+    {
+        m_stored = accept && m_job.isVat() && cell.isTable(ptnProvisionalResource) && cell.isField(pfnMarketPreTaxRate)
+                       ? cell.record
+                       : WLXRecord();
+    }
+
+    void onAfterEdit(const WLXGridCell& cell, bool&) override
+    {
+        const WLXRecord row = std::exchange(m_stored, WLXRecord());
+        if (!row || row != cell.record)
+            return;
+        const WLXRecordList resources = m_job.service<IKPFMaterialListService>().linkedResources(row);
+        if (!resources.isEmpty())
+            row.setValue(pfnRate, resources.first().value(pfnMarketRate));
+    }
+
+private:
+    IKPFJobService& m_job;
+    WLXRecord m_stored;
+};
 
 /// The list row that the link grid's rows belong to.
 class KPFMaterialLinkGroup : public KPFGroupFrame
@@ -222,6 +254,13 @@ void KPFMaterialListGridFrame::createPopupMenu(IZKRMenuBar* menu)
     KPFGridFrame::createPopupMenu(menu);
     for (const char* action : {actListInsert, actListDelete, actListLink, actResetSequenceNo, actExportToExcel})
         menu->insertAction(action);
+}
+
+std::unique_ptr<ZKRGridEventHandler> KPFMaterialListGridFrame::createGridEventHandler()
+{
+    if (m_table != ptnProvisionalResource)
+        return KPFGridFrame::createGridEventHandler();
+    return std::make_unique<KPFProvisionalPriceHandler>(*getJobService());
 }
 
 void KPFMaterialListGridFrame::resetSequenceNo()

@@ -108,6 +108,7 @@ protected:
     IZKRToolBar* createToolBar() override;
     void createPopupMenu(IZKRMenuBar* menu) override;
     void updateActions() override;
+    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override;
 
 private:
     const QString m_table;
