@@ -716,12 +716,20 @@ TEST(ProvisionalMaterials, ARowWithoutAPriceTakesItsFirstResourcesAndCountsTheir
         EXPECT_EQ(material.asFloat(pfnQuantity), quantity);
         EXPECT_EQ(p.cement.asFloat(pfnMarketPreTaxRate), withoutTax);
 
-        // A new price without tax moves the row's price with tax along with its resources'.
+        // A new price without tax moves the row's price with tax along with its resources'; outside value-added tax
+        // the two are one, whichever is typed.
         if (method == TaxMethod::GeneralVat) {
             grid.type(grid.row(material), "不含税市场价", "80");
             const double withTax = 80 * 100 / withoutTax;
             EXPECT_NEAR(p.sand.asFloat(pfn_MarketRate), withTax, 0.005);
             EXPECT_EQ(grid.text(grid.row(material), "单价"), QString::number(withTax, 'f', 2));
+        } else {
+            grid.type(grid.row(material), "不含税市场价", "80");
+            EXPECT_EQ(grid.text(grid.row(material), "单价"), "80.00");
+            grid.type(grid.row(material), "单价", "70");
+            EXPECT_EQ(grid.text(grid.row(material), "不含税市场价"), "70.00");
+            for (const WLXRecord& resource : {p.sand, p.cement})
+                EXPECT_EQ(resource.asFloat(pfn_MarketRate), 70);
         }
 
         p.lists().unlink(material, p.cement);

@@ -26,9 +26,10 @@ QString describe(const WLXRecord& resource)
         .join("  ");
 }
 
-/// A provisional row whose price without tax the grid stores itself takes the price with tax of its first resource,
-/// which the new price has just reached, as it did when it was linked. Where the region derives that price itself, it
-/// handles the edit before this handler is asked.
+/// Keeps a provisional row's two prices in step when the grid stores a typed one itself; where the region derives them,
+/// it handles the edit before this handler is asked. Under value-added tax a new price without tax has reached the
+/// linked resources, and the row's price with tax is its first resource's, as when it was linked; outside it both
+/// prices are one, so either typed price is also the other and reaches the resources.
 class KPFProvisionalPriceHandler : public ZKRGridEventHandler
 {
 public:
@@ -36,16 +37,21 @@ public:
 
     void onQueryEditHide(const WLXGridCell& cell, QVariant&, bool& accept, bool&) override
     {
-        m_stored = accept && m_job.isVat() && cell.isTable(ptnProvisionalResource) && cell.isField(pfnMarketPreTaxRate)
-                       ? cell.record
-                       : WLXRecord();
+        const bool price = cell.isField(pfnMarketPreTaxRate) || (!m_job.isVat() && cell.isField(pfnRate));
+        m_stored = accept && cell.isTable(ptnProvisionalResource) && price ? cell.record : WLXRecord();
+        m_field = cell.field ? cell.field.fieldName() : QString();
     }
 
     void onAfterEdit(const WLXGridCell& cell, bool&) override
     {
-        const WLXRecord row = std::exchange(m_stored, WLXRecord());
-        if (!row || row != cell.record)
+        const WLXRecord stored = std::exchange(m_stored, WLXRecord());
+        if (!stored || stored != cell.record || !cell.field || !cell.isField(m_field))
             return;
+        const WLXRecord row = cell.record;
+        if (!m_job.isVat()) {
+            row.setValue(cell.isField(pfnRate) ? pfnMarketPreTaxRate : pfnRate, cell.field.value());
+            return;
+        }
         const WLXRecordList resources = m_job.service<IKPFMaterialListService>().linkedResources(row);
         if (!resources.isEmpty())
             row.setValue(pfnRate, resources.first().value(pfnMarketRate));
@@ -54,6 +60,7 @@ public:
 private:
     IKPFJobService& m_job;
     WLXRecord m_stored;
+    QString m_field;
 };
 
 /// The list row that the link grid's rows belong to.
