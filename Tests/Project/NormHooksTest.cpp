@@ -254,3 +254,21 @@ TEST(NormItems, TheDetailGridReplacesOneResourceAndTheRegionSettlesItsRatio)
     // Labour days carry no input tax in a 2006 BQ estimate under value-added tax.
     EXPECT_EQ(fitter.asFloat(pfnTaxRatio), 1);
 }
+
+TEST(NormItems, ReplacingOneSiteMixByAnotherRecordsTheBalanceOfBoth)
+{
+    TestProject p{Options(NormDB::HefeiBuilding2000)};
+    p.add.bqItem("010101001001", 1);
+    p.add.customNormItem("1", 1);
+    const WLXRecord c20 = p.add.resource("C20", CostType::MixedMaterial, 300, "m3");
+    const WLXRecord c30 = p.add.resource("C30", CostType::MixedMaterial, 320, "m3");
+    for (const WLXRecord& mix : {c20, c30})
+        mix.setAsInteger(pfnMixResTypeID, int(MixResType::SiteConcrete));
+    const WLXRecord detail = p.add.detail("C20", 1);
+
+    const WLXRecord fresh = p.job.service<IKPFNormItemService>().replaceResource(detail, c30);
+    const WLXRecordList balance = p.table("FBFX:ResConvBalance").records();
+    ASSERT_EQ(balance.count(), 1);
+    EXPECT_EQ(balance.first().asInteger(pfnOriginalResID), c20.id());
+    EXPECT_EQ(balance.first().asInteger(pfnLMMDetailID), fresh.asInteger(pfnLMMDetailID));
+}
