@@ -32,6 +32,7 @@ inline constexpr char fnProvisionalMaterialModuleFrame[] = "ProvisionalMaterialM
 inline constexpr char fnOSMModuleFrame[] = "OSMModuleFrame";
 inline constexpr char fnMaterialForEvaluationModuleFrame[] = "MaterialForEvaluationModuleFrame";
 inline constexpr char fnNewResourceTempResourceFrame[] = "NewResourceTempResourceFrame";
+inline constexpr char fnTempResourceFrame[] = "TempResourceFrame";
 inline constexpr char fnSlaveGroup[] = "SlaveGroup";
 inline constexpr char fnJobOSMRelationResSlaveFrame[] = "JobOSMRelationResSlaveFrame";
 inline constexpr char fnMFEDetailResourceSlaveFrame[] = "MFEDetailResourceSlaveFrame";
@@ -141,6 +142,12 @@ public:
     static QString newResourceTempResourceFrameURL()
     {
         return KPFURLUtils::connectURL({fnJob, fnNewResourceTempResourceFrame});
+    }
+    /// The new-norm-item dialog of the sub-item works, and the grid of its resources.
+    static QString jobBQNewNormItemFrameURL() { return KPFURLUtils::connectURL({fnJob, "BQNewNormItem"}); }
+    static QString jobBQNewNormItemKPFTempResourceFrameURL()
+    {
+        return KPFURLUtils::connectURL({jobBQNewNormItemFrameURL(), fnTempResourceFrame});
     }
     static QString jobAdjustResSumGridFrame() { return resSumPageURL(fnJobAdjustResSumGridFrame); }
     static QString mainMaterialGridFrameURL() { return resSumPageURL(fnMainMaterialGridFrame); }

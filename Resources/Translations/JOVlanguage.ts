@@ -5,6 +5,7 @@
     <name>VDQ</name>
     <message><source>VDQ_AddCost</source><translation>附加费用</translation></message>
     <message><source>VDQ_BQ</source><translation>清单</translation></message>
+    <message><source>VDQ_Config</source><translation>设置</translation></message>
     <message><source>VDQ_Edit</source><translation>编辑</translation></message>
     <message><source>VDQ_Home</source><translation>开始</translation></message>
     <message><source>VDQ_Import</source><translation>导入</translation></message>

@@ -1,6 +1,7 @@
 // The job project's hooks, asked through the host's lists the way its features ask them.
 
 #include "Host/Features/Job/KPFJobProjectService.h"
+#include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Source/Entry/Common/KPFDorvaNormDBs.h"
 #include "Tests/Support/TestProject.h"
 
@@ -54,16 +55,23 @@ TEST(JobProject, SmallAnswersFollowTheSeries)
 
 TEST(JobProject, TaxAdjustStatusBarNamesTheTemplateKind)
 {
-    TestProject hefei{Options(NormDB::Building2006).fromTemplate("合肥建筑工程")};
+    TestProject hefei{Options(NormDB::Building2006).fromTemplate("合肥建筑工程").with(TaxMethod::GeneralVat)};
     QString fields = "TaxMethod";
     QList<int> values{1};
     ask(hefei.job, &IKPFCustomTaxAdjustStatusBarPlugin::doCustomTaxAdjustStatusBar, fields, values);
     EXPECT_EQ(fields, "TaxMethod;JobTplType");
     EXPECT_THAT(values, ElementsAre(1, 2));
+    // The status bar names the adjustment of that kind of template; adjusted by the province's document, kind 1.
+    EXPECT_THAT(KPFStatusBarUtils::jobInfo(hefei.job),
+                testing::Contains("调价文件：合造价〔2016〕7号 合肥市营改增调整"));
     hefei.job.option().setAsInteger(pfnTaxAdjustID, 8);
-    values = {};
-    ask(hefei.job, &IKPFCustomTaxAdjustStatusBarPlugin::doCustomTaxAdjustStatusBar, fields, values);
-    EXPECT_THAT(values, ElementsAre(1));
+    EXPECT_THAT(KPFStatusBarUtils::jobInfo(hefei.job),
+                testing::Contains("调价文件：建标〔2016〕63号 营业税改征增值税调整"));
+
+    // The newer series name none.
+    TestProject p{Options(NormDB::Building2018).with(TaxMethod::GeneralVat)};
+    for (const QString& text : KPFStatusBarUtils::jobInfo(p.job))
+        EXPECT_FALSE(text.startsWith("调价文件")) << text.toStdString();
 }
 
 TEST(JobProject, TheCostStandardFollowsTheTradeAndMissingTablesSkipTheStep)
@@ -437,4 +445,21 @@ TEST(JobProject, TheAdjustableMaterialPageChoosesTheOwnersListOnArrival)
     EXPECT_EQ(listedOnArrival(KPFProjectOptions(newInterface).with(ProductRole::Owner)), 1);
     EXPECT_EQ(listedOnArrival(KPFProjectOptions(newInterface).with(ProductRole::Bidder)), 0);
     EXPECT_EQ(listedOnArrival(Options(NormDB::Building2018).with(ProductRole::Owner)), 0);
+}
+
+TEST(JobProject, AFilledNormItemTakesTheProjectsTradeExceptInThe2006Series)
+{
+    for (const auto& [series, code, follows] :
+         {std::tuple{NormDB::Building2018, "J1-9", true}, {NormDB::Building2006, "A4-180", false}}) {
+        SCOPED_TRACE(series);
+        TestProject p{Options(series)};
+        ASSERT_GE(p.table(ptnTradeSummary).recordCount(), 2);
+        const int project = p.job.option().asInteger(pfnTradeSummaryID);
+        const int other = p.table(ptnTradeSummary)[p.table(ptnTradeSummary)[0].id() == project ? 1 : 0].id();
+        p.add.bqItem("010101001001", 1);
+        const WLXRecord item = p.add.normItem(code);
+        item.setAsInteger(pfnTradeSummaryID, other);
+        p.job.service<IKPFNormItemSmartInput>().fillByCode(item, code);
+        EXPECT_EQ(item.asInteger(pfnTradeSummaryID), follows ? project : other);
+    }
 }

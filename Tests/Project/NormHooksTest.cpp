@@ -217,3 +217,58 @@ TEST(BatchReplace, AResourceTakesAnothersPlaceAcrossTheProject)
     EXPECT_THROW(service.replaceResource(c2, c2, {first}), KPFException);
     EXPECT_EQ(material(), 912);
 }
+
+TEST(NormItems, TheDetailGridReplacesOneResourceAndTheRegionSettlesItsRatio)
+{
+    TestProject p{Options(NormDB::Building2006).with(TaxMethod::GeneralVat)};
+    p.add.bqItem("010101001001", 1);
+    p.add.customNormItem("1", 1);
+    const WLXRecord labour = p.add.resource("R", CostType::Labor, 100, "工日");
+    const WLXRecord mason = p.add.resource("M", CostType::Labor, 120, "工日");
+    mason.setAsFloat(pfnTaxRatio, 0.9);
+    const WLXRecord detail = p.add.detail("R", 2);
+    const WLXRecord normItem = detail.masterRecord(pfnNormItemID);
+    p.grid().select(p.grid().row(normItem));
+    KPFGridDriver details = p.grid(KPFJobFrameURLUtils::bqLMMDetailGridFrameURL());
+    details.select(details.row("R"));
+
+    // The replacement is deleted while the dialog stands open: refused, and the detail stays.
+    p.prompt.willRun([&](QDialog& form) {
+        mason.Delete();
+        ::press(form, "确定");
+        ::press(form, "取消");
+    });
+    p.press("替换人材机");
+    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre("要替换的人材机已被删除或不属于本工程。"));
+    EXPECT_EQ(IKPFNormItemService::details(normItem).first().masterRecord(pfnResID), labour);
+
+    const WLXRecord fitter = p.add.resource("F", CostType::Labor, 150, "工日");
+    fitter.setAsFloat(pfnTaxRatio, 0.9);
+    details.select(details.row("R"));
+    p.prompt.willRun([](QDialog& form) { ::press(form, "确定"); });
+    p.press("替换人材机");
+    const WLXRecordList now = IKPFNormItemService::details(normItem);
+    ASSERT_EQ(now.count(), 1);
+    EXPECT_EQ(now.first().masterRecord(pfnResID), fitter);
+    EXPECT_EQ(now.first().asFloat(pfnUsage), 2);
+    // Labour days carry no input tax in a 2006 BQ estimate under value-added tax.
+    EXPECT_EQ(fitter.asFloat(pfnTaxRatio), 1);
+}
+
+TEST(NormItems, ReplacingOneSiteMixByAnotherRecordsTheBalanceOfBoth)
+{
+    TestProject p{Options(NormDB::HefeiBuilding2000)};
+    p.add.bqItem("010101001001", 1);
+    p.add.customNormItem("1", 1);
+    const WLXRecord c20 = p.add.resource("C20", CostType::MixedMaterial, 300, "m3");
+    const WLXRecord c30 = p.add.resource("C30", CostType::MixedMaterial, 320, "m3");
+    for (const WLXRecord& mix : {c20, c30})
+        mix.setAsInteger(pfnMixResTypeID, int(MixResType::SiteConcrete));
+    const WLXRecord detail = p.add.detail("C20", 1);
+
+    const WLXRecord fresh = p.job.service<IKPFNormItemService>().replaceResource(detail, c30);
+    const WLXRecordList balance = p.table("FBFX:ResConvBalance").records();
+    ASSERT_EQ(balance.count(), 1);
+    EXPECT_EQ(balance.first().asInteger(pfnOriginalResID), c20.id());
+    EXPECT_EQ(balance.first().asInteger(pfnLMMDetailID), fresh.asInteger(pfnLMMDetailID));
+}

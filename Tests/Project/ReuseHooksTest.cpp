@@ -177,11 +177,72 @@ TEST(HistoryReuse, BQItemsTakeTheNormItemsOfASavedProject)
     EXPECT_THROW(service.reuse(notAProject), KPFException);
     EXPECT_EQ(p.table(ptnFBFXNormItem).records().first().asString(pfnCode), "J1-1");
 
-    EXPECT_EQ(service.reuse(path), 1);
+    // Through the screen: the file, the region's question, and the count.
+    p.grid();
+    p.prompt.willChooseFile(path);
+    p.prompt.willAnswer(kAnswerYes);
+    p.window()
+        .getFrameByURL<ZKRFrame>(KPFJobFrameURLUtils::bqGridFrameURL())
+        ->getActionContainer()
+        ->find("ReuseHistory")
+        ->trigger();
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(service.prompt(), "已有 1 条清单改用历史工程的组价。"));
     QStringList codes;
     for (const WLXRecord& normItem : p.table(ptnFBFXNormItem).locateAll(pfnBQItemID, item.id()))
         codes << normItem.asString(pfnCode);
     EXPECT_EQ(codes, (QStringList{"J1-9", "J1-12"}));
     EXPECT_TRUE(item.isNull(pfnLimitingRate));
     EXPECT_GT(item.asFloat(pfnRate), 0);
+}
+
+TEST(Clipboard, TheGridsCopyAndPasteCarryItemsBetweenUnitProjects)
+{
+    // The 2018 series drops quantity expressions and takes the target's fee templates; the 2006 series keeps both.
+    const struct
+    {
+        int series;
+        bool keepsExpression;
+        bool keepsTemplate;
+    } cases[] = {{NormDB::Building2018, false, false}, {NormDB::Building2006, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.series);
+        TestProject from{Options(c.series)};
+        TestProject into{Options(c.series)};
+        from.add.bqItem("010101001001", 2);
+        const WLXRecord normItem = from.add.normItem(c.series == NormDB::Building2006 ? "A4-180" : "J1-9");
+        const WLXTable templates = from.table(ptnGrossRateTempletDict);
+        ASSERT_GE(templates.recordCount(), 2);
+        const WLXRecord chosen = templates[1];
+        normItem.setAsInteger(pfn_GrossRateTempletID, chosen.id());
+        into.add.bqItem("010101003001", 1);
+        KPFJobClipboard::instance().clear();
+
+        KPFGridDriver source = from.grid();
+        source.select(source.row("010101001001"));
+        from.press("复制");
+        KPFGridDriver grid = into.grid();
+        grid.select(grid.row("010101003001"));
+        into.press("粘贴");
+
+        const WLXRecord pasted = into.table(ptnFBFXBQItem).locate(pfnCode, "010101001001");
+        ASSERT_TRUE(pasted);
+        const WLXRecord pastedNorm = into.table(ptnFBFXNormItem).locate(pfnBQItemID, pasted.id());
+        ASSERT_TRUE(pastedNorm);
+        EXPECT_EQ(pastedNorm.expression(pfnQuantityExpr) == "QDL", c.keepsExpression)
+            << pastedNorm.expression(pfnQuantityExpr).toStdString();
+        EXPECT_EQ(pastedNorm.asFloat(pfnQuantity), normItem.asFloat(pfnQuantity));
+        const WLXRecord own = pastedNorm.masterRecord(pfn_GrossRateTempletID);
+        if (c.keepsTemplate)
+            EXPECT_EQ(own.asString(pfnDescription), chosen.asString(pfnDescription));
+        else
+            EXPECT_FALSE(own);
+        EXPECT_EQ(grid.record(grid.view().currentIndex().row()), pasted);
+
+        // Onto a title the copy does not go, and says why.
+        grid.select(0);
+        into.press("粘贴");
+        EXPECT_THAT(into.prompt.takeMessages(), testing::SizeIs(1));
+        EXPECT_EQ(into.table(ptnFBFXBQItem).recordCount(), 2);
+        KPFJobClipboard::instance().clear();
+    }
 }

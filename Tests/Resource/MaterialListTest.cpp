@@ -7,6 +7,7 @@
 #include "Tests/Support/FailingWrites.h"
 #include "Tests/Support/TestProject.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
@@ -148,7 +149,7 @@ TEST(ProvisionalMaterials, ADeletedResourceIsNeitherLinkedNorInTheWayOfTheOthers
     {
         bool holdsBalance;
         double rate;
-    } cases[] = {{false, 100}, {true, 125}};
+    } cases[] = {{false, 80}, {true, 100}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.holdsBalance);
         Lists p(Options(NormDB::Building2006).with(TaxMethod::GeneralVat));
@@ -164,11 +165,11 @@ TEST(ProvisionalMaterials, ADeletedResourceIsNeitherLinkedNorInTheWayOfTheOthers
         p.lists().link(material, {p.cement});
 
         KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::provisionalMaterialGridFrameURL());
-        grid.type(grid.row(material), "不含税市场价", "100");
+        grid.type(grid.row(material), "不含税市场价", "80");
         EXPECT_EQ(material.asFloat(pfnRate), c.rate);
         for (const WLXRecord& resource : {p.sand, p.cement}) {
             EXPECT_EQ(resource.asFloat(pfn_MarketRate), c.rate);
-            EXPECT_EQ(resource.asFloat(pfnMarketPreTaxRate), 100);
+            EXPECT_EQ(resource.asFloat(pfnMarketPreTaxRate), 80);
         }
 
         const std::string kept = snapshot(p.job.model());
@@ -627,4 +628,193 @@ TEST(OwnerSuppliedMaterials, LinksAndTheOwnersCopyDecideWhatCanBeEdited)
         KPFGridDriver otherGrid = other.grid(KPFJobFrameURLUtils::OSMModuleGridFrameURL());
         EXPECT_FALSE(otherGrid.isEditable(otherGrid.row(row), "交货方式")) << int(role);
     }
+}
+
+TEST(AdjustableMaterials, TheSummaryOpensOnAdjustableKindsAndAListedResourceLeadsToItsNormItem)
+{
+    Lists p(Options(NormDB::Building2018).underStandard(c_s18NewInterface2021).with(ProductRole::Owner));
+    const WLXRecord pipe = p.add.resource("P", CostType::PrimaryMaterial, 30);
+    p.add.detail("P", 1);
+    const QString url = KPFJobFrameURLUtils::resSumPageURL("AdjustableEvaluationMaterialFrame") + "|Master";
+    KPFGridDriver grid = p.grid(url);
+
+    QStringList shown;
+    p.prompt.willRun([&](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>();
+        for (int i = 0; i < list->count(); ++i) {
+            if (!list->item(i)->isHidden())
+                shown << list->item(i)->text().section("  ", 0, 0);
+        }
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setCheckState(Qt::Checked);
+        ::press(dialog, "确定");
+    });
+    p.press("从人材机汇总中选择");
+    EXPECT_EQ(shown, (QStringList{"S", "C"}));
+    EXPECT_EQ(grid.rowCount(), 3);
+
+    // The main material is listed too, and its norm item comes to the front of the sub-item works.
+    grid.select(grid.row("P"));
+    auto* frame = p.window().getFrameByURL<KPFMainMaterialGridFrame>(url);
+    frame->getActionContainer()->find(actShowNormItem)->trigger();
+    const WLXRecord item = p.table(ptnFBFXLMMDetail).locate(pfnResID, pipe.id()).masterRecord(pfnNormItemID);
+    EXPECT_EQ(p.window().getFrameByURL<KPFGridFrame>(KPFJobFrameURLUtils::bqGridFrameURL())->currentRecord(), item);
+}
+
+TEST(MaterialPages, TheListsNumberTheirRowsAndThePartyAListCallsItsEntryByItsOwnName)
+{
+    Lists p(Options(NormDB::Building2018).with(TaxMethod::GeneralVat));
+    for (const char* name : {"甲", "乙", "丙"})
+        p.table(ptnMaterialForEvaluation).appendNew({{pfnDescription, name}, {pfnSequenceNo, 7}});
+    p.grid(KPFJobFrameURLUtils::materialForEvaluationGridFrameURL());
+    auto* frame = p.window().getFrameByURL<KPFGridFrame>(KPFJobFrameURLUtils::materialForEvaluationGridFrameURL());
+    QStringList entries;
+    for (const ZKRAction* action : frame->getPopupMenu()->entries())
+        entries << action->getCaption();
+    EXPECT_EQ(entries.mid(entries.indexOf("导出到Excel"), 2), (QStringList{"导出到Excel", "重置材料号"}));
+
+    frame->getActionContainer()->find(actResetSequenceNo)->trigger();
+    QList<int> numbers;
+    for (const WLXRecord& row : p.table(ptnMaterialForEvaluation).records())
+        numbers << row.asInteger(pfnSequenceNo);
+    EXPECT_EQ(numbers, (QList<int>{1, 2, 3}));
+}
+
+TEST(MaterialPages, AListWithoutLinksSaysSoWhenAskedToLink)
+{
+    const TestInstallation installation;
+    const QString schema = "Schema/Job/Materials.WLX";
+    QString content = QString::fromUtf8(readFile(installation.path() + schema));
+    const QRegularExpression links(R"(\s*\{"name": "RelatedOSMResDetail"[^\n]*\n)");
+    installation.write(schema, content.replace(links, "\n").toUtf8());
+
+    Lists p(Options(NormDB::Building2018), installation.path());
+    const WLXRecord supplied = p.table(ptnOSMRes).appendNew({{pfnDescription, "甲供砂"}});
+    const std::string before = snapshot(p.job.model());
+    try {
+        p.lists().link(supplied, {p.sand});
+        ADD_FAILURE() << "linked without a link table";
+    } catch (const KPFException& e) {
+        EXPECT_EQ(e.message(), "这张材料表不能关联人材机。");
+    }
+    EXPECT_EQ(snapshot(p.job.model()), before);
+}
+
+TEST(ProvisionalMaterials, ARowWithoutAPriceTakesItsFirstResourcesAndCountsTheirQuantities)
+{
+    for (const TaxMethod method : {TaxMethod::GeneralVat, TaxMethod::SimpleVat}) {
+        SCOPED_TRACE(int(method));
+        Lists p(Options(NormDB::Building2018).with(method));
+        const double withoutTax = p.sand.asFloat(pfnMarketPreTaxRate);
+        const double quantity = p.sand.asFloat(pfnQuantity) + p.cement.asFloat(pfnQuantity);
+        ASSERT_GT(p.cement.asFloat(pfnQuantity), 0);
+        const WLXRecord material = p.table(ptnProvisionalResource).appendNew({{pfnDescription, "暂估砂"}});
+        p.lists().link(material, {p.sand, p.cement});
+
+        KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::provisionalMaterialGridFrameURL());
+        EXPECT_EQ(grid.text(grid.row(material), "单价"), "100.00");
+        EXPECT_EQ(material.asFloat(pfnQuantity), quantity);
+        EXPECT_EQ(p.cement.asFloat(pfnMarketPreTaxRate), withoutTax);
+
+        // A new price without tax moves the row's price with tax along with its resources'; outside value-added tax
+        // the two are one, whichever is typed.
+        if (method == TaxMethod::GeneralVat) {
+            grid.type(grid.row(material), "不含税市场价", "80");
+            const double withTax = 80 * 100 / withoutTax;
+            EXPECT_NEAR(p.sand.asFloat(pfn_MarketRate), withTax, 0.005);
+            EXPECT_EQ(grid.text(grid.row(material), "单价"), QString::number(withTax, 'f', 2));
+        } else {
+            grid.type(grid.row(material), "不含税市场价", "80");
+            EXPECT_EQ(grid.text(grid.row(material), "单价"), "80.00");
+            grid.type(grid.row(material), "单价", "70");
+            EXPECT_EQ(grid.text(grid.row(material), "不含税市场价"), "70.00");
+            for (const WLXRecord& resource : {p.sand, p.cement})
+                EXPECT_EQ(resource.asFloat(pfn_MarketRate), 70);
+        }
+
+        p.lists().unlink(material, p.cement);
+        EXPECT_EQ(material.asFloat(pfnQuantity), p.sand.asFloat(pfnQuantity));
+    }
+}
+
+TEST(SummaryActions, BatchReplacementSwapsAResourceInTheChosenRangeOrSaysWhyNot)
+{
+    Lists p(Options(NormDB::Building2018).with(TaxMethod::SimpleVat));
+    KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::resSumGridFrameURL());
+    const auto replace = [&](const WLXRecord& resource, std::function<void(QDialog&)> work) {
+        grid.select(grid.row(resource));
+        p.prompt.willRun(work);
+        p.press("批量替换");
+    };
+    const std::string before = snapshot(p.job.model());
+
+    // No range, then a range that does not use the resource: the user is told, and nothing changes.
+    QString offered;
+    replace(p.sand, [&](QDialog& form) {
+        offered = form.findChild<QComboBox*>()->currentText();
+        ::press(form, "分部分项");
+        ::press(form, "措施项目");
+        ::press(form, "确定");
+        ::press(form, "措施项目");
+        ::press(form, "确定");
+        ::press(form, "取消");
+    });
+    EXPECT_EQ(offered.section("  ", 0, 0), "C");
+    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre("请至少选择一个替换范围。", "所选范围内没有子目使用该人材机。"));
+    EXPECT_EQ(snapshot(p.job.model()), before);
+
+    // Sand (100 × 1) gives way to cement (50), which the item now uses three times over.
+    const double total = p.job.total();
+    replace(p.sand, [](QDialog& form) { ::press(form, "确定"); });
+    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre("已在 1 条子目中替换。"));
+    EXPECT_EQ(p.table(ptnFBFXLMMDetail).locateAll(pfnResID, p.cement.id()).count(), 2);
+    EXPECT_FALSE(p.table(ptnFBFXLMMDetail).locate(pfnResID, p.sand.id()));
+    EXPECT_LT(p.job.total(), total);
+
+    // The resource offered is deleted while the dialog stands open: refused, and the details stay.
+    replace(p.cement, [&](QDialog& form) {
+        p.sand.Delete();
+        ::press(form, "确定");
+        ::press(form, "取消");
+    });
+    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre("要替换的人材机已被删除或不属于本工程。"));
+    EXPECT_EQ(p.table(ptnFBFXLMMDetail).locateAll(pfnResID, p.cement.id()).count(), 2);
+}
+
+TEST(NewResources, ANewNormItemBringsItsOwnResourcesWithTheirPrices)
+{
+    Lists p(Options(NormDB::Building2009).with(TaxMethod::GeneralVat));
+    const WLXRecord bqItem = p.table(ptnFBFXBQItem).first();
+    KPFGridDriver items = p.grid();
+    items.select(items.row(bqItem));
+    const int before = p.table(ptnFBFXNormItem).recordCount();
+
+    QStringList captions;
+    p.prompt.willRun([&](QDialog& dialog) {
+        ::press(dialog, "确定");
+        KPFGridDriver grid = KPFGridDriver::in(dialog);
+        captions = grid.captions();
+        const WLXRecord row = grid.record(0);
+        row.setAsFloat(pfnTaxRatio, 0.885);
+        grid.type(0, "编码", "NEW-1");
+        grid.type(0, "含量", "2");
+        grid.type(0, "不含税市场价", "88.5");
+        dialog.findChild<QLineEdit*>()->setText("补1");
+        ::press(dialog, "确定");
+    });
+    p.press("补充子目");
+    // The older series show no tax columns here, and a code is asked for first.
+    EXPECT_FALSE(captions.contains("税率") || captions.contains("含税市场价")) << captions.join(',').toStdString();
+    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre("请输入子目编码。"));
+
+    ASSERT_EQ(p.table(ptnFBFXNormItem).recordCount(), before + 1);
+    const WLXRecord added = p.table(ptnFBFXNormItem).locate(pfnCode, "补1");
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added.asInteger(pfnBQItemID), bqItem.id());
+    const WLXRecordList details = added.detailRecords(p.table(ptnFBFXLMMDetail), pfnNormItemID);
+    ASSERT_EQ(details.count(), 1);
+    EXPECT_EQ(details.first().asFloat(pfnUsage), 2);
+    const WLXRecord resource = details.first().masterRecord(pfnResID);
+    EXPECT_EQ(resource.asString(pfnCode), "NEW-1");
+    EXPECT_NEAR(resource.asFloat(pfnMarketRate), 100, 1e-9);
 }

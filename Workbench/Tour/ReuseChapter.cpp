@@ -2,10 +2,10 @@
 // moved under another BQ item, a negative standard conversion, and a resource replaced across the project.
 
 #include "Host/Features/Items/KPFJobClipboard.h"
-#include "Host/Features/NormLibrary/KPFBatchReplaceService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Workbench/Tour/KPFTour.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 namespace {
@@ -24,9 +24,11 @@ void walk(KPFTour& tour)
         tour.openSample("2018");
         const WLXTable items = tour.job().model().table(ptnFBFXBQItem);
         KPFTour::require(items.recordCount() >= 2, "the sample has two BQ items");
-        clipboard.copy(tour.job(), {items[0], items[1]});
         copiedCodes << items[0].asString(pfnCode) << items[1].asString(pfnCode);
-        tour.grid().select(tour.grid().row(copiedCodes.first()));
+        KPFGridDriver grid = tour.grid();
+        grid.selectRange(grid.row(copiedCodes[0]), grid.row(copiedCodes[1]), "编码");
+        tour.press("复制");
+        KPFTour::require(!clipboard.isEmpty(), "the clipboard holds the items");
     });
 
     tour.step("Paste them into the 2006 sample, and see its total follow", [&] {
@@ -34,10 +36,11 @@ void walk(KPFTour& tour)
         const double before = tour.total();
         const WLXTable items = tour.job().model().table(ptnFBFXBQItem);
         const int count = items.recordCount();
-        const WLXRecord pasted = clipboard.paste(tour.job(), items[0]);
+        KPFGridDriver grid = tour.grid();
+        grid.select(grid.row(items[0].asString(pfnCode)));
+        tour.press("粘贴");
         KPFTour::require(items.recordCount() == count + 2, "two BQ items come in");
         KPFTour::require(tour.total() > before, "the total rises");
-        tour.grid().select(tour.grid().row(pasted.asString(pfnCode)));
     });
 
     tour.step("Paste onto a title: refused with a message", [&] {
@@ -104,8 +107,17 @@ void walk(KPFTour& tour)
         KPFTour::require(bool(dearer), "a material in use and a dearer one of its unit");
         const WLXRecord old = used.masterRecord(pfnResID);
         const double before = tour.total();
-        tour.job().service<IKPFBatchReplaceService>().replaceResource(old, dearer,
-                                                                      model.table(ptnFBFXNormItem).records());
+        KPFGridDriver summary = tour.grid(KPFJobFrameURLUtils::resSumGridFrameURL());
+        summary.select(summary.row(old));
+        tour.prompt().willRun([&](QDialog& dialog) {
+            auto* by = dialog.findChild<QComboBox*>();
+            by->setCurrentIndex(by->findText(dearer.asString(pfnCode), Qt::MatchStartsWith));
+            tour.photograph(dialog);
+            press(dialog, "确定");
+        });
+        tour.press("批量替换");
+        const QStringList said = tour.prompt().takeMessages();
+        KPFTour::require(said.size() == 1 && said[0].startsWith("已在"), "the count of changed norm items is told");
         KPFTour::require(tour.total() > before, "the total rises");
         tour.grid().select(tour.grid().row(used.masterRecord(pfnNormItemID).asString(pfnCode)));
     });

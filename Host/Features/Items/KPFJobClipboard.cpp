@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr char kCopiedTemplates[] = "CopiedTemplate";
+
 /// Copies the rows into the model's table of the same name, made like the source's when it is missing.
 void hold(const WLXModel& model, const WLXTable& source, const WLXRecordList& rows)
 {
@@ -29,6 +31,7 @@ KPFJobClipboard& KPFJobClipboard::instance()
 void KPFJobClipboard::clear()
 {
     m_items = IKPFClipboard();
+    m_source = WLXModel();
     m_foreign.clear();
 }
 
@@ -49,10 +52,51 @@ void KPFJobClipboard::copy(IKPFJobService& job, const WLXRecordList& bqItems)
     items.copy(bqItems);
     const WLXModel model = items.model();
     std::swap(m_items, items);
+    m_source = job.model();
     m_foreign.clear();
     takeResources(job);
+    takeTemplates(job);
+    dropQuantityExpressions(job);
     job.plugin<IKPFReuseClipboardServicePlugin>().call(&IKPFAfterBuildClipboardModelPlugin::doAfterBuildClipboardModel,
                                                        model);
+}
+
+/// The names of the fee templates that copied norm items chose for themselves, so that a paste can find them again.
+void KPFJobClipboard::takeTemplates(IKPFJobService& job)
+{
+    const WLXModel model = m_items.model();
+    const WLXTable templates = job.model().table(ptnGrossRateTempletDict);
+    const WLXTable names = model.addTable(kCopiedTemplates, {"SourceID: int", "Description: text"});
+    for (const WLXTable& table : model.tables()) {
+        if (!table.isSelfName(ptnNormItem) || !table.hasField(pfn_GrossRateTempletID))
+            continue;
+        for (const WLXRecord& item : table.records()) {
+            const int id = item.asInteger(pfn_GrossRateTempletID);
+            if (item.isNull(pfn_GrossRateTempletID) || names.locate("SourceID", id))
+                continue;
+            if (const WLXRecord own = templates.findByID(id))
+                names.appendNew({{"SourceID", id}, {pfnDescription, own.value(pfnDescription)}});
+        }
+    }
+}
+
+/// Quantities whose expressions stay behind travel as the figures they came to.
+void KPFJobClipboard::dropQuantityExpressions(IKPFJobService& job)
+{
+    QStringList kept{pfnQuantityExpr};
+    job.plugin<IKPFReuseClipboardServicePlugin>().call(
+        &IKPFQueryNeedCopyQuantityExprsPlugin::doQueryNeedCopyQuantityExprs, kept);
+    if (kept.contains(pfnQuantityExpr, Qt::CaseInsensitive))
+        return;
+    for (const WLXTable& held : m_items.model().tables()) {
+        const WLXTable source = job.model().findTable(held.fullName());
+        if (!source || !held.hasField(pfnQuantityExpr) || !source.hasField(pfnQuantityExpr))
+            continue;
+        for (const WLXRecord& row : held.records()) {
+            if (const WLXRecord original = source.findByID(row.id()))
+                row.setValue(pfnQuantityExpr, original.value(pfnQuantityExpr));
+        }
+    }
 }
 
 /// The resources of the details, the components of mixes among them however deep, and how the project prices tax.
@@ -119,9 +163,25 @@ WLXRecord KPFJobClipboard::paste(IKPFJobService& job, const WLXRecord& bqItem)
             detail.setAsInteger(pfnResID, resourceOf.value(detail.asInteger(pfnResID)));
         }
     }
+    // Fee templates are the target's: found by name where the region keeps names, else the trade's own.
+    const QHash<int, QVariant> templateOf = templatesIn(job);
+    QHash<WLXRecord, QVariant> chosenTemplate;
+    for (const WLXTable& table : copied.tables()) {
+        if (!table.isSelfName(ptnNormItem) || !table.hasField(pfn_GrossRateTempletID))
+            continue;
+        for (const WLXRecord& item : table.records()) {
+            if (item.isNull(pfn_GrossRateTempletID))
+                continue;
+            chosenTemplate[item] = item.value(pfn_GrossRateTempletID).toVariant();
+            item.setValue(pfn_GrossRateTempletID,
+                          WLXValue::fromVariant(templateOf.value(item.asInteger(pfn_GrossRateTempletID))));
+        }
+    }
     const auto restore = qScopeGuard([&] {
         for (auto each = original.begin(); each != original.end(); ++each)
             each.key().setAsInteger(pfnResID, each.value());
+        for (auto each = chosenTemplate.begin(); each != chosenTemplate.end(); ++each)
+            each.key().setValue(pfn_GrossRateTempletID, WLXValue::fromVariant(each.value()));
     });
     const WLXRecord first = m_items.paste(areNormItems ? bqItem : bqItem.masterRecord(pfnBQItemTitleID));
     update.commit();
@@ -160,4 +220,25 @@ QHash<int, int> KPFJobClipboard::importResources(IKPFJobService& job, const WLXM
         components.append(fresh);
     }
     return resourceOf;
+}
+
+/// For each template that the copy holds, the target's template of the same name, or nothing.
+QHash<int, QVariant> KPFJobClipboard::templatesIn(IKPFJobService& job)
+{
+    bool refresh = true;
+    job.plugin<IKPFReuseClipboardServicePlugin>().call(&IKPFNeedRefreshTplNamePlugin::doNeedRefreshTplName, refresh);
+    QHash<int, QVariant> templateOf;
+    const WLXTable held = m_items.model().findTable(kCopiedTemplates);
+    if (refresh || !held)
+        return templateOf;
+    const WLXTable own = job.model().table(ptnGrossRateTempletDict);
+    for (const WLXRecord& copied : held.records()) {
+        for (const WLXRecord& candidate : own.records()) {
+            if (candidate.asString(pfnDescription).compare(copied.asString(pfnDescription), Qt::CaseInsensitive) == 0) {
+                templateOf.insert(copied.asInteger("SourceID"), candidate.id());
+                break;
+            }
+        }
+    }
+    return templateOf;
 }

@@ -16,6 +16,11 @@ public:
     /// KPFException and changes nothing when there is nothing to paste or the place takes no BQ items.
     WLXRecord paste(IKPFJobService& job, const WLXRecord& bqItem);
     bool isEmpty() const { return !m_items.model(); }
+    /// Whether a paste into this project takes what another unit project copied, or what another program left.
+    bool holdsOtherThan(const IKPFJobService& job) const
+    {
+        return !m_foreign.isEmpty() || (!isEmpty() && m_source != job.model());
+    }
     void clear();
 
     /// Takes the place of what the system clipboard held, which may come from another program.
@@ -27,8 +32,13 @@ public:
 
 private:
     void takeResources(IKPFJobService& job);
+    void takeTemplates(IKPFJobService& job);
+    void dropQuantityExpressions(IKPFJobService& job);
     QHash<int, int> importResources(IKPFJobService& job, const WLXModel& resources);
+    QHash<int, QVariant> templatesIn(IKPFJobService& job);
 
     IKPFClipboard m_items;
+    /// The project copied from, told apart from the one pasted into.
+    WLXModel m_source;
     QByteArray m_foreign;
 };

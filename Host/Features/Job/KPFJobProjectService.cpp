@@ -1,8 +1,52 @@
 #include "Host/Features/Job/KPFJobProjectService.h"
 
+#include "Host/Engine/KPFShareWLXUtils.h"
+
+namespace {
+
+/// The tax adjustments that the wizard offers, read once for each installation.
+WLXTable taxAdjustments(const IKPFContextService& context)
+{
+    static QHash<QString, WLXModel> loaded;
+    const QString path = context.installationPath() + "Templates\\NewWizard.WLX";
+    if (!loaded.contains(path))
+        loaded.insert(path, fileExists(path) ? KPFShareWLXUtils::loadWLXModel(path) : WLXModel());
+    const WLXModel model = loaded.value(path);
+    return model ? model.findTable(ptnTaxAdjustDict) : WLXTable();
+}
+
+/// The tax adjustment that the job follows: the one whose keys, the tax method and what the region adds, match.
+QString taxAdjustment(IKPFJobService& job)
+{
+    QString fields = pfnTaxMethod;
+    QList<int> values{int(job.taxMethod())};
+    job.plugin<IKPFJobProjectServicePlugin>().call(&IKPFCustomTaxAdjustStatusBarPlugin::doCustomTaxAdjustStatusBar,
+                                                   fields, values);
+    const QStringList keys = fields.split(';', Qt::SkipEmptyParts);
+    const WLXTable adjustments = taxAdjustments(job.context());
+    if (keys.size() < 2 || keys.size() != values.size() || !adjustments)
+        return {};
+    for (const QString& key : keys) {
+        if (!adjustments.hasField(key))
+            return {};
+    }
+    for (const WLXRecord& row : adjustments.records()) {
+        bool matches = true;
+        for (int i = 0; i < keys.size() && matches; ++i)
+            matches = row.asInteger(keys[i]) == values[i];
+        if (matches)
+            return row.asString(pfnDescription);
+    }
+    return {};
+}
+
+} // namespace
+
 QStringList KPFStatusBarUtils::jobInfo(IKPFJobService& job)
 {
     QStringList texts;
     job.plugin<IKPFJobProjectServicePlugin>().call(&IKPFCustomizeStatusBarInfoPlugin::doCustomizeStatusBarInfo, texts);
+    if (const QString adjustment = taxAdjustment(job); !adjustment.isEmpty())
+        texts << "调价文件：" + adjustment;
     return texts;
 }

@@ -138,6 +138,11 @@ void IKPFMaterialListService::refreshFromResources(const WLXRecord& listRow)
         for (const WLXRecord& resource : resources)
             quantity += resource.asFloat(pfnQuantity);
         listRow.setAsFloat(pfnOSMQuantity, quantity);
+    } else if (listRow.isSelfName(ptnProvisionalResource)) {
+        double quantity = 0;
+        for (const WLXRecord& resource : resources)
+            quantity += resource.asFloat(pfnQuantity);
+        listRow.setAsFloat(pfnQuantity, quantity);
     }
     update.commit();
 }
@@ -158,6 +163,9 @@ void IKPFMaterialListService::link(const WLXRecord& listRow, const WLXRecordList
     const KPFMaterialList list = KPFMaterialList::of(listRow);
     if (!list.isValid())
         throw KPFException("这一行不属于任何材料表。");
+    // Projects of the older series keep some lists without links.
+    if (!m_job.model().findTable(list.links))
+        throw KPFException("这张材料表不能关联人材机。");
     WLXRecordList resources;
     for (const WLXRecord& resource : chosen) {
         if (!isLive(resource))
@@ -184,6 +192,13 @@ void IKPFMaterialListService::link(const WLXRecord& listRow, const WLXRecordList
 
     WLXUpdateGuard update(m_job.model());
     if (list.table == ptnProvisionalResource) {
+        // A row without a price of its own takes the first resource's, so that linking does not price its
+        // resources at nothing.
+        const QString own = m_job.isVat() ? pfnMarketPreTaxRate : pfnRate;
+        if (listRow.isNull(own) && linkedResources(listRow).isEmpty()) {
+            listRow.setValue(pfnRate, resources.first().value(pfnMarketRate));
+            listRow.setValue(pfnMarketPreTaxRate, resources.first().value(pfnMarketPreTaxRate));
+        }
         for (const WLXRecord& resource : resources)
             KPFShareProvisionalUtils::connectProvisionalRelated(m_job, resource, listRow);
     } else {

@@ -1,6 +1,7 @@
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 
 #include "Host/Features/Items/KPFClipboard.h"
+#include "Host/Features/Items/KPFItemTables.h"
 #include "Host/Features/NormLibrary/KPFNormHooks.h"
 #include "Host/Features/NormLibrary/KPFResourceService.h"
 
@@ -62,6 +63,31 @@ WLXRecord IKPFNormItemService::addResource(const WLXRecord& normItem, const WLXR
                     {pfnOriginalUsage, usage}});
 }
 
+WLXRecord IKPFNormItemService::replaceResource(const WLXRecord& detail, const WLXRecord& resource)
+{
+    if (!detail || detail.recNo() < 0)
+        throw KPFException("要替换的人材机明细已被删除。");
+    if (!resource || resource.recNo() < 0 || resource.model() != m_job.model() || !resource.isSelfName(ptnResource))
+        throw KPFException("要替换的人材机已被删除或不属于本工程。");
+    const WLXRecord oldResource = detail.masterRecord(pfnResID);
+    if (oldResource == resource)
+        return detail;
+    WLXUpdateGuard update(m_job.model());
+    const WLXTable details = detail.table();
+    const WLXRecord fresh = details.newRecord();
+    const int id = fresh.id();
+    fresh.assign(detail);
+    fresh.setAsInteger(primaryKeyName(details), id);
+    fresh.setAsInteger(pfnResID, resource.id());
+    details.insert(detail.recNo() + 1, fresh);
+    const WLXRecord normItem = detail.masterRecord(pfnNormItemID);
+    detail.Delete();
+    m_job.plugin<IKPFNormServicePlugin>().call(&IKPFAfterReplaceLMMPlugin::doAfterReplaceLMM, detail, fresh, normItem,
+                                               oldResource, resource);
+    update.commit();
+    return fresh;
+}
+
 void IKPFNormItemService::setUsage(const WLXRecord& detail, double usage)
 {
     detail.setAsFloat(pfnUsage, fRound(usage, KPFSharePrecisionUtils::getPrecision(m_job.model(), pfnUsage)));
@@ -117,6 +143,12 @@ void IKPFNormItemSmartInput::fill(const WLXRecord& normItem, const INormDB& norm
         const WLXRecord resource = m_job.service<IKPFResourceService>().requireResource(normDB, line.asString(pfnCode));
         normItems.addResource(normItem, resource, line.asFloat(pfnUsage));
     }
+    // The region corrects what the library filled, then what one imported item needs.
+    const QString prefix = normItem.table().nameSpace() + ":";
+    m_job.plugin<IKPFItemsFillerServicePlugin>().call(&IKPFAfterFillNormItemsPlugin::doAfterFillNormItems,
+                                                      WLXRecordList{normItem}, prefix, false);
+    m_job.plugin<IKPFNormServicePlugin>().call(&IKPFAfterImportSingleNormItemPlugin::doAfterImportSingleNormItem,
+                                               normItem);
     m_job.plugin<IKPFNormItemSmartInputPlugin>().call(&IKPFAfterNormItemInputPlugin::doAfterNormItemInput, normItem);
     update.commit();
 }

@@ -14,6 +14,9 @@ public:
     WLXRecord addResource(const WLXRecord& normItem, const WLXRecord& resource, double usage);
     /// Rounds to the project's precision, and keeps the norm's own usage on record.
     void setUsage(const WLXRecord& detail, double usage);
+    /// Gives the detail's place and usage to a new detail of the other resource, and gives that. Throws a KPFException
+    /// and changes nothing when the detail or the resource is gone, or the resource is not one of the project's.
+    WLXRecord replaceResource(const WLXRecord& detail, const WLXRecord& resource);
     /// Puts the norm item with its details under another BQ item of the sub-item works, and gives it there.
     WLXRecord moveToBQItem(const WLXRecord& normItem, const WLXRecord& bqItem);
 

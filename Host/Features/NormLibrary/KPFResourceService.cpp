@@ -1,6 +1,7 @@
 #include "Host/Features/NormLibrary/KPFResourceService.h"
 
 #include "Host/Engine/WLXPersistent.h"
+#include "Host/Features/NormLibrary/KPFNormHooks.h"
 #include "Host/Features/Resources/KPFMarketPriceService.h"
 #include "Host/Features/Resources/KPFResourceHooks.h"
 
@@ -51,6 +52,9 @@ WLXRecord IKPFResourceService::embed(const INormDB& normDB, const WLXRecord& sou
         &IKPFAfterNewNormItemQueryResourcePlugin::doAfterNewNormItemQueryResource, resource, source, false);
     m_job.plugin<IKPFJobMarketPriceServicePlugin>().call(&IKPFAfterResJGBEmbedPlugin::doAfterResJGBEmbed, resource);
     resources.append(resource);
+    // Under value-added tax the region decides whether the new resource's price without tax follows its ratio.
+    WLXRecord added = resource;
+    m_job.plugin<IKPFNormServicePlugin>().call(&IKPFDealDefVATResFactorPlugin::doDealDefVATResFactor, added);
 
     for (const WLXRecord& component : source.asTable(pfnResourceDetail).records()) {
         const WLXRecord ingredient = requireResource(normDB, component.asString(pfnCode));

@@ -71,6 +71,9 @@ private:
     /// The row of the table that the current row is, or stands under.
     WLXRecord currentRowOf(const WLXTable& table) const;
     WLXRecord normItemParent() const;
+    void copySelection();
+    /// What another unit project copied goes before what this grid copied itself.
+    void pasteClipboard();
     void insertRow(const WLXTable& table, const WLXFieldValues& values);
 
     void insertTitle();
@@ -88,6 +91,8 @@ private:
     WLXRecord pasteParent() const;
     void cutSelection();
     void makeUpBQItem();
+    /// Prices the BQ items as a saved project that the user picks priced the same codes.
+    void reuseHistory();
     void createMainMaterial(const WLXRecord& namesake);
     void moveNormToMeasure();
 

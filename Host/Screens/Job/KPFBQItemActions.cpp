@@ -1,10 +1,13 @@
 // The sub-item works grid's clipboard and its less frequent commands.
+#include "Host/Features/Items/KPFHistoryReuse.h"
+#include "Host/Features/Items/KPFJobClipboard.h"
 #include "Host/Features/Items/KPFTitleService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Screens/Conversion/KPFFormboardLinkForm.h"
 #include "Host/Screens/Conversion/KPFNormStdConvForm.h"
 #include "Host/Screens/Conversion/KPFResBatchConvForm.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
+#include "Host/Screens/Job/KPFNewNormItemForm.h"
 #include "Host/Screens/Job/KPFSteelBarLinkForm.h"
 #include "Host/Screens/Options/KPFOptionForm.h"
 #include "Host/UI/ZKRFrameExtension.h"
@@ -15,6 +18,8 @@ constexpr char actOptions[] = "Options";
 constexpr char actResBatchConv[] = "ResBatchConv";
 constexpr char actNormStdConv[] = "NormStdConv";
 constexpr char actSettleTitles[] = "SettleTitles";
+constexpr char actReuseHistory[] = "ReuseHistory";
+constexpr char actNewNormItem[] = "NewNormItem";
 
 /// The first code of the pattern that no row of the table has.
 QString freeCode(const WLXTable& table, const QString& pattern)
@@ -33,10 +38,8 @@ void KPFBQGridFrame::createItemActions(IZKRActionContainer* actions)
     if (auto* extension = qobject_cast<ZKRGridFrameExtension*>(getFrameExtension()))
         extension->customizeClipboard(m_clipboard.get());
     actions->add(actCut, "剪切")->setWork(this, &KPFBQGridFrame::cutSelection);
-    actions->add(actCopy, "复制")->setWork(this, [this] { m_clipboard->copy(selectedRecords()); });
-    actions->add(actPaste, "粘贴")->setWork(this, [this] {
-        getGrid()->setCurrentRecord(m_clipboard->paste(pasteParent()));
-    });
+    actions->add(actCopy, "复制")->setWork(this, &KPFBQGridFrame::copySelection);
+    actions->add(actPaste, "粘贴")->setWork(this, &KPFBQGridFrame::pasteClipboard);
 
     actions->add(actBQOther, "其他", ":/HostIcons/Other.png");
     actions->add(actSettleTitles, "整理分部")->setWork(this, [this] {
@@ -44,11 +47,19 @@ void KPFBQGridFrame::createItemActions(IZKRActionContainer* actions)
             getJobService()->service<IKPFTitleService>().settleTitles();
     });
     if (isBQPriced()) {
+        actions->add(actReuseHistory, "复用历史工程")->setWork(this, &KPFBQGridFrame::reuseHistory);
         actions->add(actMakeUpBQItem, "补充清单")->setWork(this, &KPFBQGridFrame::makeUpBQItem);
         actions->add(actCreateMainMatByBQ, "按清单名称生成主材")->setWork(this, [this] {
             createMainMaterial(normItemParent());
         });
     }
+    actions->add(actNewNormItem, "补充子目")->setWork(this, [this] {
+        if (!normItemParent())
+            return tip("请先选中要补充子目的清单。");
+        KPFNewNormItemForm form(*getJobService(), normItemParent(), this, uiService());
+        if (KPFCustomTitleDialog::run(form, this))
+            getGrid()->setCurrentRecord(form.added());
+    });
     actions->add(actCreateMainMatByNorm, "按子目名称生成主材")->setWork(this, [this] {
         createMainMaterial(currentRecord());
     });
@@ -78,8 +89,8 @@ void KPFBQGridFrame::placeItemActions(IZKRToolBar* toolBar)
     for (const char* action : {actCut, actCopy, actPaste})
         toolBar->addAction(RibbonGroup::Edit, action, ZKRButtonKind::Small);
     toolBar->addAction(RibbonGroup::Minor, actBQOther);
-    for (const char* entry : {actSettleTitles, actMakeUpBQItem, actCreateMainMatByBQ, actCreateMainMatByNorm,
-                              actResBatchConv, actNormStdConv})
+    for (const char* entry : {actSettleTitles, actReuseHistory, actMakeUpBQItem, actNewNormItem, actCreateMainMatByBQ,
+                              actCreateMainMatByNorm, actResBatchConv, actNormStdConv})
         toolBar->addMenuEntry(actBQOther, entry);
     toolBar->addAction(RibbonGroup::Minor, actOptions);
 }
@@ -94,9 +105,35 @@ void KPFBQGridFrame::updateItemActions()
     };
     const WLXRecordList selected = selectedRecords();
     enable({actCut, actCopy}, !selected.isEmpty() && selected.first() != titleTable().first());
-    enable({actPaste}, bool(pasteParent()));
+    enable({actPaste}, bool(pasteParent()) || KPFJobClipboard::instance().holdsOtherThan(*getJobService()));
     enable({actCreateMainMatByBQ, actCreateMainMatByNorm, actFBFXMoveNormToMeasure},
            currentRecord().isSelfName(ptnNormItem));
+}
+
+void KPFBQGridFrame::copySelection()
+{
+    const WLXRecordList rows = selectedRecords();
+    m_clipboard->copy(rows);
+    // BQ and norm items can also go to another unit project; other rows leave nothing there to paste.
+    KPFJobClipboard& shared = KPFJobClipboard::instance();
+    if (!rows.isEmpty() && (rows.first().isSelfName(ptnBQItem) || rows.first().isSelfName(ptnNormItem)))
+        shared.copy(*getJobService(), rows);
+    else
+        shared.clear();
+}
+
+void KPFBQGridFrame::pasteClipboard()
+{
+    KPFJobClipboard& shared = KPFJobClipboard::instance();
+    if (shared.holdsOtherThan(*getJobService())) {
+        const WLXRecord first =
+            shared.paste(*getJobService(), currentRowOf(getJobService()->model().table(ptnFBFXBQItem)));
+        getGrid()->setCurrentRecord(first);
+        return;
+    }
+    if (!pasteParent())
+        throw KPFException("请先选中要粘贴到的位置。");
+    getGrid()->setCurrentRecord(m_clipboard->paste(pasteParent()));
 }
 
 WLXRecord KPFBQGridFrame::pasteParent() const
@@ -110,6 +147,20 @@ WLXRecord KPFBQGridFrame::pasteParent() const
 void KPFBQGridFrame::cutSelection()
 {
     getJobService()->model().batchRemoveRecord(m_clipboard->copy(selectedRecords()));
+    // What was cut is pasted back here, not what another project copied earlier.
+    KPFJobClipboard::instance().clear();
+}
+
+void KPFBQGridFrame::reuseHistory()
+{
+    auto& history = getJobService()->service<IKPFReuseHistoryService>();
+    const QString path =
+        IKPFPrompt::current().chooseFile({KPFFileRequest::Kind::Open, "选择历史工程", {}, "工程(*.kpf)", this});
+    if (path.isEmpty() || confirm(history.prompt()) != kAnswerYes)
+        return;
+    const int reused = history.reuse(path);
+    tip(reused == 0 ? QString("历史工程中没有与本工程同编码的清单。")
+                    : QString("已有 %1 条清单改用历史工程的组价。").arg(reused));
 }
 
 void KPFBQGridFrame::makeUpBQItem()

@@ -118,3 +118,20 @@ KPFJobWindow::KPFJobWindow(IKPFJobService& job, IZKRUIPluginFacade* region) : IK
 {
     open(region, std::make_unique<KPFJobWorkSpaceFrame>(), fnJob);
 }
+
+bool KPFJobWindow::showNormItem(int resID, int trace, const QString& /*from*/)
+{
+    const WLXModel model = getService()->model();
+    QList<WLXRecord> items;
+    for (const WLXRecord& detail : model.table(ptnFBFXLMMDetail).locateAll(pfnResID, resID)) {
+        const WLXRecord item = detail.masterRecord(pfnNormItemID);
+        if (item && !items.contains(item))
+            items.append(item);
+    }
+    auto* grid = getFrameByURL<KPFBQGridFrame>(KPFJobFrameURLUtils::bqGridFrameURL());
+    if (items.isEmpty() || !grid)
+        return false;
+    grid->activate();
+    grid->getGrid()->setCurrentRecord(items.at(std::clamp(trace, 0, int(items.size()) - 1)));
+    return true;
+}

@@ -11,4 +11,8 @@ class KPFJobWindow : public IKPFJobUIService
 public:
     /// Throws when a page cannot be built, for example for want of its grid setting.
     KPFJobWindow(IKPFJobService& job, IZKRUIPluginFacade* region);
+
+    /// Brings the sub-item works to the front at a norm item that uses the resource: the first for a trace of 0, the
+    /// next ones for higher traces. `from` names the frame that asks. False when no norm item uses it.
+    bool showNormItem(int resID, int trace, const QString& from);
 };

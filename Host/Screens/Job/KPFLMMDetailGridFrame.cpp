@@ -1,7 +1,15 @@
 #include "Host/Screens/Job/KPFLMMDetailGridFrame.h"
 
 #include "Host/Features/Resources/KPFResourceHooks.h"
+#include "Host/Screens/Job/KPFBQGridFrame.h"
+#include "Host/Screens/Resources/KPFBatchReplaceForm.h"
 #include "Host/Screens/Resources/KPFResourcePage.h"
+
+namespace {
+
+constexpr char actReplaceLMM[] = "LMM_Replace";
+
+} // namespace
 
 std::vector<WLXView> KPFBaseLMMDetailGridFrame::createViews()
 {
@@ -17,4 +25,30 @@ std::vector<WLXView> KPFBaseLMMDetailGridFrame::createViews()
 std::unique_ptr<ZKRGridEventHandler> KPFBaseLMMDetailGridFrame::createGridEventHandler()
 {
     return std::make_unique<KPFResourceGridHandler>(*getJobService());
+}
+
+void KPFBaseLMMDetailGridFrame::createActions(IZKRActionContainer* actions)
+{
+    KPFGridFrame::createActions(actions);
+    actions->add(actReplaceLMM, "替换人材机", ":/HostIcons/Link.png")->setWork(this, [this] {
+        const WLXRecord detail = currentRecord();
+        if (!detail)
+            return tip("请先选中要替换的人材机。");
+        KPFBatchReplaceForm form(*getJobService(), detail.masterRecord(pfnResID), this, uiService(), detail);
+        if (KPFCustomTitleDialog::run(form, this))
+            recreateViews();
+    });
+}
+
+IZKRToolBar* KPFBaseLMMDetailGridFrame::createToolBar()
+{
+    IZKRToolBar* toolBar = newToolBar();
+    toolBar->addAction(RibbonGroup::Edit, actReplaceLMM);
+    return toolBar;
+}
+
+void KPFBaseLMMDetailGridFrame::createPopupMenu(IZKRMenuBar* menu)
+{
+    KPFGridFrame::createPopupMenu(menu);
+    menu->insertAction(actReplaceLMM);
 }

@@ -11,5 +11,8 @@ protected:
     std::vector<WLXView> createViews() override;
     QString getGridSettingFileName() override { return hostSettingFile("LMMDetail.WLF"); }
     std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override;
+    void createActions(IZKRActionContainer* actions) override;
+    IZKRToolBar* createToolBar() override;
+    void createPopupMenu(IZKRMenuBar* menu) override;
     void innerDoMasterRecordChange(const WLXRecord&) override { recreateViews(); }
 };

@@ -3,10 +3,14 @@
 #include "Host/Features/Materials/KPFMaterialListService.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/KPFFrameURLs.h"
+#include "Host/UI/Grid/VarnelTableViewToExcel.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -21,6 +25,43 @@ QString describe(const WLXRecord& resource)
                        resource.asString(pfnUnit)}
         .join("  ");
 }
+
+/// Keeps a provisional row's two prices in step when the grid stores a typed one itself; where the region derives them,
+/// it handles the edit before this handler is asked. Under value-added tax a new price without tax has reached the
+/// linked resources, and the row's price with tax is its first resource's, as when it was linked; outside it both
+/// prices are one, so either typed price is also the other and reaches the resources.
+class KPFProvisionalPriceHandler : public ZKRGridEventHandler
+{
+public:
+    explicit KPFProvisionalPriceHandler(IKPFJobService& job) : m_job(job) {}
+
+    void onQueryEditHide(const WLXGridCell& cell, QVariant&, bool& accept, bool&) override
+    {
+        const bool price = cell.isField(pfnMarketPreTaxRate) || (!m_job.isVat() && cell.isField(pfnRate));
+        m_stored = accept && cell.isTable(ptnProvisionalResource) && price ? cell.record : WLXRecord();
+        m_field = cell.field ? cell.field.fieldName() : QString();
+    }
+
+    void onAfterEdit(const WLXGridCell& cell, bool&) override
+    {
+        const WLXRecord stored = std::exchange(m_stored, WLXRecord());
+        if (!stored || stored != cell.record || !cell.field || !cell.isField(m_field))
+            return;
+        const WLXRecord row = cell.record;
+        if (!m_job.isVat()) {
+            row.setValue(cell.isField(pfnRate) ? pfnMarketPreTaxRate : pfnRate, cell.field.value());
+            return;
+        }
+        const WLXRecordList resources = m_job.service<IKPFMaterialListService>().linkedResources(row);
+        if (!resources.isEmpty())
+            row.setValue(pfnRate, resources.first().value(pfnMarketRate));
+    }
+
+private:
+    IKPFJobService& m_job;
+    WLXRecord m_stored;
+    QString m_field;
+};
 
 /// The list row that the link grid's rows belong to.
 class KPFMaterialLinkGroup : public KPFGroupFrame
@@ -60,9 +101,49 @@ KPFSelectFromResSummaryForm::KPFSelectFromResSummaryForm(IZKRUIService* uiServic
 {
     setWindowTitle("从人材机汇总中选择");
     resize(520, 420);
-    mainLayout()->addWidget(m_all);
+    auto* filters = new QHBoxLayout;
+    filters->addWidget(m_all);
+    filters->addSpacing(20);
+    for (const auto& [kind, caption] : {std::pair{CostType::Labor, "人工"},
+                                        {CostType::Material, "材料"},
+                                        {CostType::Machine, "机械"},
+                                        {CostType::PrimaryMaterial, "主材"},
+                                        {CostType::Equipment, "设备"}}) {
+        auto* box = new QCheckBox(caption);
+        box->setChecked(true);
+        connect(box, &QCheckBox::clicked, this, [this] { onChkAllClick(); });
+        filters->addWidget(box);
+        m_kinds.emplace_back(kind, box);
+    }
+    filters->addStretch();
+    mainLayout()->addLayout(filters);
     mainLayout()->addWidget(m_list);
-    connect(m_all, &QCheckBox::clicked, this, [this] { onChkAllClick(); });
+    connect(m_all, &QCheckBox::clicked, this, [this] {
+        if (!m_all->isChecked()) {
+            for (int i = 0; i < m_list->count(); ++i)
+                m_list->item(i)->setCheckState(Qt::Unchecked);
+        }
+        onChkAllClick();
+    });
+}
+
+QCheckBox* KPFSelectFromResSummaryForm::kindBox(CostType kind) const
+{
+    for (const auto& [each, box] : m_kinds) {
+        if (each == kind)
+            return box;
+    }
+    return nullptr;
+}
+
+bool KPFSelectFromResSummaryForm::isShown(const WLXRecord& resource) const
+{
+    // Mixed materials are materials to the user.
+    CostType kind = resource.as<CostType>(pfnCostTypeID);
+    if (kind == CostType::MixedMaterial)
+        kind = CostType::Material;
+    const QCheckBox* box = kindBox(kind);
+    return !box || box->isChecked();
 }
 
 void KPFSelectFromResSummaryForm::initialize()
@@ -78,8 +159,15 @@ void KPFSelectFromResSummaryForm::initialize()
 
 void KPFSelectFromResSummaryForm::onChkAllClick()
 {
-    for (int i = 0; i < m_list->count(); ++i)
-        m_list->item(i)->setCheckState(m_all->isChecked() ? Qt::Checked : Qt::Unchecked);
+    for (int i = 0; i < m_list->count(); ++i) {
+        QListWidgetItem* item = m_list->item(i);
+        const bool shown = isShown(m_controller->candidates()[i]);
+        item->setHidden(!shown);
+        if (!shown)
+            item->setCheckState(Qt::Unchecked);
+        else if (m_all->isChecked())
+            item->setCheckState(Qt::Checked);
+    }
 }
 
 void KPFSelectFromResSummaryForm::accept()
@@ -111,6 +199,7 @@ void KPFMainMaterialGridFrame::createActions(IZKRActionContainer* actions)
     });
     actions->add(actAutoSet, "自动设置", ":/HostIcons/Options.png")->setWork(this, [this] { autoSetWithDialog(true); });
     actions->add(actReapplyAutoSet, "重新设置", ":/HostIcons/Options.png")->setWork(this, [this] { reapplyAutoSet(); });
+    actions->add(actShowNormItem, "显示对应子目")->setWork(this, [this] { showNormItem(); });
 }
 
 IZKRToolBar* KPFMainMaterialGridFrame::createToolBar()
@@ -121,6 +210,13 @@ IZKRToolBar* KPFMainMaterialGridFrame::createToolBar()
     toolBar->addAction(RibbonGroup::Edit, actReapplyAutoSet);
     toolBar->addGroup(RibbonGroup::AddCost, zkrTr(RibbonGroup::AddCost));
     return toolBar;
+}
+
+void KPFMainMaterialGridFrame::createPopupMenu(IZKRMenuBar* menu)
+{
+    KPFGridFrame::createPopupMenu(menu);
+    menu->insertAction(actSelectFromResSummary);
+    menu->insertAction(actShowNormItem);
 }
 
 KPFMaterialListGridFrame::KPFMaterialListGridFrame(QString table, QString settingFile)
@@ -149,6 +245,39 @@ void KPFMaterialListGridFrame::createActions(IZKRActionContainer* actions)
             table.model().batchRemoveRecord(doomed);
     });
     actions->add(actListLink, "关联人材机", ":/HostIcons/Link.png")->setWork(this, [this] { linkResources(); });
+    actions->add(actResetSequenceNo, "重置序号")->setWork(this, [this] { resetSequenceNo(); });
+    actions->add(actExportToExcel, "导出到Excel")->setWork(this, [this] {
+        const QString path =
+            IKPFPrompt::current().chooseFile({KPFFileRequest::Kind::Save, "导出到Excel", {}, "xls文件(*.xls)", this});
+        if (!path.isEmpty())
+            tip(VarnelTableViewToExcel::execute(*getGrid(), path, QFileInfo(path).completeBaseName()) == 0
+                    ? "导出excel成功"
+                    : "导出excel失败");
+    });
+}
+
+void KPFMaterialListGridFrame::createPopupMenu(IZKRMenuBar* menu)
+{
+    KPFGridFrame::createPopupMenu(menu);
+    for (const char* action : {actListInsert, actListDelete, actListLink, actResetSequenceNo, actExportToExcel})
+        menu->insertAction(action);
+}
+
+std::unique_ptr<ZKRGridEventHandler> KPFMaterialListGridFrame::createGridEventHandler()
+{
+    if (m_table != ptnProvisionalResource)
+        return KPFGridFrame::createGridEventHandler();
+    return std::make_unique<KPFProvisionalPriceHandler>(*getJobService());
+}
+
+void KPFMaterialListGridFrame::resetSequenceNo()
+{
+    const WLXTable table = getJobService()->model().table(m_table);
+    WLXUpdateGuard update(table.model());
+    int number = 0;
+    for (const WLXRecord& row : table.records())
+        row.setAsInteger(pfnSequenceNo, ++number);
+    update.commit();
 }
 
 IZKRToolBar* KPFMaterialListGridFrame::createToolBar()

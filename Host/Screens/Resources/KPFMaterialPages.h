@@ -30,7 +30,7 @@ private:
     WLXRecordList m_chosen;
 };
 
-/// The resource summary as a list to tick.
+/// The resource summary as a list to tick, with a box for each kind of resource that shows or hides its rows.
 class KPFSelectFromResSummaryForm : public ZKRDialog
 {
     Q_OBJECT
@@ -40,8 +40,10 @@ public:
                                 KPFSelectFromResController* controller);
 
     virtual void initialize();
-    /// Ticks all or none, as the "all" box says.
+    /// Hides the rows whose kind box is off and unticks them; with "all" on, ticks every row shown.
     void onChkAllClick();
+    /// The box that shows the resources of one kind: labour, material, machine, main material or equipment.
+    class QCheckBox* kindBox(CostType kind) const;
 
 protected:
     void accept() override;
@@ -49,6 +51,11 @@ protected:
     KPFSelectFromResController* const m_controller;
     QListWidget* const m_list;
     class QCheckBox* const m_all;
+
+private:
+    bool isShown(const WLXRecord& resource) const;
+
+    std::vector<std::pair<CostType, class QCheckBox*>> m_kinds;
 };
 
 /// The resources that the unit project uses most: materials and main materials with a quantity.
@@ -63,17 +70,23 @@ public:
     virtual void selectFromResSummary() {}
     virtual void autoSetWithDialog(bool /*show*/) {}
     virtual void reapplyAutoSet() {}
+    /// Shows where the current resource is used.
+    virtual void showNormItem() {}
 
 protected:
     std::vector<WLXView> createViews() override;
     QString getGridSettingFileName() override { return hostSettingFile("MainMaterial.WLF"); }
     void createActions(IZKRActionContainer* actions) override;
     IZKRToolBar* createToolBar() override;
+    void createPopupMenu(IZKRMenuBar* menu) override;
 };
 
 inline constexpr char actSelectFromResSummary[] = "MainMaterial_SelectFromResSummary";
 inline constexpr char actAutoSet[] = "MainMaterial_AutoSet";
 inline constexpr char actReapplyAutoSet[] = "MainMaterial_ReapplyAutoSet";
+inline constexpr char actShowNormItem[] = "MainMaterial_ShowNormItem";
+inline constexpr char actResetSequenceNo[] = "RightKeyResetSequenceNo";
+inline constexpr char actExportToExcel[] = "RightKeyExportToExcel";
 
 /// A list of provisional, owner-supplied or evaluation materials, each row linked to resources of the summary.
 class KPFMaterialListGridFrame : public KPFGridFrame
@@ -85,13 +98,17 @@ public:
 
     /// Links the resources that the user ticks to the current row.
     void linkResources();
+    /// Numbers the rows 1, 2, … in the order the list shows them.
+    void resetSequenceNo();
 
 protected:
     std::vector<WLXView> createViews() override;
     QString getGridSettingFileName() override { return hostSettingFile(m_settingFile); }
     void createActions(IZKRActionContainer* actions) override;
     IZKRToolBar* createToolBar() override;
+    void createPopupMenu(IZKRMenuBar* menu) override;
     void updateActions() override;
+    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override;
 
 private:
     const QString m_table;

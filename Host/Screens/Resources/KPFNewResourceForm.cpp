@@ -11,32 +11,26 @@ namespace {
 
 constexpr char ptnTempResource[] = "TempResource";
 
-class KPFNewResourceTempResourceFrame : public KPFGridFrame
-{
-public:
-    explicit KPFNewResourceTempResourceFrame(WLXTable rows) : m_rows(std::move(rows)) {}
-
-protected:
-    std::vector<WLXView> createViews() override { return {m_rows.createView()}; }
-    QString getGridSettingFileName() override { return hostSettingFile("NewResource.WLF"); }
-
-private:
-    WLXTable m_rows;
-};
-
 } // namespace
+
+WLXTable KPFTempResourceGridFrame::addTable(const WLXModel& model, const QStringList& moreFields)
+{
+    return model.addTable(
+        ptnTempResource,
+        QStringList{"Code: text", "Description: text", "Spec: text", "Unit: text", "CostTypeID: int default 2",
+                    "TaxRatio: float default 1", "BudgetRate: float", "_MarketRate: float",
+                    "MarketPreTaxRate: float ?= FRound(_MarketRate * IIF(TaxRatio = 0, 1, TaxRatio), 2)"} +
+            moreFields);
+}
 
 KPFNewResourceForm::KPFNewResourceForm(IKPFJobService& job, QWidget* parent, IZKRUIService* uiService)
     : ZKRDialog(parent, uiService), m_job(job), m_temp(WLXModel::create())
 {
     setWindowTitle("新建人材机");
     resize(900, 200);
-    const WLXTable rows = m_temp.addTable(
-        ptnTempResource, {"Code: text", "Description: text", "Spec: text", "Unit: text", "CostTypeID: int default 2",
-                          "TaxRatio: float default 1", "BudgetRate: float", "_MarketRate: float",
-                          "MarketPreTaxRate: float ?= FRound(_MarketRate * IIF(TaxRatio = 0, 1, TaxRatio), 2)"});
+    const WLXTable rows = KPFTempResourceGridFrame::addTable(m_temp);
     rows.appendNew({{pfnUnit, "m3"}});
-    auto* frame = new KPFNewResourceTempResourceFrame(rows);
+    auto* frame = new KPFTempResourceGridFrame(rows, "NewResource.WLF");
     frame->init(this, uiService, fnJob, fnNewResourceTempResourceFrame);
     mainLayout()->addWidget(frame);
 }
@@ -59,18 +53,26 @@ void KPFNewResourceForm::accept()
         tip(QString("编码“%1”的人材机已存在。").arg(code));
         return;
     }
-    WLXUpdateGuard update(m_job.model());
-    m_added = resources.appendNew({{pfnCode, code},
-                                   {pfnDescription, row.value(pfnDescription)},
-                                   {pfnSpec, row.value(pfnSpec)},
-                                   {pfnUnit, row.value(pfnUnit)},
-                                   {pfnCostTypeID, row.value(pfnCostTypeID)},
-                                   {pfnTaxRatio, row.value(pfnTaxRatio)},
-                                   {pfn_BudgetRate, row.value(pfnBudgetRate)}});
-    if (!row.isNull(pfn_MarketRate))
-        m_added.setValue(pfn_MarketRate, row.value(pfn_MarketRate));
-    if (m_job.isVat())
-        m_added.setValue(pfn_MarketPreTaxRate, row.value(pfnMarketPreTaxRate));
-    update.commit();
+    m_added = addResource(m_job, row, code);
     ZKRDialog::accept();
+}
+
+WLXRecord KPFNewResourceForm::addResource(IKPFJobService& job, const WLXRecord& row, const QString& code)
+{
+    WLXUpdateGuard update(job.model());
+    const WLXRecord added = job.model()
+                                .table(ptnResource)
+                                .appendNew({{pfnCode, code},
+                                            {pfnDescription, row.value(pfnDescription)},
+                                            {pfnSpec, row.value(pfnSpec)},
+                                            {pfnUnit, row.value(pfnUnit)},
+                                            {pfnCostTypeID, row.value(pfnCostTypeID)},
+                                            {pfnTaxRatio, row.value(pfnTaxRatio)},
+                                            {pfn_BudgetRate, row.value(pfnBudgetRate)}});
+    if (!row.isNull(pfn_MarketRate))
+        added.setValue(pfn_MarketRate, row.value(pfn_MarketRate));
+    if (job.isVat())
+        added.setValue(pfn_MarketPreTaxRate, row.value(pfnMarketPreTaxRate));
+    update.commit();
+    return added;
 }

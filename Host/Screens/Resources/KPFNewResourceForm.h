@@ -2,9 +2,31 @@
 
 #include "Host/Engine/WLXModel.h"
 #include "Host/Engine/WLXRecord.h"
+#include "Host/UI/Grid/ZKRGridFrame.h"
 #include "Host/UI/ZKRDialog.h"
 
 class IKPFJobService;
+
+/// A grid of resources being entered, with their prices, before they go into the unit project.
+class KPFTempResourceGridFrame : public KPFGridFrame
+{
+public:
+    KPFTempResourceGridFrame(WLXTable rows, QString settingFile)
+        : m_rows(std::move(rows)), m_settingFile(std::move(settingFile))
+    {
+    }
+
+    /// A table for such rows in the model, with the fields given besides.
+    static WLXTable addTable(const WLXModel& model, const QStringList& moreFields = {});
+
+protected:
+    std::vector<WLXView> createViews() override { return {m_rows.createView()}; }
+    QString getGridSettingFileName() override { return hostSettingFile(m_settingFile); }
+
+private:
+    WLXTable m_rows;
+    QString m_settingFile;
+};
 
 /// A resource of the user's own, entered with its prices in a grid of one row and added to the unit project on OK.
 class KPFNewResourceForm : public ZKRDialog
@@ -13,6 +35,9 @@ class KPFNewResourceForm : public ZKRDialog
 
 public:
     KPFNewResourceForm(IKPFJobService& job, QWidget* parent, IZKRUIService* uiService);
+
+    /// Adds the resource of an entered row, under its code, with what was typed.
+    static WLXRecord addResource(IKPFJobService& job, const WLXRecord& row, const QString& code);
 
     /// The row being entered.
     WLXRecord entered() const;

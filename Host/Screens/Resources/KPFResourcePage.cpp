@@ -12,6 +12,7 @@
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Host/UI/ZKRDialog.h"
 
+#include "Host/Screens/Resources/KPFBatchReplaceForm.h"
 #include "Host/Screens/Resources/KPFMaterialPages.h"
 #include "Host/Screens/Resources/KPFNewResourceForm.h"
 #include <QFileInfo>
@@ -27,6 +28,7 @@ constexpr char actAdjustByFactor[] = "ResSum_AdjustByFactor";
 constexpr char actMarketFromBudget[] = "ResSum_MarketFromBudget";
 constexpr char actImportResources[] = "ResSum_ImportResources";
 constexpr char actNewResource[] = "ResSum_NewResource";
+constexpr char actBatchReplace[] = "ResSum_BatchReplace";
 constexpr char kPriceGroup[] = "VDQ_Price";
 
 /// Asks for the factor by which the chosen market prices are adjusted.
@@ -83,13 +85,19 @@ protected:
             KPFNewResourceForm form(*getJobService(), this, uiService());
             KPFCustomTitleDialog::run(form, this);
         });
+        actions->add(actBatchReplace, "批量替换", ":/HostIcons/Link.png")->setWork(this, [this] {
+            if (!currentRecord())
+                return tip("请先选中要替换的人材机。");
+            KPFBatchReplaceForm form(*getJobService(), currentRecord(), this, uiService());
+            KPFCustomTitleDialog::run(form, this);
+        });
     }
     IZKRToolBar* createToolBar() override
     {
         IZKRToolBar* toolBar = newToolBar();
         toolBar->addGroup(kPriceGroup, "价格");
-        for (const char* action :
-             {actLoadPrices, actAdjustByFactor, actMarketFromBudget, actImportResources, actNewResource})
+        for (const char* action : {actLoadPrices, actAdjustByFactor, actMarketFromBudget, actImportResources,
+                                   actNewResource, actBatchReplace})
             toolBar->addAction(kPriceGroup, action);
         return toolBar;
     }

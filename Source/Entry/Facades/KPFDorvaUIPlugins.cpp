@@ -92,6 +92,7 @@ void KPFDorvaJobUIPlugin::registerExtensions()
     add<KPFDorvaMaterialForEvaluationGridFrameExtension>(JobURL::materialForEvaluationGridFrameURL());
     add<KPFDorvaMainMaterialGridFrameExtension>(JobURL::mainMaterialGridFrameURL());
     add<KPFDorvaNewResourceTempResourceFrameExtension>(JobURL::newResourceTempResourceFrameURL());
+    add<KPFDorvaTempResourceGridFrameExtension>(JobURL::jobBQNewNormItemKPFTempResourceFrameURL());
     add<KPFDorvaOSMRelationResGridFrameExtension>(
         KPFURLUtils::connectURL({JobURL::OSMRelationResSlaveFrameURL(), fnMFERelationResGridFrame}));
     for (const QString& url : JobURL::lmmDetailGridFrameURLs(fnLMMDetailGridFrame) +

@@ -134,7 +134,7 @@ IZKRToolBar* KPFDorvaConstructionMainMaterialGridFrame::createToolBar()
 {
     IZKRToolBar* toolBar = newToolBar();
     toolBar->addAction("VDQ_Config", actSelect);
-    for (const char* action : {actInsert, actAdd, actDelete})
+    for (const char* action : {actInsert, actAdd, actDelete, actQueryRes})
         toolBar->addAction(RibbonGroup::Edit, action);
     return toolBar;
 }

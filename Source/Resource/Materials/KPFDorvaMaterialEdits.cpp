@@ -381,6 +381,16 @@ void KPFDorvaMaterialForEvaluationGridFrameExtension::updateActionState(IZKRActi
         costInfo->setVisible(false);
 }
 
+void KPFDorvaPartyAEvalMaterialGridExtension::customizePopupMenu(IZKRMenuBar* menu)
+{
+    ZKRAction* reset = menu->getActionContainer()->find(actResetSequenceNo);
+    if (!reset)
+        return;
+    reset->setCaption("重置材料号");
+    menu->removeAction(actResetSequenceNo);
+    menu->insertAction(actResetSequenceNo, "导出到Excel");
+}
+
 std::unique_ptr<ZKRGridEventHandler> KPFDorvaMaterialForEvaluationGridFrameExtension::createHandler()
 {
     return std::make_unique<KPFDorvaMaterialForEvaluationEventHandler>();
@@ -493,7 +503,7 @@ void KPFDorvaOSMGridFrameExtension::customizePopupMenu(IZKRMenuBar* menu)
 {
     if (!Utils::is2006SeriesID(getJobService()))
         return;
-    if (ZKRAction* reset = menu->getActionContainer()->find("RightKeyResetSequenceNo"))
+    if (ZKRAction* reset = menu->getActionContainer()->find(actResetSequenceNo))
         reset->setCaption("重置甲供材料号");
 }
 
@@ -517,6 +527,18 @@ void KPFDorvaNewResourceTempResourceFrameExtension::customizeGridSetting(WLXGrid
 std::unique_ptr<ZKRGridEventHandler> KPFDorvaNewResourceTempResourceFrameExtension::createHandler()
 {
     return std::make_unique<KPFDorvaNewResourceTempResourceFrameEventHandler>(getJobService());
+}
+
+void KPFDorvaTempResourceGridFrameExtension::customizeGridSetting(WLXGridSetting* setting)
+{
+    const IKPFJobService* job = getJobService();
+    if (Utils::is06SeriesBQEstiAVTTaxMethod(job) || Utils::is2000SeriesID(job) || Utils::is2009SeriesID(job))
+        Utils::deleteColByCaption(setting, QStringList{cidTaxRatio, cidMarketTaxRate});
+}
+
+std::unique_ptr<ZKRGridEventHandler> KPFDorvaTempResourceGridFrameExtension::createHandler()
+{
+    return std::make_unique<KPFDorvaTempResourceFrameEventHandler>(getJobService());
 }
 
 void KPFDorvaNewResourceTempResourceFrameEventHandler::attachGridEvent(IZKRUIService* uiService,

@@ -1,6 +1,7 @@
 #include "Source/Resource/Materials/KPFDorvaMaterialPages.h"
 
 #include "Host/Screens/Job/KPFBQGridFrame.h"
+#include "Host/Screens/Job/KPFJobWindow.h"
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Source/Entry/Common/KPFDorvaNormDBs.h"
 #include "Source/Entry/Common/KPFDorvaUtils.h"
@@ -326,7 +327,7 @@ void KPFDorvaAdjustableEvaluationMaterialGridFrame::selectFromResSummary()
         current.add(resource);
     KPFSelectFromResController controller(getService(), current, getCurrentModel());
     controller.setParentTabName("KPFMainMaterialGridFrame");
-    KPFSelectFromResSummaryForm form(uiService(), getCurrentModel(), this, &controller);
+    KPFDorvaSelectFromResSummaryForm form(uiService(), getCurrentModel(), this, &controller);
     form.initialize();
     if (!KPFCustomTitleDialog::run(form, this))
         return;
@@ -335,6 +336,32 @@ void KPFDorvaAdjustableEvaluationMaterialGridFrame::selectFromResSummary()
         applyAdjustableEvaluationMaterials(getCurrentModel(), controller.getNeedFillRecords());
         clearAutoSetSelection(getCurrentModel().table(ptnAdjustableParam));
     });
+}
+
+void KPFDorvaJobAdjustableEvaluationMaterialGridFrame::showNormItem()
+{
+    auto* window = dynamic_cast<KPFJobWindow*>(uiService());
+    const WLXRecord current = currentRecord();
+    if (!window || !current)
+        return;
+    const WLXRecord listed =
+        getCurrentModel().table(ptnAdjustable).locateEx(wlxFilter("%1=%2", WLXName{pfnResID}, current.id()));
+    const WLXRecord resource =
+        listed ? getCurrentModel().table(ptnResource).locate(pfnResID, listed.asInteger(pfnResID)) : WLXRecord();
+    if (resource)
+        window->showNormItem(resource.id(), 0, getFrameURL() + "|ShowNormItem");
+}
+
+void KPFDorvaSelectFromResSummaryForm::initialize()
+{
+    KPFSelectFromResSummaryForm::initialize();
+    for (const auto& [kind, shown] : {std::pair{CostType::Labor, true},
+                                      {CostType::Material, true},
+                                      {CostType::Machine, true},
+                                      {CostType::PrimaryMaterial, false},
+                                      {CostType::Equipment, false}})
+        kindBox(kind)->setChecked(shown);
+    onChkAllClick();
 }
 
 KPFDorvaAdjustableEvaluationMaterialAutoSetForm::KPFDorvaAdjustableEvaluationMaterialAutoSetForm(

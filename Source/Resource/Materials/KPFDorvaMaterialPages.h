@@ -67,6 +67,23 @@ private:
     std::unique_ptr<ZKRGridEventHandler> m_riskFactorHandler;
 };
 
+/// The job's list, which can show the norm items that use a listed resource.
+class KPF_DORVA_EXPORT KPFDorvaJobAdjustableEvaluationMaterialGridFrame
+    : public KPFDorvaAdjustableEvaluationMaterialGridFrame
+{
+public:
+    void showNormItem() override;
+};
+
+/// The summary to choose from opens on labour, materials and machines, the kinds whose prices may be adjusted.
+class KPF_DORVA_EXPORT KPFDorvaSelectFromResSummaryForm : public KPFSelectFromResSummaryForm
+{
+public:
+    using KPFSelectFromResSummaryForm::KPFSelectFromResSummaryForm;
+
+    void initialize() override;
+};
+
 class KPF_DORVA_EXPORT KPFDorvaAdjustableEvaluationMaterialFrame : public KPFModuleFrame
 {
 protected:
@@ -143,14 +160,28 @@ public:
     void customizeGridSetting(WLXGridSetting* setting) override;
 };
 
-/// Evaluation materials: a linked row takes its quantity from its resources.
-class KPF_DORVA_EXPORT KPFDorvaMaterialForEvaluationGridFrameExtension : public KPFGridFrameExtension
+/// The party-A evaluation list numbers its materials itself: the reset entry says so and stands by the export.
+class KPF_DORVA_EXPORT KPFDorvaPartyAEvalMaterialGridExtension : public KPFGridFrameExtension
 {
 public:
     using KPFGridFrameExtension::KPFGridFrameExtension;
 
+    void customizePopupMenu(IZKRMenuBar* menu) override;
+};
+
+/// Evaluation materials: a linked row takes its quantity from its resources. The host shows the party-A evaluation
+/// list in the same grid, so its popup menu follows that list's extension.
+class KPF_DORVA_EXPORT KPFDorvaMaterialForEvaluationGridFrameExtension : public KPFGridFrameExtension
+{
+public:
+    explicit KPFDorvaMaterialForEvaluationGridFrameExtension(IZKRUIService* uiService)
+        : KPFGridFrameExtension(uiService), m_partyAEval(uiService)
+    {
+    }
+
     void customizeGridSetting(WLXGridSetting* setting) override { changeColCaption(setting); }
     void customizeToolBar(IZKRToolBar* toolBar) override;
+    void customizePopupMenu(IZKRMenuBar* menu) override { m_partyAEval.customizePopupMenu(menu); }
     void updateActionState(IZKRActionContainer* actions) override;
 
 protected:
@@ -158,6 +189,8 @@ protected:
 
 private:
     void changeColCaption(WLXGridSetting* setting);
+
+    KPFDorvaPartyAEvalMaterialGridExtension m_partyAEval;
 };
 
 /// Main materials: the close price columns of business-tax projects and the owner-supplied kind of the 2009 series.
@@ -253,7 +286,7 @@ KPF_DORVA_PAGE_FACTORY(KPFDorvaAdjustableEvaluationMaterialFrameFactory, KPFDorv
 KPF_DORVA_PAGE_FACTORY(KPFDorvaSiteBalanceGridFrameFactory, KPFDorvaSiteBalanceGridFrame, fnMaster, "");
 KPF_DORVA_PAGE_FACTORY(KPFDorva13MFESlaveGroupFrameFactory, KPFDorva13MFESlaveGroupFrame, fnSlaveGroup, "");
 KPF_DORVA_PAGE_FACTORY(KPFDorvaJobAdjustableEvaluationMaterialGridFrameFactory,
-                       KPFDorvaAdjustableEvaluationMaterialGridFrame, fnMaster, "");
+                       KPFDorvaJobAdjustableEvaluationMaterialGridFrame, fnMaster, "");
 KPF_DORVA_PAGE_FACTORY(KPFDorvaConstructionMainMaterialGridFrameFactory, KPFDorvaConstructionMainMaterialGridFrame,
                        fnMaster, "");
 
@@ -282,4 +315,25 @@ public:
 
 private:
     IKPFJobService* const m_job;
+};
+
+/// The resources of a new norm item: the older series keep the composite coefficient and the stored price with tax in
+/// step with what is typed, and the 2006 BQ estimates under value-added tax and the 2000 and 2009 series show no tax
+/// columns.
+class KPF_DORVA_EXPORT KPFDorvaTempResourceGridFrameExtension : public KPFGridFrameExtension
+{
+public:
+    using KPFGridFrameExtension::KPFGridFrameExtension;
+
+    void customizeGridSetting(WLXGridSetting* setting) override;
+
+protected:
+    std::unique_ptr<ZKRGridEventHandler> createHandler() override;
+};
+
+/// Checks the typed texts and keeps the ratio and the price with tax in step, as for a new resource.
+class KPF_DORVA_EXPORT KPFDorvaTempResourceFrameEventHandler : public KPFDorvaNewResourceTempResourceFrameEventHandler
+{
+public:
+    using KPFDorvaNewResourceTempResourceFrameEventHandler::KPFDorvaNewResourceTempResourceFrameEventHandler;
 };
