@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Host/Features/Excel/TVNExcelModel.h"
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Project/KPFProject.h"
 
@@ -22,26 +23,6 @@ struct KPFColMenuEntry
 };
 /// The menu owns its entries.
 using KPFColMenuEntries = QList<KPFColMenuEntry*>;
-
-/// A worksheet of market prices as the workbook reader gave it, with the identities given to its columns so far.
-class TVNExcelModel
-{
-public:
-    /// The rows of texts, and the column identities that the sheet's kind knows.
-    TVNExcelModel(QList<QStringList> rows, QStringList rules) : m_rows(std::move(rows)), m_rules(std::move(rules)) {}
-
-    int rowCount() const { return int(m_rows.size()); }
-    QString cellText(int row, int col) const { return m_rows.value(row).value(col); }
-    bool findColRule(const QString& identity) const { return m_rules.contains(identity, Qt::CaseInsensitive); }
-    void addColIdentity(int col, const QString& identity) { m_identities[col] = identity; }
-    /// Empty while the column is not recognised.
-    QString colIdentity(int col) const { return m_identities.value(col); }
-
-private:
-    QList<QStringList> m_rows;
-    QStringList m_rules;
-    QMap<int, QString> m_identities;
-};
 
 /// The list of a report's pages beside the preview.
 class KPFReportPreviewNavigator
