@@ -70,6 +70,9 @@ KPF_HOOK(IKPFCustomModelAfterClipBrdImportResourcePlugin,
 KPF_HOOK(IKPFQueryNormDBMethodPlugin, doQueryNormDBMethod(int& method));
 KPF_HOOK(IKPFCustomMarketExcelMatchColPlugin,
          doCustomMarketExcelMatchCol(TVNExcelModel& sheet, int col, int rowCount, bool& matched, int sheetKind));
+/// After an Excel import has matched a sheet's columns, and again after its rows; the kind is the import's catalogue.
+KPF_HOOK(IKPFAfterMatchExcelColPlugin, afterMatchExcelCol(TVNExcelModel* sheet, int kind));
+KPF_HOOK(IKPFAfterMatchExcelRowPlugin, afterMatchExcelRow(TVNExcelModel* sheet, int kind));
 KPF_HOOK(IKPFCustomModelBeforeClipBrdImportResourcePlugin, doBeforeClipBrdImportResource(const WLXModel& clipboard));
 KPF_HOOK(IKPFIsZHDJFXNormMainMaterailByCodePlugin, doIsMainMaterialByCode(const QString& code, bool& isMain));
 KPF_HOOK(IKPFQueryRegionSyncFieldsPlugin, doQueryRegionSyncFields(QStringList& fields));
@@ -125,7 +128,8 @@ class IKPFJobProjectServicePlugin
           IKPFCustomSaveMarketExcelColInfoPlugin, IKPFCustomizeUserActivityLogPlugin,
           IKPFCustomTaxAdjustStatusBarPlugin, IKPFMainMatDisplayChangedPlugin, IKPFDealAdjustCostFactorPlugin,
           IKPFCustomRepairExtraExpenseDictPlugin, IKPFBQItemRegExprPlugin, IKPFJobConfirmationPlugin,
-          IKPFAfterCreateJobProjectEvent, IKPFBeforeOpenNormDBForOpenFilePlugin, IKPFCustomizeStatusBarInfoPlugin>
+          IKPFAfterCreateJobProjectEvent, IKPFBeforeOpenNormDBForOpenFilePlugin, IKPFCustomizeStatusBarInfoPlugin,
+          IKPFAfterMatchExcelColPlugin, IKPFAfterMatchExcelRowPlugin>
 {};
 
 // Further functions of a unit project: partial resource summaries, the tax-adjustment list, the fee-watch file.
