@@ -43,8 +43,8 @@ void TVNExcelModel::setCell(int row, int col, TVNExcelCell cell)
 void TVNExcelModel::addColIdentity(int col, const QString& identity, int row)
 {
     for (TVNColRule& rule : m_rules) {
-        if (rule.identity == identity) {
-            rule.matchCol = col;
+        if (rule.matchCol == col) {
+            rule.identity = identity;
             rule.matchRow = row;
             return;
         }

@@ -66,14 +66,14 @@ public:
     bool findColRule(const QString& identity) const { return m_known.contains(identity, Qt::CaseInsensitive); }
     void setKnownIdentities(const QStringList& identities) { m_known = identities; }
 
-    /// Gives the column the identity; a column that held it before loses it.
+    /// Gives the column the identity in place of the one it had.
     void addColIdentity(int col, const QString& identity, int row = -1);
     /// The identity given last to the column; empty while it has none.
     QString colIdentity(int col) const;
     bool colIsIdentity(int col, const QString& identity) const;
     int colRuleCount() const { return int(m_rules.size()); }
     const TVNColRule& colRule(int index) const { return m_rules.at(index); }
-    /// The column of the identity, -1 when no column has it.
+    /// The first column of the identity, -1 when no column has it.
     int matchCol(const QString& identity) const;
     void clearColRules() { m_rules.clear(); }
 
