@@ -62,8 +62,8 @@ def document(sheets):
             "</office:spreadsheet></office:body></office:document>\n")
 
 
-def bq_sheet(items, title="分部分项工程量清单与计价表"):
-    rows = [row([cell(title, len(HEADER))]), row([cell("工程名称：示例住宅楼", len(HEADER))]),
+def bq_sheet(items, title="分部分项工程清单与计价表"):
+    rows = [row([cell(title, len(HEADER))]), row([cell("工程：示例住宅楼　　标段：一标段", len(HEADER))]),
             row([cell(text) for text in HEADER])]
     number = 0
     for item in items:

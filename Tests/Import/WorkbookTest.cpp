@@ -26,7 +26,7 @@ TEST(Workbook, ReadsSheetsCellsAndMergedRanges)
     const TVNExcelWorkbook book = readExcelWorkbook(workbook("控制价清单.xlsx"));
     ASSERT_EQ(book.sheets.size(), 2u);
     const TVNExcelModel& bq = book.sheets[0];
-    EXPECT_EQ(bq.getSheetName(), "分部分项工程量清单与计价表");
+    EXPECT_EQ(bq.getSheetName(), "分部分项工程清单与计价表");
     EXPECT_EQ(bq.asString(2, 6), "综合单价");
     EXPECT_EQ(bq.asString(4, 1), "010101001001");
     EXPECT_EQ(bq.asNumber(4, 1), std::nullopt) << "a code stays text";

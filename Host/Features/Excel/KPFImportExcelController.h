@@ -114,6 +114,7 @@ protected:
     IKPFProgressForm* progressForm() const { return m_progress; }
     IZKRMessageBoxIntf* messages() const { return m_messages; }
     KPFImportFromExcelTableController* tableController() const { return m_table; }
+    void setTableController(KPFImportFromExcelTableController* table) { m_table = table; }
 
     /// What dealExcelToWLXModel() made of the sheet being imported.
     WLXModel m_convertedModel;
