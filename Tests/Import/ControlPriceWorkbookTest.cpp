@@ -8,7 +8,7 @@ namespace {
 /// A unit project whose BQ items are those of the control-price workbook.
 struct WorkbookPrices : TestProject
 {
-    WorkbookPrices() : TestProject(Options(NormDB::Building2018))
+    WorkbookPrices() : TestProject(Options(NormDB::Building2018).with(ProductRole::Bidder))
     {
         site = item("010101001001", 100, "平整场地", "m2", "1.土壤类别：三类土");
         dig = item("010101002001", 12.5, "挖 一般 土方", "m3", "1.挖土深度：2m以内\n2.弃土运距：1km");
@@ -146,4 +146,15 @@ TEST(ControlPriceWorkbook, WithoutAUnitProjectThereIsNoPageAndACancelledChoiceSh
     bq.init();
     EXPECT_EQ(bq.windowTitle(), "导入Excel") << "other catalogues keep the host's page";
     EXPECT_EQ(typeid(*bq.currentFrame()), typeid(KPFImportExcelFrame));
+}
+
+TEST(ControlPriceWorkbook, TheSubItemWorksOfABiddersFileOfferTheImport)
+{
+    WorkbookPrices p;
+    p.prompt.willChooseFile(KPFBuildTree::workbookPath("控制价清单.xlsx"));
+    p.prompt.willRun([](QDialog& dialog) { dialog.findChild<KPFDorvaImportExcelForm*>()->accept(); });
+    p.window();
+    p.press("导入Excel控制价文件");
+    EXPECT_EQ(p.limit(p.site), 3.46);
+    EXPECT_EQ(p.job.operationLog().back().text, "导入控制价(Excel)");
 }

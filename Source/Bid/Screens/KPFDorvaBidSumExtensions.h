@@ -14,10 +14,12 @@ public:
     {
     }
 
+    void customizeAction(IZKRActionContainer* actions) override;
     void customizeToolBar(IZKRToolBar* toolBar) override;
 
 private:
     IKPFBidService* const m_bid;
+    QPointer<ZKRAction> m_importControlPrice;
 };
 
 /// The cost analysis of a bid or of one building, which shows the figures as the unit projects have them.
