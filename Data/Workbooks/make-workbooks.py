@@ -89,6 +89,14 @@ def analysis_sheet():
     return sheet(title, rows)
 
 
+def price_sheet(prices):
+    rows = [row([cell("材料市场价格表", 5)]), row([cell(text) for text in ("编码", "名称", "规格", "单位", "单价(元)")])]
+    for code, name, unit, price in prices:
+        rows.append(row([cell(code), cell(name), cell(""), cell(unit), cell(price)]))
+    rows.append(row([cell("注：价格为当期信息价", 5)]))
+    return sheet("材料价格", rows)
+
+
 def long_bq_items(count):
     items = []
     for index in range(count):
@@ -115,6 +123,10 @@ def main():
         write_all(folder, "控制价清单", document([bq_sheet(BQ_ROWS), analysis_sheet()]), formats)
         write_all(folder, "清单2000行", document([bq_sheet(long_bq_items(2000))]), [formats[1]])
         write_all(folder, "清单20000行", document([bq_sheet(long_bq_items(20000))]), [formats[1]])
+        write_all(folder, "材料价格", document([price_sheet([("C1", "水泥", "t", 520.5), ("C2", "砂", "m3", 98)])]),
+                  [formats[1]])
+        write_all(folder, "材料价格_文字", document([price_sheet([("C1", "水泥", "t", 520.5), ("C2", "砂", "m3", "面议")])]),
+                  [formats[1]])
         # A sheet filled down to the format's last row.
         last = document([sheet("满表", [row([cell("编码")]), row([cell("")], 1048574), row([cell("末行")])])])
         write_all(folder, "满表", last, [formats[1]])
