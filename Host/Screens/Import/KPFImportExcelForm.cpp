@@ -16,6 +16,7 @@ namespace {
 
 /// The rows that a page shows; the import takes every row all the same.
 constexpr int kShownRows = 500;
+constexpr int kWidestColumn = 240;
 
 } // namespace
 
@@ -134,6 +135,7 @@ void KPFImportExcelFrame::refresh()
         return;
     const int rows = std::min(kShownRows, m_sheet->rowCount());
     m_grid->clear();
+    m_grid->clearSpans();
     m_grid->setRowCount(rows);
     m_grid->setColumnCount(m_sheet->colCount());
     for (int col = 0; col < m_sheet->colCount(); ++col) {
@@ -147,7 +149,15 @@ void KPFImportExcelFrame::refresh()
         for (int col = 0; col < m_sheet->colCount(); ++col)
             m_grid->setItem(row, col, new QTableWidgetItem(m_sheet->asString(row, col).replace('\n', ' ')));
     }
+    // A title spans the sheet as in the workbook, and does not widen its first column.
+    for (const TVNExcelRange& range : m_sheet->mergedRanges()) {
+        if (range.firstRow < rows && (range.lastRow > range.firstRow || range.lastCol > range.firstCol))
+            m_grid->setSpan(range.firstRow, range.firstCol, range.lastRow - range.firstRow + 1,
+                            range.lastCol - range.firstCol + 1);
+    }
     m_grid->resizeColumnsToContents();
+    for (int col = 0; col < m_grid->columnCount(); ++col)
+        m_grid->setColumnWidth(col, std::min(m_grid->columnWidth(col), kWidestColumn));
 }
 
 void KPFImportExcelFrame::chooseColumnMark(int col)

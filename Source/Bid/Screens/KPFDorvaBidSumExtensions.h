@@ -14,12 +14,10 @@ public:
     {
     }
 
-    void customizeAction(IZKRActionContainer* actions) override;
     void customizeToolBar(IZKRToolBar* toolBar) override;
 
 private:
     IKPFBidService* const m_bid;
-    QPointer<ZKRAction> m_importControlPrice;
 };
 
 /// The cost analysis of a bid or of one building, which shows the figures as the unit projects have them.
@@ -33,11 +31,16 @@ public:
     {
     }
 
+    /// The bid's ribbon offers the control-price import of an e-bid file.
+    void customizeAction(IZKRActionContainer* actions) override;
+    void customizeToolBar(IZKRToolBar* toolBar) override;
+
 protected:
     std::unique_ptr<ZKRGridEventHandler> createHandler() override;
 
 private:
     IKPFBidService* const m_bid;
+    QPointer<ZKRAction> m_importControlPrice;
 };
 
 /// Answers no cell value, so that the analysis shows what the host worked out.
