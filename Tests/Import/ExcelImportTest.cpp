@@ -2,6 +2,8 @@
 #include "Host/Screens/Import/KPFImportExcelForm.h"
 #include "Tests/Support/TestProject.h"
 
+#include <QListWidget>
+
 namespace {
 
 /// An empty unit project, and the user at the import dialog.
@@ -17,10 +19,19 @@ struct ExcelImport : TestProject
         KPFImportExcelForm form(&job, KPFImportCatalogType::BQList, {}, &ui, nullptr, path, sheets, false);
         form.init();
         prompt.willChooseFile(KPFBuildTree::workbookPath(file));
-        if (form.on_Excel_Clicked())
+        if (form.on_Excel_Clicked()) {
+            const QListWidget* sheets = form.findChild<QListWidget*>();
+            analysisSheets.clear();
+            for (int index = 0; index < sheets->count(); ++index) {
+                if (!sheets->item(index)->toolTip().isEmpty())
+                    analysisSheets << sheets->item(index)->text();
+            }
             form.accept();
+        }
         return prompt.takeMessages();
     }
+
+    QStringList analysisSheets;
 
     QStringList items() const
     {
@@ -44,6 +55,7 @@ TEST(ExcelImport, ABQWorkbookComesInWithItsTitlesAndQuantities)
     EXPECT_THAT(p.items(), testing::ElementsAre(
                                "土石方工程|010101001001|平整场地|m2|100", "土石方工程|010101002001|挖一般土方|m3|12.5",
                                "砌筑工程|010401001001|砖基础|m3|8.2", "砌筑工程|WB010401001002|砖墙|m3|30"));
+    EXPECT_EQ(p.analysisSheets, QStringList{"E.2 分部分项工程量清单综合单价分析表"});
     EXPECT_EQ(p.table(ptnFBFXBQItem)[1].asString(pfnSpec), "1.挖土深度：2m以内\n2.弃土运距：1km");
     p.bid->history().undo();
     EXPECT_EQ(p.table(ptnFBFXBQItem).recordCount(), 0) << "one step";

@@ -6,16 +6,6 @@
 
 #include <QStringList>
 
-/// The catalogue of an Excel import: what the workbook's rows become in the unit project.
-enum class KPFImportCatalogType {
-    BQList = 0,
-    Measures = 1,
-    DayWork = 3,
-    MaterialList = 4,
-    BudgetSheet = 5,
-    ControlPrice = 23,
-};
-
 /// One entry of an import's column menu: the caption the user picks, the field that it fills and its data kind.
 struct KPFExcelColMenuEntry
 {

@@ -266,6 +266,16 @@ bool KPFImportExcelForm::on_Excel_Clicked()
     for (const TVNExcelModel& sheet : m_workbook.sheets) {
         auto* item = new QListWidgetItem(sheet.getSheetName(), m_sheets);
         item->setCheckState(m_sheets->count() == 1 ? Qt::Checked : Qt::Unchecked);
+        // The unit-price analysis explains the prices of a BQ list; the region tells it by its titles.
+        bool isAnalysis = false;
+        if (IKPFJobService* job = getJobService()) {
+            const int col = sheet.firstUsedCol(0);
+            job->plugin<IKPFImportExcelServicePlugin>().call(
+                &IKPFQueryCustomZHDJFXPlugin::queryCustomZHDJFX, &sheet,
+                col < 0 ? QString() : sheet.asString(0, col).remove("\r\n"), sheet.getSheetName(), isAnalysis);
+        }
+        if (isAnalysis)
+            item->setToolTip("综合单价分析表");
     }
     m_sheets->setCurrentRow(0);
     return true;
