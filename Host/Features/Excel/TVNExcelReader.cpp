@@ -96,7 +96,7 @@ public:
     {
         if (index >= texts.size())
             return {};
-        if (!joinsParagraphs)
+        if (!joinsParagraphs || index < m_nextOfCell)
             return texts[index];
         QStringList paragraphs;
         for (size_t next = m_nextOfCell; next <= index; ++next)
@@ -122,7 +122,7 @@ class Sheet;
 class Formula final : public iface::import_formula
 {
 public:
-    explicit Formula(SheetBuilder& sheet) : m_sheet(sheet) {}
+    Formula(SheetBuilder& sheet, Strings& strings) : m_sheet(sheet), m_strings(strings) {}
 
     void set_position(row_t row, col_t col) override
     {
@@ -139,10 +139,15 @@ public:
     void set_result_value(double value) override { m_cell = numberCell(value); }
     void set_result_bool(bool value) override { m_cell = {value ? "TRUE" : "FALSE", {}}; }
     void set_result_empty() override { m_cell = {}; }
-    void commit() override { m_sheet.set(m_row, m_col, m_cell); }
+    void commit() override
+    {
+        m_strings.skipParagraphs();
+        m_sheet.set(m_row, m_col, m_cell);
+    }
 
 private:
     SheetBuilder& m_sheet;
+    Strings& m_strings;
     row_t m_row = 0;
     col_t m_col = 0;
     TVNExcelCell m_cell;
@@ -222,7 +227,7 @@ public:
 private:
     Strings& m_strings;
     Properties m_properties{builder};
-    Formula m_formula{builder};
+    Formula m_formula{builder, m_strings};
 };
 
 /// Reads the cell addresses of the file, such as "B5", "$A$1" or "A1:J1".
