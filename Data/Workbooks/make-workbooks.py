@@ -12,6 +12,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import zipfile
 from xml.sax.saxutils import escape
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -144,6 +145,58 @@ def main():
         content = whole.read()
     with open(os.path.join(HERE, "不完整.xlsx"), "wb") as out:
         out.write(content[: len(content) // 2])
+    write_hostile_workbooks()
+
+
+XLSX_PARTS = {
+    "[Content_Types].xml": '<?xml version="1.0" encoding="UTF-8"?>'
+    '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+    '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+    '<Default Extension="xml" ContentType="application/xml"/>'
+    '<Override PartName="/xl/workbook.xml" '
+    'ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>'
+    '<Override PartName="/xl/worksheets/sheet1.xml" '
+    'ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/></Types>',
+    "_rels/.rels": '<?xml version="1.0" encoding="UTF-8"?>'
+    '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+    '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" '
+    'Target="xl/workbook.xml"/></Relationships>',
+    "xl/workbook.xml": '<?xml version="1.0" encoding="UTF-8"?>'
+    '<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" '
+    'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">'
+    '<sheets><sheet name="宽表" sheetId="1" r:id="rId1"/></sheets></workbook>',
+    "xl/_rels/workbook.xml.rels": '<?xml version="1.0" encoding="UTF-8"?>'
+    '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+    '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" '
+    'Target="worksheets/sheet1.xml"/></Relationships>',
+}
+
+
+def write_xlsx(name, sheet_xml):
+    with zipfile.ZipFile(os.path.join(HERE, name), "w", zipfile.ZIP_DEFLATED) as out:
+        for part, content in XLSX_PARTS.items():
+            out.writestr(part, content)
+        out.writestr("xl/worksheets/sheet1.xml", sheet_xml)
+
+
+def write_hostile_workbooks():
+    """Small files, written without LibreOffice, that would fill the memory of a reader that trusts them."""
+    # Each row holds one number in the sheet's last column, so that every row reaches across the whole sheet.
+    rows = "".join(f'<row r="{r}"><c r="XFD{r}"><v>1</v></c></row>' for r in range(1, 401))
+    write_xlsx("宽表.xlsx", '<?xml version="1.0" encoding="UTF-8"?>'
+               '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+               f"<sheetData>{rows}</sheetData></worksheet>")
+    # A sheet part that claims to unpack to almost 4 GB.
+    write_xlsx("解压过大.xlsx", '<?xml version="1.0" encoding="UTF-8"?>'
+               '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+               '<sheetData><row r="1"><c r="A1"><v>1</v></c></row></sheetData></worksheet>')
+    path = os.path.join(HERE, "解压过大.xlsx")
+    with open(path, "rb") as whole:
+        content = bytearray(whole.read())
+    entry = content.rindex(b"PK\x01\x02")
+    content[entry + 24: entry + 28] = (0xFFFFFFF0).to_bytes(4, "little")
+    with open(path, "wb") as out:
+        out.write(content)
 
 
 if __name__ == "__main__":

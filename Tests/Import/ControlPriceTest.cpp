@@ -161,3 +161,19 @@ TEST(ControlPriceFile, TheOwnersExportComesBackRoundedToTwoDecimals)
     EXPECT_THAT(owner.prompt.takeMessages(), testing::ElementsAre("导入成功！"));
     EXPECT_EQ(item.asFloat(pfnLimitingRate), fRound(price, 2));
 }
+
+TEST(ControlPriceFile, OutsideABidsWindowTheFileNeverMatches)
+{
+    ControlPrices p;
+    // Only a file without an extension gets past the filter of a window that is not a bid's.
+    p.path = p.folder.filePath("招标控制价");
+    p.writeTender(kItems);
+    IZKRUIService ui(p.job);
+    KPFDorvaImportKZJEBidingForm form(nullptr, &ui);
+    p.prompt.willChooseFile(p.path);
+    form.onBtnExportClicked();
+    form.accept();
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre("投标书和招标书标段结构不一致，请重新导入！"));
+    EXPECT_EQ(p.limit(p.site), -1);
+    EXPECT_FALSE(p.prompt.isProgressOpen());
+}

@@ -69,6 +69,8 @@ TEST(Workbook, RefusesWhatItCannotReadNamingTheFile)
         {"已加密.xlsx", "工作簿已加密.xlsx已加密"},
         {"满表.xlsx", "工作簿满表.xlsx的工作表“满表”有1048576行，超过了可导入的1048575行"},
         {"没有这个文件.xlsx", "找不到工作簿"},
+        {"宽表.xlsx", "工作簿宽表.xlsx的工作表“宽表”单元格过多，超过了可导入的5000000个"},
+        {"解压过大.xlsx", "工作簿解压过大.xlsx解压后大于512 MB"},
     };
     for (const auto& refused : cases)
         EXPECT_THAT(refusal(refused.file), Mentions(refused.says)) << refused.file;

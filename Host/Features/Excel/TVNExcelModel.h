@@ -51,6 +51,8 @@ public:
     QString getSheetName() const { return m_sheetName; }
     int rowCount() const { return int(m_cells.size()); }
     int colCount() const { return m_colCount; }
+    /// The columns that the row holds, up to its last cell.
+    int rowLength(int row) const { return row >= 0 && row < rowCount() ? m_cells[row].size() : 0; }
 
     QString asString(int row, int col) const;
     QString cellText(int row, int col) const { return asString(row, col); }

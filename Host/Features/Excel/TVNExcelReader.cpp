@@ -18,6 +18,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -45,24 +46,51 @@ TVNExcelCell numberCell(double value)
     return {numberText(value), value};
 }
 
+/// What a workbook may hold, so that a small hostile file cannot fill the memory: the file itself, what its zipped
+/// parts unpack to (the reader unpacks each part whole), and the cells that its sheets keep, counted as the model
+/// stores them: a row reaches as far as its last cell.
+constexpr qint64 kMostWorkbookBytes = qint64(256) << 20;
+constexpr quint64 kMostUnzippedBytes = quint64(512) << 20;
+constexpr qint64 kMostCells = 5'000'000;
+constexpr int kMaxExcelCols = 16384;
+
+/// The cells that the sheets of one workbook may still keep.
+struct CellBudget
+{
+    QString file;
+    qint64 left = kMostCells;
+};
+
 /// Collects one sheet. Rows past the limit are only counted, so that a sheet filled to its last row costs no memory.
 class SheetBuilder
 {
 public:
-    explicit SheetBuilder(const QString& name) : model(name) {}
+    SheetBuilder(const QString& name, CellBudget& budget) : model(name), m_budget(&budget) {}
 
     void set(row_t row, col_t col, TVNExcelCell cell)
     {
+        if (row < 0 || col < 0 || col >= kMaxExcelCols)
+            return;
         if (row >= kMaxExcelRows) {
             lastRow = std::max<qint64>(lastRow, row);
             return;
         }
-        if (!cell.text.isEmpty() || cell.number)
-            model.setCell(int(row), int(col), std::move(cell));
+        if (cell.text.isEmpty() && !cell.number)
+            return;
+        const qint64 grows = std::max(0, int(col) + 1 - model.rowLength(int(row)));
+        if (grows > m_budget->left)
+            throw KPFException(QString("工作簿%1的工作表“%2”单元格过多，超过了可导入的%3个。")
+                                   .arg(m_budget->file, model.getSheetName())
+                                   .arg(kMostCells));
+        m_budget->left -= grows;
+        model.setCell(int(row), int(col), std::move(cell));
     }
 
     TVNExcelModel model;
     qint64 lastRow = -1;
+
+private:
+    CellBudget* m_budget;
 };
 
 class Strings final : public iface::import_shared_strings
@@ -174,7 +202,7 @@ private:
 class Sheet final : public iface::import_sheet
 {
 public:
-    Sheet(const QString& name, Strings& strings) : builder(name), m_strings(strings) {}
+    Sheet(const QString& name, Strings& strings, CellBudget& budget) : builder(name, budget), m_strings(strings) {}
 
     iface::import_sheet_properties* get_sheet_properties() override { return &m_properties; }
     iface::import_formula* get_formula() override { return &m_formula; }
@@ -243,6 +271,8 @@ public:
         for (; at < local.size() && (local[at] == '$' || std::isalpha(static_cast<unsigned char>(local[at]))); ++at) {
             if (local[at] != '$')
                 col = col * 26 + (std::toupper(static_cast<unsigned char>(local[at])) - 'A' + 1);
+            if (col > kMaxExcelCols)
+                throw std::invalid_argument("bad cell address " + std::string(address));
         }
         int row = 0;
         for (; at < local.size(); ++at) {
@@ -251,6 +281,8 @@ public:
             if (!std::isdigit(static_cast<unsigned char>(local[at])))
                 throw std::invalid_argument("bad cell address " + std::string(address));
             row = row * 10 + (local[at] - '0');
+            if (row > kMaxExcelRows + 1)
+                throw std::invalid_argument("bad cell address " + std::string(address));
         }
         if (col == 0 || row == 0)
             throw std::invalid_argument("bad cell address " + std::string(address));
@@ -276,12 +308,16 @@ public:
     {
         return &m_references;
     }
-    explicit Factory(bool joinsParagraphs) { m_strings.joinsParagraphs = joinsParagraphs; }
+    Factory(bool joinsParagraphs, CellBudget& budget) : m_budget(budget)
+    {
+        m_strings.joinsParagraphs = joinsParagraphs;
+    }
 
     iface::import_shared_strings* get_shared_strings() override { return &m_strings; }
     iface::import_sheet* append_sheet(orcus::spreadsheet::sheet_t, std::string_view name) override
     {
-        sheets.push_back(std::make_unique<Sheet>(QString::fromUtf8(name.data(), int(name.size())), m_strings));
+        sheets.push_back(
+            std::make_unique<Sheet>(QString::fromUtf8(name.data(), int(name.size())), m_strings, m_budget));
         return sheets.back().get();
     }
     iface::import_sheet* get_sheet(std::string_view name) override
@@ -304,11 +340,13 @@ public:
 private:
     Strings m_strings;
     References m_references;
+    CellBudget& m_budget;
 };
 
 std::vector<SheetBuilder> readWithOrcus(const QString& path, const QByteArray& content, orcus::format_t format)
 {
-    Factory factory(format == orcus::format_t::ods);
+    CellBudget budget{fileLabel(path)};
+    Factory factory(format == orcus::format_t::ods, budget);
     std::unique_ptr<orcus::iface::import_filter> filter;
     switch (format) {
     case orcus::format_t::xlsx:
@@ -323,6 +361,8 @@ std::vector<SheetBuilder> readWithOrcus(const QString& path, const QByteArray& c
     }
     try {
         filter->read_stream(std::string_view(content.constData(), size_t(content.size())));
+    } catch (const KPFException&) {
+        throw;
     } catch (const std::exception& failure) {
         throw KPFException(QString("工作簿%1已损坏或不完整，无法读取（%2）。").arg(fileLabel(path), failure.what()));
     }
@@ -347,6 +387,7 @@ std::vector<SheetBuilder> readWithFreeXL(const QString& path)
         throw KPFException(QString("工作簿%1已加密，请先在表格软件中取消密码再导入。").arg(fileLabel(path)));
     unsigned int sheetCount = 0;
     freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount);
+    CellBudget budget{fileLabel(path)};
     std::vector<SheetBuilder> result;
     for (unsigned short index = 0; index < sheetCount; ++index) {
         const char* name = nullptr;
@@ -356,7 +397,7 @@ std::vector<SheetBuilder> readWithFreeXL(const QString& path)
             freexl_select_active_worksheet(handle, index) != FREEXL_OK ||
             freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
             throw KPFException(QString("工作簿%1已损坏或不完整，无法读取。").arg(fileLabel(path)));
-        SheetBuilder sheet(QString::fromUtf8(name));
+        SheetBuilder sheet(QString::fromUtf8(name), budget);
         if (rows > unsigned(kMaxExcelRows)) {
             sheet.lastRow = rows - 1;
             rows = 0;
@@ -390,6 +431,39 @@ std::vector<SheetBuilder> readWithFreeXL(const QString& path)
     return result;
 }
 
+/// What the parts of a zipped file say they unpack to, by its central directory; 0 when the file has none that can be
+/// read, which leaves the damage to the reader.
+quint64 unzippedSize(const QByteArray& content)
+{
+    const auto number = [&content](qint64 at, int bytes) {
+        quint64 value = 0;
+        for (int byte = bytes - 1; byte >= 0; --byte)
+            value = value << 8 | quint8(content[int(at + byte)]);
+        return value;
+    };
+    constexpr qint64 kEndRecord = 22;
+    qint64 end = content.size() - kEndRecord;
+    // The end record may be followed by a comment of up to 65535 bytes.
+    for (const qint64 first = std::max<qint64>(0, end - 0xFFFF); end >= first && number(end, 4) != 0x06054b50; --end)
+        ;
+    if (end < 0 || number(end, 4) != 0x06054b50)
+        return 0;
+    quint64 total = 0;
+    qint64 at = qint64(number(end + 16, 4));
+    for (quint64 entry = number(end + 10, 2); entry > 0; --entry) {
+        constexpr qint64 kEntryHeader = 46;
+        if (at + kEntryHeader > end || number(at, 4) != 0x02014b50)
+            break;
+        const quint64 size = number(at + 24, 4);
+        // The mark of a size too large for the field.
+        if (size == 0xFFFFFFFF)
+            return std::numeric_limits<quint64>::max();
+        total += size;
+        at += kEntryHeader + qint64(number(at + 28, 2) + number(at + 30, 2) + number(at + 32, 2));
+    }
+    return total;
+}
+
 bool isCompoundFile(const QByteArray& content)
 {
     return content.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"));
@@ -408,6 +482,8 @@ TVNExcelWorkbook readExcelWorkbook(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         throw KPFException(QString("找不到工作簿%1。").arg(path));
+    if (QFileInfo(path).size() > kMostWorkbookBytes)
+        throw KPFException(QString("工作簿%1大于%2 MB，无法导入。").arg(fileLabel(path)).arg(kMostWorkbookBytes >> 20));
     const QByteArray content = readFile(path);
     if (content.isEmpty())
         throw KPFException(QString("工作簿%1是空文件，没有可导入的工作表。").arg(fileLabel(path)));
@@ -429,6 +505,9 @@ TVNExcelWorkbook readExcelWorkbook(const QString& path)
             throw KPFException(
                 QString("%1不是Excel工作簿，请选择.xls、.xlsx、.ods或XML表格文件。").arg(fileLabel(path)));
         }
+        if (format != orcus::format_t::xls_xml && unzippedSize(content) > kMostUnzippedBytes)
+            throw KPFException(
+                QString("工作簿%1解压后大于%2 MB，无法导入。").arg(fileLabel(path)).arg(kMostUnzippedBytes >> 20));
         sheets = readWithOrcus(path, content, format);
     }
 

@@ -57,9 +57,13 @@ QDomElement firstChildNamed(const QDomElement& parent, const QString& name)
     return {};
 }
 
-/// The file is looked over before it is parsed, so that a hostile one cannot keep the dialog busy.
+/// The file is looked over before it is parsed, so that a hostile one cannot keep the dialog busy or fill the memory:
+/// the whole document is held as a tree, many times the size of the file.
 QDomDocument loadTenderDocument(const QString& path)
 {
+    constexpr qint64 kLargestFile = qint64(64) << 20;
+    if (QFileInfo(resolvePath(path)).size() > kLargestFile)
+        return {};
     QDomDocument document;
     try {
         const QByteArray content = readFile(path);

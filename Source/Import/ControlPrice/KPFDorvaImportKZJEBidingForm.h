@@ -6,8 +6,6 @@
 #include <QMap>
 
 class QDomElement;
-#include <QMap>
-
 class QLineEdit;
 class QPushButton;
 
