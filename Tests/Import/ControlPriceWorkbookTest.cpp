@@ -102,6 +102,31 @@ TEST(ControlPriceWorkbook, RecognisesRowsByTheProvincesCodeShapes)
     }
 }
 
+TEST(ControlPriceWorkbook, MatchesTheFirstOfEqualRowsAndForgivesOnlyBlanksAndLetterCaseOfNameAndFeatures)
+{
+    WorkbookPrices p;
+    KPFDorvaImportExcelKZJFrame frame(&p.job, KPFImportCatalogType::ControlPrice, nullptr, nullptr);
+    frame.initialize();
+    TVNExcelModel sheet(
+        QList<QStringList>{
+            {"项目编码", "项目名称", "项目特征", "计量单位", "综合单价", "工程量", "x", "y", "z"},
+            {"010101001001", "平整场地", "1.土壤类别：三类土", "m2", "3", "100"},
+            {"010101001001", "平整场地", "1.土壤类别：三类土", "m2", "7", "100"},
+            {"010101002001", "挖'一般土方", "1.挖土深度：2M以内 2.弃土运距：1KM", "m3", "28.555", "12.5"},
+            {"010401001001", "砖基础", "1.砖品种：页岩砖\n2.砂浆：M5水泥砂浆", "M3", "412", "8.2"},
+            {"wb010401001002", "砖墙", "1.厚度：240mm", "m3", "455", "30"},
+            {"010401001002", "砖墙", "1.厚度：240mm", "m3", "", "31"},
+            {"尾行"}},
+        {});
+    frame.setSheet(&sheet);
+    ASSERT_TRUE(frame.importSheet());
+    EXPECT_EQ(p.limit(p.site), 3) << "the first of two equal rows";
+    EXPECT_EQ(p.limit(p.dig), 28.56) << "blanks, apostrophes and letter case of name and features are forgiven";
+    EXPECT_EQ(p.limit(p.footing), -1) << "the unit must be as written";
+    EXPECT_EQ(p.limit(p.wall), -1) << "a lower-case prefix is not the additional code";
+    EXPECT_EQ(p.limit(p.other), 0) << "an empty price writes 0";
+}
+
 TEST(ControlPriceWorkbook, ASheetWithoutAllSixColumnsOrWithATextQuantityIsRefused)
 {
     WorkbookPrices p;
@@ -156,5 +181,19 @@ TEST(ControlPriceWorkbook, TheSubItemWorksOfABiddersFileOfferTheImport)
     p.window();
     p.press("导入Excel控制价文件");
     EXPECT_EQ(p.limit(p.site), 3.46);
+    EXPECT_EQ(p.job.operationLog().back().text, "导入控制价(Excel)");
+}
+
+TEST(ControlPriceWorkbook, TheMeasuresOfferTheSameImportIntoTheSubItemWorks)
+{
+    WorkbookPrices p;
+    const WLXRecord measure = p.add.measure("010101001001", 100, "平整场地", "m2");
+    measure.setAsString(pfnSpec, "1.土壤类别：三类土");
+    p.prompt.willChooseFile(KPFBuildTree::workbookPath("控制价清单.xlsx"));
+    p.prompt.willRun([](QDialog& dialog) { dialog.findChild<KPFDorvaImportExcelForm*>()->accept(); });
+    p.grid(KPFJobFrameURLUtils::measureGridFrameURL());
+    p.press("导入Excel控制价文件");
+    EXPECT_EQ(p.limit(p.site), 3.46);
+    EXPECT_EQ(p.limit(measure), -1);
     EXPECT_EQ(p.job.operationLog().back().text, "导入控制价(Excel)");
 }

@@ -68,6 +68,8 @@ void walkControlPrices(KPFTour& tour)
         site.setAsString(pfnUnit, "m2");
         site.setAsString(pfnSpec, "1.土壤类别：三类土");
         site.setExpression(pfnQuantityExpr, "100");
+        // The item is made to agree with the workbook's first row; from here on the import changes no figure.
+        const double total = tour.total();
         tour.prompt().willChooseFile(KPFBuildTree::workbookPath("控制价清单.xlsx"));
         tour.prompt().willRun([&](QDialog& dialog) {
             dialog.resize(1100, 640);
@@ -76,6 +78,7 @@ void walkControlPrices(KPFTour& tour)
         });
         tour.press("导入Excel控制价文件");
         KPFTour::require(site.asFloat(pfnLimitingRate) == 3.46, "平整场地 takes 3.456 rounded");
+        KPFTour::require(tour.total() == total, "nothing else changes");
     });
 }
 

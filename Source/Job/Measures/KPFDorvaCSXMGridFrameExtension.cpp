@@ -127,7 +127,7 @@ void KPFDorvaCSXMGridFrameExtension::customizeAction(IZKRActionContainer* action
     if (m_overHigh)
         m_overHigh->setVisible(false);
     if (Utils::isTBFileService(m_job)) {
-        m_importExcelKZJ = actions->add("ImportExcelKZJ", "导入Excel控制价文件", ":/Icons/DorvaImportExcelKZJ.png");
+        m_importExcelKZJ = actions->add(actImportExcelKZJ, "导入Excel控制价文件", ":/Icons/DorvaImportExcelKZJ.png");
         m_importExcelKZJ->setWork(this, &KPFDorvaCSXMGridFrameExtension::onImportExcelKZJ);
     }
     if (Utils::canExcuteOverHighAndVerticalTransport(m_job) && Utils::is2006SeriesID(m_job)) {
