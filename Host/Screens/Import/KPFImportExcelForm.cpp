@@ -146,8 +146,11 @@ void KPFImportExcelFrame::refresh()
     for (int row = 0; row < rows; ++row) {
         const QString kind = m_sheet->rowIdentity(row);
         m_grid->setVerticalHeaderItem(row, new QTableWidgetItem(QString("%1 %2").arg(row + 1).arg(kind)));
-        for (int col = 0; col < m_sheet->colCount(); ++col)
-            m_grid->setItem(row, col, new QTableWidgetItem(m_sheet->asString(row, col).replace('\n', ' ')));
+        // Only cells that hold something get an item: a sheet may reach far to the right in a few rows.
+        for (int col = 0; col < m_sheet->rowLength(row); ++col) {
+            if (const QString text = m_sheet->asString(row, col); !text.isEmpty())
+                m_grid->setItem(row, col, new QTableWidgetItem(QString(text).replace('\n', ' ')));
+        }
     }
     // A title spans the sheet as in the workbook, and does not widen its first column.
     for (const TVNExcelRange& range : m_sheet->mergedRanges()) {
