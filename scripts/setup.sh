@@ -4,7 +4,7 @@ packages=(
     g++ cmake ninja-build ccache mold clang-format
     qtbase5-dev libqt5xmlpatterns5-dev libqt5svg5-dev qttools5-dev qttools5-dev-tools
     libxerces-c-dev libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
-    fonts-noto-cjk libxml2-utils qttranslations5-l10n
+    fonts-noto-cjk libxml2-utils qttranslations5-l10n pkgconf liborcus-dev libfreexl-dev
 )
 
 install_packages() {

@@ -43,3 +43,20 @@ double KPFShareStrUtils::getUnitBasicFactor(const QString& unit)
     const auto end = std::find_if(text.begin(), text.end(), [](QChar c) { return !c.isDigit() && c != '.'; });
     return strToFloatDef(text.left(int(end - text.begin())), 1);
 }
+
+double KPFStrUtils::getUnitFactor(const QString& unit)
+{
+    return KPFShareStrUtils::getUnitBasicFactor(unit);
+}
+
+QString KPFStrUtils::trimSpaceChar(const QString& text)
+{
+    int first = 0;
+    int last = text.size();
+    const auto isBlank = [](QChar c) { return c.isSpace() || c == QChar(0x3000); };
+    while (first < last && isBlank(text[first]))
+        ++first;
+    while (last > first && isBlank(text[last - 1]))
+        --last;
+    return text.mid(first, last - first);
+}

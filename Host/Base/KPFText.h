@@ -32,6 +32,10 @@ class KPFStrUtils
 public:
     /// Turns the full-width characters of a Chinese input method into their ASCII forms.
     static QString getEnglishString(const QString& text);
+    /// The multiple that a unit begins with: "100m2" gives 100, "m2" gives 1.
+    static double getUnitFactor(const QString& unit);
+    /// Without the blanks at either end, full-width ones included.
+    static QString trimSpaceChar(const QString& text);
 };
 
 class KPFShareStrUtils

@@ -83,3 +83,13 @@ inline constexpr int Tax = 900;
 inline constexpr char CGRDesc[] = "工日";
 inline constexpr char CMoneyUnit[] = "元";
 inline constexpr char CMoneyUnitPercent[] = "%";
+
+/// The catalogue of an Excel import: what the workbook's rows become in the unit project.
+enum class KPFImportCatalogType {
+    BQList = 0,
+    Measures = 1,
+    DayWork = 3,
+    MaterialList = 4,
+    BudgetSheet = 5,
+    ControlPrice = 23,
+};

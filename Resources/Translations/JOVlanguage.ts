@@ -32,4 +32,23 @@
   <name>KPFDorvaVerticalTransController</name>
   <message><source>not allow change the value</source><translation>不允许修改该值。</translation></message>
 </context>
+<context>
+  <name>KPFDorvaImportExcelKZJController</name>
+  <message><source>VDQ_Description</source><translation>项目名称</translation></message>
+  <message><source>VDQ_Code</source><translation>项目编码</translation></message>
+  <message><source>VDQ_Spec</source><translation>项目特征</translation></message>
+  <message><source>VDQ_Unit</source><translation>计量单位</translation></message>
+  <message><source>VDQ_OwnerRate</source><translation>招标控制价</translation></message>
+  <message><source>VDQ_Quantity</source><translation>工程量</translation></message>
+  <message><source>VDQ_BQItem</source><translation>清单行</translation></message>
+  <message><source>VDQ_None</source><translation>无效行</translation></message>
+</context>
+<context>
+  <name>KPFDorvaImportExcelForm</name>
+  <message><source>VDQ_ImportExcelKZJ</source><translation>导入Excel控制价文件</translation></message>
+</context>
+<context>
+  <name>KPFDorvaImportExcelKZJFrame</name>
+  <message><source>import_excel_FBFX_CSXM</source><translation>分部分项及措施项目</translation></message>
+</context>
 </TS>

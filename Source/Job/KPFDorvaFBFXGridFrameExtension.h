@@ -18,6 +18,7 @@ inline constexpr char kRatioColumn[] = "比率(%)";
 inline constexpr char kHeightClassColumn[] = "垂直高度类别";
 
 inline constexpr char actGCLMXHide[] = "GCLMXHide";
+inline constexpr char actImportExcelKZJ[] = "ImportExcelKZJ";
 
 /// The price columns of norm items, and the fields behind them.
 inline constexpr std::pair<const char*, const char*> kNormCostColumns[] = {
@@ -96,6 +97,7 @@ private:
     void createItemToolActions(IZKRActionContainer* actions);
     void placeItemToolActions(IZKRToolBar* toolBar);
     void onGCLMXHide();
+    void onImportExcelKZJ();
     void onBatchGenerateNormItemCurrentTrade();
     void onBatchGenerateNormItemCurrentDB();
     void onBatchGenerateNormItemPublicTrade();
@@ -116,4 +118,5 @@ private:
     /// The identity of the item-feature column; empty in a series that has none.
     QString m_specColumn;
     QPointer<ZKRAction> m_specDisplay;
+    QPointer<ZKRAction> m_importExcelKZJ;
 };

@@ -1,10 +1,13 @@
 // Hiding quantity details, and filling a project with all norms of a trade or database.
+#include "Host/Base/KPFUserActionLog.h"
 #include "Host/Features/Items/KPFItemTables.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Screens/Job/KPFItemSlaveFrames.h"
+#include "Source/Import/ControlPrice/KPFDorvaImportExcelKZJ.h"
 #include "Source/Job/KPFDorvaFBFXGridFrameExtension.h"
 
 #include <QRegularExpression>
+#include <QTime>
 
 namespace {
 
@@ -83,6 +86,10 @@ void batchGenerateNormItem(IKPFJobService& job, int tradeID)
 
 void KPFDorvaFBFXGridFrameExtension::createItemToolActions(IZKRActionContainer* actions)
 {
+    // A bidder takes the owner's control prices from a workbook.
+    if (KPFDorvaUtils::isTBFileService(m_job))
+        (m_importExcelKZJ = actions->add(actImportExcelKZJ, "导入Excel控制价文件", ":/Icons/DorvaImportExcelKZJ.png"))
+            ->setWork(this, &Extension::onImportExcelKZJ);
     if (KPFDorvaUtils::isOnly2018SeriesID(m_job))
         actions->add(actGCLMXHide, "隐藏工程量明细")->setWork(this, &Extension::onGCLMXHide);
     if (!m_job->context().settings().value(sopcOther, "BatchGenerateNormItem").toBool())
@@ -96,8 +103,20 @@ void KPFDorvaFBFXGridFrameExtension::createItemToolActions(IZKRActionContainer* 
 
 void KPFDorvaFBFXGridFrameExtension::placeItemToolActions(IZKRToolBar* toolBar)
 {
+    // The ribbon has no import group of its own, so the import stands with the region's other actions.
+    if (m_importExcelKZJ)
+        toolBar->addAction(RibbonGroup::RegionPlugin, actImportExcelKZJ);
     for (const char* action : {actGenerateCurrentTrade, actGenerateCurrentDB, actGeneratePublicTrade})
         toolBar->addAction(RibbonGroup::RegionPlugin, action, ZKRButtonKind::Small);
+}
+
+void KPFDorvaFBFXGridFrameExtension::onImportExcelKZJ()
+{
+    const QTime start = QTime::currentTime();
+    KPFDorvaImportExcelForm::executeControlPrice(m_job, uiService(), getGridFrame());
+    m_job->logOperation("导入控制价(Excel)");
+    KPFUserActionLogUtils::dologAction(start, QTime::currentTime(),
+                                       "Job|BQGroupFrame|BQModuleFrame|Master|ImportExcelKZJ");
 }
 
 void KPFDorvaFBFXGridFrameExtension::onGCLMXHide()

@@ -29,8 +29,8 @@ TEST(JobProject, RegistersTheClipboardPreparationOnlyForBQPricing)
 {
     TestProject bq{Options(NormDB::Building2006)};
     TestProject norm{Options(NormDB::Building2006).with(PricingMode::Norm)};
-    EXPECT_EQ(bq.job.plugin<IKPFJobProjectServicePlugin>().hookCount(), 29);
-    EXPECT_EQ(norm.job.plugin<IKPFJobProjectServicePlugin>().hookCount(), 28);
+    EXPECT_EQ(bq.job.plugin<IKPFJobProjectServicePlugin>().hookCount(), 31);
+    EXPECT_EQ(norm.job.plugin<IKPFJobProjectServicePlugin>().hookCount(), 30);
 }
 
 TEST(JobProject, SmallAnswersFollowTheSeries)

@@ -44,6 +44,11 @@ QString KPFBuildTree::sampleFolder()
     return inBuildTree("share/dorva/Samples");
 }
 
+QString KPFBuildTree::workbookPath(const QString& fileName)
+{
+    return inBuildTree("share/dorva/Workbooks/" + fileName);
+}
+
 void KPFBuildTree::useSettingsFolder(const QString& folder)
 {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);

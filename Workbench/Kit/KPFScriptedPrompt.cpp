@@ -32,6 +32,7 @@ KPFAnswer KPFScriptedPrompt::show(const KPFMessage& message)
 QString KPFScriptedPrompt::chooseFile(const KPFFileRequest& request)
 {
     fileSuggestions << request.suggestion;
+    fileFilters << request.filter;
     return next(m_files, "file chooser: " + request.title);
 }
 

@@ -30,8 +30,9 @@ public:
     std::function<void(const KPFMessage&)> onMessage;
 
     bool isProgressOpen() const { return m_progressDepth > 0; }
-    /// The folder or file that each file chooser started from.
+    /// The folder or file that each file chooser started from, and the filter it offered.
     QStringList fileSuggestions;
+    QStringList fileFilters;
     /// "title", then "text percent" for each update.
     QStringList progressLog;
 

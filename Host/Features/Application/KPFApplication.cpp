@@ -6,6 +6,7 @@
 #include "Host/Features/Conversion/KPFResBatchConvService.h"
 #include "Host/Features/EBid/KPFEBiddingImport.h"
 #include "Host/Features/EBid/KPFEBiddingService.h"
+#include "Host/Features/Excel/KPFImportExcelService.h"
 #include "Host/Features/Fees/KPFCostRatioCatalog.h"
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Features/Fees/KPFTemplateService.h"
@@ -78,6 +79,8 @@ void KPFApplication::startService(IKPFJobService& job)
     add<IKPFQueryFormServicePlugin>(job);
     add<IKPFReuseClipboardServicePlugin>(job);
     add<IKPFReuseHistoryDataServicePlugin>(job);
+    add<IKPFImportExcelServicePlugin>(job);
+    add<IKPFCalculationImportServicePlugin>(job);
     job.registerRegion(*serviceFacade());
     job.plugin<IKPFResourceServicePlugin>().startReportingEdits();
     job.service<IKPFTemplateService>().setUpNewJob();

@@ -15,6 +15,10 @@ class IKPFBidBDSBuildServicePlugin
                           IKPFAfterBDS2KPFTransferPlugin, IKPFAfterImportJobPlugin>
 {};
 
+/// Refuses, with a KPFException, the bytes of an e-bid file that would keep a parser busy without bound or that are
+/// not in the encoding they declare, before anything parses them.
+void checkEBiddingXmlBytes(const QByteArray& content);
+
 /// The inverse of writeEBiddingXml(). Elements that the configuration does not know are passed over. Throws a
 /// KPFException that names the line.
 KPFBDSData readEBiddingXml(const QByteArray& content, const KPFInterfaceStandard& standard);

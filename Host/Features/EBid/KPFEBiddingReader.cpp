@@ -147,3 +147,15 @@ KPFBDSData readEBiddingXml(const QByteArray& content, const KPFInterfaceStandard
 {
     return Reader(content, standard).read();
 }
+
+void checkEBiddingXmlBytes(const QByteArray& content)
+{
+    checkShape(content);
+    if (content.contains("<!DOCTYPE"))
+        throw KPFException("标书文件不能含有文档类型定义。");
+    QXmlStreamReader xml(content);
+    while (!xml.atEnd() && !xml.isStartDocument() && !xml.isStartElement())
+        xml.readNext();
+    if (xml.isStartDocument())
+        checkEncoding(content, xml.documentEncoding().toString());
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Host/Features/Excel/TVNExcelModel.h"
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Project/KPFProject.h"
 
@@ -22,26 +23,6 @@ struct KPFColMenuEntry
 };
 /// The menu owns its entries.
 using KPFColMenuEntries = QList<KPFColMenuEntry*>;
-
-/// A worksheet of market prices as the workbook reader gave it, with the identities given to its columns so far.
-class TVNExcelModel
-{
-public:
-    /// The rows of texts, and the column identities that the sheet's kind knows.
-    TVNExcelModel(QList<QStringList> rows, QStringList rules) : m_rows(std::move(rows)), m_rules(std::move(rules)) {}
-
-    int rowCount() const { return int(m_rows.size()); }
-    QString cellText(int row, int col) const { return m_rows.value(row).value(col); }
-    bool findColRule(const QString& identity) const { return m_rules.contains(identity, Qt::CaseInsensitive); }
-    void addColIdentity(int col, const QString& identity) { m_identities[col] = identity; }
-    /// Empty while the column is not recognised.
-    QString colIdentity(int col) const { return m_identities.value(col); }
-
-private:
-    QList<QStringList> m_rows;
-    QStringList m_rules;
-    QMap<int, QString> m_identities;
-};
 
 /// The list of a report's pages beside the preview.
 class KPFReportPreviewNavigator
@@ -89,6 +70,9 @@ KPF_HOOK(IKPFCustomModelAfterClipBrdImportResourcePlugin,
 KPF_HOOK(IKPFQueryNormDBMethodPlugin, doQueryNormDBMethod(int& method));
 KPF_HOOK(IKPFCustomMarketExcelMatchColPlugin,
          doCustomMarketExcelMatchCol(TVNExcelModel& sheet, int col, int rowCount, bool& matched, int sheetKind));
+/// After an Excel import has matched a sheet's columns, and again after its rows; the kind is the import's catalogue.
+KPF_HOOK(IKPFAfterMatchExcelColPlugin, afterMatchExcelCol(TVNExcelModel* sheet, int kind));
+KPF_HOOK(IKPFAfterMatchExcelRowPlugin, afterMatchExcelRow(TVNExcelModel* sheet, int kind));
 KPF_HOOK(IKPFCustomModelBeforeClipBrdImportResourcePlugin, doBeforeClipBrdImportResource(const WLXModel& clipboard));
 KPF_HOOK(IKPFIsZHDJFXNormMainMaterailByCodePlugin, doIsMainMaterialByCode(const QString& code, bool& isMain));
 KPF_HOOK(IKPFQueryRegionSyncFieldsPlugin, doQueryRegionSyncFields(QStringList& fields));
@@ -144,7 +128,8 @@ class IKPFJobProjectServicePlugin
           IKPFCustomSaveMarketExcelColInfoPlugin, IKPFCustomizeUserActivityLogPlugin,
           IKPFCustomTaxAdjustStatusBarPlugin, IKPFMainMatDisplayChangedPlugin, IKPFDealAdjustCostFactorPlugin,
           IKPFCustomRepairExtraExpenseDictPlugin, IKPFBQItemRegExprPlugin, IKPFJobConfirmationPlugin,
-          IKPFAfterCreateJobProjectEvent, IKPFBeforeOpenNormDBForOpenFilePlugin, IKPFCustomizeStatusBarInfoPlugin>
+          IKPFAfterCreateJobProjectEvent, IKPFBeforeOpenNormDBForOpenFilePlugin, IKPFCustomizeStatusBarInfoPlugin,
+          IKPFAfterMatchExcelColPlugin, IKPFAfterMatchExcelRowPlugin>
 {};
 
 // Further functions of a unit project: partial resource summaries, the tax-adjustment list, the fee-watch file.

@@ -121,10 +121,11 @@ private:
     void loadPrices()
     {
         const QString path = IKPFPrompt::current().chooseFile(
-            {KPFFileRequest::Kind::Open, "载入价格文件", {}, "价格文件(*.csv *.txt)", this});
+            {KPFFileRequest::Kind::Open, "载入价格文件", {}, "价格文件(*.csv *.txt *.xls *.xlsx *.ods)", this});
         if (path.isEmpty())
             return;
-        const WLXTable prices = KPFPriceFile::read(path);
+        const WLXTable prices = KPFPriceFile::isWorkbook(path) ? KPFPriceFile::readWorkbook(path, *getJobService())
+                                                               : KPFPriceFile::read(path);
         KPFProgressScope progress("载价");
         getJobService()->service<IKPFJobMarketPriceService>().loadPrices(prices, QFileInfo(path).completeBaseName());
     }

@@ -7,6 +7,8 @@
 #include "Source/CostRatio/Catalog/KPFDorvaCostRatioPlugins.h"
 #include "Source/CostRatio/KPFDorvaFeePlugins.h"
 #include "Source/Entry/Options/KPFDorvaOptionPlugins.h"
+#include "Source/Import/Calculation/KPFDorvaCalculationImportServicePlugin.h"
+#include "Source/Import/Excel/KPFDorvaJobImportExcelServicePlugin.h"
 #include "Source/Import/KPFDorvaBidBDSBuildServicePlugin.h"
 #include "Source/ProjectHooks/AddiCost/KPFDorvaAddiCostServicePlugin.h"
 #include "Source/ProjectHooks/BQCodes/KPFDorvaBQItemServicePlugin.h"
@@ -67,6 +69,8 @@ const std::vector<Row> kJobFeatures = {
     row<KPFDorvaQueryFormServicePlugin>,
     row<KPFDorvaReuseClipboardServicePlugin>,
     row<KPFDorvaReuseHistoryDataServicePlugin>,
+    row<KPFDorvaJobImportExcelServicePlugin>,
+    row<KPFDorvaCalculationImportServicePlugin>,
 };
 
 const std::vector<Row> kBidFeatures = {

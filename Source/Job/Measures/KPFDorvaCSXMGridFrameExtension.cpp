@@ -1,11 +1,15 @@
 #include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtension.h"
 
+#include "Host/Base/KPFUserActionLog.h"
 #include "Host/Features/Options/KPFOptionKeys.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/Measures/KPFMeasurePage.h"
+#include "Source/Import/ControlPrice/KPFDorvaImportExcelKZJ.h"
 #include "Source/Job/KPFDorvaFBFXGridFrameExtension.h"
 #include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtensionHandler.h"
 #include "Source/VerticalTransport/KPFDorvaBatchSetForms.h"
+
+#include <QTime>
 
 namespace {
 
@@ -122,6 +126,10 @@ void KPFDorvaCSXMGridFrameExtension::customizeAction(IZKRActionContainer* action
     m_overHigh = actions->find(actMeasureOverHigh);
     if (m_overHigh)
         m_overHigh->setVisible(false);
+    if (Utils::isTBFileService(m_job)) {
+        m_importExcelKZJ = actions->add(actImportExcelKZJ, "导入Excel控制价文件", ":/Icons/DorvaImportExcelKZJ.png");
+        m_importExcelKZJ->setWork(this, &KPFDorvaCSXMGridFrameExtension::onImportExcelKZJ);
+    }
     if (Utils::canExcuteOverHighAndVerticalTransport(m_job) && Utils::is2006SeriesID(m_job)) {
         m_batchOverHigh = actions->add(actBatchSetOverHighFilterType, "批量设置超高过滤类别");
         m_batchOverHigh->setWork(this, &KPFDorvaCSXMGridFrameExtension::onBatchSetAvgOverHighFilterType);
@@ -145,6 +153,18 @@ void KPFDorvaCSXMGridFrameExtension::customizeToolBar(IZKRToolBar* toolBar)
         toolBar->addMenuEntry(actMeasureOther, m_batchOverHigh->getName());
     if (m_moveNorm && Utils::isMoveNormOrMeasureVisible(m_job) && !isStandardEsti())
         toolBar->addMenuEntry(actMeasureOther, m_moveNorm->getName());
+    if (m_importExcelKZJ)
+        toolBar->addMenuEntry(actMeasureOther, m_importExcelKZJ->getName());
+}
+
+void KPFDorvaCSXMGridFrameExtension::onImportExcelKZJ()
+{
+    // The prices still go to the sub-item works: measures carry no control price of their own.
+    const QTime start = QTime::currentTime();
+    KPFDorvaImportExcelForm::executeControlPrice(m_job, uiService(), getGridFrame());
+    m_job->logOperation("导入控制价(Excel)");
+    KPFUserActionLogUtils::dologAction(start, QTime::currentTime(),
+                                       "Job|MeasureGroupFrame|MeasureModuleFrame|Master|ImportExcelKZJ");
 }
 
 void KPFDorvaCSXMGridFrameExtension::updateActionState(IZKRActionContainer* actions)

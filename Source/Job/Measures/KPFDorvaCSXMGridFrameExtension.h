@@ -37,6 +37,7 @@ private:
     void setInsertActionState(IZKRActionContainer* actions);
     void setPasteActionState(IZKRActionContainer* actions);
     void onBatchSetAvgOverHighFilterType();
+    void onImportExcelKZJ();
     /// Tells the unit project's window, under the 2018 rules, what becomes of the quick-query page.
     void tellQuickQueryTab(const QString& message) const;
 
@@ -46,6 +47,7 @@ private:
     QPointer<ZKRAction> m_overHigh;
     QPointer<ZKRAction> m_batchOverHigh;
     QPointer<ZKRAction> m_moveNorm;
+    QPointer<ZKRAction> m_importExcelKZJ;
 };
 
 /// Measure rows are copied only where no norm item prices them.

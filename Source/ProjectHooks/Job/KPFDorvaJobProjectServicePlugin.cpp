@@ -1,6 +1,7 @@
 // The job project's registration table, and its hooks that only answer a question.
 
 #include "Source/CostRatio/KPFDorvaFeePlugins.h"
+#include "Source/Import/Excel/KPFDorvaAfterMatchExcelPlugins.h"
 #include "Source/ProjectHooks/Job/KPFDorvaJobHooks.h"
 
 namespace {
@@ -312,6 +313,8 @@ void KPFDorvaJobProjectServicePlugin::doRegister()
     m_hooks.add<KPFDorvaCustomModelAfterClipBrdImportResourcePlugin>(*m_host, m_job);
     m_hooks.add<KPFDorvaQueryNormDBMethodPlugin>(*m_host, m_job);
     m_hooks.add<KPFDorvaJobCustomMarketExcelMatchColPlugin>(*m_host, m_job);
+    m_hooks.add<KPFDorvaAfterMatchExcelColPlugin>(*m_host);
+    m_hooks.add<KPFDorvaAfterMatchExcelRowPlugin>(*m_host);
     if (pricing == PricingMode::BQ)
         m_hooks.add<KPFDorvaCustomModelBeforeClipBrdImportResourcePlugin>(*m_host, m_job);
     if (pricing == PricingMode::BQ || pricing == PricingMode::Norm || Utils::is2009SeriesID(m_job))

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "Host/Engine/WLX.h"
+#include "Host/Features/Excel/TVNExcelModel.h"
+#include "Host/Features/Job/KPFJobProjectService.h"
+
+#include <QStringList>
+
+/// One entry of an import's column menu: the caption the user picks, the field that it fills and its data kind.
+struct KPFExcelColMenuEntry
+{
+    QString caption;
+    QString fieldName;
+    int kind = 2;
+};
+
+/// The menu from which the user marks what a column holds. It owns its entries.
+struct KPFExcelColMenu
+{
+    QList<KPFExcelColMenuEntry> entries;
+};
+
+/// The row kinds of an import, by row: what the recognition and the user gave each row.
+class KPFExcelRowKinds
+{
+public:
+    explicit KPFExcelRowKinds(TVNExcelModel& sheet) : m_sheet(sheet) {}
+
+    QString rowKind(int row) const { return m_sheet.rowIdentity(row); }
+    void clearRowKind(int row) { m_sheet.clearRowIdentity(row); }
+    void setRowKind(int row, const QString& kind) { m_sheet.addRowIdentity(row, kind); }
+
+private:
+    TVNExcelModel& m_sheet;
+};
+
+// The decision points of the Excel import of a unit project.
+
+/// Around the import of one sheet, and for each row that it relabels.
+class IKPFImportProcessPlugin
+{
+public:
+    virtual ~IKPFImportProcessPlugin() = default;
+    virtual void beginImport(int kind, KPFExcelRowKinds* rows, const QString& sheetName, int rowCount) = 0;
+    virtual void endImport() = 0;
+    virtual void relabelMeasureRow(int row, const TVNExcelModel* sheet) = 0;
+};
+/// Once the workbook is read, before recognition.
+KPF_HOOK(IKPFCustomExcelModelPlugin, customExcelModel(TVNExcelModel& sheet));
+
+class IKPFImportSettingPlugin
+{
+public:
+    virtual ~IKPFImportSettingPlugin() = default;
+    /// The name under which the import offers day work.
+    virtual void customizeDayWorkText(QString& text) = 0;
+    /// Takes out of the import's list of targets those that the project cannot take.
+    virtual void removeMeasureEntries(int kind, QStringList& entries) = 0;
+};
+
+KPF_HOOK(IKPFCustomQuantityExprPlugin, customQuantityExpr(WLXRecord record, QString fieldName, bool& changed));
+KPF_HOOK(IKPFCustomMainMaterialAfterInitColMenu,
+         afterInitColMenu(KPFExcelColMenu* menu, bool& forOwnerSuppliedMaterials));
+/// Whether a sheet, by the first text of its first row and its name, is the unit-price analysis.
+KPF_HOOK(IKPFQueryCustomZHDJFXPlugin,
+         queryCustomZHDJFX(const TVNExcelModel* sheet, QString firstText, QString secondText, bool& isAnalysisSheet));
+KPF_HOOK(IKPFCustomImportExcelResFieldPlugin, customResField(WLXRecord& target, WLXRecord& source));
+KPF_HOOK(IKPFCustomImportExcelPartACodePlugin, customPartACodeCaption(const TVNExcelModel* sheet, QString& caption));
+KPF_HOOK(IKPFCustomImportExcelMatchKeywordsPlugin, customMatchKeywords(QStringList& keywords));
+
+class IKPFImportExcelServicePlugin
+    : public KPFHookLists<IKPFImportProcessPlugin, IKPFCustomExcelModelPlugin, IKPFImportSettingPlugin,
+                          IKPFCustomQuantityExprPlugin, IKPFCustomMainMaterialAfterInitColMenu,
+                          IKPFQueryCustomZHDJFXPlugin, IKPFCustomImportExcelResFieldPlugin,
+                          IKPFCustomImportExcelPartACodePlugin, IKPFCustomImportExcelMatchKeywordsPlugin>
+{};
+
+// The quantity-calculation import.
+
+/// The databases of a calculation model: the BQ items and norm items of a BQ estimate, and the norm items of a norm
+/// estimate.
+inline constexpr char c_sdbnKPF[] = "KPF";
+inline constexpr char c_sdbnHJX[] = "HJX";
+inline constexpr char c_spfnIsMeasureItem[] = "IsMeasureItem";
+
+class IKPFAfterTransBQItemToKPFPlugin
+{
+public:
+    virtual ~IKPFAfterTransBQItemToKPFPlugin() = default;
+    /// False stops the transfer.
+    virtual bool afterTransBQItemToKPF(WLXRecord bqItem) = 0;
+};
+KPF_HOOK(IKPFAfterLoadQEMOModelPlugin, afterLoadQEMOModel(WLXModel model));
+
+class IKPFCalculationImportServicePlugin
+    : public KPFHookLists<IKPFAfterTransBQItemToKPFPlugin, IKPFAfterLoadQEMOModelPlugin>
+{};

@@ -1,0 +1,528 @@
+// The one place that knows which library reads a workbook: liborcus for the zipped and XML formats, FreeXL for the
+// binary one. Both fill the same sheets, so nothing above can tell them apart.
+
+#include "Host/Base/KPFException.h"
+#include "Host/Base/KPFFiles.h"
+#include "Host/Features/Excel/TVNExcelModel.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+
+#include <freexl.h>
+#include <orcus/format_detection.hpp>
+#include <orcus/orcus_ods.hpp>
+#include <orcus/orcus_xls_xml.hpp>
+#include <orcus/orcus_xlsx.hpp>
+#include <orcus/spreadsheet/import_interface.hpp>
+
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+namespace iface = orcus::spreadsheet::iface;
+using orcus::spreadsheet::col_t;
+using orcus::spreadsheet::row_t;
+
+QString fileLabel(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
+
+/// A number as the sheet shows it without a format of its own: whole numbers without a point, others without the
+/// binary noise of the last digits.
+QString numberText(double value)
+{
+    if (std::floor(value) == value && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
+    return QString::number(value, 'g', 15);
+}
+
+TVNExcelCell numberCell(double value)
+{
+    return {numberText(value), value};
+}
+
+/// What a workbook may hold, so that a small hostile file cannot fill the memory: the file itself, what its zipped
+/// parts unpack to (the reader unpacks each part whole), and the cells that its sheets keep, counted as the model
+/// stores them: a row reaches as far as its last cell.
+constexpr qint64 kMostWorkbookBytes = qint64(256) << 20;
+constexpr quint64 kMostUnzippedBytes = quint64(512) << 20;
+constexpr qint64 kMostCells = 5'000'000;
+constexpr int kMaxExcelCols = 16384;
+
+/// The cells that the sheets of one workbook may still keep.
+struct CellBudget
+{
+    QString file;
+    qint64 left = kMostCells;
+};
+
+/// Collects one sheet. Rows past the limit are only counted, so that a sheet filled to its last row costs no memory.
+class SheetBuilder
+{
+public:
+    SheetBuilder(const QString& name, CellBudget& budget) : model(name), m_budget(&budget) {}
+
+    void set(row_t row, col_t col, TVNExcelCell cell)
+    {
+        if (row < 0 || col < 0 || col >= kMaxExcelCols)
+            return;
+        if (row >= kMaxExcelRows) {
+            lastRow = std::max<qint64>(lastRow, row);
+            return;
+        }
+        if (cell.text.isEmpty() && !cell.number)
+            return;
+        const qint64 grows = std::max(0, int(col) + 1 - model.rowLength(int(row)));
+        if (grows > m_budget->left)
+            throw KPFException(QString("工作簿%1的工作表“%2”单元格过多，超过了可导入的%3个。")
+                                   .arg(m_budget->file, model.getSheetName())
+                                   .arg(kMostCells));
+        m_budget->left -= grows;
+        model.setCell(int(row), int(col), std::move(cell));
+    }
+
+    TVNExcelModel model;
+    qint64 lastRow = -1;
+
+private:
+    CellBudget* m_budget;
+};
+
+class Strings final : public iface::import_shared_strings
+{
+public:
+    size_t append(std::string_view s) override
+    {
+        texts.push_back(QString::fromUtf8(s.data(), int(s.size())));
+        return texts.size() - 1;
+    }
+    size_t add(std::string_view s) override { return append(s); }
+    void set_segment_font(size_t) override {}
+    void set_segment_bold(bool) override {}
+    void set_segment_italic(bool) override {}
+    void set_segment_font_name(std::string_view) override {}
+    void set_segment_font_size(double) override {}
+    void set_segment_font_color(orcus::spreadsheet::color_elem_t, orcus::spreadsheet::color_elem_t,
+                                orcus::spreadsheet::color_elem_t, orcus::spreadsheet::color_elem_t) override
+    {
+    }
+    void append_segment(std::string_view s) override { m_segments += QString::fromUtf8(s.data(), int(s.size())); }
+    size_t commit_segments() override
+    {
+        texts.push_back(std::exchange(m_segments, {}));
+        return texts.size() - 1;
+    }
+
+    /// The text of a cell: in an OpenDocument file each paragraph of a cell comes as a string of its own, added just
+    /// before the cell, and the cell names only the last one.
+    QString cellText(size_t index)
+    {
+        if (index >= texts.size())
+            return {};
+        if (!joinsParagraphs || index < m_nextOfCell)
+            return texts[index];
+        QStringList paragraphs;
+        for (size_t next = m_nextOfCell; next <= index; ++next)
+            paragraphs << texts[next];
+        m_nextOfCell = index + 1;
+        return paragraphs.join('\n');
+    }
+
+    /// A cell of another kind shows its value as paragraphs too, which belong to no text cell.
+    void skipParagraphs() { m_nextOfCell = texts.size(); }
+
+    std::vector<QString> texts;
+    bool joinsParagraphs = false;
+
+private:
+    QString m_segments;
+    size_t m_nextOfCell = 0;
+};
+
+class Sheet;
+
+/// Keeps the cached result of a formula, which is what the sheet shows.
+class Formula final : public iface::import_formula
+{
+public:
+    Formula(SheetBuilder& sheet, Strings& strings) : m_sheet(sheet), m_strings(strings) {}
+
+    void set_position(row_t row, col_t col) override
+    {
+        m_row = row;
+        m_col = col;
+        m_cell = {};
+    }
+    void set_formula(orcus::spreadsheet::formula_grammar_t, std::string_view) override {}
+    void set_shared_formula_index(size_t) override {}
+    void set_result_string(std::string_view value) override
+    {
+        m_cell = {QString::fromUtf8(value.data(), int(value.size())), {}};
+    }
+    void set_result_value(double value) override { m_cell = numberCell(value); }
+    void set_result_bool(bool value) override { m_cell = {value ? "TRUE" : "FALSE", {}}; }
+    void set_result_empty() override { m_cell = {}; }
+    void commit() override
+    {
+        m_strings.skipParagraphs();
+        m_sheet.set(m_row, m_col, m_cell);
+    }
+
+private:
+    SheetBuilder& m_sheet;
+    Strings& m_strings;
+    row_t m_row = 0;
+    col_t m_col = 0;
+    TVNExcelCell m_cell;
+};
+
+class Properties final : public iface::import_sheet_properties
+{
+public:
+    explicit Properties(SheetBuilder& sheet) : m_sheet(sheet) {}
+
+    void set_column_width(col_t, double, orcus::length_unit_t) override {}
+    void set_column_hidden(col_t, bool) override {}
+    void set_row_height(row_t, double, orcus::length_unit_t) override {}
+    void set_row_hidden(row_t, bool) override {}
+    void set_merge_cell_range(const orcus::spreadsheet::range_t& range) override
+    {
+        m_sheet.model.addMergedRange({range.first.row, range.first.column, range.last.row, range.last.column});
+    }
+
+private:
+    SheetBuilder& m_sheet;
+};
+
+class Sheet final : public iface::import_sheet
+{
+public:
+    Sheet(const QString& name, Strings& strings, CellBudget& budget) : builder(name, budget), m_strings(strings) {}
+
+    iface::import_sheet_properties* get_sheet_properties() override { return &m_properties; }
+    iface::import_formula* get_formula() override { return &m_formula; }
+
+    void set_auto(row_t row, col_t col, std::string_view s) override
+    {
+        const QString text = QString::fromUtf8(s.data(), int(s.size()));
+        bool isNumber = false;
+        const double value = text.toDouble(&isNumber);
+        m_strings.skipParagraphs();
+        builder.set(row, col, isNumber ? TVNExcelCell{text, value} : TVNExcelCell{text, {}});
+    }
+    void set_string(row_t row, col_t col, orcus::spreadsheet::string_id_t index) override
+    {
+        builder.set(row, col, {m_strings.cellText(index), {}});
+    }
+    void set_value(row_t row, col_t col, double value) override
+    {
+        m_strings.skipParagraphs();
+        builder.set(row, col, numberCell(value));
+    }
+    void set_bool(row_t row, col_t col, bool value) override
+    {
+        m_strings.skipParagraphs();
+        builder.set(row, col, {value ? "TRUE" : "FALSE", {}});
+    }
+    void set_date_time(row_t row, col_t col, int year, int month, int day, int hour, int minute, double second) override
+    {
+        m_strings.skipParagraphs();
+        QString text = QDate(year, month, day).toString("yyyy-MM-dd");
+        if (hour || minute || second)
+            text += QString(" %1:%2:%3")
+                        .arg(hour, 2, 10, QChar('0'))
+                        .arg(minute, 2, 10, QChar('0'))
+                        .arg(int(second), 2, 10, QChar('0'));
+        builder.set(row, col, {text, {}});
+    }
+    void set_format(row_t, col_t, size_t) override {}
+    void set_format(row_t, col_t, row_t, col_t, size_t) override {}
+    void fill_down_cells(row_t row, col_t col, row_t size) override
+    {
+        const TVNExcelCell* source = builder.model.cell(int(row), int(col));
+        for (row_t next = row + 1; source && next <= row + size; ++next)
+            builder.set(next, col, *builder.model.cell(int(row), int(col)));
+    }
+    orcus::spreadsheet::range_size_t get_sheet_size() const override { return {1048576, 16384}; }
+
+    SheetBuilder builder;
+
+private:
+    Strings& m_strings;
+    Properties m_properties{builder};
+    Formula m_formula{builder, m_strings};
+};
+
+/// Reads the cell addresses of the file, such as "B5", "$A$1" or "A1:J1".
+class References final : public iface::import_reference_resolver
+{
+public:
+    orcus::spreadsheet::src_address_t resolve_address(std::string_view address) override
+    {
+        const std::string_view local = address.substr(address.find_last_of(".!") + 1);
+        orcus::spreadsheet::src_address_t result{0, 0, 0};
+        size_t at = 0;
+        int col = 0;
+        for (; at < local.size() && (local[at] == '$' || std::isalpha(static_cast<unsigned char>(local[at]))); ++at) {
+            if (local[at] != '$')
+                col = col * 26 + (std::toupper(static_cast<unsigned char>(local[at])) - 'A' + 1);
+            if (col > kMaxExcelCols)
+                throw std::invalid_argument("bad cell address " + std::string(address));
+        }
+        int row = 0;
+        for (; at < local.size(); ++at) {
+            if (local[at] == '$')
+                continue;
+            if (!std::isdigit(static_cast<unsigned char>(local[at])))
+                throw std::invalid_argument("bad cell address " + std::string(address));
+            row = row * 10 + (local[at] - '0');
+            if (row > kMaxExcelRows + 1)
+                throw std::invalid_argument("bad cell address " + std::string(address));
+        }
+        if (col == 0 || row == 0)
+            throw std::invalid_argument("bad cell address " + std::string(address));
+        result.row = row - 1;
+        result.column = col - 1;
+        return result;
+    }
+    orcus::spreadsheet::src_range_t resolve_range(std::string_view range) override
+    {
+        const size_t colon = range.find(':');
+        if (colon == std::string_view::npos) {
+            const auto single = resolve_address(range);
+            return {single, single};
+        }
+        return {resolve_address(range.substr(0, colon)), resolve_address(range.substr(colon + 1))};
+    }
+};
+
+class Factory final : public iface::import_factory
+{
+public:
+    iface::import_reference_resolver* get_reference_resolver(orcus::spreadsheet::formula_ref_context_t) override
+    {
+        return &m_references;
+    }
+    Factory(bool joinsParagraphs, CellBudget& budget) : m_budget(budget)
+    {
+        m_strings.joinsParagraphs = joinsParagraphs;
+    }
+
+    iface::import_shared_strings* get_shared_strings() override { return &m_strings; }
+    iface::import_sheet* append_sheet(orcus::spreadsheet::sheet_t, std::string_view name) override
+    {
+        sheets.push_back(
+            std::make_unique<Sheet>(QString::fromUtf8(name.data(), int(name.size())), m_strings, m_budget));
+        return sheets.back().get();
+    }
+    iface::import_sheet* get_sheet(std::string_view name) override
+    {
+        const QString wanted = QString::fromUtf8(name.data(), int(name.size()));
+        for (const auto& sheet : sheets) {
+            if (sheet->builder.model.getSheetName() == wanted)
+                return sheet.get();
+        }
+        return nullptr;
+    }
+    iface::import_sheet* get_sheet(orcus::spreadsheet::sheet_t index) override
+    {
+        return index >= 0 && size_t(index) < sheets.size() ? sheets[index].get() : nullptr;
+    }
+    void finalize() override {}
+
+    std::vector<std::unique_ptr<Sheet>> sheets;
+
+private:
+    Strings m_strings;
+    References m_references;
+    CellBudget& m_budget;
+};
+
+std::vector<SheetBuilder> readWithOrcus(const QString& path, const QByteArray& content, orcus::format_t format)
+{
+    CellBudget budget{fileLabel(path)};
+    Factory factory(format == orcus::format_t::ods, budget);
+    std::unique_ptr<orcus::iface::import_filter> filter;
+    switch (format) {
+    case orcus::format_t::xlsx:
+        filter = std::make_unique<orcus::orcus_xlsx>(&factory);
+        break;
+    case orcus::format_t::ods:
+        filter = std::make_unique<orcus::orcus_ods>(&factory);
+        break;
+    default:
+        filter = std::make_unique<orcus::orcus_xls_xml>(&factory);
+        break;
+    }
+    try {
+        filter->read_stream(std::string_view(content.constData(), size_t(content.size())));
+    } catch (const KPFException&) {
+        throw;
+    } catch (const std::exception& failure) {
+        throw KPFException(QString("工作簿%1已损坏或不完整，无法读取（%2）。").arg(fileLabel(path), failure.what()));
+    }
+    std::vector<SheetBuilder> result;
+    for (auto& sheet : factory.sheets)
+        result.push_back(std::move(sheet->builder));
+    return result;
+}
+
+std::vector<SheetBuilder> readWithFreeXL(const QString& path)
+{
+    const void* handle = nullptr;
+    const QByteArray local = QFile::encodeName(path);
+    if (freexl_open(local.constData(), &handle) != FREEXL_OK) {
+        if (handle)
+            freexl_close(handle);
+        throw KPFException(QString("工作簿%1已损坏或不完整，无法读取。").arg(fileLabel(path)));
+    }
+    const std::unique_ptr<const void, int (*)(const void*)> closer(handle, freexl_close);
+    unsigned int value = 0;
+    if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &value) == FREEXL_OK && value == FREEXL_BIFF_OBFUSCATED)
+        throw KPFException(QString("工作簿%1已加密，请先在表格软件中取消密码再导入。").arg(fileLabel(path)));
+    unsigned int sheetCount = 0;
+    freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount);
+    CellBudget budget{fileLabel(path)};
+    std::vector<SheetBuilder> result;
+    for (unsigned short index = 0; index < sheetCount; ++index) {
+        const char* name = nullptr;
+        unsigned int rows = 0;
+        unsigned short cols = 0;
+        if (freexl_get_worksheet_name(handle, index, &name) != FREEXL_OK ||
+            freexl_select_active_worksheet(handle, index) != FREEXL_OK ||
+            freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
+            throw KPFException(QString("工作簿%1已损坏或不完整，无法读取。").arg(fileLabel(path)));
+        SheetBuilder sheet(QString::fromUtf8(name), budget);
+        if (rows > unsigned(kMaxExcelRows)) {
+            sheet.lastRow = rows - 1;
+            rows = 0;
+        }
+        for (unsigned int row = 0; row < rows; ++row) {
+            for (unsigned short col = 0; col < cols; ++col) {
+                FreeXL_CellValue cell;
+                if (freexl_get_cell_value(handle, row, col, &cell) != FREEXL_OK)
+                    continue;
+                switch (cell.type) {
+                case FREEXL_CELL_INT:
+                    sheet.set(row, col, numberCell(cell.value.int_value));
+                    break;
+                case FREEXL_CELL_DOUBLE:
+                    sheet.set(row, col, numberCell(cell.value.double_value));
+                    break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME:
+                case FREEXL_CELL_TIME:
+                    sheet.set(row, col, {QString::fromUtf8(cell.value.text_value), {}});
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        result.push_back(std::move(sheet));
+    }
+    return result;
+}
+
+/// What the parts of a zipped file say they unpack to, by its central directory; 0 when the file has none that can be
+/// read, which leaves the damage to the reader.
+quint64 unzippedSize(const QByteArray& content)
+{
+    const auto number = [&content](qint64 at, int bytes) {
+        quint64 value = 0;
+        for (int byte = bytes - 1; byte >= 0; --byte)
+            value = value << 8 | quint8(content[int(at + byte)]);
+        return value;
+    };
+    constexpr qint64 kEndRecord = 22;
+    qint64 end = content.size() - kEndRecord;
+    // The end record may be followed by a comment of up to 65535 bytes.
+    for (const qint64 first = std::max<qint64>(0, end - 0xFFFF); end >= first && number(end, 4) != 0x06054b50; --end)
+        ;
+    if (end < 0 || number(end, 4) != 0x06054b50)
+        return 0;
+    quint64 total = 0;
+    qint64 at = qint64(number(end + 16, 4));
+    for (quint64 entry = number(end + 10, 2); entry > 0; --entry) {
+        constexpr qint64 kEntryHeader = 46;
+        if (at + kEntryHeader > end || number(at, 4) != 0x02014b50)
+            break;
+        const quint64 size = number(at + 24, 4);
+        // The mark of a size too large for the field.
+        if (size == 0xFFFFFFFF)
+            return std::numeric_limits<quint64>::max();
+        total += size;
+        at += kEntryHeader + qint64(number(at + 28, 2) + number(at + 30, 2) + number(at + 32, 2));
+    }
+    return total;
+}
+
+bool isCompoundFile(const QByteArray& content)
+{
+    return content.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"));
+}
+
+/// A zipped workbook with a password is stored as a compound file that holds only the encrypted package.
+bool isEncryptedPackage(const QByteArray& content)
+{
+    static const QByteArray name = QByteArray::fromRawData("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32);
+    return content.contains(name);
+}
+
+} // namespace
+
+TVNExcelWorkbook readExcelWorkbook(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        throw KPFException(QString("找不到工作簿%1。").arg(path));
+    if (QFileInfo(path).size() > kMostWorkbookBytes)
+        throw KPFException(QString("工作簿%1大于%2 MB，无法导入。").arg(fileLabel(path)).arg(kMostWorkbookBytes >> 20));
+    const QByteArray content = readFile(path);
+    if (content.isEmpty())
+        throw KPFException(QString("工作簿%1是空文件，没有可导入的工作表。").arg(fileLabel(path)));
+
+    std::vector<SheetBuilder> sheets;
+    if (isCompoundFile(content)) {
+        if (isEncryptedPackage(content))
+            throw KPFException(QString("工作簿%1已加密，请先在表格软件中取消密码再导入。").arg(fileLabel(path)));
+        sheets = readWithFreeXL(path);
+    } else {
+        orcus::format_t format = orcus::format_t::unknown;
+        try {
+            format = orcus::detect(reinterpret_cast<const unsigned char*>(content.constData()), size_t(content.size()));
+        } catch (const std::exception&) {
+        }
+        if (format != orcus::format_t::xlsx && format != orcus::format_t::ods && format != orcus::format_t::xls_xml) {
+            if (content.startsWith("PK"))
+                throw KPFException(QString("工作簿%1已损坏或不完整，无法读取。").arg(fileLabel(path)));
+            throw KPFException(
+                QString("%1不是Excel工作簿，请选择.xls、.xlsx、.ods或XML表格文件。").arg(fileLabel(path)));
+        }
+        if (format != orcus::format_t::xls_xml && unzippedSize(content) > kMostUnzippedBytes)
+            throw KPFException(
+                QString("工作簿%1解压后大于%2 MB，无法导入。").arg(fileLabel(path)).arg(kMostUnzippedBytes >> 20));
+        sheets = readWithOrcus(path, content, format);
+    }
+
+    TVNExcelWorkbook workbook{path, {}};
+    bool hasCells = false;
+    for (SheetBuilder& sheet : sheets) {
+        if (sheet.lastRow >= 0)
+            throw KPFException(QString("工作簿%1的工作表“%2”有%3行，超过了可导入的%4行。")
+                                   .arg(fileLabel(path), sheet.model.getSheetName())
+                                   .arg(sheet.lastRow + 1)
+                                   .arg(kMaxExcelRows));
+        hasCells = hasCells || sheet.model.rowCount() > 0;
+        workbook.sheets.push_back(std::move(sheet.model));
+    }
+    if (!hasCells)
+        throw KPFException(QString("工作簿%1中没有任何数据。").arg(fileLabel(path)));
+    return workbook;
+}

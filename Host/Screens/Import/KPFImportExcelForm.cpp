@@ -1,0 +1,343 @@
+#include "Host/Screens/Import/KPFImportExcelForm.h"
+
+#include "Host/Base/KPFException.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+/// The rows that a page shows; the import takes every row all the same.
+constexpr int kShownRows = 500;
+constexpr int kWidestColumn = 240;
+
+} // namespace
+
+KPFImportExcelFrame::KPFImportExcelFrame(IKPFService* service, KPFImportCatalogType type, IZKRUIService* uiService,
+                                         QWidget* parent, void* /*reserved*/, void* /*options*/)
+    : m_service(service), m_type(type)
+{
+    setParent(parent);
+    Q_UNUSED(uiService)
+}
+
+KPFImportExcelFrame::~KPFImportExcelFrame() = default;
+
+void KPFImportExcelFrame::initialize()
+{
+    auto* layout = qobject_cast<QBoxLayout*>(this->layout());
+    if (!layout)
+        layout = new QVBoxLayout(this);
+    m_hint = new QLabel("点击列头可重新指定该列的内容，点击行头可重新指定该行的类型。");
+    layout->addWidget(m_hint);
+    auto* buttons = new QHBoxLayout;
+    auto* again = new QPushButton("重新识别");
+    connect(again, &QPushButton::clicked, this, &KPFImportExcelFrame::recognize);
+    buttons->addWidget(again);
+    if (isNeedClearAction()) {
+        m_clear = new QPushButton("清除标记");
+        connect(m_clear, &QPushButton::clicked, this, &KPFImportExcelFrame::clearMarks);
+        buttons->addWidget(m_clear);
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    m_grid = new QTableWidget;
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &KPFImportExcelFrame::chooseColumnMark);
+    connect(m_grid->verticalHeader(), &QHeaderView::sectionClicked, this, &KPFImportExcelFrame::chooseRowMark);
+    layout->addWidget(m_grid);
+    m_controller = createImportExcelController();
+}
+
+KPFImportExcelController* KPFImportExcelFrame::createImportExcelController()
+{
+    return new KPFImportExcelController(m_service, m_type, &IKPFPrompt::current(), this, this, this);
+}
+
+QStringList KPFImportExcelFrame::getFieldNames()
+{
+    return {pfnCode, pfnDescription, pfnSpec, pfnUnit, pfnQuantity};
+}
+
+void KPFImportExcelFrame::setSheet(TVNExcelModel* sheet)
+{
+    m_sheet = sheet;
+    if (m_controller && m_controller->colMenus().isEmpty())
+        m_controller->initColumnMenus(sheet);
+    recognize();
+}
+
+void KPFImportExcelFrame::recognize()
+{
+    if (!m_sheet || !m_controller)
+        return;
+    m_controller->recognize(*m_sheet);
+    refresh();
+}
+
+void KPFImportExcelFrame::markColumn(int col, const QString& caption)
+{
+    if (!m_sheet)
+        return;
+    if (caption.isEmpty()) {
+        TVNExcelModel marked(*m_sheet);
+        m_sheet->clearColRules();
+        for (int index = 0; index < marked.colRuleCount(); ++index) {
+            const TVNColRule& rule = marked.colRule(index);
+            if (rule.matchCol != col)
+                m_sheet->addColIdentity(rule.matchCol, rule.identity, rule.matchRow);
+        }
+    } else {
+        // A field comes from one column: the column that had it gives it up.
+        for (int other = m_sheet->matchCol(caption); other >= 0 && other != col; other = m_sheet->matchCol(caption))
+            markColumn(other, {});
+        m_sheet->addColIdentity(col, caption);
+    }
+    refresh();
+}
+
+void KPFImportExcelFrame::markRow(int row, const QString& kind)
+{
+    if (!m_sheet)
+        return;
+    m_sheet->addRowIdentity(row, kind);
+    refresh();
+}
+
+void KPFImportExcelFrame::clearMarks()
+{
+    if (!m_sheet)
+        return;
+    m_sheet->clearColRules();
+    for (int row = 0; row < m_sheet->rowCount(); ++row)
+        m_sheet->clearRowIdentity(row);
+    refresh();
+}
+
+bool KPFImportExcelFrame::importSheet()
+{
+    if (!m_sheet || !m_controller)
+        return false;
+    KPFImportFromExcelTableController table(*m_sheet, m_controller->colMenus());
+    return m_controller->executeImport(&table, false);
+}
+
+void KPFImportExcelFrame::refresh()
+{
+    if (!m_grid || !m_sheet)
+        return;
+    const int rows = std::min(kShownRows, m_sheet->rowCount());
+    m_grid->clear();
+    m_grid->clearSpans();
+    m_grid->setRowCount(rows);
+    m_grid->setColumnCount(m_sheet->colCount());
+    for (int col = 0; col < m_sheet->colCount(); ++col) {
+        const QString identity = m_sheet->colIdentity(col);
+        m_grid->setHorizontalHeaderItem(col,
+                                        new QTableWidgetItem(identity.isEmpty() ? QString("（未识别）") : identity));
+    }
+    for (int row = 0; row < rows; ++row) {
+        const QString kind = m_sheet->rowIdentity(row);
+        m_grid->setVerticalHeaderItem(row, new QTableWidgetItem(QString("%1 %2").arg(row + 1).arg(kind)));
+        // Only cells that hold something get an item: a sheet may reach far to the right in a few rows.
+        for (int col = 0; col < m_sheet->rowLength(row); ++col) {
+            if (const QString text = m_sheet->asString(row, col); !text.isEmpty())
+                m_grid->setItem(row, col, new QTableWidgetItem(QString(text).replace('\n', ' ')));
+        }
+    }
+    // A title spans the sheet as in the workbook, and does not widen its first column.
+    for (const TVNExcelRange& range : m_sheet->mergedRanges()) {
+        if (range.firstRow < rows && (range.lastRow > range.firstRow || range.lastCol > range.firstCol))
+            m_grid->setSpan(range.firstRow, range.firstCol, range.lastRow - range.firstRow + 1,
+                            range.lastCol - range.firstCol + 1);
+    }
+    m_grid->resizeColumnsToContents();
+    for (int col = 0; col < m_grid->columnCount(); ++col)
+        m_grid->setColumnWidth(col, std::min(m_grid->columnWidth(col), kWidestColumn));
+}
+
+void KPFImportExcelFrame::chooseColumnMark(int col)
+{
+    QMenu menu;
+    for (const KPFExcelColMenuEntry& entry : m_controller->colMenus())
+        menu.addAction(entry.caption);
+    menu.addSeparator();
+    QAction* none = menu.addAction("不导入");
+    if (QAction* chosen = menu.exec(QCursor::pos()))
+        markColumn(col, chosen == none ? QString() : chosen->text());
+}
+
+void KPFImportExcelFrame::chooseRowMark(int row)
+{
+    QStringList kinds;
+    m_controller->rowTypeNames({}, kinds);
+    QMenu menu;
+    for (const QString& kind : kinds)
+        menu.addAction(kind);
+    if (QAction* chosen = menu.exec(QCursor::pos()))
+        markRow(row, chosen->text());
+}
+
+KPFImportExcelForm::KPFImportExcelForm(IKPFService* service, KPFImportCatalogType type, const QString& /*text*/,
+                                       IZKRUIService* uiService, QWidget* parent, QString& resultPath,
+                                       QString& resultSheets, bool /*flag*/)
+    : ZKRDialog(parent, uiService), m_service(service), m_type(type), m_resultPath(resultPath),
+      m_resultSheets(resultSheets)
+{
+    setWindowTitle("导入Excel");
+    resize(1000, 600);
+}
+
+KPFImportExcelForm::~KPFImportExcelForm() = default;
+
+bool KPFImportExcelForm::execute(IKPFService* service, KPFImportCatalogType type, const QString& text,
+                                 IZKRUIService* uiService, QWidget* parent, QString& resultPath, QString& resultSheets)
+{
+    KPFImportExcelForm form(service, type, text, uiService, parent, resultPath, resultSheets, false);
+    form.init();
+    if (!form.on_Excel_Clicked())
+        return false;
+    return KPFCustomTitleDialog::run(form, parent);
+}
+
+void KPFImportExcelForm::init()
+{
+    auto* body = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel("选择要导入的工作表："));
+    m_sheets = new QListWidget;
+    m_sheets->setMaximumWidth(240);
+    connect(m_sheets, &QListWidget::currentRowChanged, this, &KPFImportExcelForm::showSheet);
+    left->addWidget(m_sheets);
+    m_help = new QLabel("先勾选工作表，再核对每列和每行的识别结果，然后点击确定导入。");
+    m_help->setWordWrap(true);
+    left->addWidget(m_help);
+    body->addLayout(left);
+    m_tabs = new QTabWidget;
+    body->addWidget(m_tabs, 1);
+    mainLayout()->insertLayout(0, body);
+    if (needOperationDescription()) {
+        m_description = new QLabel("导入的清单将追加在分部分项的末尾。");
+        mainLayout()->insertWidget(1, m_description);
+    }
+
+    bool created = false;
+    createImportExcelFrameOfSubProduct(created);
+    if (!created && getJobService()) {
+        auto* frame = new KPFImportExcelFrame(m_service, m_type, uiService(), this);
+        m_pages[0] = {"分部分项", frame};
+        frame->initialize();
+    }
+    for (const auto& page : std::as_const(m_pages))
+        m_tabs->addTab(page.second, page.first);
+}
+
+void KPFImportExcelForm::createImportExcelFrameOfSubProduct(bool& /*created*/) {}
+
+void KPFImportExcelForm::hideHelpAndGuid()
+{
+    if (m_help)
+        m_help->hide();
+    if (m_description)
+        m_description->hide();
+}
+
+bool KPFImportExcelForm::on_Excel_Clicked()
+{
+    KPFFileRequest request;
+    request.title = "选择Excel文件";
+    request.filter = "Excel工作簿 (*.xls *.xlsx *.ods *.xml)";
+    request.parent = this;
+    const QString path = IKPFPrompt::current().chooseFile(request);
+    if (path.isEmpty())
+        return false;
+    try {
+        m_workbook = readExcelWorkbook(path);
+    } catch (const KPFException& failure) {
+        error(failure.message());
+        return false;
+    }
+    m_resultPath = path;
+    m_sheets->clear();
+    for (const TVNExcelModel& sheet : m_workbook.sheets) {
+        auto* item = new QListWidgetItem(sheet.getSheetName(), m_sheets);
+        item->setCheckState(m_sheets->count() == 1 ? Qt::Checked : Qt::Unchecked);
+        // The unit-price analysis explains the prices of a BQ list; the region tells it by its titles.
+        bool isAnalysis = false;
+        if (IKPFJobService* job = getJobService()) {
+            const int col = sheet.firstUsedCol(0);
+            job->plugin<IKPFImportExcelServicePlugin>().call(
+                &IKPFQueryCustomZHDJFXPlugin::queryCustomZHDJFX, &sheet,
+                col < 0 ? QString() : sheet.asString(0, col).remove("\r\n"), sheet.getSheetName(), isAnalysis);
+        }
+        if (isAnalysis)
+            item->setToolTip("综合单价分析表");
+    }
+    m_sheets->setCurrentRow(0);
+    return true;
+}
+
+void KPFImportExcelForm::chooseSheets(const QStringList& names)
+{
+    int first = -1;
+    for (int index = 0; index < m_sheets->count(); ++index) {
+        const bool chosen = names.contains(m_sheets->item(index)->text());
+        m_sheets->item(index)->setCheckState(chosen ? Qt::Checked : Qt::Unchecked);
+        if (chosen && first < 0)
+            first = index;
+    }
+    if (first >= 0)
+        m_sheets->setCurrentRow(first);
+}
+
+KPFImportExcelFrame* KPFImportExcelForm::currentFrame() const
+{
+    return m_tabs ? qobject_cast<KPFImportExcelFrame*>(m_tabs->currentWidget()) : nullptr;
+}
+
+void KPFImportExcelForm::showSheet(int index)
+{
+    if (KPFImportExcelFrame* frame = currentFrame(); frame && index >= 0 && size_t(index) < m_workbook.sheets.size())
+        frame->setSheet(&m_workbook.sheets[index]);
+}
+
+QStringList KPFImportExcelForm::checkedSheets() const
+{
+    QStringList names;
+    for (int index = 0; index < m_sheets->count(); ++index) {
+        if (m_sheets->item(index)->checkState() == Qt::Checked)
+            names << m_sheets->item(index)->text();
+    }
+    return names;
+}
+
+void KPFImportExcelForm::accept()
+{
+    KPFImportExcelFrame* frame = currentFrame();
+    const QStringList names = checkedSheets();
+    if (!frame || names.isEmpty()) {
+        tip("请至少勾选一个工作表。");
+        return;
+    }
+    const int shown = m_sheets->currentRow();
+    for (int index = 0; index < m_sheets->count(); ++index) {
+        if (m_sheets->item(index)->checkState() != Qt::Checked)
+            continue;
+        // A sheet the user has not looked at is imported as it was recognised.
+        if (frame->sheet() != &m_workbook.sheets[index])
+            frame->setSheet(&m_workbook.sheets[index]);
+        if (!frame->importSheet()) {
+            showSheet(shown);
+            return;
+        }
+    }
+    m_resultSheets = names.join(',');
+    ZKRDialog::accept();
+}

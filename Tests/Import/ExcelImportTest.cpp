@@ -1,0 +1,94 @@
+#include "Host/Features/Items/KPFItemTables.h"
+#include "Host/Screens/Import/KPFImportExcelForm.h"
+#include "Tests/Support/TestProject.h"
+
+#include <QListWidget>
+
+namespace {
+
+/// An empty unit project, and the user at the import dialog.
+struct ExcelImport : TestProject
+{
+    ExcelImport() : TestProject(Options(NormDB::Building2018)) {}
+
+    /// Opens the workbook in the dialog and presses OK; what the user was told.
+    QStringList import(const QString& file)
+    {
+        IKPFJobUIService ui(job);
+        QString path, sheets;
+        KPFImportExcelForm form(&job, KPFImportCatalogType::BQList, {}, &ui, nullptr, path, sheets, false);
+        form.init();
+        prompt.willChooseFile(KPFBuildTree::workbookPath(file));
+        if (form.on_Excel_Clicked()) {
+            const QListWidget* sheets = form.findChild<QListWidget*>();
+            analysisSheets.clear();
+            for (int index = 0; index < sheets->count(); ++index) {
+                if (!sheets->item(index)->toolTip().isEmpty())
+                    analysisSheets << sheets->item(index)->text();
+            }
+            form.accept();
+        }
+        return prompt.takeMessages();
+    }
+
+    QStringList analysisSheets;
+
+    QStringList items() const
+    {
+        QStringList result;
+        for (const WLXRecord& item : table(ptnFBFXBQItem).records())
+            result << QString("%1|%2|%3|%4|%5")
+                          .arg(item.masterRecord(pfnBQItemTitleID).asString(pfnDescription), item.asString(pfnCode),
+                               item.asString(pfnDescription), item.asString(pfnUnit))
+                          .arg(item.asFloat(pfnQuantity));
+        return result;
+    }
+};
+
+} // namespace
+
+TEST(ExcelImport, ABQWorkbookComesInWithItsTitlesAndQuantities)
+{
+    ExcelImport p;
+    p.bid->keepHistory();
+    EXPECT_THAT(p.import("控制价清单.xlsx"), testing::IsEmpty());
+    EXPECT_THAT(p.items(), testing::ElementsAre(
+                               "土石方工程|010101001001|平整场地|m2|100", "土石方工程|010101002001|挖一般土方|m3|12.5",
+                               "砌筑工程|010401001001|砖基础|m3|8.2", "砌筑工程|WB010401001002|砖墙|m3|30"));
+    EXPECT_EQ(p.analysisSheets, QStringList{"E.2 分部分项工程量清单综合单价分析表"});
+    EXPECT_EQ(p.table(ptnFBFXBQItem)[1].asString(pfnSpec), "1.挖土深度：2m以内\n2.弃土运距：1km");
+    p.bid->history().undo();
+    EXPECT_EQ(p.table(ptnFBFXBQItem).recordCount(), 0) << "one step";
+}
+
+TEST(ExcelImport, EachFormatImportsToTheSameProject)
+{
+    ExcelImport xlsx;
+    xlsx.import("控制价清单.xlsx");
+    for (const char* other : {"控制价清单.xls", "控制价清单.ods"}) {
+        ExcelImport p;
+        EXPECT_THAT(p.import(other), testing::IsEmpty());
+        EXPECT_EQ(p.items(), xlsx.items()) << other;
+    }
+}
+
+TEST(ExcelImport, ABadFileOrQuantityIsNamedAndChangesNothing)
+{
+    ExcelImport p;
+    EXPECT_THAT(p.import("不完整.xlsx"), testing::ElementsAre(Mentions("不完整.xlsx已损坏或不完整")));
+
+    TVNExcelModel sheet(QList<QStringList>{{"项目编码", "项目名称", "计量单位", "工程量"},
+                                           {"010101001001", "平整场地", "m2", "10"},
+                                           {"010101002001", "挖土", "m3", "十二"}},
+                        {});
+    KPFImportExcelFrame frame(&p.job, KPFImportCatalogType::BQList, nullptr, nullptr);
+    frame.initialize();
+    frame.setSheet(&sheet);
+    EXPECT_FALSE(runShowingErrors([&] { frame.importSheet(); }));
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("第3行的工程量“十二”不是数字")));
+    EXPECT_EQ(p.table(ptnFBFXBQItem).recordCount(), 0);
+
+    frame.clearMarks();
+    EXPECT_FALSE(frame.importSheet());
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(c_sNotRecognizeRecord));
+}
