@@ -5,6 +5,7 @@
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Source/Bid/Screens/KPFDorvaBidProjectInfoGrid.h"
 #include "Source/Bid/Screens/KPFDorvaBidSumExtensions.h"
+#include "Source/Bid/Screens/KPFDorvaUnifiedNavWorkSpaceFrameExtension.h"
 #include "Source/Conversion/Batch/KPFDorvaResBatchConv.h"
 #include "Source/CostRatio/Catalog/KPFDorvaRateDetailGrids.h"
 #include "Source/CostRatio/Conditions/KPFDorvaBidCostConditionGrid.h"
@@ -116,6 +117,7 @@ void KPFDorvaBidUIPlugin::registerExtensions()
 {
     add<KPFDorvaBidOptionFrameExtension>(KPFBidFrameURLUtils::bidOptionFrameURL());
     add<KPFDorvaBudgetBookOptionDisplayFrameExtension>(KPFBidFrameURLUtils::bidBudgetOptionFrameURL());
+    add<KPFDorvaUnifiedNavWorkSpaceFrameExtension>(KPFBidFrameURLUtils::unifiedNavWorkSpaceFrameURL());
 }
 
 void KPFDorvaBidSumUIPlugin::registerExtensions()
