@@ -3,9 +3,11 @@
 #include "Tests/Support/TestProject.h"
 
 #include <QDirIterator>
+#include <QXmlStreamReader>
 
 namespace {
 
+using testing::Each;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -18,6 +20,17 @@ QStringList filesIn(const QString& folder)
         files << QDir(folder).relativeFilePath(entries.next());
     files.sort();
     return files;
+}
+
+/// The values of one attribute of the elements of that name, in the file's order.
+QStringList attributesOf(const QString& file, const QString& element, const QString& attribute)
+{
+    QStringList values;
+    for (QXmlStreamReader reader(readFile(file)); !reader.atEnd();) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == element)
+            values << reader.attributes().value(attribute).toString();
+    }
+    return values;
 }
 
 /// The temporary folders that filing exports leave behind.
@@ -82,6 +95,12 @@ TEST(FilingExport, WritesTheFileFromACopyAndLeavesTheUsersFileOutOfTheFilingMode
     EXPECT_EQ(leftCopies(), before);
     EXPECT_FALSE(p.bid->service<KPFEBiddingService>().fileGenerator());
     EXPECT_EQ(p.bid->bidOption().asString(pfnBidderDocumentDefaultExt), "xml");
+
+    const QString file = p.target.filePath("东岗粮库管理用房_备案接口/东岗粮库管理用房.xml");
+    EXPECT_THAT(attributesOf(file, "GfsjMx", "Mc"), ElementsAre("税金", "合计"));
+    EXPECT_THAT(attributesOf(file, "FbxxMx", "Bm"), ElementsAre("A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8"));
+    // The sample's items carry no section, and supplementary codes are not among them.
+    EXPECT_THAT(attributesOf(file, "FbxxMx", "Je"), Each(QString()));
 }
 
 TEST(FilingExport, AFailureWhileTheCopyIsOpenIsShownAndLeavesNothingBehind)
