@@ -233,11 +233,10 @@ void addBaseRateRow(const WLXTable& rates, const WLXTable& types, const WLXRecor
     rates.append(row);
 }
 
-void fillBQGrossRateDetails(const WLXModel& project, const WLXModel& unit, const WLXRecord& item,
+void fillBQGrossRateDetails(const WLXTable& types, const WLXModel& unit, const WLXRecord& item,
                             const WLXRecordList& details)
 {
     const WLXTable rates = unit.findTable(kBQGrossRates);
-    const WLXTable types = project.findTable(ptnGrossRateTypeDict);
     if (!rates || !types)
         return;
     WLXRecord composite;
@@ -248,7 +247,8 @@ void fillBQGrossRateDetails(const WLXModel& project, const WLXModel& unit, const
         if (!kind)
             continue;
         const WLXRecord row = rates.newRecord();
-        if (const QString amountField = kind.asString(pfnAmountFieldName);
+        if (const QString amountField =
+                kind.hasField(pfnAmountFieldName) ? kind.asString(pfnAmountFieldName) : QString();
             !amountField.isEmpty() && item.hasField(amountField)) {
             row.setValue(pfnAmount, item.value(amountField));
         } else if (detail.asInteger(pfnGrossRateTypeID) == kOtherRateComponentType) {
@@ -277,22 +277,33 @@ void fillBQGrossRateDetails(const WLXModel& project, const WLXModel& unit, const
     addBaseRateRow(rates, types, item, "DEJXF", kMachineRateType, pfnBudgetMachineRate);
 }
 
-void fillBQGrossRates(const WLXModel& project, const WLXModel& unit)
+/// The project's kinds of fee; a project that carries none goes by the installation's.
+WLXTable feeKindsOf(const WLXModel& project, const IKPFContextService& context)
 {
+    if (const WLXTable own = project.findTable(ptnGrossRateTypeDict))
+        return own;
+    const QString path = context.installationPath() + "Templates/GrossRateTypes.WLX";
+    return fileExists(path) ? KPFShareWLXUtils::loadWLXModel(path).findTable(ptnGrossRateTypeDict) : WLXTable();
+}
+
+void fillBQGrossRates(const WLXModel& project, const WLXModel& unit, const IKPFContextService& context)
+{
+    const WLXTable types = feeKindsOf(project, context);
     const WLXTable projectItems = project.findTable(ptnFBFXBQItem);
     const WLXTable templates = project.findTable(ptnGrossRateTempletDict);
     if (!projectItems || !templates)
         return;
     for (const WLXRecord& copy : unit.table(ptnFBFXBQItem).records()) {
         const WLXRecord item = projectItems.findByID(copy.id());
-        // An item without a template of its own has no breakdown to give.
-        const char* templateField =
-            item && item.hasField(pfn_GrossRateTempletID) ? pfn_GrossRateTempletID : pfnGrossRateTempletID;
-        const WLXRecord feeTemplate = item && item.hasField(templateField) && !item.isNull(templateField)
-                                          ? templates.findByID(item.asInteger(templateField))
+        // An item without a template has no breakdown to give. Where the project's item names none of its own, the
+        // interface row gives that of the item's trade.
+        const WLXRecord named = item && item.hasField(pfn_GrossRateTempletID) ? item : copy;
+        const char* templateField = named == item ? pfn_GrossRateTempletID : pfnGrossRateTempletID;
+        const WLXRecord feeTemplate = item && named.hasField(templateField) && !named.isNull(templateField)
+                                          ? templates.findByID(named.asInteger(templateField))
                                           : WLXRecord();
         if (feeTemplate)
-            fillBQGrossRateDetails(project, unit, item, feeTemplate.asTable(pfnTempletDetail).records());
+            fillBQGrossRateDetails(types, unit, item, feeTemplate.asTable(pfnTempletDetail).records());
     }
 }
 
@@ -336,7 +347,7 @@ void KPFDorvaKPFBDSTransferPlugin::fillRegionalSummaryRows(const WLXModel& proje
         addInstallLabourAdjustRow(project, unit);
     if (!Utils::is2018SeriesID(project))
         return;
-    fillBQGrossRates(project, unit);
+    fillBQGrossRates(project, unit, m_bid->context());
     addSummaryRow(project, unit, "七", "大型机械定额人工费", "10001", "DXJX_DERGF");
     addSummaryRow(project, unit, "八", "大型机械定额机械费", "10002", "DXJX_DEJXF");
     linkOwnerSuppliedResources(unit);
