@@ -4,6 +4,7 @@
 #include "Host/Features/Fees/KPFBidCostAnalysis.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/Project/KPFProject.h"
+#include "Host/Screens/Bid/KPFAccordanceCheckForm.h"
 #include "Host/Screens/Bid/KPFEBiddingExport.h"
 #include "Host/Screens/Bid/KPFStandardBQForm.h"
 #include "Host/Screens/Options/KPFOptionForm.h"
@@ -76,6 +77,16 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
         finishEditing();
         if (m_bidWindow)
             runShowingErrors([this] { editBidInformation(*m_bidWindow, this); }, this);
+    });
+    toolBar->addAction("符合性检查", this, [this] {
+        finishEditing();
+        if (m_bidWindow)
+            runShowingErrors(
+                [this] {
+                    KPFAccordanceCheckForm form(m_bidWindow.get(), this);
+                    KPFCustomTitleDialog::run(form, this);
+                },
+                this);
     });
     toolBar->addAction("标准清单", this, [this] {
         finishEditing();

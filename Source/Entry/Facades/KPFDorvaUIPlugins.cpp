@@ -3,6 +3,7 @@
 #include "Host/Base/KPFFiles.h"
 #include "Host/Screens/Job/KPFConfirmNormItemForm.h"
 #include "Host/Screens/KPFFrameURLs.h"
+#include "Source/Bid/Screens/KPFDorvaAccordanceCheckFrameExtension.h"
 #include "Source/Bid/Screens/KPFDorvaBidProjectInfoGrid.h"
 #include "Source/Bid/Screens/KPFDorvaBidSumExtensions.h"
 #include "Source/Bid/Screens/KPFDorvaUnifiedNavWorkSpaceFrameExtension.h"
@@ -118,6 +119,7 @@ void KPFDorvaBidUIPlugin::registerExtensions()
     add<KPFDorvaBidOptionFrameExtension>(KPFBidFrameURLUtils::bidOptionFrameURL());
     add<KPFDorvaBudgetBookOptionDisplayFrameExtension>(KPFBidFrameURLUtils::bidBudgetOptionFrameURL());
     add<KPFDorvaUnifiedNavWorkSpaceFrameExtension>(KPFBidFrameURLUtils::unifiedNavWorkSpaceFrameURL());
+    add<KPFDorvaAccordanceCheckFrameExtension>("AccordanceCheckSlaveGroup|AccordanceCheckResult");
 }
 
 void KPFDorvaBidSumUIPlugin::registerExtensions()
