@@ -66,6 +66,20 @@ TEST(Accordance, ListsEmptySectionCodesMalformedCodesAndUnitsThatDiffer)
                                           Pair("检查清单编码相同但计量单位不同", 0)));
 }
 
+TEST(Accordance, AUnitCheckThatFailsDoesNotLookPassed)
+{
+    Accordance p;
+    // A unit project priced by norms has no BQ items that the unit check could read.
+    p.bid->addUnitProject(
+        p.job.bidNode().masterRecord(pfnPID), "定额计价",
+        KPFProjectFactory::newJobModel(p.application, Options(NormDB::Building2018).with(PricingMode::Norm)));
+    p.check().run();
+    QStringList results;
+    for (const WLXRecord& item : p.check().results().table(ptnCheckOption).records())
+        results << item.asString("Result");
+    EXPECT_THAT(results, ElementsAre("不符合", "不符合", "未能完成检查"));
+}
+
 TEST(Accordance, TheLinkRenumbersEverySectionAndSaysSoOnlyWhenAllSucceeded)
 {
     Accordance p;
