@@ -167,6 +167,11 @@ public:
     {
         return KPFURLUtils::connectURL({resSumPageURL(fnMaterialForEvaluationModuleFrame), fnMaster});
     }
+    /// The materials under the evaluation of both parties.
+    static QString PartyEvaluationResourceGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({resSumPageURL("PartyEvaluationModuleFrame"), fnMaster});
+    }
     /// One kind of detail grid under the sub-item works and the measures, each also in its adjustment view.
     static QStringList lmmDetailGridFrameURLs(const QString& name)
     {

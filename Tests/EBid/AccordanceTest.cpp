@@ -123,3 +123,25 @@ TEST(Accordance, AUnitThatCannotBeRenumberedKeepsTheLinkAndTheOthersAreStillDone
     EXPECT_EQ(grid.text(row, "备注"), "调整成功");
     EXPECT_EQ(second.model().table(ptnFBFXBQItemTitle).locate(pfnDescription, "土方").asString(pfnCode), "1");
 }
+
+TEST(Accordance, TheSmallerHooksAnswerTheHostsQuestions)
+{
+    Accordance p;
+    auto& hooks = p.bid->plugin<IKPFBidAccordanceCheckServicePlugin>();
+
+    // The bid's nodes cannot be chosen for the check here, so no node brings others along.
+    for (IKPFBidAccordanceCheckRange* hook : hooks.hooks<IKPFBidAccordanceCheckRange>())
+        EXPECT_EQ(hook->checkRange(p.job.bidNode()), QString());
+
+    QStringList tables{"Resource"};
+    hooks.call(&IKPFGetBDSAccordanceCheckTablesPlugin::getBDSAccordanceCheckTables, tables);
+    hooks.call(&IKPFGetBDSAccordanceCheckTablesPlugin::getBDSAccordanceCheckTables, tables);
+    EXPECT_THAT(tables, ElementsAre("Resource", ptnPartyEvaluationMaterial));
+
+    KPFAssignValueFields fields{{pfnCode, pfnCode, 1}};
+    hooks.call(&IKPFCustomAssignValueFieldsPlugin::customAssignValueFields, WLXRecord(), QString("OSMRes"), fields);
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(fields[0].destinationField, pfnPartACode);
+    EXPECT_EQ(fields[1].sourceField, pfnRate);
+    EXPECT_EQ(fields[1].destinationField, pfnOSMMarketRate);
+}

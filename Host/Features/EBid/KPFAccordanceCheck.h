@@ -62,10 +62,43 @@ public:
     virtual void finishPopulateDetail(IKPFService* /*service*/) {}
 };
 
+/// One field that a check copies from a record, and where it goes.
+struct KPFAssignValueField
+{
+    QString sourceField;
+    QString destinationField;
+    int destinationIndex = -1;
+};
+using KPFAssignValueFields = std::vector<KPFAssignValueField>;
+
+/// The unit projects that are checked together with an unselected one; an empty filter checks it alone.
+class IKPFBidAccordanceCheckRange
+{
+public:
+    virtual ~IKPFBidAccordanceCheckRange() = default;
+    virtual QString checkRange(const WLXRecord& node) = 0;
+};
+KPF_HOOK(IKPFQueryBQCodeUnitRepeatedHintPlugin, queryBQCodeUnitRepeatedHint(const WLXModel& model));
+/// Whether the records of a table are converted to interface data before they are checked.
+KPF_HOOK(IKPFJudgeTransKPFToBDSForAccordCheckPlugin, judgeTrans(const WLXTable& table, bool& convert));
+KPF_HOOK(IKPFBidBQCodeCheckResultDisplayPlugin,
+         displayBQCodeCheckResult(const WLXModel& model, const WLXRecord& result, QString& text, bool& handled));
+/// The interface tables that the check looks at.
+KPF_HOOK(IKPFGetBDSAccordanceCheckTablesPlugin, getBDSAccordanceCheckTables(QStringList& tables));
+/// The grid that a found record opens.
+KPF_HOOK(IKPFCustomFrameUrlAndParamsPlugin,
+         customFrameUrlAndParams(const WLXRecord& result, QString& frameURL, QVariantMap& parameters, bool& handled));
+/// The fields that a check copies of a record of the table.
+KPF_HOOK(IKPFCustomAssignValueFieldsPlugin,
+         customAssignValueFields(const WLXRecord& record, const QString& table, KPFAssignValueFields& fields));
+
 class IKPFBidAccordanceCheckServicePlugin
     : public KPFHookLists<IKPFCustomizeFilterCheckItemsPlugin, IKPFCustomBQCodeAdjustListPlugin,
                           IKPFQueryBQCodeNeedCheckUnitPlugin, IKPFCustomAccordanceCheckCommandsPlugin,
-                          IKPFAccordanceCheckPopulateDetailPlugin>
+                          IKPFAccordanceCheckPopulateDetailPlugin, IKPFBidAccordanceCheckRange,
+                          IKPFQueryBQCodeUnitRepeatedHintPlugin, IKPFJudgeTransKPFToBDSForAccordCheckPlugin,
+                          IKPFBidBQCodeCheckResultDisplayPlugin, IKPFGetBDSAccordanceCheckTablesPlugin,
+                          IKPFCustomFrameUrlAndParamsPlugin, IKPFCustomAssignValueFieldsPlugin>
 {};
 
 /// The bid's compliance check and its last results: the check items (CheckOption) with the number of rows that each

@@ -1,5 +1,6 @@
 #include "Source/Bid/Accordance/KPFDorvaBidAccordanceCheckServicePlugin.h"
 
+#include "Host/Screens/KPFFrameURLs.h"
 #include "Source/Bid/ServicePlugin/KPFDorvaEBiddingCommon.h"
 
 #include <QDebug>
@@ -19,6 +20,103 @@ QString unitKeyOf(const WLXRecord& item)
     const QString code = item.asString(pfnCode);
     return item.asString(pfnAddiCode) + code.left(std::max(0, code.size() - 3));
 }
+
+/// An unselected unit project is checked with the others of its trade and norm database.
+class KPFDorvaBidAccordanceCheckRange : public IKPFBidAccordanceCheckRange
+{
+public:
+    QString checkRange(const WLXRecord& node) override
+    {
+        // A bid whose nodes cannot be chosen for the check has nothing to add to the node.
+        if (!node || !node.hasField(pfnSelected) || !node.hasField(pfnNodeSource) || node.asBoolean(pfnSelected) ||
+            node.as<NodeType>(pfnNodeType) != NodeType::UnitProject || node.asInteger(pfnNodeSource) != 0 ||
+            node.isNull(pfnNormTradeName) || node.isNull(pfnNormDBID))
+            return {};
+        return wlxFilter(
+            "(NodeSource = 0) and Selected and (NodeType = 2) and (NormTradeName = %1) and (NormDBID = %2)",
+            node.asString(pfnNormTradeName), node.asInteger(pfnNormDBID));
+    }
+};
+
+class KPFDorvaQueryBQCodeUnitRepeatedHintPlugin : public IKPFQueryBQCodeUnitRepeatedHintPlugin
+{
+public:
+    void queryBQCodeUnitRepeatedHint(const WLXModel& /*model*/) override {}
+};
+
+/// The check looks at the project's own records.
+class KPFDorvaJudgeTransKPFToBDSForAccordCheckPlugin : public IKPFJudgeTransKPFToBDSForAccordCheckPlugin
+{
+public:
+    void judgeTrans(const WLXTable& /*table*/, bool& convert) override { convert = false; }
+};
+
+class KPFDorvaBidBQCodeCheckResultDisplayPlugin : public IKPFBidBQCodeCheckResultDisplayPlugin
+{
+public:
+    void displayBQCodeCheckResult(const WLXModel&, const WLXRecord&, QString&, bool&) override {}
+};
+
+/// The materials under both parties' evaluation are checked too.
+class KPFDorvaGetBDSAccordanceCheckTablesPlugin : public IKPFGetBDSAccordanceCheckTablesPlugin
+{
+public:
+    void getBDSAccordanceCheckTables(QStringList& tables) override
+    {
+        if (!tables.contains(ptnPartyEvaluationMaterial))
+            tables << ptnPartyEvaluationMaterial;
+    }
+};
+
+class KPFDorvaCustomFrameUrlAndParamsPlugin : public IKPFCustomFrameUrlAndParamsPlugin
+{
+public:
+    void customFrameUrlAndParams(const WLXRecord& result, QString& frameURL, QVariantMap& /*parameters*/,
+                                 bool& /*handled*/) override
+    {
+        if (result && result.isSelfName(ptnPartyEvaluationMaterial))
+            frameURL = KPFJobFrameURLUtils::PartyEvaluationResourceGridFrameURL();
+    }
+};
+
+/// The bidder's terms keep their own code; the material lists check the owner's code and the owner-supplied price.
+class KPFDorvaCustomAssignValueFieldsPlugin : public IKPFCustomAssignValueFieldsPlugin
+{
+public:
+    void customAssignValueFields(const WLXRecord& record, const QString& table, KPFAssignValueFields& fields) override
+    {
+        const auto to = [&](const char* destination) {
+            return std::find_if(fields.begin(), fields.end(), [&](const KPFAssignValueField& field) {
+                return sameText(field.destinationField, destination);
+            });
+        };
+        const auto indexOf = [&](const char* field) {
+            const WLXTableSchema schema = record ? record.table().tableSchema() : WLXTableSchema();
+            for (int i = 0; record && i < schema.fieldCount(); ++i) {
+                if (sameText(schema.fieldSchema(i).fieldName(), field))
+                    return i;
+            }
+            return -1;
+        };
+        if (sameText(table, ptnBidderCostView)) {
+            const auto last = std::find_if(fields.rbegin(), fields.rend(), [](const KPFAssignValueField& field) {
+                return sameText(field.sourceField, pfnCode);
+            });
+            if (last != fields.rend())
+                fields.erase(std::next(last).base());
+        }
+        if (isOneOf(table, {"OSMRes", "MaterialForEvaluation", "PartyEvaluationMaterial"})) {
+            if (const auto code = to(pfnCode); code != fields.end())
+                *code = {code->sourceField, pfnPartACode, indexOf(pfnPartACode)};
+        }
+        if (sameText(table, ptnOSMRes)) {
+            if (const auto rate = to(pfnRate); rate != fields.end())
+                *rate = {rate->sourceField, pfnOSMMarketRate, indexOf(pfnOSMMarketRate)};
+            else
+                fields.push_back({pfnRate, pfnOSMMarketRate, indexOf(pfnOSMMarketRate)});
+        }
+    }
+};
 
 class KPFDorvaCustomizeFilterCheckItemsPlugin : public KPFDorvaBidHook<IKPFCustomizeFilterCheckItemsPlugin>
 {
@@ -114,7 +212,14 @@ public:
 
 void KPFDorvaBidAccordanceCheckServicePlugin::doRegister()
 {
+    m_hooks.add<KPFDorvaBidAccordanceCheckRange>(*m_host);
     m_hooks.add<KPFDorvaCustomizeFilterCheckItemsPlugin>(*m_host, m_bid);
+    m_hooks.add<KPFDorvaQueryBQCodeUnitRepeatedHintPlugin>(*m_host);
+    m_hooks.add<KPFDorvaJudgeTransKPFToBDSForAccordCheckPlugin>(*m_host);
+    m_hooks.add<KPFDorvaBidBQCodeCheckResultDisplayPlugin>(*m_host);
+    m_hooks.add<KPFDorvaGetBDSAccordanceCheckTablesPlugin>(*m_host);
+    m_hooks.add<KPFDorvaCustomFrameUrlAndParamsPlugin>(*m_host);
+    m_hooks.add<KPFDorvaCustomAssignValueFieldsPlugin>(*m_host);
     m_hooks.add<KPFDorvaAccordanceCheckPopulateDetailPlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaCustomBQCodeAdjustListPlugin>(*m_host);
     m_hooks.add<KPFDorvaAccordanceCheckCommandsPlugin>(*m_host, m_bid);
