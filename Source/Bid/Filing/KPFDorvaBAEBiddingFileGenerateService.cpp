@@ -28,11 +28,6 @@ constexpr int kPreservedTemplateKinds[] = {600, 700, 1000};
 /// Fees whose ratios the user set, and which the filing fee file must not reset.
 constexpr int kPreservedSummaryKinds[] = {802, 805, 809, 804, 816, 814, 826, 801, 895, 900};
 
-bool wasFiledBefore(const WLXRecord& row)
-{
-    return row && row.hasField(kFiledBefore) && sameValue(row.asFloat(kFiledBefore), 1, 1e-12);
-}
-
 WLXPropTable firstOption(const WLXModel& model)
 {
     return model.findTable(ptnOption);
@@ -134,6 +129,11 @@ void KPFDorvaBAEBiddingFileGenerateService::replaceUnitTemplates(IKPFBidService&
             m_fellBack = true;
         }
     }
+}
+
+bool KPFDorvaBAEBiddingFileGenerateService::wasFiledBefore(const WLXRecord& row)
+{
+    return row && row.hasField(kFiledBefore) && sameValue(row.asFloat(kFiledBefore), 1, 1e-12);
 }
 
 bool KPFDorvaBAEBiddingFileGenerateService::needsFilingTemplates(const IKPFJobService* job)

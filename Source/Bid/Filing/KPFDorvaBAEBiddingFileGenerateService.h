@@ -25,6 +25,8 @@ public:
     IKPFBidService* openTempProject(const QString& path);
     void replaceUnitTemplates(IKPFBidService& copy);
     static bool needsFilingTemplates(const IKPFJobService* job);
+    /// A bid node or unit option of a project that came up from an old version already filed; a missing row is not.
+    static bool wasFiledBefore(const WLXRecord& row);
     void finishTempProject();
 
 private:

@@ -11,14 +11,13 @@ namespace {
 using Utils = KPFDorvaUtils;
 
 constexpr char kExportAction[] = "ExportDorvaBA";
-constexpr char kFiledBefore[] = "BeiAn";
 constexpr char kBidExtension[] = ".kpf";
 /// The level of a unit project's node in a bid of construction project, single project and unit project.
 constexpr int kUnitLevelOfThreeLevels = 2;
 
 bool wasFiledBefore(const WLXRecord& node)
 {
-    return node && node.hasField(kFiledBefore) && sameValue(node.asFloat(kFiledBefore), 1, 1e-12);
+    return KPFDorvaBAEBiddingFileGenerateService::wasFiledBefore(node);
 }
 
 WLXRecordList unitNodes(const IKPFBidService& bid)
