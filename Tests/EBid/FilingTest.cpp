@@ -10,6 +10,7 @@ namespace {
 using testing::Each;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Pair;
 
 constexpr char kFilingExport[] = "ExportDorvaBA";
 
@@ -47,7 +48,7 @@ QStringList leftCopies()
 /// The 2006 business-tax sample, saved where the test may change it, in the bid's window.
 struct Filing : TestProject
 {
-    Filing() : TestProject("2006")
+    explicit Filing(const QString& installation = KPFBuildTree::installationPath()) : TestProject("2006", installation)
     {
         for (const char* name : {ptnProjectInfo, ptnBidderCostView}) {
             for (const WLXRecord& row : bid->model().table(name).records())
@@ -118,6 +119,75 @@ TEST(FilingExport, AFailureWhileTheCopyIsOpenIsShownAndLeavesNothingBehind)
     EXPECT_EQ(leftCopies(), before);
     EXPECT_FALSE(p.bid->service<KPFEBiddingService>().fileGenerator());
     EXPECT_THAT(filesIn(p.target.path()), IsEmpty());
+}
+
+namespace {
+
+constexpr char kFilingTemplate[] = "Templates/清单计价/单价构成/备案/通用地区/民用/综合单价.DJ";
+
+/// The first template of the unit names a filing template; the second a name without a folder.
+void nameFilingTemplates(Filing& p)
+{
+    p.job.option().setAsInteger(pfnJobTplTypeID, 1);
+    const WLXTable templates = p.job.model().table(ptnGrossRateTempletDict);
+    templates[0].setAsString(pfnTplFileName, "模板\\民用\\综合单价.DJ");
+    templates[1].setAsString(pfnTplFileName, "综合单价.DJ");
+    p.bid->save(p.path);
+}
+
+/// By kind, the ratios of a template's rows in the written file.
+std::map<QString, QString> ratiosIn(const QString& file, int templateID)
+{
+    std::map<QString, QString> ratios;
+    bool inTemplate = false;
+    for (QXmlStreamReader reader(readFile(file)); !reader.atEnd();) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == QLatin1String("Qfmb"))
+            inTemplate = reader.attributes().value("Id").toInt() == templateID;
+        else if (reader.name() == QLatin1String("QfmbMx") && inTemplate)
+            ratios[reader.attributes().value("Fylb").toString()] = reader.attributes().value("Fl").toString();
+    }
+    return ratios;
+}
+
+} // namespace
+
+TEST(FilingExport, WritesTheFilingTemplatesButKeepsTheBiddersOverheadAndProfit)
+{
+    const TestInstallation installation;
+    installation.write(kFilingTemplate, R"({"format": "WLX", "tables": [{"name": "TempletDetail", "fields": [
+        "Code: text", "Description: text", "GrossRateTypeID: int", "BaseAmount: text", "BaseAmountRemark: text",
+        "CostRatio: float"], "rows": [
+        {"Code": "D", "Description": "管理费", "GrossRateTypeID": 600, "BaseAmount": "DERGF", "CostRatio": 30},
+        {"Code": "E", "Description": "利润", "GrossRateTypeID": 700, "BaseAmount": "DERGF", "CostRatio": 20},
+        {"Code": "F", "Description": "风险费", "GrossRateTypeID": 1000, "BaseAmount": "DERGF", "CostRatio": 5},
+        {"Code": "G", "Description": "安全文明施工费", "GrossRateTypeID": 1604, "BaseAmount": "DERGF", "CostRatio": 2}]}]})");
+    Filing p(installation.path());
+    nameFilingTemplates(p);
+    p.prompt.willChooseFile(p.target.path());
+
+    EXPECT_THAT(p.runExport(), ElementsAre(Mentions("标书已导出到")));
+    const QString file = p.target.filePath("东岗粮库管理用房_备案接口/东岗粮库管理用房.xml");
+    // Overhead and profit keep the bidder's ratios; the risk share, which the old template lacked, gets 0.
+    EXPECT_THAT(ratiosIn(file, 1),
+                ElementsAre(Pair("1000", "0"), Pair("1604", "2"), Pair("600", "15"), Pair("700", "11")));
+    // A template named without its folder keeps its own rows.
+    EXPECT_THAT(ratiosIn(file, 2), ElementsAre(Pair("600", "15"), Pair("700", "12")));
+    EXPECT_EQ(p.job.model().table(ptnGrossRateTempletDict)[0].asTable(pfnTempletDetail).recordCount(), 2);
+}
+
+TEST(FilingExport, SaysSoWhenAUnitKeepsItsOwnTemplates)
+{
+    const TestInstallation installation;
+    installation.write(kFilingTemplate, "{ not a template");
+    Filing p(installation.path());
+    nameFilingTemplates(p);
+    p.prompt.willChooseFile(p.target.path());
+
+    EXPECT_THAT(p.runExport(), ElementsAre(Mentions("备案模板未能全部应用"), Mentions("标书已导出到")));
+    const QString file = p.target.filePath("东岗粮库管理用房_备案接口/东岗粮库管理用房.xml");
+    EXPECT_THAT(ratiosIn(file, 1), ElementsAre(Pair("600", "15"), Pair("700", "11")));
 }
 
 TEST(FilingExport, RefusesABidOfTheWrongStructure)

@@ -188,10 +188,12 @@ void KPFDorvaBAEbidingReplaceTempletSerive::replaceUnitPriceTemplates()
     const QString folder = isOneOf(m_jobTemplateType, kTonglingWuhuTypes) ? "清单计价\\单价构成\\备案\\铜陵、芜湖地区\\"
                                                                           : "清单计价\\单价构成\\备案\\通用地区\\";
     const WLXTable templates = m_job->model().findTable(ptnGrossRateTempletDict);
-    if (!templates.hasField(pfnVisible) || !templates.hasField(pfnIsProtected) || !templates.hasField(pfnTplFileName))
+    if (!templates.hasField(pfnIsProtected) || !templates.hasField(pfnTplFileName))
         return;
+    // A project that cannot hide its templates shows them all.
+    const bool canHide = templates.hasField(pfnVisible);
     for (const WLXRecord& feeTemplate : templates.records()) {
-        if (!feeTemplate.asBoolean(pfnVisible) || !feeTemplate.asBoolean(pfnIsProtected))
+        if ((canHide && !feeTemplate.asBoolean(pfnVisible)) || !feeTemplate.asBoolean(pfnIsProtected))
             continue;
         const QStringList pieces = feeTemplate.asString(pfnTplFileName).split('\\');
         // A name without its folder cannot be found among the filing templates.
