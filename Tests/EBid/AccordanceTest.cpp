@@ -145,3 +145,17 @@ TEST(Accordance, TheSmallerHooksAnswerTheHostsQuestions)
     EXPECT_EQ(fields[1].sourceField, pfnRate);
     EXPECT_EQ(fields[1].destinationField, pfnOSMMarketRate);
 }
+
+TEST(Accordance, TheRenumberingReportsItsProgressByNode)
+{
+    Accordance p;
+    const WLXRecord building = p.job.bidNode().masterRecord(pfnPID);
+    for (const char* name : {"二", "三"})
+        p.bid->addUnitProject(building, name,
+                              KPFProjectFactory::newJobModel(p.application, Options(NormDB::Building2018)));
+    p.prompt.progressLog.clear();
+
+    EXPECT_TRUE(KPFDorvaBidBQTitleCodeAdjuster::adjustTitleCodes(p.bid.get(), nullptr));
+    // Five nodes: the bid, its building and three unit projects, each reported after it is done.
+    EXPECT_THAT(p.prompt.progressLog, ElementsAre("", " 0", " 40", " 60", " 80"));
+}
