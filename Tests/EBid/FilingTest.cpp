@@ -1,5 +1,7 @@
 #include "Host/Features/EBid/KPFEBiddingService.h"
+#include "Host/Features/Wizard/KPFNewWizard.h"
 #include "Host/Screens/Bid/KPFBidWindow.h"
+#include "Source/Import/Filing/KPFDorvaNewBidByBAXml.h"
 #include "Tests/Support/TestProject.h"
 
 #include <QDirIterator>
@@ -7,6 +9,7 @@
 
 namespace {
 
+using testing::AnyOf;
 using testing::Each;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -212,5 +215,147 @@ TEST(FilingExport, RefusesABidOfTheWrongStructure)
         EXPECT_THAT(p.runExport(), ElementsAre(Mentions(test.refusal)));
         EXPECT_THAT(filesIn(p.target.path()), IsEmpty());
         EXPECT_FALSE(KPFDorvaUtils::isBAEbidding(p.bid.get()));
+    }
+}
+
+namespace {
+
+constexpr char kFilingFile[] = "东岗粮库管理用房_备案接口/东岗粮库管理用房.xml";
+constexpr char kRefusal[] = "目前仅支持导入2018计价规范工程备案文件，请重新导入！";
+
+/// What a bid is made of, line by line: its unit projects, their BQ items with price and amount, and the norm items
+/// under each with theirs, to the cent.
+QStringList contentOf(const IKPFBidService& bid)
+{
+    const auto cents = [](double value) { return QString::number(value, 'f', 2); };
+    QStringList lines{"总价 " + cents(bid.total())};
+    for (const IKPFJobService* job : bid.jobs()) {
+        lines << "单位工程 " + job->bidNode().asString(pfnNodeName) + " " + cents(job->total());
+        for (const WLXRecord& item : job->model().table(ptnFBFXBQItem).records()) {
+            lines << "清单 " + item.asString(pfnCode) + " " + item.asString(pfnUnit) + " " +
+                         cents(item.asFloat(pfnQuantity)) + " " + cents(item.asFloat(pfnRate)) + " " +
+                         cents(item.asFloat(pfnAmount));
+            for (const WLXRecord& norm : item.detailRecords(job->model().table(ptnFBFXNormItem), pfnBQItemID))
+                lines << "定额 " + norm.asString(pfnCode) + " " + cents(norm.asFloat(pfnQuantity)) + " " +
+                             cents(norm.asFloat(pfnRate));
+        }
+    }
+    return lines;
+}
+
+/// The hooks that the bid's conversion lists hold.
+int conversionHooks(IKPFBidService& bid)
+{
+    return bid.plugin<IKPFBidBDSBuildServicePlugin>().hookCount();
+}
+
+} // namespace
+
+TEST(FilingImport, MakesTheSameBidAgainFromItsFilingFile)
+{
+    Filing p;
+    p.prompt.willChooseFile(p.target.path());
+    ASSERT_THAT(p.runExport(), ElementsAre(Mentions("标书已导出到")));
+
+    const std::unique_ptr<IKPFBidService> made =
+        createBidFromFile(p.application, "BAFile", p.target.filePath(kFilingFile));
+    ASSERT_TRUE(made);
+    EXPECT_THAT(p.prompt.takeMessages(), IsEmpty());
+    EXPECT_EQ(contentOf(*made), contentOf(*p.bid));
+    EXPECT_GT(made->jobs().front()->model().table(ptnFBFXNormItem).recordCount(), 0);
+    EXPECT_FALSE(KPFDorvaUtils::isBAEbidding(made.get()));
+    EXPECT_TRUE(made->filePath().isEmpty());
+}
+
+TEST(FilingImport, RefusesABadFileAndMakesNoBid)
+{
+    Filing p;
+    p.prompt.willChooseFile(p.target.path());
+    ASSERT_THAT(p.runExport(), ElementsAre(Mentions("标书已导出到")));
+    const QString file = p.target.filePath(kFilingFile);
+    const QByteArray good = readFile(file);
+
+    const struct
+    {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"truncated", good.left(good.indexOf("<Qdmx") + 40)},
+        {"wrong schema", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Project Name=\"x\"/>"},
+        {"outside entity", QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE JingJiBiao [<!ENTITY x "
+                                      "SYSTEM \"file:///etc/passwd\">]>") +
+                               good.mid(good.indexOf("<JingJiBiao"))},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("bad.xml");
+        writeFile(path, test.content);
+        QString refusal;
+        try {
+            EXPECT_FALSE(createBidFromFile(p.application, "BAFile", path));
+        } catch (const KPFException& failure) {
+            refusal = failure.message();
+        }
+        EXPECT_THAT(refusal + p.prompt.takeMessages().join(""), AnyOf(Mentions("bad.xml"), Mentions(kRefusal)));
+        EXPECT_THAT(filesIn(folder.path()), ElementsAre("bad.xml"));
+
+        // The region's own reading refuses it too, and leaves neither a hook nor the filing mode behind.
+        const int hooks = conversionHooks(*p.bid);
+        const int units = int(p.bid->jobs().size());
+        EXPECT_FALSE(KPFDorvaNewBidByBAXml(nullptr, p.bid.get(), &p.prompt).createBidFromFilingFile(path));
+        EXPECT_THAT(p.prompt.takeMessages(), ElementsAre(kRefusal));
+        EXPECT_EQ(conversionHooks(*p.bid), hooks);
+        EXPECT_EQ(int(p.bid->jobs().size()), units);
+        EXPECT_FALSE(KPFDorvaUtils::isBAEbidding(p.bid.get()));
+    }
+}
+
+TEST(FilingImport, BasesOfMeasuresTakeTheCostCodesOfTheirWords)
+{
+    const auto source = [](bool withMeasures) {
+        const WLXModel model = WLXModel::create();
+        if (withMeasures)
+            model
+                .addTable(ptnCSXMMeasureItem,
+                          {"_BaseAmountValue: text", "_BaseAmount: text", "_BaseAmountRemark: text"})
+                .appendNew({});
+        model.addTable("CostBaseMapping", {"TableKind: text", "CostBase: text", "CostCode: text"})
+            .appendNew({{"TableKind", "measuretable"}, {"CostBase", "分部分项人工费"}, {"CostCode", "FBFXRGF"}});
+        return model;
+    };
+    const auto project = [](bool withFormulas) {
+        const WLXModel model = WLXModel::create();
+        if (withFormulas)
+            model.addTable(ptnCSXMFormulaEstiItem, {"BaseAmount: text"});
+        return model;
+    };
+    const struct
+    {
+        bool measures, formulas;
+        const char* written;
+        const char* base;
+        const char* remark;
+    } cases[] = {
+        {true, true, "分部分项人工费*0.5", "FBFXRGF*0.5", ""},
+        {true, true, "FBFXRGF+1", "FBFXRGF+1", ""},
+        {true, true, "", "", ""},
+        {true, true, "未知费用", "OLD", "未知费用"},
+        // Without the project's formula table the step does nothing.
+        {true, false, "分部分项人工费", "OLD", ""},
+        {false, true, "分部分项人工费", nullptr, nullptr},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.written);
+        const WLXModel file = source(test.measures);
+        if (test.measures) {
+            file.table(ptnCSXMMeasureItem).first().setAsString("_BaseAmountValue", test.written);
+            file.table(ptnCSXMMeasureItem).first().setAsString("_BaseAmount", "OLD");
+        }
+        KPFDorvaNewBidByBAXml::remapCostBase(file, project(test.formulas));
+        if (!test.base)
+            continue;
+        EXPECT_EQ(file.table(ptnCSXMMeasureItem).first().asString("_BaseAmount"), test.base);
+        EXPECT_EQ(file.table(ptnCSXMMeasureItem).first().asString("_BaseAmountRemark"), test.remark);
     }
 }
