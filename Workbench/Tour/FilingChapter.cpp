@@ -109,6 +109,31 @@ void walk(KPFTour& tour)
         KPFTour::require(tour.bid().property("EBidding", "IsBAEbidding") == 0, "nor the open bid");
         KPFTour::require(copiesLeft() == copiesBefore, "the temporary copy is gone");
     });
+    tour.step("Make a new bid of that filing file: the same unit projects, items, prices and total", [&] {
+        const QStringList files = filesIn(tour.scratchPath("filing"));
+        KPFTour::require(files.size() == 1, "the filing file of the step before");
+        const auto cents = [](double value) { return QString::number(value, 'f', 2); };
+        const QString total = cents(tour.bid().total());
+        QStringList items;
+        for (const IKPFJobService* job : tour.bid().jobs())
+            items << job->bidNode().asString(pfnNodeName) + cents(job->total()) +
+                         QString::number(job->model().table(ptnFBFXNormItem).recordCount());
+        tour.prompt().willChooseFile(files[0]);
+        // The exported bid stays open with its changes unsaved; the user drops them.
+        tour.prompt().willAnswer(kAnswerNo);
+        tour.press("由备案文件新建");
+        QStringList messages = tour.prompt().takeMessages();
+        messages.removeAll("工程已修改，是否保存？");
+        KPFTour::require(messages.isEmpty(), "the file is taken without a word: " + messages.join(" | "));
+        KPFTour::require(cents(tour.bid().total()) == total, "the total to the cent: " + total);
+        QStringList made;
+        for (const IKPFJobService* job : tour.bid().jobs())
+            made << job->bidNode().asString(pfnNodeName) + cents(job->total()) +
+                        QString::number(job->model().table(ptnFBFXNormItem).recordCount());
+        KPFTour::require(made == items, "the same unit projects with their norm items: " + made.join(" | "));
+        KPFTour::require(tour.bid().filePath().isEmpty(), "a new bid, not yet saved");
+        tour.showJob(0);
+    });
     tour.step("A 2018 filing file hangs every item below its section and breaks down its unit prices", [&] {
         tour.openSample("2018");
         saveForExport(tour, "社区中心.kpf");
