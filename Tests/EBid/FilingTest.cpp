@@ -1,4 +1,5 @@
 #include "Host/Features/EBid/KPFEBiddingService.h"
+#include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Features/Wizard/KPFNewWizard.h"
 #include "Host/Screens/Bid/KPFBidWindow.h"
 #include "Source/Import/Filing/KPFDorvaNewBidByBAXml.h"
@@ -358,4 +359,48 @@ TEST(FilingImport, BasesOfMeasuresTakeTheCostCodesOfTheirWords)
         EXPECT_EQ(file.table(ptnCSXMMeasureItem).first().asString("_BaseAmount"), test.base);
         EXPECT_EQ(file.table(ptnCSXMMeasureItem).first().asString("_BaseAmountRemark"), test.remark);
     }
+}
+
+TEST(FilingImport, LawFeesTakeTheFilesRatiosAndAMissingNodeOrTableChangesNothing)
+{
+    Filing p;
+    const WLXTable summary = p.job.model().table(ptnSummary);
+    // A row that the sample's summary lacks stands last, on a base of its own.
+    const auto line = [&](int type, const char* code) {
+        WLXRecord row = summary.locate(pfnGrossRateTypeID, type);
+        if (!row) {
+            row = summary.appendNew({{pfnCode, code}, {pfnGrossRateTypeID, type}});
+            row.setExpression(pfnBaseAmount, "100");
+        }
+        row.setAsFloat(pfnCostRatio, 0.5);
+        return row;
+    };
+    const WLXRecord sewage = line(802, "X1");
+    const WLXRecord tax = line(GrossRateType::Tax, "X2");
+    const QString sewageBase = sewage.asString(pfnBaseAmount);
+    const WLXRecord site = p.job.service<IKPFRatioFilesService>().condition("GCSZD");
+    const QString siteBefore = site ? site.asString(pfnContent) : QString();
+
+    const KPFInterfaceStandard standard = KPFInterfaceStandard::of(p.application, p.bid->interfaceStandard());
+    const WLXModel unit = KPFShareWLXUtils::loadWLXModel(standard.unitLayout);
+    KPFDorvaNewBidByBAXml hooks(nullptr, p.bid.get(), nullptr);
+    // A bid model without nodes, and a unit without law fees: neither step has anything to do.
+    hooks.afterBDS2KPFTransfer(&p.job, unit, WLXModel::create(), 1, nullptr);
+    EXPECT_DOUBLE_EQ(sewage.asFloat(pfnCostRatio), 0.5);
+    EXPECT_EQ(site ? site.asString(pfnContent) : QString(), siteBefore);
+
+    const WLXTable fees = unit.table("LawfeeAndTaxItem");
+    // The sewage fee of ratio 0 keeps the summary's; another kind takes its 0.
+    fees.appendNew({{pfnGrossRateTypeID, 802}, {pfnCostRatio, 0}, {pfnAmount, 0}});
+    fees.appendNew({{pfnGrossRateTypeID, GrossRateType::Tax}, {pfnCostRatio, 0}});
+    hooks.afterBDS2KPFTransfer(&p.job, unit, WLXModel::create(), 1, nullptr);
+    EXPECT_DOUBLE_EQ(sewage.asFloat(pfnCostRatio), 0.5);
+    EXPECT_EQ(sewage.asString(pfnBaseAmount), sewageBase);
+    EXPECT_DOUBLE_EQ(tax.asFloat(pfnCostRatio), 0);
+
+    fees.first().setAsFloat(pfnCostRatio, 1.2);
+    fees.first().setAsFloat(pfnAmount, 250);
+    hooks.afterBDS2KPFTransfer(&p.job, unit, WLXModel::create(), 1, nullptr);
+    EXPECT_DOUBLE_EQ(sewage.asFloat(pfnCostRatio), 1.2);
+    EXPECT_EQ(sewage.asString(pfnBaseAmount), "250");
 }
