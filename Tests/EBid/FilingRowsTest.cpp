@@ -107,3 +107,41 @@ TEST(FilingRows, EachItemGetsTheBreakdownOfItsUnitPrice)
         kinds << row.asString(pfnGrossRateTypeID);
     EXPECT_THAT(kinds, testing::IsSupersetOf({QString("600"), QString("700")}));
 }
+
+TEST(FilingRows, AMissingTemplateTitleOrParentIsPassedOver)
+{
+    {
+        // Items whose trade names no template get no breakdown, and the rest of the file is still made.
+        FilingRows p;
+        const WLXRecord trade = p.job.option().record().masterRecord(pfnTradeSummaryID);
+        ASSERT_TRUE(trade);
+        trade.setIsNull(pfnGrossRateTempletID);
+        const WLXModel unit = p.convert();
+        EXPECT_EQ(unit.table("FBFX:BQGrossRate").recordCount(), 0);
+        EXPECT_EQ(unit.table(ptnFBFXBQItem).recordCount(), 2);
+    }
+    {
+        // A branch whose parent is gone ends at the last title that was found.
+        FilingRows p;
+        p.brickwork.setAsInteger(pfnPID, 9999);
+        const WLXTable items = p.convert().table(ptnFBFXBQItem);
+        EXPECT_EQ(items.findByID(p.wall.id()).asInteger(pfnBQItemTitleID), p.brickwork.id());
+        EXPECT_EQ(items.findByID(p.excavation.id()).asInteger(pfnBQItemTitleID),
+                  p.earthworks.masterRecord(pfnPID).id());
+    }
+    {
+        // Items under no title at all hang below one made for the file, with nothing copied into it.
+        TestProject p(Options(NormDB::Building2018).with(ProductRole::Owner));
+        const WLXRecord item = p.add.bqItem("010101002001", 100, "挖一般土方");
+        item.setIsNull(pfnBQItemTitleID);
+        p.job.model().table(ptnFBFXBQItemTitle).clear();
+        KPFDorvaUtils::setIsBAEbidding(p.bid.get(), true);
+        const WLXModel unit = KPFEBiddingGenerateExecutor(*p.bid).convert().units.at(p.job.bidNode().id());
+        const WLXTable titles = unit.table(ptnFBFXBQItemTitle);
+        ASSERT_EQ(titles.recordCount(), 1);
+        EXPECT_EQ(titles[0].asString(pfnCode), "01");
+        EXPECT_EQ(titles[0].asString(pfnDescription), "分部分项工程");
+        EXPECT_TRUE(titles[0].isNull(pfnAmount));
+        EXPECT_EQ(unit.table(ptnFBFXBQItem).findByID(item.id()).asInteger(pfnBQItemTitleID), titles[0].id());
+    }
+}
