@@ -2,6 +2,7 @@
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Features/Wizard/KPFNewWizard.h"
 #include "Host/Screens/Bid/KPFBidWindow.h"
+#include "Source/Bid/Filing/KPFDorvaBAEBiddingFileGenerateService.h"
 #include "Source/Import/Filing/KPFDorvaNewBidByBAXml.h"
 #include "Tests/Support/TestProject.h"
 
@@ -49,6 +50,26 @@ QStringList leftCopies()
     return copies;
 }
 
+/// What a bid is made of, line by line: its unit projects, their BQ items with price and amount, and the norm items
+/// under each with theirs, to the cent.
+QStringList contentOf(const IKPFBidService& bid)
+{
+    const auto cents = [](double value) { return QString::number(value, 'f', 2); };
+    QStringList lines{"总价 " + cents(bid.total())};
+    for (const IKPFJobService* job : bid.jobs()) {
+        lines << "单位工程 " + job->bidNode().asString(pfnNodeName) + " " + cents(job->total());
+        for (const WLXRecord& item : job->model().table(ptnFBFXBQItem).records()) {
+            lines << "清单 " + item.asString(pfnCode) + " " + item.asString(pfnUnit) + " " +
+                         cents(item.asFloat(pfnQuantity)) + " " + cents(item.asFloat(pfnRate)) + " " +
+                         cents(item.asFloat(pfnAmount));
+            for (const WLXRecord& norm : item.detailRecords(job->model().table(ptnFBFXNormItem), pfnBQItemID))
+                lines << "定额 " + norm.asString(pfnCode) + " " + cents(norm.asFloat(pfnQuantity)) + " " +
+                             cents(norm.asFloat(pfnRate));
+        }
+    }
+    return lines;
+}
+
 /// The 2006 business-tax sample, saved where the test may change it, in the bid's window.
 struct Filing : TestProject
 {
@@ -73,7 +94,8 @@ struct Filing : TestProject
         settle();
         return prompt.takeMessages();
     }
-    int savedFilingFlag() { return IKPFBidService::open(application, path)->property("EBidding", "IsBAEbidding"); }
+    int savedFilingFlag() { return saved()->property("EBidding", "IsBAEbidding"); }
+    std::unique_ptr<IKPFBidService> saved() { return IKPFBidService::open(application, path); }
 
     QTemporaryDir scratch;
     QString path = scratch.filePath("粮库.kpf");
@@ -89,6 +111,7 @@ TEST(FilingExport, WritesTheFileFromACopyAndLeavesTheUsersFileOutOfTheFilingMode
     ASSERT_TRUE(p.exportAction());
     EXPECT_EQ(p.exportAction()->text(), "导出备案接口");
     const QStringList before = leftCopies();
+    const QStringList content = contentOf(*p.bid);
     p.prompt.willChooseFile(p.target.path());
 
     const QStringList messages = p.runExport();
@@ -97,6 +120,7 @@ TEST(FilingExport, WritesTheFileFromACopyAndLeavesTheUsersFileOutOfTheFilingMode
     EXPECT_THAT(filesIn(p.target.path()), ElementsAre("东岗粮库管理用房_备案接口/东岗粮库管理用房.xml"));
     EXPECT_FALSE(KPFDorvaUtils::isBAEbidding(p.bid.get()));
     EXPECT_EQ(p.savedFilingFlag(), 0);
+    EXPECT_EQ(contentOf(*p.saved()), content);
     EXPECT_EQ(leftCopies(), before);
     EXPECT_FALSE(p.bid->service<KPFEBiddingService>().fileGenerator());
     EXPECT_EQ(p.bid->bidOption().asString(pfnBidderDocumentDefaultExt), "xml");
@@ -123,6 +147,13 @@ TEST(FilingExport, AFailureWhileTheCopyIsOpenIsShownAndLeavesNothingBehind)
     EXPECT_EQ(leftCopies(), before);
     EXPECT_FALSE(p.bid->service<KPFEBiddingService>().fileGenerator());
     EXPECT_THAT(filesIn(p.target.path()), IsEmpty());
+
+    // A generator that outlives its failed export points at the user's bid again, and its copy is already gone.
+    KPFDorvaBAEBiddingFileGenerateService generator(p.bid.get());
+    p.prompt.willChooseFile(p.target.path());
+    EXPECT_THROW(generator.execute(&p.window, nullptr, [](const WLXRecordList&) { return false; }), KPFException);
+    EXPECT_EQ(&generator.projectService(), p.bid.get());
+    EXPECT_EQ(leftCopies(), before);
 }
 
 namespace {
@@ -169,9 +200,16 @@ TEST(FilingExport, WritesTheFilingTemplatesButKeepsTheBiddersOverheadAndProfit)
         {"Code": "G", "Description": "安全文明施工费", "GrossRateTypeID": 1604, "BaseAmount": "DERGF", "CostRatio": 2}]}]})");
     Filing p(installation.path());
     nameFilingTemplates(p);
+    const QStringList content = contentOf(*p.bid);
     p.prompt.willChooseFile(p.target.path());
 
     EXPECT_THAT(p.runExport(), ElementsAre(Mentions("标书已导出到")));
+    // The filing templates went into the copy only.
+    const std::unique_ptr<IKPFBidService> saved = p.saved();
+    EXPECT_EQ(contentOf(*saved), content);
+    const WLXRecord own = saved->jobs().front()->model().table(ptnGrossRateTempletDict)[0];
+    EXPECT_EQ(own.asString(pfnTplFileName), "模板\\民用\\综合单价.DJ");
+    EXPECT_EQ(own.asTable(pfnTempletDetail).recordCount(), 2);
     const QString file = p.target.filePath("东岗粮库管理用房_备案接口/东岗粮库管理用房.xml");
     // Overhead and profit keep the bidder's ratios; the risk share, which the old template lacked, gets 0.
     EXPECT_THAT(ratiosIn(file, 1),
@@ -224,26 +262,6 @@ namespace {
 constexpr char kFilingFile[] = "东岗粮库管理用房_备案接口/东岗粮库管理用房.xml";
 constexpr char kRefusal[] = "目前仅支持导入2018计价规范工程备案文件，请重新导入！";
 
-/// What a bid is made of, line by line: its unit projects, their BQ items with price and amount, and the norm items
-/// under each with theirs, to the cent.
-QStringList contentOf(const IKPFBidService& bid)
-{
-    const auto cents = [](double value) { return QString::number(value, 'f', 2); };
-    QStringList lines{"总价 " + cents(bid.total())};
-    for (const IKPFJobService* job : bid.jobs()) {
-        lines << "单位工程 " + job->bidNode().asString(pfnNodeName) + " " + cents(job->total());
-        for (const WLXRecord& item : job->model().table(ptnFBFXBQItem).records()) {
-            lines << "清单 " + item.asString(pfnCode) + " " + item.asString(pfnUnit) + " " +
-                         cents(item.asFloat(pfnQuantity)) + " " + cents(item.asFloat(pfnRate)) + " " +
-                         cents(item.asFloat(pfnAmount));
-            for (const WLXRecord& norm : item.detailRecords(job->model().table(ptnFBFXNormItem), pfnBQItemID))
-                lines << "定额 " + norm.asString(pfnCode) + " " + cents(norm.asFloat(pfnQuantity)) + " " +
-                             cents(norm.asFloat(pfnRate));
-        }
-    }
-    return lines;
-}
-
 /// The hooks that the bid's conversion lists hold.
 int conversionHooks(IKPFBidService& bid)
 {
@@ -280,18 +298,23 @@ TEST(FilingImport, RefusesABadFileAndMakesNoBid)
     {
         const char* name;
         QByteArray content;
+        qint64 size = 0;
     } cases[] = {
         {"truncated", good.left(good.indexOf("<Qdmx") + 40)},
         {"wrong schema", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Project Name=\"x\"/>"},
         {"outside entity", QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE JingJiBiao [<!ENTITY x "
                                       "SYSTEM \"file:///etc/passwd\">]>") +
                                good.mid(good.indexOf("<JingJiBiao"))},
+        // Refused by its size before anything is read; the file is sparse, so the test stays quick.
+        {"huge", good, qint64(257) << 20},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         QTemporaryDir folder;
         const QString path = folder.filePath("bad.xml");
         writeFile(path, test.content);
+        if (test.size)
+            QFile(path).resize(test.size);
         QString refusal;
         try {
             EXPECT_FALSE(createBidFromFile(p.application, "BAFile", path));
@@ -299,6 +322,9 @@ TEST(FilingImport, RefusesABadFileAndMakesNoBid)
             refusal = failure.message();
         }
         EXPECT_THAT(refusal + p.prompt.takeMessages().join(""), AnyOf(Mentions("bad.xml"), Mentions(kRefusal)));
+        if (test.size) {
+            EXPECT_THAT(refusal, Mentions("MB"));
+        }
         EXPECT_THAT(filesIn(folder.path()), ElementsAre("bad.xml"));
 
         // The region's own reading refuses it too, and leaves neither a hook nor the filing mode behind.

@@ -359,15 +359,6 @@ std::unique_ptr<IKPFBidService> buildBid(IKPFContextService& context, const KPFB
     return bid;
 }
 
-/// Far beyond the e-bid of any project, and still within the memory that reading it takes.
-QByteArray readEBiddingFile(const QString& path)
-{
-    constexpr qint64 kLargestFile = qint64(256) << 20;
-    if (QFileInfo(resolvePath(path)).size() > kLargestFile)
-        throw KPFException(QString("无法导入标书文件“%1”：文件超过 %2 MB。").arg(path).arg(kLargestFile >> 20));
-    return readFile(path);
-}
-
 /// The bid's stated total against the one that was built.
 void compareTotals(IKPFBidService& bid, const WLXValue& stated)
 {
@@ -399,6 +390,15 @@ QString compositionQuestion(const KPFBDSData& data, const QString& path)
 }
 
 } // namespace
+
+QByteArray readEBiddingFile(const QString& path)
+{
+    // Far beyond the e-bid of any project, and still within the memory that reading it takes.
+    constexpr qint64 kLargestFile = qint64(256) << 20;
+    if (QFileInfo(resolvePath(path)).size() > kLargestFile)
+        throw KPFException(QString("无法导入标书文件“%1”：文件超过 %2 MB。").arg(path).arg(kLargestFile >> 20));
+    return readFile(path);
+}
 
 std::unique_ptr<IKPFBidService> newBidForEBidding(IKPFContextService& context, const KPFBDSData& data)
 {

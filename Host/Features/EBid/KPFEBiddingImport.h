@@ -24,6 +24,9 @@ class IKPFBidBDSBuildServicePlugin
 /// KPFException that names the line.
 KPFBDSData readEBiddingXml(const QByteArray& content, const KPFInterfaceStandard& standard);
 
+/// The content of an e-bid file; throws a KPFException that names it when it is too large to be one.
+QByteArray readEBiddingFile(const QString& path);
+
 /// Makes a bidder's new bid of an e-bid file, and warns when its total is not the file's. A file whose interface
 /// carries no price composition is imported only when the user agrees; otherwise the result is null. Throws a
 /// KPFException that names the file.

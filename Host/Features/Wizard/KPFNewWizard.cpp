@@ -76,9 +76,10 @@ std::unique_ptr<IKPFBidService> createBidFromFile(IKPFContextService& context, c
 {
     // The file says which norms and tax method its unit projects take; the bid is made for them, and filled by the
     // region.
+    const QByteArray content = readEBiddingFile(path);
     std::unique_ptr<IKPFBidService> bid;
     try {
-        bid = newBidForEBidding(context, readEBiddingXml(readFile(path), KPFInterfaceStandard::of(context, {})));
+        bid = newBidForEBidding(context, readEBiddingXml(content, KPFInterfaceStandard::of(context, {})));
     } catch (const KPFException& failure) {
         throw KPFException(QString("无法由文件“%1”新建项目：%2").arg(path, failure.message()));
     }
