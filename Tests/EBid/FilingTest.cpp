@@ -191,13 +191,16 @@ std::map<QString, QString> ratiosIn(const QString& file, int templateID)
 TEST(FilingExport, WritesTheFilingTemplatesButKeepsTheBiddersOverheadAndProfit)
 {
     const TestInstallation installation;
-    installation.write(kFilingTemplate, R"({"format": "WLX", "tables": [{"name": "TempletDetail", "fields": [
+    const QByteArray filingTemplate = R"({"format": "WLX", "tables": [{"name": "TempletDetail", "fields": [
         "Code: text", "Description: text", "GrossRateTypeID: int", "BaseAmount: text", "BaseAmountRemark: text",
         "CostRatio: float"], "rows": [
         {"Code": "D", "Description": "管理费", "GrossRateTypeID": 600, "BaseAmount": "DERGF", "CostRatio": 30},
         {"Code": "E", "Description": "利润", "GrossRateTypeID": 700, "BaseAmount": "DERGF", "CostRatio": 20},
         {"Code": "F", "Description": "风险费", "GrossRateTypeID": 1000, "BaseAmount": "DERGF", "CostRatio": 5},
-        {"Code": "G", "Description": "安全文明施工费", "GrossRateTypeID": 1604, "BaseAmount": "DERGF", "CostRatio": 2}]}]})");
+        {"Code": "G", "Description": "安全文明施工费", "GrossRateTypeID": 1604, "BaseAmount": "DERGF", "CostRatio": 2}]}]})";
+    installation.write(kFilingTemplate, filingTemplate);
+    // Where a name without its folder would lead, were it taken as it is.
+    installation.write("Templates/清单计价/单价构成/备案/通用地区/综合单价.DJ", filingTemplate);
     Filing p(installation.path());
     nameFilingTemplates(p);
     const QStringList content = contentOf(*p.bid);
