@@ -158,6 +158,7 @@ TEST(FilingExport, AFailureWhileTheCopyIsOpenIsShownAndLeavesNothingBehind)
 
 namespace {
 
+constexpr char kFilingFile[] = "东岗粮库管理用房_备案接口/东岗粮库管理用房.xml";
 constexpr char kFilingTemplate[] = "Templates/清单计价/单价构成/备案/通用地区/民用/综合单价.DJ";
 
 /// The first template of the unit names a filing template; the second a name without a folder.
@@ -222,6 +223,50 @@ TEST(FilingExport, WritesTheFilingTemplatesButKeepsTheBiddersOverheadAndProfit)
     EXPECT_EQ(p.job.model().table(ptnGrossRateTempletDict)[0].asTable(pfnTempletDetail).recordCount(), 2);
 }
 
+TEST(FilingExport, TakesTheFilingTemplatesOfTheUnitsKindAndRegion)
+{
+    const TestInstallation installation;
+    installation.write(kFilingTemplate, R"({"format": "WLX", "tables": [{"name": "TempletDetail", "fields": [
+        "Code: text", "Description: text", "GrossRateTypeID: int", "BaseAmount: text", "CostRatio: float"], "rows": [
+        {"Code": "G", "Description": "安全文明施工费", "GrossRateTypeID": 1604, "BaseAmount": "DERGF", "CostRatio": 2}]}]})");
+    installation.write("Templates/清单计价/单价构成/备案/铜陵、芜湖地区/民用/综合单价.DJ",
+                       R"({"format": "WLX", "tables": [{"name": "TempletDetail", "fields": [
+        "Code: text", "Description: text", "GrossRateTypeID: int", "BaseAmount: text", "CostRatio: float"], "rows": [
+        {"Code": "H", "Description": "环境保护费", "GrossRateTypeID": 1605, "BaseAmount": "DERGF", "CostRatio": 3}]}]})");
+    const struct
+    {
+        int kind;
+        const char* filingRow;
+    } cases[] = {
+        {1, "1604"},
+        {17, "1604"},
+        {4, "1605"},
+        {7, "1605"},
+        // Units that were never set up for filing keep their own templates.
+        {3, nullptr},
+        {8, nullptr},
+        {0, nullptr},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.kind);
+        Filing p(installation.path());
+        nameFilingTemplates(p);
+        p.job.option().setAsInteger(pfnJobTplTypeID, test.kind);
+        p.bid->save(p.path);
+        p.prompt.willChooseFile(p.target.path());
+
+        EXPECT_THAT(p.runExport(), ElementsAre(Mentions("标书已导出到")));
+        std::vector<QString> kinds;
+        for (const auto& [kind, ratio] : ratiosIn(p.target.filePath(kFilingFile), 1))
+            kinds.push_back(kind);
+        // A filing template brings its own rows, here without overhead and profit.
+        if (test.filingRow)
+            EXPECT_THAT(kinds, ElementsAre(test.filingRow));
+        else
+            EXPECT_THAT(kinds, ElementsAre("600", "700"));
+    }
+}
+
 TEST(FilingExport, SaysSoWhenAUnitKeepsItsOwnTemplates)
 {
     const TestInstallation installation;
@@ -262,7 +307,6 @@ TEST(FilingExport, RefusesABidOfTheWrongStructure)
 
 namespace {
 
-constexpr char kFilingFile[] = "东岗粮库管理用房_备案接口/东岗粮库管理用房.xml";
 constexpr char kRefusal[] = "目前仅支持导入2018计价规范工程备案文件，请重新导入！";
 
 /// The hooks that the bid's conversion lists hold.
