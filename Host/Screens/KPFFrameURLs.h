@@ -58,6 +58,13 @@ inline constexpr char fnDisplayOption[] = "DisplayOption";
 
 inline constexpr char fnBid[] = "Bid";
 inline constexpr char fnUnifiedNavWorkSpaceFrame[] = "UnifiedNavWorkSpaceFrame";
+// Options that the bid's navigation workspace asks of its extension.
+inline constexpr char joIsBuildingOnlyCopyToBid[] = "IsBuildingOnlyCopyToBid";
+inline constexpr char actOwnerControl[] = "actOwnerControl";
+inline constexpr char actUpdateZBS[] = "actUpdateZBS";
+inline constexpr char actExportTBS[] = "actExportTBS";
+inline constexpr char actExportZBS[] = "actExportZBS";
+inline constexpr char c_sCustomEbiddingQueryCheck[] = "CustomEbiddingQueryCheck";
 inline constexpr char fnBidSum[] = "BidSum";
 inline constexpr char fnBidCostConditionGridFrame[] = "BidCostConditionGridFrame";
 inline constexpr char fnBidCostAnalysisGridFrame[] = "BidCostAnalysisGridFrame";
@@ -166,6 +173,11 @@ public:
     static QString materialForEvaluationGridFrameURL()
     {
         return KPFURLUtils::connectURL({resSumPageURL(fnMaterialForEvaluationModuleFrame), fnMaster});
+    }
+    /// The materials under the evaluation of both parties.
+    static QString PartyEvaluationResourceGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({resSumPageURL("PartyEvaluationModuleFrame"), fnMaster});
     }
     /// One kind of detail grid under the sub-item works and the measures, each also in its adjustment view.
     static QStringList lmmDetailGridFrameURLs(const QString& name)

@@ -48,7 +48,7 @@ class KPFDorvaBeforeBDS2KPFTransferPlugin : public KPFDorvaBidHook<IKPFBeforeBDS
 public:
     using KPFDorvaBidHook::KPFDorvaBidHook;
 
-    void beforeBDS2KPFTransfer(const WLXModel& unit) override
+    void beforeBDS2KPFTransfer(IKPFJobService* /*job*/, const WLXModel& unit) override
     {
         const QString path = KPFInstallPathUtils::getRegionWLXPath(m_bid->context()) + "基数说明映射表.WLX";
         if (fileExists(path))

@@ -37,10 +37,10 @@ TEST(WizardHooks, EachWizardRegistersItsHooksAndTakesThemOut)
 {
     Wizards w;
     EXPECT_EQ(w.wizard.jobWizard().plugin<IKPFNewJobWizardServicePlugin>().hookCount(), 23);
-    // Fifteen hooks of its own less the filing-file creation, and five self-registrations.
+    // Fifteen hooks of its own, the filing-file creation among them, and five self-registrations.
     EXPECT_EQ(w.wizard.bidWizard().plugin<IKPFNewBidWizardServicePlugin>().hookCount() +
                   w.wizard.bidWizard().plugin<IKPFNewBidWizardImportServicePlugin>().hookCount(),
-              19);
+              20);
     w.wizard.jobWizard().unregisterRegion();
     w.wizard.bidWizard().unregisterRegion();
     EXPECT_EQ(w.wizard.jobWizard().plugin<IKPFNewJobWizardServicePlugin>().hookCount(), 0);

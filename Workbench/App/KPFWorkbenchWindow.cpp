@@ -4,6 +4,7 @@
 #include "Host/Features/Fees/KPFBidCostAnalysis.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/Project/KPFProject.h"
+#include "Host/Screens/Bid/KPFAccordanceCheckForm.h"
 #include "Host/Screens/Bid/KPFEBiddingExport.h"
 #include "Host/Screens/Bid/KPFStandardBQForm.h"
 #include "Host/Screens/Options/KPFOptionForm.h"
@@ -60,6 +61,7 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
     toolBar->addAction("新建单位工程", this, &KPFWorkbenchWindow::newUnitProjects);
     toolBar->addAction(QPixmap(":/HostIcons/Open.png"), "打开", this, &KPFWorkbenchWindow::chooseAndOpen)
         ->setShortcut(QKeySequence::Open);
+    toolBar->addAction("由备案文件新建", this, &KPFWorkbenchWindow::newFromFilingFile);
     toolBar->addAction(QPixmap(":/HostIcons/Save.png"), "保存", this, &KPFWorkbenchWindow::save)
         ->setShortcut(QKeySequence::Save);
     toolBar->addAction("另存为", this, &KPFWorkbenchWindow::saveAs);
@@ -76,6 +78,16 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
         finishEditing();
         if (m_bidWindow)
             runShowingErrors([this] { editBidInformation(*m_bidWindow, this); }, this);
+    });
+    toolBar->addAction("符合性检查", this, [this] {
+        finishEditing();
+        if (m_bidWindow)
+            runShowingErrors(
+                [this] {
+                    KPFAccordanceCheckForm form(m_bidWindow.get(), this);
+                    KPFCustomTitleDialog::run(form, this);
+                },
+                this);
     });
     toolBar->addAction("标准清单", this, [this] {
         finishEditing();
@@ -223,6 +235,19 @@ void KPFWorkbenchWindow::chooseAndOpen()
             [&] {
                 if (std::unique_ptr<IKPFBidService> imported = importEBiddingFile(m_application, path))
                     present(std::move(imported));
+            },
+            this);
+}
+
+void KPFWorkbenchWindow::newFromFilingFile()
+{
+    const QString path = IKPFPrompt::current().chooseFile(
+        {KPFFileRequest::Kind::Open, "选择备案文件", openFolder(), QString("备案文件(*.xml);;所有文件(*)"), this});
+    if (!path.isEmpty() && mayDropBid())
+        runShowingErrors(
+            [&] {
+                if (std::unique_ptr<IKPFBidService> made = createBidFromFile(m_application, "BAFile", path))
+                    present(std::move(made));
             },
             this);
 }

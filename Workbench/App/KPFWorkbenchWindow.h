@@ -42,6 +42,7 @@ protected:
 
 private:
     void chooseAndOpen();
+    void newFromFilingFile();
     QString openFolder() const;
     bool saveAs();
     bool saveTo(const QString& path);

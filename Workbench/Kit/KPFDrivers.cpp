@@ -186,6 +186,21 @@ void KPFGridDriver::toggle(int row, const QString& column)
     settle();
 }
 
+void KPFGridDriver::click(int row, const QString& column)
+{
+    m_view.scrollTo(index(row, column));
+    QTest::mouseClick(m_view.viewport(), Qt::LeftButton, {}, m_view.visualRect(index(row, column)).center());
+    settle();
+}
+
+Qt::CursorShape KPFGridDriver::hover(int row, const QString& column)
+{
+    m_view.scrollTo(index(row, column));
+    QTest::mouseMove(m_view.viewport(), m_view.visualRect(index(row, column)).center());
+    settle();
+    return m_view.viewport()->cursor().shape();
+}
+
 void KPFGridDriver::doubleClick(int row, const QString& column)
 {
     select(row, column);

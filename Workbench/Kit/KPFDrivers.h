@@ -41,6 +41,10 @@ public:
     void choose(int row, const QString& column, const QString& text);
     void toggle(int row, const QString& column);
     void doubleClick(int row, const QString& column);
+    /// A press and release of the left button, without selecting the cell first.
+    void click(int row, const QString& column);
+    /// Moves the mouse over the cell, and gives the cursor shown there.
+    Qt::CursorShape hover(int row, const QString& column);
 
     /// Opens the cell's editor, which must be of this class.
     template<class Editor>

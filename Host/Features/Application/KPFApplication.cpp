@@ -4,6 +4,7 @@
 #include "Host/Features/Conversion/KPFNormConvService.h"
 #include "Host/Features/Conversion/KPFNormStdConvService.h"
 #include "Host/Features/Conversion/KPFResBatchConvService.h"
+#include "Host/Features/EBid/KPFAccordanceCheck.h"
 #include "Host/Features/EBid/KPFEBiddingImport.h"
 #include "Host/Features/EBid/KPFEBiddingService.h"
 #include "Host/Features/Excel/KPFImportExcelService.h"
@@ -106,6 +107,7 @@ void KPFApplication::startService(IKPFBidService& bid)
     add<IKPFEBiddingServicePlugin>(bid);
     add<IKPFBDSTransferServicePlugin>(bid);
     add<IKPFEBiddingFileGenerateServicePlugin>(bid);
+    add<IKPFBidAccordanceCheckServicePlugin>(bid);
     bid.registerRegion(*serviceFacade());
     if (!bid.model().table(ptnCostConditions).first())
         bid.service<IKPFRatioFilesService>().initDefaultConditions();

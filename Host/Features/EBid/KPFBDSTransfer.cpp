@@ -61,6 +61,9 @@ void convertUnit(const IKPFJobService& job, const WLXModel& unit)
     copyRows(summary.createRecordList(wlxFilter("(CostRatio <> NULL) and (GrossRateTypeID <> %1)", GrossRateType::Tax)),
              fixedFees, {{"IsTax", false}});
     copyRows(summary.locateAll(pfnGrossRateTypeID, GrossRateType::Tax), fixedFees, {{"IsTax", true}});
+    // The filing and index interfaces list the law fees and the tax together, from the parent fee to the tax.
+    if (const WLXTable lawFees = unit.findTable("LawfeeAndTaxItem"))
+        copyRows(summary.createRecordList("(GrossRateTypeID >= 800) and (GrossRateTypeID <= 900)"), lawFees);
 }
 
 double borrowedBQAmount(const IKPFBidService& bid)

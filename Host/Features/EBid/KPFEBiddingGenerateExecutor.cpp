@@ -190,3 +190,12 @@ QString KPFEBiddingGenerateExecutor::publish(const QString& chosenFolder,
     hooks().call(&IKPFAfterExportEBiddingFilePlugin::afterExportEBiddingFile, folder);
     return folder;
 }
+
+QString KPFEBiddingService::exportEBiddingFile(IZKRUIService* uiService, QWidget* parent,
+                                               const KPFEBidCompletion& complete)
+{
+    std::unique_ptr<KPFEBiddingFileGenerateService> generator = std::move(m_generator);
+    if (!generator)
+        generator = std::make_unique<KPFEBiddingFileGenerateService>(m_bid);
+    return generator->execute(uiService, parent, complete);
+}

@@ -295,7 +295,8 @@ private:
     std::vector<std::pair<WLXRecord, WLXRecord>> m_formulas;
 };
 
-IKPFJobService& buildUnit(IKPFBidService& bid, const WLXRecord& building, const KPFBDSData& data, const WLXRecord& node)
+IKPFJobService& buildUnit(IKPFBidService& bid, const WLXRecord& building, const KPFBDSData& data, const WLXRecord& node,
+                          IKPFProgressForm* progress)
 {
     auto& hooks = bid.plugin<IKPFBidBDSBuildServicePlugin>();
     const WLXModel unit = data.units.at(node.id());
@@ -310,45 +311,61 @@ IKPFJobService& buildUnit(IKPFBidService& bid, const WLXRecord& building, const 
         }
     }
     complete(unit, job);
-    hooks.call(&IKPFBeforeBDS2KPFTransferPlugin::beforeBDS2KPFTransfer, unit);
+    hooks.call(&IKPFBeforeBDS2KPFTransferPlugin::beforeBDS2KPFTransfer, &job, unit);
     UnitBuilder builder(job, unit);
     builder.buildBill();
-    hooks.call(&IKPFAfterBDS2KPFTransferPlugin::afterBDS2KPFTransfer, &job, unit, data.bid, node.id(),
-               &IKPFPrompt::current());
+    hooks.call(&IKPFAfterBDS2KPFTransferPlugin::afterBDS2KPFTransfer, &job, unit, data.bid, node.id(), progress);
     builder.finish();
     hooks.call(&IKPFAfterImportJobPlugin::doAfterImportJob, job.model());
     return job;
 }
 
-std::unique_ptr<IKPFBidService> buildBid(IKPFContextService& context, const KPFBDSData& data, const QString& path)
+void fillBid(IKPFBidService& bid, const KPFBDSData& data, const QString& path, IKPFProgressForm* progress)
 {
     if (data.units.empty())
         throw KPFException("文件中没有单位工程。");
-    const WLXTable nodes = data.bid.table(ptnBidNode);
-    auto bid = KPFProjectFactory::newBid(context, nodes.first().asString(pfnNodeName),
-                                         optionsOf(data.units.begin()->second, data.bid));
-    bid->bidOption().setAsBoolean(pfnIsImportBidFile, true);
-    bid->plugin<IKPFBidBDSBuildServicePlugin>().call(&IKPFBeforeImportEBiddingFilePlugin::beforeImportEBiddingFile,
-                                                     path);
+    auto& hooks = bid.plugin<IKPFBidBDSBuildServicePlugin>();
+    hooks.call(&IKPFBeforeImportEBiddingFilePlugin::beforeImportEBiddingFile, path);
 
     for (const char* table : {ptnProjectInfo, ptnBidderCostView}) {
         for (const WLXRecord& source : data.bid.findTable(table).records()) {
-            if (const WLXRecord row = bid->model().findTable(table).locate(pfnCode, source.value(pfnCode)))
+            if (const WLXRecord row = bid.model().findTable(table).locate(pfnCode, source.value(pfnCode)))
                 row.setValue(pfnContent, source.value(pfnContent));
         }
     }
+    hooks.call(&IKPFAfterBuildBidStructurePlugin::doAfterBuildBidStructure, bid.model());
 
     WLXRecord building;
-    for (const WLXRecord& source : nodes.records()) {
+    for (const WLXRecord& source : data.bid.table(ptnBidNode).records()) {
         const auto type = source.as<NodeType>(pfnNodeType);
-        WLXRecord node = bid->rootNode();
-        if (type == NodeType::Building)
-            node = building = bid->addBuilding(source.asString(pfnNodeName));
-        else if (type == NodeType::UnitProject)
-            node = buildUnit(*bid, building, data, source).bidNode();
+        WLXRecord node = bid.rootNode();
+        if (type == NodeType::Building) {
+            node = building = bid.addBuilding(source.asString(pfnNodeName));
+        } else if (type == NodeType::UnitProject) {
+            if (!data.units.count(source.id()))
+                throw KPFException(QString("单位工程“%1”没有内容。").arg(source.asString(pfnNodeName)));
+            IKPFJobService& job = buildUnit(bid, building, data, source, progress);
+            hooks.call(&IKPFAfterExecuteBDSTransferPlugin::doAfterExecuteBDSTransfer, &job);
+            node = job.bidNode();
+        }
         node.setValue(pfnNodeCode, source.value(pfnNodeCode));
     }
+}
+
+std::unique_ptr<IKPFBidService> buildBid(IKPFContextService& context, const KPFBDSData& data, const QString& path)
+{
+    auto bid = newBidForEBidding(context, data);
+    fillBid(*bid, data, path, &IKPFPrompt::current());
     return bid;
+}
+
+/// The bid's stated total against the one that was built.
+void compareTotals(IKPFBidService& bid, const WLXValue& stated)
+{
+    constexpr double kHalfCent = 0.005;
+    if (!stated.isNull() && !sameValue(bid.total(), stated.asFloat(), kHalfCent))
+        TXRBMessageBox::warn(QString("导入后的工程造价为 %1 元，与标书文件中的 %2 元不同，请核对。")
+                                 .arg(QString::number(bid.total(), 'f', 2), QString::number(stated.asFloat(), 'f', 2)));
 }
 
 /// Under an interface that carries no price composition, the BQ items of the sub-item works come without their norm
@@ -374,13 +391,28 @@ QString compositionQuestion(const KPFBDSData& data, const QString& path)
 
 } // namespace
 
-std::unique_ptr<IKPFBidService> importEBiddingFile(IKPFContextService& context, const QString& path)
+QByteArray readEBiddingFile(const QString& path)
 {
     // Far beyond the e-bid of any project, and still within the memory that reading it takes.
     constexpr qint64 kLargestFile = qint64(256) << 20;
     if (QFileInfo(resolvePath(path)).size() > kLargestFile)
         throw KPFException(QString("无法导入标书文件“%1”：文件超过 %2 MB。").arg(path).arg(kLargestFile >> 20));
-    const QByteArray content = readFile(path);
+    return readFile(path);
+}
+
+std::unique_ptr<IKPFBidService> newBidForEBidding(IKPFContextService& context, const KPFBDSData& data)
+{
+    if (data.units.empty())
+        throw KPFException("文件中没有单位工程。");
+    auto bid = KPFProjectFactory::newBid(context, data.bid.table(ptnBidNode).first().asString(pfnNodeName),
+                                         optionsOf(data.units.begin()->second, data.bid));
+    bid->bidOption().setAsBoolean(pfnIsImportBidFile, true);
+    return bid;
+}
+
+std::unique_ptr<IKPFBidService> importEBiddingFile(IKPFContextService& context, const QString& path)
+{
+    const QByteArray content = readEBiddingFile(path);
     std::unique_ptr<IKPFBidService> bid;
     WLXValue stated;
     bool isWithoutComposition = false;
@@ -399,12 +431,27 @@ std::unique_ptr<IKPFBidService> importEBiddingFile(IKPFContextService& context, 
     } catch (const KPFException& failure) {
         throw KPFException(QString("无法导入标书文件“%1”：%2").arg(path, failure.message()));
     }
-
-    constexpr double kHalfCent = 0.005;
     // A user who agreed to an import without composition knows that its total differs.
-    if (!isWithoutComposition && !stated.isNull() && !sameValue(bid->total(), stated.asFloat(), kHalfCent))
-        TXRBMessageBox::warn(
-            QString("导入后的工程造价为 %1 元，与标书文件中的 %2 元不同，请核对。")
-                .arg(QString::number(bid->total(), 'f', 2), QString::number(stated.asFloat(), 'f', 2)));
+    if (!isWithoutComposition)
+        compareTotals(*bid, stated);
     return bid;
+}
+
+QString KPFXML2BidBDSTransfer::configName(int /*nodeType*/) const
+{
+    return m_standard.transferFile;
+}
+
+void KPFXML2BidBDSTransfer::execute(const QString& path, IKPFBidService& bid)
+{
+    KPFInterfaceStandard standard = m_standard;
+    standard.transferFile = configName(0);
+    const QByteArray content = readEBiddingFile(path);
+    try {
+        const KPFBDSData data = readEBiddingXml(content, standard);
+        fillBid(bid, data, path, m_progress);
+        compareTotals(bid, data.bid.table(ptnBidNode).first().value(pfnAmount));
+    } catch (const KPFException& failure) {
+        throw KPFException(QString("无法导入标书文件“%1”：%2").arg(path, failure.message()));
+    }
 }

@@ -4,15 +4,20 @@
 
 KPF_HOOK(IKPFBeforeImportEBiddingFilePlugin, beforeImportEBiddingFile(const QString& path));
 // `unit` and `bid` are interface models.
-KPF_HOOK(IKPFBeforeBDS2KPFTransferPlugin, beforeBDS2KPFTransfer(const WLXModel& unit));
+KPF_HOOK(IKPFBeforeBDS2KPFTransferPlugin, beforeBDS2KPFTransfer(IKPFJobService* job, const WLXModel& unit));
 KPF_HOOK(IKPFAfterBDS2KPFTransferPlugin,
          afterBDS2KPFTransfer(IKPFJobService* job, const WLXModel& unit, const WLXModel& bid, int nodeID,
                               IKPFProgressForm* progress));
 KPF_HOOK(IKPFAfterImportJobPlugin, doAfterImportJob(const WLXModel& project));
+/// When the bid's buildings and unit projects stand, before the unit projects are filled.
+KPF_HOOK(IKPFAfterBuildBidStructurePlugin, doAfterBuildBidStructure(const WLXModel& bid));
+/// When a transfer has filled a unit project.
+KPF_HOOK(IKPFAfterExecuteBDSTransferPlugin, doAfterExecuteBDSTransfer(IKPFJobService* job));
 
 class IKPFBidBDSBuildServicePlugin
     : public KPFHookLists<IKPFBeforeImportEBiddingFilePlugin, IKPFBeforeBDS2KPFTransferPlugin,
-                          IKPFAfterBDS2KPFTransferPlugin, IKPFAfterImportJobPlugin>
+                          IKPFAfterBDS2KPFTransferPlugin, IKPFAfterImportJobPlugin, IKPFAfterBuildBidStructurePlugin,
+                          IKPFAfterExecuteBDSTransferPlugin>
 {};
 
 /// Refuses, with a KPFException, the bytes of an e-bid file that would keep a parser busy without bound or that are
@@ -23,7 +28,38 @@ void checkEBiddingXmlBytes(const QByteArray& content);
 /// KPFException that names the line.
 KPFBDSData readEBiddingXml(const QByteArray& content, const KPFInterfaceStandard& standard);
 
+/// The content of an e-bid file; throws a KPFException that names it when it is too large to be one.
+QByteArray readEBiddingFile(const QString& path);
+
 /// Makes a bidder's new bid of an e-bid file, and warns when its total is not the file's. A file whose interface
 /// carries no price composition is imported only when the user agrees; otherwise the result is null. Throws a
 /// KPFException that names the file.
 std::unique_ptr<IKPFBidService> importEBiddingFile(IKPFContextService& context, const QString& path);
+
+/// A new bid without unit projects, with the options of the file's first one, for a transfer to fill. Throws a
+/// KPFException when the data holds no unit project.
+std::unique_ptr<IKPFBidService> newBidForEBidding(IKPFContextService& context, const KPFBDSData& data);
+
+/// Reads an e-bid XML under a transfer configuration that its user names, and fills an empty bid with its buildings
+/// and unit projects, calling the bid's conversion hooks for each unit project.
+class KPFXML2BidBDSTransfer
+{
+public:
+    explicit KPFXML2BidBDSTransfer(KPFInterfaceStandard standard) : m_standard(std::move(standard)) {}
+    virtual ~KPFXML2BidBDSTransfer() = default;
+    Q_DISABLE_COPY_MOVE(KPFXML2BidBDSTransfer)
+
+    /// The transfer configuration of the data of a node type: 0 and 1 are the bid's, the others a unit project's.
+    virtual QString configName(int nodeType) const;
+
+    /// The model file of the empty interface tables of a unit project.
+    void setJpbBDSTplFile(const QString& path) { m_standard.unitLayout = path; }
+    void setProcessFrom(IKPFProgressForm* progress) { m_progress = progress; }
+
+    /// Throws a KPFException that names the file; what the bid had gained by then stays.
+    void execute(const QString& path, IKPFBidService& bid);
+
+private:
+    KPFInterfaceStandard m_standard;
+    IKPFProgressForm* m_progress = nullptr;
+};

@@ -99,14 +99,16 @@ public:
     explicit IKPFEBiddingServicePlugin(IKPFBidService& bid);
 };
 
+/// Asked when required rows are empty or not as the file needs them, with all required rows; false gives up.
+using KPFEBidCompletion = std::function<bool(const WLXRecordList& rows)>;
+
 /// Takes a bid through the region's checks to its e-bid files.
 class KPFEBiddingGenerateExecutor
 {
 public:
     explicit KPFEBiddingGenerateExecutor(IKPFBidService& bid) : m_bid(bid) {}
 
-    /// Asked when required rows are empty or not as the file needs them, with all required rows; false gives up.
-    using Completion = std::function<bool(const WLXRecordList& rows)>;
+    using Completion = KPFEBidCompletion;
 
     /// Gives the folder that was written into, or an empty text when the export was refused or given up. No file
     /// appears before all have passed their checks, and only then does the bid keep the choices of the export form.
@@ -135,6 +137,53 @@ private:
     QString publish(const QString& chosenFolder, const std::map<KPFBidType, QByteArray>& contents) const;
 
     IKPFBidService& m_bid;
+};
+
+/// Writes the e-bid files of a project. An edition may put a generator of its own in place for one export, for
+/// example one that writes the files from a prepared copy of the bid.
+class KPFEBiddingFileGenerateService
+{
+public:
+    explicit KPFEBiddingFileGenerateService(IKPFBidService& bid) : m_project(&bid) {}
+    virtual ~KPFEBiddingFileGenerateService() = default;
+    Q_DISABLE_COPY_MOVE(KPFEBiddingFileGenerateService)
+
+    /// Gives the folder that was written into, or an empty text when the export was refused or given up.
+    virtual QString execute(IZKRUIService* uiService, QWidget* parent, const KPFEBidCompletion& complete)
+    {
+        return KPFEBiddingGenerateExecutor(*m_project).exportEBiddingFile(uiService, parent, complete);
+    }
+
+    /// The project that the files are written from.
+    IKPFBidService& projectService() const { return *m_project; }
+
+protected:
+    void setProjectService(IKPFBidService& project) { m_project = &project; }
+
+private:
+    IKPFBidService* m_project;
+};
+
+/// The e-bid service of a bid: its exports run through the host's generator, or through the one that an edition put
+/// in place for the next export.
+class KPFEBiddingService
+{
+public:
+    explicit KPFEBiddingService(IKPFBidService& bid) : m_bid(bid) {}
+
+    /// Serves the next export only; the host's own generator is back after it, however it ended.
+    void setFileGenerator(std::unique_ptr<KPFEBiddingFileGenerateService> generator)
+    {
+        m_generator = std::move(generator);
+    }
+    /// Null while the host's own generator serves.
+    KPFEBiddingFileGenerateService* fileGenerator() const { return m_generator.get(); }
+
+    QString exportEBiddingFile(IZKRUIService* uiService, QWidget* parent, const KPFEBidCompletion& complete);
+
+private:
+    IKPFBidService& m_bid;
+    std::unique_ptr<KPFEBiddingFileGenerateService> m_generator;
 };
 
 class KPFSysUtils

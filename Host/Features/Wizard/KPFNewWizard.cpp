@@ -70,3 +70,27 @@ IKPFNewBidWizardService::~IKPFNewBidWizardService()
 {
     unregisterRegion();
 }
+
+std::unique_ptr<IKPFBidService> createBidFromFile(IKPFContextService& context, const QString& option,
+                                                  const QString& path)
+{
+    // The file says which norms and tax method its unit projects take; the bid is made for them, and filled by the
+    // region.
+    const QByteArray content = readEBiddingFile(path);
+    std::unique_ptr<IKPFBidService> bid;
+    try {
+        bid = newBidForEBidding(context, readEBiddingXml(content, KPFInterfaceStandard::of(context, {})));
+    } catch (const KPFException& failure) {
+        throw KPFException(QString("无法由文件“%1”新建项目：%2").arg(path, failure.message()));
+    }
+    IKPFNewBidWizardInfo info;
+    info.kindB = 2;
+    info.importFileName = path;
+    const IKPFNewBidWizardService wizard(context, info);
+    bool created = false;
+    bool handled = false;
+    wizard.call(&IKPFCreateBidByFilePlugin::createBidByFile, option, path, bid.get(), created, handled);
+    if (!handled)
+        throw KPFException(QString("无法由文件“%1”新建项目：本地区不读这种文件。").arg(path));
+    return created ? std::move(bid) : nullptr;
+}

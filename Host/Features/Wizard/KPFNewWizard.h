@@ -185,3 +185,9 @@ private:
     IKPFContextService& m_context;
     IKPFNewBidWizardInfo& m_info;
 };
+
+/// A new bid made from a file of a kind that the region reads (the wizard's option, "BAFile" for a filing file), not
+/// yet saved. Null when the region refused the file, which it has said. Throws a KPFException for a file that names no
+/// unit project it could be made of, or a kind that no region reads.
+std::unique_ptr<IKPFBidService> createBidFromFile(IKPFContextService& context, const QString& option,
+                                                  const QString& path);

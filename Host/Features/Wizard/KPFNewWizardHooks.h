@@ -184,6 +184,10 @@ public:
 };
 
 KPF_HOOK(IKPFQueryNeedImportEstiDataPlugin, queryNeedImportEstiData(bool& need));
+/// Fills a new, empty bid from a file of a kind that the region reads itself, named by the wizard's option ("BAFile"
+/// for a filing file). A region that refuses the file says why and leaves created false.
+KPF_HOOK(IKPFCreateBidByFilePlugin, createBidByFile(const QString& option, const QString& path, IKPFBidService* bid,
+                                                    bool& created, bool& handled));
 
 class IKPFNewBidWizardServicePlugin
     : public KPFHookLists<IKPFQueryBDSFileFilterEvent, IKPFTaxWayByBidDocumentPlugin,
@@ -192,7 +196,7 @@ class IKPFNewBidWizardServicePlugin
                           IKPFIsNeedFillComboBoxPlugin, IKPFQueryCostWayVisiblePlugin, IKPFRefreshTaxMethodPlugin,
                           IKPFNewBidTaxAdjustIDFilterPlugin, IKPFAfterFillOptionByWizardInfoPlugin,
                           IKPFQueryTaxMethodCanShowPlugin, IKPFQueryShowComboboxSupportPlugin,
-                          IKPFIsNeedGetNewWizardTradePlugin, IKPFQueryNewJobWizardNodePlugin>
+                          IKPFIsNeedGetNewWizardTradePlugin, IKPFQueryNewJobWizardNodePlugin, IKPFCreateBidByFilePlugin>
 {};
 
 /// The import of a bid document into a new bid.

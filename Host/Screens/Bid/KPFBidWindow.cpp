@@ -19,6 +19,8 @@ class KPFUnifiedNavWorkSpaceFrame : public KPFGridFrame
 protected:
     std::vector<WLXView> createViews() override { return {getBidService()->model().table(ptnBidNode).createView()}; }
     QString getGridSettingFileName() override { return hostSettingFile("BidNodes.WLF"); }
+    /// Empty until an edition places its bid-wide actions, such as the filing export, on it.
+    IZKRToolBar* createToolBar() override { return newToolBar(); }
 };
 
 class KPFBidFrame : public ZKRFrame

@@ -12,8 +12,8 @@ void exportEBiddingFile(IZKRUIService& bidWindow, QWidget* parent)
         form.setWindowTitle("请填写标书的必填信息");
         return KPFCustomTitleDialog::run(form, parent);
     };
-    KPFEBiddingGenerateExecutor executor(bid);
-    if (const QString folder = executor.exportEBiddingFile(&bidWindow, parent, complete); !folder.isEmpty())
+    const QString folder = bid.service<KPFEBiddingService>().exportEBiddingFile(&bidWindow, parent, complete);
+    if (!folder.isEmpty())
         TXRBMessageBox::tip(QString("标书已导出到“%1”。").arg(folder), parent);
 }
 

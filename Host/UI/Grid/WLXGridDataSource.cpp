@@ -352,6 +352,11 @@ bool WLXGridDataSource::click(const WLXGridCell& cell, void (Handler::*callback)
     return runEdit(editCaption(cell), [&] { return m_listeners.ask(callback, cell); });
 }
 
+bool WLXGridDataSource::notify(const WLXGridCell& cell, void (Handler::*callback)(const WLXGridCell&, bool&))
+{
+    return model() && m_listeners.ask(callback, cell);
+}
+
 QString WLXGridDataSource::editCaption(const WLXGridCell& cell) const
 {
     const int count = int(m_setting.colSettings().size());

@@ -57,6 +57,8 @@ public:
     bool fillDown(const WLXGridRect& range);
     /// Gives whether a handler dealt with it.
     bool click(const WLXGridCell& cell, void (ZKRGridEventHandler::*callback)(const WLXGridCell&, bool&));
+    /// The same, for a callback that changes no record.
+    bool notify(const WLXGridCell& cell, void (ZKRGridEventHandler::*callback)(const WLXGridCell&, bool&));
 
     /// The listeners to entered values, to editor modes, and to everything else.
     WLXListenerList& editHideListeners() { return m_editHideListeners; }

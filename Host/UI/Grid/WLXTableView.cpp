@@ -185,6 +185,8 @@ WLXTableView::WLXTableView(WLXGridDataSource* dataSource, QWidget* parent)
     setFrameShape(NoFrame);
     setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
     setHorizontalScrollMode(ScrollPerPixel);
+    // Handlers may show a cell as a link.
+    setMouseTracking(true);
     verticalHeader()->setDefaultSectionSize(kRowHeight);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setHighlightSections(false);
@@ -255,8 +257,21 @@ void WLXTableView::currentChanged(const QModelIndex& current, const QModelIndex&
 
 void WLXTableView::mousePressEvent(QMouseEvent* event)
 {
-    if (!togglesFolding(event->pos()))
-        QTableView::mousePressEvent(event);
+    if (togglesFolding(event->pos()))
+        return;
+    const QModelIndex index = indexAt(event->pos());
+    if (index.isValid() && event->button() == Qt::LeftButton &&
+        m_dataSource->click(m_dataSource->cell(index.row(), index.column()), &ZKRGridEventHandler::onMousePress))
+        return;
+    QTableView::mousePressEvent(event);
+}
+
+void WLXTableView::mouseMoveEvent(QMouseEvent* event)
+{
+    viewport()->unsetCursor();
+    if (const QModelIndex index = indexAt(event->pos()); index.isValid())
+        m_dataSource->notify(m_dataSource->cell(index.row(), index.column()), &ZKRGridEventHandler::onMouseMove);
+    QTableView::mouseMoveEvent(event);
 }
 
 void WLXTableView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -95,6 +95,10 @@ public:
     {
     }
     virtual void onMouseDoubleClick(const WLXGridCell& /*cell*/, bool& /*handled*/) {}
+    /// A press of the left button on the cell; when handled, the grid does not select it.
+    virtual void onMousePress(const WLXGridCell& /*cell*/, bool& /*handled*/) {}
+    /// The mouse is over the cell. The grid's cursor is the arrow again before each move.
+    virtual void onMouseMove(const WLXGridCell& /*cell*/, bool& /*handled*/) {}
 
 private:
     void detach();

@@ -18,3 +18,12 @@ public:
     using KPFDorvaFeaturePlugin::KPFDorvaFeaturePlugin;
     void doRegister() override;
 };
+
+/// The municipal maintenance norms have no e-bid interface yet; the filing export asks this too.
+class KPFDorvaQueryCanExportEbiddingFilePlugin : public KPFDorvaBidHook<IKPFQueryCanExportEbiddingFilePlugin>
+{
+public:
+    using KPFDorvaBidHook::KPFDorvaBidHook;
+
+    bool queryCanExport(QString& message) override;
+};

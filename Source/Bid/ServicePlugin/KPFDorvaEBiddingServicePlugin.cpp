@@ -87,20 +87,6 @@ public:
     }
 };
 
-class KPFDorvaQueryCanExportEbiddingFilePlugin : public KPFDorvaBidHook<IKPFQueryCanExportEbiddingFilePlugin>
-{
-public:
-    using KPFDorvaBidHook::KPFDorvaBidHook;
-
-    bool queryCanExport(QString& message) override
-    {
-        if (!m_bid->model().findTable(ptnBidNode).locate(pfnNormDBID, int(NormDB::Maintenance2022)))
-            return true;
-        message = "工程中含市政养护维修定额 ，暂不支持电子标导出!";
-        return false;
-    }
-};
-
 } // namespace
 
 void KPFDorvaEBiddingServicePlugin::doRegister()
@@ -114,4 +100,12 @@ void KPFDorvaEBiddingServicePlugin::doRegister()
     m_hooks.add<KPFDorvaSameAccordCheckAndUpdateOwnerPlugin>(*m_host);
     m_hooks.add<KPFDorvaCustomizeReportWLFFileNamePlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaQueryCanExportEbiddingFilePlugin>(*m_host, m_bid);
+}
+
+bool KPFDorvaQueryCanExportEbiddingFilePlugin::queryCanExport(QString& message)
+{
+    if (!m_bid->model().findTable(ptnBidNode).locate(pfnNormDBID, int(NormDB::Maintenance2022)))
+        return true;
+    message = "工程中含市政养护维修定额 ，暂不支持电子标导出!";
+    return false;
 }

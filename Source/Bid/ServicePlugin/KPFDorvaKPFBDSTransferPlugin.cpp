@@ -181,9 +181,15 @@ void KPFDorvaKPFBDSTransferPlugin::beforeKPF2BDSTransfer(const WLXModel&, const 
 void KPFDorvaKPFBDSTransferPlugin::afterKPF2BDSTransfer(const WLXModel& unit, const WLXModel& project,
                                                         const WLXModel& bid, int nodeID)
 {
-    if (isNormalExport(m_bid))
+    if (isNormalExport(m_bid)) {
         fillUnitExtras(project, unit);
-    if (!isNormalExport(m_bid) || hasNewInterface2021(m_bid))
+    } else {
+        fillRegionalSummaryRows(project, unit);
+        copyCostConditionRegionToBDS(project, bid, nodeID);
+        if (KPFDorvaUtils::is2018SeriesID(m_bid) && KPFDorvaUtils::isBAEbidding(m_bid))
+            fillBQTitles(project, unit);
+    }
+    if (hasNewInterface2021(m_bid))
         copyCostConditionRegionToBDS(project, bid, nodeID);
 }
 

@@ -14,6 +14,12 @@ public:
     void afterKPF2BDSTransfer(const WLXModel& unit, const WLXModel& project, const WLXModel& bid, int nodeID) override;
     void afterBuildBid(const WLXModel& bid) override;
 
+    /// What a filing or cost-index file adds to a unit: law fees with their total, sections per trade, the breakdown
+    /// of unit prices and summary rows.
+    void fillRegionalSummaryRows(const WLXModel& project, const WLXModel& unit) const;
+    /// A filing file of the 2018 rules shows one level of sections: the items hang below the root of their branch.
+    void fillBQTitles(const WLXModel& project, const WLXModel& unit) const;
+
 private:
     void fillUnitExtras(const WLXModel& project, const WLXModel& unit) const;
     void fillFeeRowsF01ToF05(const WLXModel& project, const WLXModel& unit) const;

@@ -1,5 +1,6 @@
 #include "Source/Entry/Facades/KPFDorvaServiceFacades.h"
 
+#include "Source/Bid/Accordance/KPFDorvaBidAccordanceCheckServicePlugin.h"
 #include "Source/Bid/ServicePlugin/KPFDorvaEBiddingPlugins.h"
 #include "Source/Conversion/Batch/KPFDorvaResBatchConv.h"
 #include "Source/Conversion/Formwork/KPFDorvaConcreteLinkServicePlugin.h"
@@ -83,6 +84,7 @@ const std::vector<Row> kBidFeatures = {
     row<KPFDorvaEBiddingServicePlugin>,
     row<KPFDorvaEBiddingFileGenerateServicePlugin>,
     row<KPFDorvaBidBDSBuildServicePlugin>,
+    row<KPFDorvaBidAccordanceCheckServicePlugin>,
     row<KPFDorvaBidSysOptionServicePlugin>,
 };
 // clang-format on

@@ -3,8 +3,10 @@
 #include "Host/Base/KPFFiles.h"
 #include "Host/Screens/Job/KPFConfirmNormItemForm.h"
 #include "Host/Screens/KPFFrameURLs.h"
+#include "Source/Bid/Screens/KPFDorvaAccordanceCheckFrameExtension.h"
 #include "Source/Bid/Screens/KPFDorvaBidProjectInfoGrid.h"
 #include "Source/Bid/Screens/KPFDorvaBidSumExtensions.h"
+#include "Source/Bid/Screens/KPFDorvaUnifiedNavWorkSpaceFrameExtension.h"
 #include "Source/Conversion/Batch/KPFDorvaResBatchConv.h"
 #include "Source/CostRatio/Catalog/KPFDorvaRateDetailGrids.h"
 #include "Source/CostRatio/Conditions/KPFDorvaBidCostConditionGrid.h"
@@ -117,6 +119,8 @@ void KPFDorvaBidUIPlugin::registerExtensions()
 {
     add<KPFDorvaBidOptionFrameExtension>(KPFBidFrameURLUtils::bidOptionFrameURL());
     add<KPFDorvaBudgetBookOptionDisplayFrameExtension>(KPFBidFrameURLUtils::bidBudgetOptionFrameURL());
+    add<KPFDorvaUnifiedNavWorkSpaceFrameExtension>(KPFBidFrameURLUtils::unifiedNavWorkSpaceFrameURL());
+    add<KPFDorvaAccordanceCheckFrameExtension>("AccordanceCheckSlaveGroup|AccordanceCheckResult");
 }
 
 void KPFDorvaBidSumUIPlugin::registerExtensions()

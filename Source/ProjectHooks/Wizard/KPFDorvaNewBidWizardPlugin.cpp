@@ -1,5 +1,7 @@
 #include "Source/ProjectHooks/Wizard/KPFDorvaNewBidWizardPlugin.h"
 
+#include "Source/Import/Filing/KPFDorvaNewBidByBAXml.h"
+
 #include "Source/Entry/Common/KPFDorvaUtils.h"
 #include "Source/ProjectHooks/Wizard/KPFDorvaWizardRules.h"
 
@@ -52,6 +54,21 @@ protected:
     QString standard() const { return info().getBQName(); }
 
     IKPFNewBidWizardService* m_wizard;
+};
+
+/// The wizard's way to a bid from a filing file.
+class KPFDorvaCreateBidByBAFilePlugin : public KPFDorvaBidWizardHook<IKPFCreateBidByFilePlugin>
+{
+public:
+    using KPFDorvaBidWizardHook::KPFDorvaBidWizardHook;
+    void createBidByFile(const QString& option, const QString& path, IKPFBidService* bid, bool& created,
+                         bool& handled) override
+    {
+        if (option != "BAFile" || handled)
+            return;
+        handled = true;
+        created = KPFDorvaNewBidByBAXml(m_wizard, bid, &IKPFPrompt::current()).createBidFromFilingFile(path);
+    }
 };
 
 } // namespace
@@ -290,6 +307,7 @@ void KPFDorvaNewBidWizardPlugin::doRegister()
     m_hooks.add<KPFDorvaBidNeedFillComBoxPlugin>(lists, wizard);
     m_hooks.add<KPFDorvaBidQueryCostWayVisiblePlugin>(lists, wizard);
     m_hooks.add<KPFDorvaBidRefreshTaxMethodPlugin>(lists);
+    m_hooks.add<KPFDorvaCreateBidByBAFilePlugin>(lists, wizard);
     m_hooks.add<KPFDorvaNewBidTaxAdjustIDFilterPlugin>(lists);
     addPluginIfAbsent<IKPFAfterFillOptionByWizardInfoPlugin>(lists.hooks<IKPFAfterFillOptionByWizardInfoPlugin>(),
                                                              this);

@@ -1,0 +1,209 @@
+#include "Host/Features/EBid/KPFAccordanceCheck.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+constexpr char ptnBQCodeCheck[] = "BQCodeCheck";
+constexpr char kIsChecked[] = "IsChecked";
+constexpr char kCheckItemFile[] = "AccordanceCheckItems.WLX";
+
+/// A title below the one of the whole sub-item works that has no code.
+class KPFEmptyTitleCodeCheck : public KPFAccordanceCheckCommand
+{
+public:
+    explicit KPFEmptyTitleCodeCheck(IKPFAccordanceCheckService& service) : m_service(service) {}
+
+    bool check(IKPFJobService* job, const QVariantMap& /*parameters*/, int optionNo) override
+    {
+        const WLXTable titles =
+            job->model().findTable(job->pricingMode() == PricingMode::BQ ? ptnFBFXBQItemTitle : ptnFBFXNormItemTitle);
+        populateVisualItem(&m_service, job, titles.createRecordList("(PID <> NULL) and ((Code = NULL) or (Code = ''))"),
+                           optionNo, {});
+        return true;
+    }
+
+private:
+    IKPFAccordanceCheckService& m_service;
+};
+
+/// A BQ code that is neither twelve digits nor a supplementary code of "ZB" and twelve digits. The region may adjust
+/// the codes that are looked at first.
+class KPFBQCodeFormCheck : public KPFAccordanceCheckCommand
+{
+public:
+    KPFBQCodeFormCheck(IKPFAccordanceCheckService& service, IKPFBidService& bid) : m_service(service), m_bid(bid) {}
+
+    bool check(IKPFJobService* job, const QVariantMap& /*parameters*/, int optionNo) override
+    {
+        const WLXTable items = job->model().findTable(ptnFBFXBQItem);
+        const WLXTable copies = m_service.results().table(ptnBQCodeCheck);
+        copies.clear();
+        const bool hasType = items.hasField(pfnBQItemType);
+        for (const WLXRecord& item : items.records())
+            copies.appendNew({{pfnBQItemID, item.id()},
+                              {pfnCode, item.value(pfnCode)},
+                              {pfnAddiCode, item.value(pfnAddiCode)},
+                              {pfnBQItemType, hasType ? item.value(pfnBQItemType) : WLXValue(0)}});
+        m_bid.plugin<IKPFBidAccordanceCheckServicePlugin>().call(&IKPFCustomBQCodeAdjustListPlugin::adjustBQCodes,
+                                                                 copies, copies.records());
+        static const QRegularExpression kForm("^(ZB)?[0-9]{12}$");
+        WLXRecordList found;
+        for (const WLXRecord& copy : copies.records()) {
+            if (!kForm.match(copy.asString(pfnCode)).hasMatch())
+                found.add(items.findByID(copy.asInteger(pfnBQItemID)));
+        }
+        populateVisualItem(&m_service, job, found, optionNo, {});
+        return true;
+    }
+
+private:
+    IKPFAccordanceCheckService& m_service;
+    IKPFBidService& m_bid;
+};
+
+/// BQ items of one code key with different units, unless the region exempts the key.
+class KPFBQUnitCheck : public KPFAccordanceCheckCommand
+{
+public:
+    KPFBQUnitCheck(IKPFAccordanceCheckService& service, IKPFBidService& bid) : m_service(service), m_bid(bid) {}
+
+    bool check(IKPFJobService* job, const QVariantMap& /*parameters*/, int optionNo) override
+    {
+        std::map<QString, WLXRecordList> byKey;
+        for (const WLXRecord& item : job->model().findTable(ptnFBFXBQItem).records())
+            byKey[item.asString(pfnAddiCode) +
+                  item.asString(pfnCode).chopped(std::min(3, item.asString(pfnCode).size()))]
+                .add(item);
+        WLXRecordList found;
+        for (const auto& [key, items] : byKey) {
+            bool needCheck = true;
+            m_bid.plugin<IKPFBidAccordanceCheckServicePlugin>().call(
+                &IKPFQueryBQCodeNeedCheckUnitPlugin::queryNeedCheckUnit, key, needCheck);
+            const auto differs = [&](const WLXRecord& item) {
+                return item.asString(pfnUnit) != items.first().asString(pfnUnit);
+            };
+            if (needCheck && std::any_of(items.begin(), items.end(), differs)) {
+                for (const WLXRecord& item : items)
+                    found.add(item);
+            }
+        }
+        populateVisualItem(&m_service, job, found, optionNo, {});
+        return true;
+    }
+
+private:
+    IKPFAccordanceCheckService& m_service;
+    IKPFBidService& m_bid;
+};
+
+/// Takes the region's commands back out of the map, however the run ends.
+class [[nodiscard]] KPFRegionCommands
+{
+public:
+    KPFRegionCommands(IKPFBidAccordanceCheckServicePlugin& hooks, KPFAccordanceCheckCommands& commands)
+        : m_hooks(hooks), m_commands(commands)
+    {
+        m_hooks.call(&IKPFCustomAccordanceCheckCommandsPlugin::addCommands, m_commands);
+    }
+    ~KPFRegionCommands() { m_hooks.call(&IKPFCustomAccordanceCheckCommandsPlugin::removeCommands, m_commands); }
+    Q_DISABLE_COPY_MOVE(KPFRegionCommands)
+
+private:
+    IKPFBidAccordanceCheckServicePlugin& m_hooks;
+    KPFAccordanceCheckCommands& m_commands;
+};
+
+} // namespace
+
+void KPFAccordanceCheckCommand::populateVisualItem(IKPFAccordanceCheckService* service, IKPFJobService* job,
+                                                   const WLXRecordList& found, int optionNo, const QString& frameURL)
+{
+    for (const WLXRecord& record : found)
+        service->addFinding(optionNo, *job, record, frameURL);
+}
+
+IKPFAccordanceCheckService::IKPFAccordanceCheckService(IKPFBidService& bid) : m_bid(bid)
+{
+    m_results.addTable(ptnCheckOption, {"Description: text", "Command: text", "FoundCount: int default 0",
+                                        "IsChecked: bool default true", "Remark: text",
+                                        "Result: text = IIF(not IsChecked, '未能完成检查', "
+                                        "IIF(FoundCount = 0, '通过', '不符合'))"});
+    m_results.addTable(ptnDetailVisualItem,
+                       {"CheckOptionID: int", "RowNo: int", "CheckItem: text", "NodeName: text", "Code: text",
+                        "Description: text", "Unit: text", "FrameURL: text", "FoundID: int"});
+    m_results.addTable(ptnBQCodeCheck, {"BQItemID: int", "Code: text", "AddiCode: text", "BQItemType: int"});
+    m_ownCommands[kEmptyTitleCodeCheck] = std::make_unique<KPFEmptyTitleCodeCheck>(*this);
+    m_ownCommands[kBQCodeFormCheck] = std::make_unique<KPFBQCodeFormCheck>(*this, bid);
+    m_ownCommands[kBQUnitCheck] = std::make_unique<KPFBQUnitCheck>(*this, bid);
+    loadCheckItems();
+}
+
+IKPFAccordanceCheckService::~IKPFAccordanceCheckService() = default;
+
+void IKPFAccordanceCheckService::loadCheckItems()
+{
+    const WLXTable items = m_results.table(ptnCheckOption);
+    const QString path = KPFInstallPathUtils::getRegionWLXPath(m_bid.context()) + kCheckItemFile;
+    if (fileExists(path)) {
+        for (const WLXRecord& item : KPFShareWLXUtils::loadWLXModel(path).table("CheckItem").records())
+            items.appendNew({{pfnDescription, item.value(pfnDescription)}, {pfnCommand, item.value(pfnCommand)}});
+        return;
+    }
+    items.appendNew({{pfnDescription, "检查分部编码是否为空"}, {pfnCommand, kEmptyTitleCodeCheck}});
+    items.appendNew({{pfnDescription, "检查清单编码不符合电子标规范"}, {pfnCommand, kBQCodeFormCheck}});
+    items.appendNew({{pfnDescription, "检查同一清单编码的计量单位是否一致"}, {pfnCommand, kBQUnitCheck}});
+}
+
+void IKPFAccordanceCheckService::run()
+{
+    auto& hooks = m_bid.plugin<IKPFBidAccordanceCheckServicePlugin>();
+    const WLXTable items = m_results.table(ptnCheckOption);
+    m_results.table(ptnDetailVisualItem).clear();
+    for (const WLXRecord& item : items.records()) {
+        item.setAsInteger(pfnFoundCount, 0);
+        item.setAsBoolean(kIsChecked, true);
+        item.setIsNull(pfnRemark);
+    }
+    KPFAccordanceCheckCommands commands;
+    for (const auto& [name, command] : m_ownCommands)
+        commands[name] = command.get();
+    const KPFRegionCommands regionCommands(hooks, commands);
+
+    QString filter = "(Description <> '')";
+    hooks.call(&IKPFCustomizeFilterCheckItemsPlugin::customizeFilterCheckItems, filter);
+    hooks.call(&IKPFAccordanceCheckPopulateDetailPlugin::beforePopulateDetail, &m_bid);
+    for (const WLXRecord& item : items.createRecordList(filter)) {
+        const auto command = commands.find(item.asString(pfnCommand));
+        if (command == commands.end() || !command->second) {
+            item.setAsBoolean(kIsChecked, false);
+            continue;
+        }
+        for (IKPFJobService* job : m_bid.jobs()) {
+            if (!command->second->check(job, {}, int(item.id())))
+                item.setAsBoolean(kIsChecked, false);
+        }
+        item.setAsInteger(pfnFoundCount,
+                          m_results.table(ptnDetailVisualItem).locateAll(pfnCheckOptionID, item.id()).count());
+    }
+    if (const WLXRecord first = items.first())
+        hooks.call(&IKPFAccordanceCheckPopulateDetailPlugin::afterPopulateDetail, &m_bid, QVariantMap(), 0, first);
+    hooks.call(&IKPFAccordanceCheckPopulateDetailPlugin::finishPopulateDetail, &m_bid);
+}
+
+void IKPFAccordanceCheckService::addFinding(int optionNo, IKPFJobService& job, const WLXRecord& found,
+                                            const QString& frameURL)
+{
+    const WLXTable details = m_results.table(ptnDetailVisualItem);
+    const WLXRecord item = m_results.table(ptnCheckOption).findByID(optionNo);
+    const auto text = [&](const char* field) { return found.hasField(field) ? found.value(field) : WLXValue(); };
+    details.appendNew({{pfnCheckOptionID, optionNo},
+                       {pfnRowNo, details.recordCount() + 1},
+                       {"CheckItem", item ? item.value(pfnDescription) : WLXValue()},
+                       {pfnNodeName, job.bidNode().value(pfnNodeName)},
+                       {pfnCode, text(pfnCode)},
+                       {pfnDescription, text(pfnDescription)},
+                       {pfnUnit, text(pfnUnit)},
+                       {pfnFrameURL, frameURL},
+                       {pfnFoundID, found.id()}});
+}

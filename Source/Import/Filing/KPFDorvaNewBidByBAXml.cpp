@@ -1,0 +1,180 @@
+#include "Source/Import/Filing/KPFDorvaNewBidByBAXml.h"
+
+#include "Host/Base/KPFExprTokens.h"
+#include "Host/Features/Fees/KPFRatioFilesService.h"
+#include "Source/Entry/Common/KPFDorvaHookSet.h"
+#include "Source/Entry/Common/KPFDorvaUtils.h"
+#include "Source/Import/Composition/KPFDorvaImportXMLDataHandler.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+constexpr char kFailure[] = "目前仅支持导入2018计价规范工程备案文件，请重新导入！";
+constexpr char kSite[] = "GCSZD";
+constexpr int kLawFeeWithBase = 802;
+
+/// Takes the hooks out of the bid's lists however the file's reading ends, so that none outlives the object.
+struct HookGuard
+{
+    ~HookGuard() { hooks.clear(); }
+    KPFDorvaHookSet hooks;
+};
+
+/// Ends the progress form on every way out.
+struct ProgressGuard
+{
+    explicit ProgressGuard(IKPFProgressForm* progress) : progress(progress)
+    {
+        if (progress) {
+            progress->BeginProgressForm("正在新建");
+            progress->UpdateProgressForm("正在新建", 1);
+        }
+    }
+    ~ProgressGuard()
+    {
+        if (progress)
+            progress->EndProgressForm();
+    }
+    IKPFProgressForm* progress;
+};
+
+/// The law fees and tax of the file: the ratios, and for the fee with a base of its own that amount.
+void importLawFees(const WLXModel& source, const WLXModel& project)
+{
+    const WLXTable summary = project.findTable(ptnSummary);
+    const WLXTable fees = source.findTable("LawfeeAndTaxItem");
+    if (!summary || !fees || !fees.hasField(pfnGrossRateTypeID))
+        return;
+    for (const WLXRecord& fee : fees.records()) {
+        if (fee.isNull(pfnGrossRateTypeID))
+            continue;
+        const WLXRecord line = summary.locate(pfnGrossRateTypeID, fee.value(pfnGrossRateTypeID));
+        if (!line)
+            continue;
+        if (fee.asInteger(pfnGrossRateTypeID) != kLawFeeWithBase) {
+            line.setAsFloat(pfnCostRatio, fee.asFloat(pfnCostRatio));
+            continue;
+        }
+        if (fee.asFloat(pfnCostRatio) != 0)
+            line.setAsFloat(pfnCostRatio, fee.asFloat(pfnCostRatio));
+        if (fee.asFloat(pfnAmount) != 0)
+            line.setExpression(pfnBaseAmount, floatToStr(fee.asFloat(pfnAmount)));
+    }
+}
+
+/// The unit's location as the file's node gives it. Nothing when the unit or its node lacks one.
+void importLocation(IKPFJobService& job, const WLXModel& bid, int nodeID)
+{
+    const WLXRecord condition = job.service<IKPFRatioFilesService>().condition(kSite);
+    const WLXTable nodes = bid.findTable(ptnBidNode);
+    const WLXRecord node = nodes ? nodes.findByID(nodeID) : WLXRecord();
+    if (condition && node && node.hasField(kSite))
+        condition.setAsInteger(pfnContent, node.asInteger(kSite));
+}
+
+} // namespace
+
+bool KPFDorvaNewBidByBAXml::createBidFromFilingFile(const QString& path)
+{
+    const ProgressGuard progress(m_progress);
+    try {
+        auto& lists = m_bid->plugin<IKPFBidBDSBuildServicePlugin>();
+        // Armed before the first hook goes in: a failure on the way cannot leave one behind.
+        HookGuard guard;
+        guard.hooks.lend<IKPFBeforeBDS2KPFTransferPlugin>(lists, this);
+        guard.hooks.lend<IKPFAfterBDS2KPFTransferPlugin>(lists, this);
+        guard.hooks.lend<IKPFAfterExecuteBDSTransferPlugin>(lists, this);
+        guard.hooks.lend<IKPFAfterBuildBidStructurePlugin>(lists, this);
+        KPFDorvaUtils::setIsBAEbidding(m_bid, true);
+        runFilingTransfer(path);
+        KPFDorvaUtils::setIsBAEbidding(m_bid, false);
+        return true;
+    } catch (const KPFException&) {
+        // Every failure gets the one message below.
+    }
+    KPFDorvaUtils::setIsBAEbidding(m_bid, false);
+    TXRBMessageBox::tip(kFailure);
+    return false;
+}
+
+void KPFDorvaNewBidByBAXml::runFilingTransfer(const QString& path)
+{
+    KPFDorvaBAXML2BidBDSTransfer transfer(*m_bid);
+    transfer.setProcessFrom(m_progress);
+    transfer.execute(path, *m_bid);
+}
+
+void KPFDorvaNewBidByBAXml::beforeBDS2KPFTransfer(IKPFJobService* job, const WLXModel& unit)
+{
+    remapCostBase(unit, job->model());
+}
+
+void KPFDorvaNewBidByBAXml::remapCostBase(const WLXModel& source, const WLXModel& project)
+{
+    const WLXTable measures = source.findTable(ptnCSXMMeasureItem);
+    if (!measures || !project.findTable(ptnCSXMFormulaEstiItem) || !measures.hasField("_BaseAmountValue") ||
+        !measures.hasField(pfn_BaseAmount))
+        return;
+    QStringList bases;
+    QStringList codes;
+    for (const WLXRecord& row : source.findTable("CostBaseMapping").records()) {
+        if (sameText(row.asString("TableKind"), "MeasureTable")) {
+            bases << row.asString("CostBase");
+            codes << row.asString("CostCode");
+        }
+    }
+    static const QRegularExpression kChinese(QStringLiteral("[\\x{4e00}-\\x{9fa5}]+"));
+    for (const WLXRecord& measure : measures.records()) {
+        const QString written = measure.asString("_BaseAmountValue");
+        QString expression = written;
+        if (kChinese.match(expression).hasMatch())
+            expression = KPFExprReplacer::replaceVar(expression, bases, codes);
+        // A word that no cost code stands for keeps the measure's old base; the text goes to its remark.
+        const bool isValid = !kChinese.match(expression).hasMatch();
+        if (!isValid) {
+            measure.setAsString(pfn_BaseAmountRemark, written);
+            expression = measure.asString(pfn_BaseAmount);
+        }
+        measure.setAsString(pfn_BaseAmount, expression);
+    }
+}
+
+void KPFDorvaNewBidByBAXml::afterBDS2KPFTransfer(IKPFJobService* job, const WLXModel& unit, const WLXModel& bid,
+                                                 int nodeID, IKPFProgressForm* progress)
+{
+    const WLXTable options = bid.findTable(ptnOption);
+    KPFDorvaImportOrigin origin;
+    origin.madeByOwnSoftware = options && WLXPropTable(options).asBoolean("IsZKR");
+    origin.fromEBidTransfer = false;
+    KPFDorvaImportXMLDataHandler(progress, origin).importPriceComposition(unit, job);
+    importLawFees(unit, job->model());
+    importLocation(*job, bid, nodeID);
+}
+
+void KPFDorvaNewBidByBAXml::doAfterExecuteBDSTransfer(IKPFJobService* job)
+{
+    job->option().setAsBoolean(pfnBQLocked, false);
+}
+
+void KPFDorvaNewBidByBAXml::doAfterBuildBidStructure(const WLXModel& bid)
+{
+    WLXPropTable option(bid.findTable(ptnBidOption));
+    option.setAsBoolean(pfnIsImportBidFile, false);
+    if (option.hasField("IsImportBAFile"))
+        option.setAsBoolean("IsImportBAFile", true);
+}
+
+KPFDorvaBAXML2BidBDSTransfer::KPFDorvaBAXML2BidBDSTransfer(IKPFBidService& bid)
+    : KPFXML2BidBDSTransfer(KPFInterfaceStandard::of(bid.context(), bid.interfaceStandard()))
+{
+    // The filing files of every series share one configuration beside the ordinary one.
+    QString config = KPFInterfaceStandard::of(bid.context(), bid.interfaceStandard()).transferFile;
+    m_bidConfig = m_jobConfig =
+        config.replace(extractFileName(extractFilePath(config).chopped(1)), "Dorva18清单计价规范_备案");
+}
+
+QString KPFDorvaBAXML2BidBDSTransfer::configName(int nodeType) const
+{
+    return nodeType == 0 || nodeType == 1 ? m_bidConfig : m_jobConfig;
+}

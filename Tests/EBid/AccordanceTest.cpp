@@ -1,0 +1,161 @@
+#include "Host/Features/EBid/KPFAccordanceCheck.h"
+#include "Host/Screens/Bid/KPFAccordanceCheckForm.h"
+#include "Host/Screens/Bid/KPFBidWindow.h"
+#include "Source/ProjectHooks/BQCodes/KPFDorvaBidBQTitleCodeAdjuster.h"
+#include "Tests/Support/FailingWrites.h"
+#include "Tests/Support/TestProject.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::Pair;
+
+/// A bidder's 2018 bid with a section without code, two items of one code and different units, and a malformed code.
+struct Accordance : TestProject
+{
+    Accordance()
+        : TestProject(Options(NormDB::Building2018).with(ProductRole::Bidder).underStandard("Dorva18清单计价规范"))
+    {
+        earthworks = add.title("土方");
+        add.bqItem("010101001001", 10, "平整场地", "m2");
+        add.bqItem("010101001002", 5, "平整场地", "m3");
+        add.bqItem("01B001", 1, "补充项目");
+        earthworks.setAsString(pfnCode, "9");
+        masonry = add.title("砌筑");
+        wall = add.title("砖墙");
+        wall.setAsInteger(pfnPID, masonry.id());
+        add.bqItem("010401001001", 3, "砖基础");
+    }
+
+    /// Each check item with what it found.
+    std::vector<std::pair<QString, int>> findings() const
+    {
+        std::vector<std::pair<QString, int>> rows;
+        for (const WLXRecord& item : check().results().table(ptnCheckOption).records())
+            rows.emplace_back(item.asString(pfnDescription), item.asInteger(pfnFoundCount));
+        return rows;
+    }
+    IKPFAccordanceCheckService& check() const { return bid->service<IKPFAccordanceCheckService>(); }
+    QStringList codes() const
+    {
+        QStringList codes;
+        for (const WLXRecord& title : table(ptnFBFXBQItemTitle).records())
+            codes << title.asString(pfnCode);
+        return codes;
+    }
+
+    WLXRecord earthworks, masonry, wall;
+    KPFBidWindow window{*bid, application.uiFacade()};
+};
+
+} // namespace
+
+TEST(Accordance, ListsEmptySectionCodesMalformedCodesAndUnitsThatDiffer)
+{
+    Accordance p;
+    p.check().run();
+    EXPECT_THAT(p.findings(), ElementsAre(Pair("检查分部编码是否为空", 2), Pair("检查清单编码不符合电子标规范", 1),
+                                          Pair("检查清单编码相同但计量单位不同", 2)));
+
+    // A malformed supplementary code counts as well formed; an exempt key may differ in its unit.
+    p.table(ptnFBFXBQItem).locate(pfnCode, "01B001").setAsInteger(pfnBQItemType, 1);
+    p.table(ptnFBFXBQItem).locate(pfnCode, "010101001001").setAsString(pfnCode, "010301004001");
+    p.table(ptnFBFXBQItem).locate(pfnCode, "010101001002").setAsString(pfnCode, "010301004002");
+    p.check().run();
+    EXPECT_THAT(p.findings(), ElementsAre(Pair("检查分部编码是否为空", 2), Pair("检查清单编码不符合电子标规范", 0),
+                                          Pair("检查清单编码相同但计量单位不同", 0)));
+}
+
+TEST(Accordance, AUnitCheckThatFailsDoesNotLookPassed)
+{
+    Accordance p;
+    // A unit project priced by norms has no BQ items that the unit check could read.
+    p.bid->addUnitProject(
+        p.job.bidNode().masterRecord(pfnPID), "定额计价",
+        KPFProjectFactory::newJobModel(p.application, Options(NormDB::Building2018).with(PricingMode::Norm)));
+    p.check().run();
+    QStringList results;
+    for (const WLXRecord& item : p.check().results().table(ptnCheckOption).records())
+        results << item.asString("Result");
+    EXPECT_THAT(results, ElementsAre("不符合", "不符合", "未能完成检查"));
+}
+
+TEST(Accordance, TheLinkRenumbersEverySectionAndSaysSoOnlyWhenAllSucceeded)
+{
+    Accordance p;
+    KPFAccordanceCheckForm form(&p.window, nullptr);
+    form.show();
+    KPFGridDriver grid(*form.resultFrame()->getGrid());
+    const int row = grid.row("检查分部编码是否为空");
+    EXPECT_EQ(grid.text(row, "备注"), "点此统一调整");
+    EXPECT_EQ(grid.hover(row, "备注"), Qt::PointingHandCursor);
+    EXPECT_EQ(grid.hover(row, "检查项"), Qt::ArrowCursor);
+
+    grid.click(row, "备注");
+    EXPECT_THAT(p.codes(), ElementsAre(QString(), "1", "2", "2.1"));
+    EXPECT_EQ(grid.text(row, "备注"), "调整成功");
+    EXPECT_EQ(grid.hover(row, "备注"), Qt::ArrowCursor);
+    EXPECT_FALSE(p.prompt.isProgressOpen());
+}
+
+TEST(Accordance, AUnitThatCannotBeRenumberedKeepsTheLinkAndTheOthersAreStillDone)
+{
+    Accordance p;
+    IKPFJobService& second =
+        p.bid->addUnitProject(p.job.bidNode().masterRecord(pfnPID), "第二单位工程",
+                              KPFProjectFactory::newJobModel(p.application, Options(NormDB::Building2018)));
+    KPFJobBuilder(second).title("土方");
+    KPFAccordanceCheckForm form(&p.window, nullptr);
+    form.show();
+    KPFGridDriver grid(*form.resultFrame()->getGrid());
+    const int row = grid.row("检查分部编码是否为空");
+    {
+        const FailingWrites failure({second.model()}, 1);
+        grid.click(row, "备注");
+    }
+    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre(Mentions("未能调整")));
+    EXPECT_EQ(grid.text(row, "备注"), "点此统一调整");
+    EXPECT_THAT(p.codes(), ElementsAre(QString(), "1", "2", "2.1"));
+    EXPECT_TRUE(second.model().table(ptnFBFXBQItemTitle).locate(pfnDescription, "土方").isNull(pfnCode));
+    EXPECT_FALSE(p.prompt.isProgressOpen());
+
+    grid.click(row, "备注");
+    EXPECT_EQ(grid.text(row, "备注"), "调整成功");
+    EXPECT_EQ(second.model().table(ptnFBFXBQItemTitle).locate(pfnDescription, "土方").asString(pfnCode), "1");
+}
+
+TEST(Accordance, TheSmallerHooksAnswerTheHostsQuestions)
+{
+    Accordance p;
+    auto& hooks = p.bid->plugin<IKPFBidAccordanceCheckServicePlugin>();
+
+    // The bid's nodes cannot be chosen for the check here, so no node brings others along.
+    for (IKPFBidAccordanceCheckRange* hook : hooks.hooks<IKPFBidAccordanceCheckRange>())
+        EXPECT_EQ(hook->checkRange(p.job.bidNode()), QString());
+
+    QStringList tables{"Resource"};
+    hooks.call(&IKPFGetBDSAccordanceCheckTablesPlugin::getBDSAccordanceCheckTables, tables);
+    hooks.call(&IKPFGetBDSAccordanceCheckTablesPlugin::getBDSAccordanceCheckTables, tables);
+    EXPECT_THAT(tables, ElementsAre("Resource", ptnPartyEvaluationMaterial));
+
+    KPFAssignValueFields fields{{pfnCode, pfnCode, 1}};
+    hooks.call(&IKPFCustomAssignValueFieldsPlugin::customAssignValueFields, WLXRecord(), QString("OSMRes"), fields);
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(fields[0].destinationField, pfnPartACode);
+    EXPECT_EQ(fields[1].sourceField, pfnRate);
+    EXPECT_EQ(fields[1].destinationField, pfnOSMMarketRate);
+}
+
+TEST(Accordance, TheRenumberingReportsItsProgressByNode)
+{
+    Accordance p;
+    const WLXRecord building = p.job.bidNode().masterRecord(pfnPID);
+    for (const char* name : {"二", "三"})
+        p.bid->addUnitProject(building, name,
+                              KPFProjectFactory::newJobModel(p.application, Options(NormDB::Building2018)));
+    p.prompt.progressLog.clear();
+
+    EXPECT_TRUE(KPFDorvaBidBQTitleCodeAdjuster::adjustTitleCodes(p.bid.get(), nullptr));
+    // Five nodes: the bid, its building and three unit projects, each reported after it is done.
+    EXPECT_THAT(p.prompt.progressLog, ElementsAre("", " 0", " 40", " 60", " 80"));
+}

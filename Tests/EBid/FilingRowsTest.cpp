@@ -1,0 +1,147 @@
+#include "Host/Features/EBid/KPFEBiddingService.h"
+#include "Tests/Support/TestProject.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::Pair;
+
+/// A 2018 unit project of two sections, converted as a filing or a cost-index export converts it.
+struct FilingRows : TestProject
+{
+    FilingRows() : TestProject(Options(NormDB::Building2018).with(ProductRole::Owner))
+    {
+        earthworks = add.title("土方");
+        excavation = add.bqItem("010101002001", 100, "挖一般土方");
+        add.customNormItem("B-1");
+        add.resource("R1", CostType::Labor, 120);
+        add.detail("R1", 0.5);
+        masonry = add.title("砌筑");
+        brickwork = add.title("砖砌体");
+        brickwork.setAsInteger(pfnPID, masonry.id());
+        wall = add.bqItem("010补1040001", 20, "补充砖墙");
+        add.customNormItem("B-2");
+        add.detail("R1", 2);
+    }
+
+    WLXModel convert(bool filing = true)
+    {
+        (filing ? KPFDorvaUtils::setIsBAEbidding : KPFDorvaUtils::setIsIndexEbidding)(bid.get(), true);
+        return KPFEBiddingGenerateExecutor(*bid).convert().units.at(job.bidNode().id());
+    }
+
+    WLXRecord earthworks, excavation, masonry, brickwork, wall;
+};
+
+std::vector<std::pair<QString, QString>> rowsOf(const WLXTable& table, const char* key, const char* value)
+{
+    std::vector<std::pair<QString, QString>> rows;
+    for (const WLXRecord& row : table.records())
+        rows.emplace_back(row.asString(key), row.asString(value));
+    return rows;
+}
+
+} // namespace
+
+TEST(FilingRows, TheLawFeesCloseWithATotalOfTheParentAndTheTaxOnly)
+{
+    FilingRows p;
+    p.table(ptnSummary).locate(pfnGrossRateTypeID, 802).setAsFloat(pfnCostRatio, 1.5);
+
+    const WLXTable fees = p.convert().table("LawfeeAndTaxItem");
+    const double tax = fees.locate(pfnGrossRateTypeID, GrossRateType::Tax).asFloat(pfnAmount);
+    ASSERT_GT(fees.locate(pfnGrossRateTypeID, 802).asFloat(pfnAmount), 0);
+    const WLXRecord total = fees.locate(pfnGrossRateTypeID, 33);
+    ASSERT_TRUE(total);
+    EXPECT_EQ(total.asString(pfnDescription), "合计");
+    EXPECT_EQ(total.asString(pfnSequenceNo), "三");
+    EXPECT_DOUBLE_EQ(total.asFloat(pfnCostRatio), 100);
+    // The pollution fee (802) is no term of the total: only the kinds 800 and 900 are.
+    EXPECT_DOUBLE_EQ(total.asFloat(pfnAmount), tax);
+    const WLXRecord pollution = fees.locate(pfnGrossRateTypeID, 802);
+    EXPECT_EQ(pollution.asString(pfnBaseAmount), "DERGF+DEJXF-DXJX_DERGF-DXJX_DEJXF");
+    EXPECT_DOUBLE_EQ(pollution.asFloat(pfnCostRatio), 0);
+}
+
+TEST(FilingRows, SectionsOfTheTradeSumTheirItemsAndTheSummaryGetsTheLargeMachineRows)
+{
+    FilingRows p;
+    const WLXModel unit = p.convert();
+
+    const WLXTable sections = unit.table("FBFX:BQTitleInfo");
+    ASSERT_EQ(sections.recordCount(), 8);
+    // A supplementary code carries its section after the letters of its book: 010补1040001 is in A4.
+    EXPECT_THAT(rowsOf(sections, pfnCode, pfnName)[3], Pair("A4", "混凝土及钢筋混凝土工程"));
+    EXPECT_DOUBLE_EQ(sections[3].asFloat(pfnAmount), p.wall.asFloat(pfnAmount));
+    EXPECT_TRUE(sections[0].isNull(pfnAmount));
+
+    const WLXTable summary = unit.table(ptnSummary);
+    EXPECT_THAT(rowsOf(summary, pfnSequenceNO, pfnDescription),
+                testing::IsSupersetOf({Pair("七", "大型机械定额人工费"), Pair("八", "大型机械定额机械费")}));
+    EXPECT_EQ(summary[summary.recordCount() - 1].asInteger(pfnGrossRateTypeID), 10002);
+}
+
+TEST(FilingRows, AFiling2018FileHangsEveryItemBelowTheRootOfItsBranch)
+{
+    FilingRows p;
+    const WLXModel index = p.convert(false);
+    EXPECT_EQ(index.table(ptnFBFXBQItem).findByID(p.wall.id()).asInteger(pfnBQItemTitleID), p.brickwork.id());
+
+    FilingRows q;
+    const WLXModel filing = q.convert();
+    const WLXTable items = filing.table(ptnFBFXBQItem);
+    EXPECT_EQ(items.findByID(q.wall.id()).asInteger(pfnBQItemTitleID), q.masonry.masterRecord(pfnPID).id());
+    EXPECT_EQ(items.findByID(q.excavation.id()).asInteger(pfnBQItemTitleID), q.earthworks.masterRecord(pfnPID).id());
+    // The titles between stay in the table.
+    EXPECT_TRUE(filing.table(ptnFBFXBQItemTitle).findByID(q.brickwork.id()));
+}
+
+TEST(FilingRows, EachItemGetsTheBreakdownOfItsUnitPrice)
+{
+    FilingRows p;
+    const WLXModel unit = p.convert();
+    const WLXRecordList rates = unit.table("FBFX:BQGrossRate").locateAll(pfnBQItemID, p.excavation.id());
+    ASSERT_FALSE(rates.isEmpty());
+    QStringList kinds;
+    for (const WLXRecord& row : rates)
+        kinds << row.asString(pfnGrossRateTypeID);
+    EXPECT_THAT(kinds, testing::IsSupersetOf({QString("600"), QString("700")}));
+}
+
+TEST(FilingRows, AMissingTemplateTitleOrParentIsPassedOver)
+{
+    {
+        // Items whose trade names no template get no breakdown, and the rest of the file is still made.
+        FilingRows p;
+        const WLXRecord trade = p.job.option().record().masterRecord(pfnTradeSummaryID);
+        ASSERT_TRUE(trade);
+        trade.setIsNull(pfnGrossRateTempletID);
+        const WLXModel unit = p.convert();
+        EXPECT_EQ(unit.table("FBFX:BQGrossRate").recordCount(), 0);
+        EXPECT_EQ(unit.table(ptnFBFXBQItem).recordCount(), 2);
+    }
+    {
+        // A branch whose parent is gone ends at the last title that was found.
+        FilingRows p;
+        p.brickwork.setAsInteger(pfnPID, 9999);
+        const WLXTable items = p.convert().table(ptnFBFXBQItem);
+        EXPECT_EQ(items.findByID(p.wall.id()).asInteger(pfnBQItemTitleID), p.brickwork.id());
+        EXPECT_EQ(items.findByID(p.excavation.id()).asInteger(pfnBQItemTitleID),
+                  p.earthworks.masterRecord(pfnPID).id());
+    }
+    {
+        // Items under no title at all hang below one made for the file, with nothing copied into it.
+        TestProject p(Options(NormDB::Building2018).with(ProductRole::Owner));
+        const WLXRecord item = p.add.bqItem("010101002001", 100, "挖一般土方");
+        item.setIsNull(pfnBQItemTitleID);
+        p.job.model().table(ptnFBFXBQItemTitle).clear();
+        KPFDorvaUtils::setIsBAEbidding(p.bid.get(), true);
+        const WLXModel unit = KPFEBiddingGenerateExecutor(*p.bid).convert().units.at(p.job.bidNode().id());
+        const WLXTable titles = unit.table(ptnFBFXBQItemTitle);
+        ASSERT_EQ(titles.recordCount(), 1);
+        EXPECT_EQ(titles[0].asString(pfnCode), "01");
+        EXPECT_EQ(titles[0].asString(pfnDescription), "分部分项工程");
+        EXPECT_TRUE(titles[0].isNull(pfnAmount));
+        EXPECT_EQ(unit.table(ptnFBFXBQItem).findByID(item.id()).asInteger(pfnBQItemTitleID), titles[0].id());
+    }
+}

@@ -1,0 +1,479 @@
+#include "Host/Features/EBid/KPFEBiddingService.h"
+#include "Host/Features/Fees/KPFRatioFilesService.h"
+#include "Host/Features/Wizard/KPFNewWizard.h"
+#include "Host/Screens/Bid/KPFBidWindow.h"
+#include "Source/Bid/Filing/KPFDorvaBAEBiddingFileGenerateService.h"
+#include "Source/Import/Filing/KPFDorvaNewBidByBAXml.h"
+#include "Tests/Support/TestProject.h"
+
+#include <QDirIterator>
+#include <QXmlStreamReader>
+
+namespace {
+
+using testing::AnyOf;
+using testing::Each;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Pair;
+
+constexpr char kFilingExport[] = "ExportDorvaBA";
+
+QStringList filesIn(const QString& folder)
+{
+    QStringList files;
+    for (QDirIterator entries(folder, QDir::Files, QDirIterator::Subdirectories); entries.hasNext();)
+        files << QDir(folder).relativeFilePath(entries.next());
+    files.sort();
+    return files;
+}
+
+/// The values of one attribute of the elements of that name, in the file's order.
+QStringList attributesOf(const QString& file, const QString& element, const QString& attribute)
+{
+    QStringList values;
+    for (QXmlStreamReader reader(readFile(file)); !reader.atEnd();) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == element)
+            values << reader.attributes().value(attribute).toString();
+    }
+    return values;
+}
+
+/// The temporary folders that filing exports leave behind.
+QStringList leftCopies()
+{
+    QStringList copies;
+    for (QDirIterator entries(QDir::tempPath(), QDir::Files, QDirIterator::Subdirectories); entries.hasNext();) {
+        if (const QString file = entries.next(); file.endsWith("BAEbidng.KPF5"))
+            copies << file;
+    }
+    return copies;
+}
+
+/// What a bid is made of, line by line: its unit projects, their BQ items with price and amount, and the norm items
+/// under each with theirs, to the cent.
+QStringList contentOf(const IKPFBidService& bid)
+{
+    const auto cents = [](double value) { return QString::number(value, 'f', 2); };
+    QStringList lines{"总价 " + cents(bid.total())};
+    for (const IKPFJobService* job : bid.jobs()) {
+        lines << "单位工程 " + job->bidNode().asString(pfnNodeName) + " " + cents(job->total());
+        for (const WLXRecord& item : job->model().table(ptnFBFXBQItem).records()) {
+            lines << "清单 " + item.asString(pfnCode) + " " + item.asString(pfnUnit) + " " +
+                         cents(item.asFloat(pfnQuantity)) + " " + cents(item.asFloat(pfnRate)) + " " +
+                         cents(item.asFloat(pfnAmount));
+            for (const WLXRecord& norm : item.detailRecords(job->model().table(ptnFBFXNormItem), pfnBQItemID))
+                lines << "定额 " + norm.asString(pfnCode) + " " + cents(norm.asFloat(pfnQuantity)) + " " +
+                             cents(norm.asFloat(pfnRate));
+        }
+    }
+    return lines;
+}
+
+/// The 2006 business-tax sample, saved where the test may change it, in the bid's window.
+struct Filing : TestProject
+{
+    explicit Filing(const QString& installation = KPFBuildTree::installationPath()) : TestProject("2006", installation)
+    {
+        for (const char* name : {ptnProjectInfo, ptnBidderCostView}) {
+            for (const WLXRecord& row : bid->model().table(name).records())
+                row.setAsString(pfnContent, "1");
+        }
+        bid->save(path);
+    }
+
+    ZKRAction* exportAction() const
+    {
+        ZKRFrame* frame = window.getFrameByURL(KPFBidFrameURLUtils::unifiedNavWorkSpaceFrameURL());
+        return frame ? frame->getToolBar()->getActionContainer()->find(kFilingExport) : nullptr;
+    }
+    /// The messages that the user saw.
+    QStringList runExport()
+    {
+        exportAction()->trigger();
+        settle();
+        return prompt.takeMessages();
+    }
+    int savedFilingFlag() { return saved()->property("EBidding", "IsBAEbidding"); }
+    std::unique_ptr<IKPFBidService> saved() { return IKPFBidService::open(application, path); }
+
+    QTemporaryDir scratch;
+    QString path = scratch.filePath("粮库.kpf");
+    QTemporaryDir target;
+    KPFBidWindow window{*bid, application.uiFacade()};
+};
+
+} // namespace
+
+TEST(FilingExport, WritesTheFileFromACopyAndLeavesTheUsersFileOutOfTheFilingMode)
+{
+    Filing p;
+    ASSERT_TRUE(p.exportAction());
+    EXPECT_EQ(p.exportAction()->text(), "导出备案接口");
+    const QStringList before = leftCopies();
+    const QStringList content = contentOf(*p.bid);
+    p.prompt.willChooseFile(p.target.path());
+
+    const QStringList messages = p.runExport();
+    EXPECT_THAT(p.prompt.takeSurprises(), IsEmpty());
+    EXPECT_THAT(messages, ElementsAre(Mentions("标书已导出到")));
+    EXPECT_THAT(filesIn(p.target.path()), ElementsAre("东岗粮库管理用房_备案接口/东岗粮库管理用房.xml"));
+    EXPECT_FALSE(KPFDorvaUtils::isBAEbidding(p.bid.get()));
+    EXPECT_EQ(p.savedFilingFlag(), 0);
+    EXPECT_EQ(contentOf(*p.saved()), content);
+    EXPECT_EQ(leftCopies(), before);
+    EXPECT_FALSE(p.bid->service<KPFEBiddingService>().fileGenerator());
+    EXPECT_EQ(p.bid->bidOption().asString(pfnBidderDocumentDefaultExt), "xml");
+
+    const QString file = p.target.filePath("东岗粮库管理用房_备案接口/东岗粮库管理用房.xml");
+    EXPECT_THAT(attributesOf(file, "GfsjMx", "Mc"), ElementsAre("税金", "合计"));
+    EXPECT_THAT(attributesOf(file, "FbxxMx", "Bm"), ElementsAre("A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8"));
+    // The sample's items carry no section, and supplementary codes are not among them.
+    EXPECT_THAT(attributesOf(file, "FbxxMx", "Je"), Each(QString()));
+}
+
+TEST(FilingExport, AFailureWhileTheCopyIsOpenIsShownAndLeavesNothingBehind)
+{
+    Filing p;
+    // The file has no place for a norm item outside every BQ item, so writing it from the copy throws.
+    p.job.model().table(ptnFBFXNormItem).first().setIsNull(pfnBQItemID);
+    p.bid->save(p.path);
+    const QStringList before = leftCopies();
+    p.prompt.willChooseFile(p.target.path());
+
+    EXPECT_THAT(p.runExport(), ElementsAre(Mentions("不在任何清单项下")));
+    EXPECT_FALSE(KPFDorvaUtils::isBAEbidding(p.bid.get()));
+    EXPECT_EQ(p.savedFilingFlag(), 0);
+    EXPECT_EQ(leftCopies(), before);
+    EXPECT_FALSE(p.bid->service<KPFEBiddingService>().fileGenerator());
+    EXPECT_THAT(filesIn(p.target.path()), IsEmpty());
+
+    // A generator that outlives its failed export points at the user's bid again, and its copy is already gone.
+    KPFDorvaBAEBiddingFileGenerateService generator(p.bid.get());
+    p.prompt.willChooseFile(p.target.path());
+    EXPECT_THROW(generator.execute(&p.window, nullptr, [](const WLXRecordList&) { return false; }), KPFException);
+    EXPECT_EQ(&generator.projectService(), p.bid.get());
+    EXPECT_EQ(leftCopies(), before);
+}
+
+namespace {
+
+constexpr char kFilingFile[] = "东岗粮库管理用房_备案接口/东岗粮库管理用房.xml";
+constexpr char kFilingTemplate[] = "Templates/清单计价/单价构成/备案/通用地区/民用/综合单价.DJ";
+
+/// The first template of the unit names a filing template; the second a name without a folder.
+void nameFilingTemplates(Filing& p)
+{
+    p.job.option().setAsInteger(pfnJobTplTypeID, 1);
+    const WLXTable templates = p.job.model().table(ptnGrossRateTempletDict);
+    templates[0].setAsString(pfnTplFileName, "模板\\民用\\综合单价.DJ");
+    templates[1].setAsString(pfnTplFileName, "综合单价.DJ");
+    p.bid->save(p.path);
+}
+
+/// By kind, the ratios of a template's rows in the written file.
+std::map<QString, QString> ratiosIn(const QString& file, int templateID)
+{
+    std::map<QString, QString> ratios;
+    bool inTemplate = false;
+    for (QXmlStreamReader reader(readFile(file)); !reader.atEnd();) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == QLatin1String("Qfmb"))
+            inTemplate = reader.attributes().value("Id").toInt() == templateID;
+        else if (reader.name() == QLatin1String("QfmbMx") && inTemplate)
+            ratios[reader.attributes().value("Fylb").toString()] = reader.attributes().value("Fl").toString();
+    }
+    return ratios;
+}
+
+} // namespace
+
+TEST(FilingExport, WritesTheFilingTemplatesButKeepsTheBiddersOverheadAndProfit)
+{
+    const TestInstallation installation;
+    const QByteArray filingTemplate = R"({"format": "WLX", "tables": [{"name": "TempletDetail", "fields": [
+        "Code: text", "Description: text", "GrossRateTypeID: int", "BaseAmount: text", "BaseAmountRemark: text",
+        "CostRatio: float"], "rows": [
+        {"Code": "D", "Description": "管理费", "GrossRateTypeID": 600, "BaseAmount": "DERGF", "CostRatio": 30},
+        {"Code": "E", "Description": "利润", "GrossRateTypeID": 700, "BaseAmount": "DERGF", "CostRatio": 20},
+        {"Code": "F", "Description": "风险费", "GrossRateTypeID": 1000, "BaseAmount": "DERGF", "CostRatio": 5},
+        {"Code": "G", "Description": "安全文明施工费", "GrossRateTypeID": 1604, "BaseAmount": "DERGF", "CostRatio": 2}]}]})";
+    installation.write(kFilingTemplate, filingTemplate);
+    // Where a name without its folder would lead, were it taken as it is.
+    installation.write("Templates/清单计价/单价构成/备案/通用地区/综合单价.DJ", filingTemplate);
+    Filing p(installation.path());
+    nameFilingTemplates(p);
+    const QStringList content = contentOf(*p.bid);
+    p.prompt.willChooseFile(p.target.path());
+
+    EXPECT_THAT(p.runExport(), ElementsAre(Mentions("标书已导出到")));
+    // The filing templates went into the copy only.
+    const std::unique_ptr<IKPFBidService> saved = p.saved();
+    EXPECT_EQ(contentOf(*saved), content);
+    const WLXRecord own = saved->jobs().front()->model().table(ptnGrossRateTempletDict)[0];
+    EXPECT_EQ(own.asString(pfnTplFileName), "模板\\民用\\综合单价.DJ");
+    EXPECT_EQ(own.asTable(pfnTempletDetail).recordCount(), 2);
+    const QString file = p.target.filePath("东岗粮库管理用房_备案接口/东岗粮库管理用房.xml");
+    // Overhead and profit keep the bidder's ratios; the risk share, which the old template lacked, gets 0.
+    EXPECT_THAT(ratiosIn(file, 1),
+                ElementsAre(Pair("1000", "0"), Pair("1604", "2"), Pair("600", "15"), Pair("700", "11")));
+    // A template named without its folder keeps its own rows.
+    EXPECT_THAT(ratiosIn(file, 2), ElementsAre(Pair("600", "15"), Pair("700", "12")));
+    EXPECT_EQ(p.job.model().table(ptnGrossRateTempletDict)[0].asTable(pfnTempletDetail).recordCount(), 2);
+}
+
+TEST(FilingExport, TakesTheFilingTemplatesOfTheUnitsKindAndRegion)
+{
+    const TestInstallation installation;
+    installation.write(kFilingTemplate, R"({"format": "WLX", "tables": [{"name": "TempletDetail", "fields": [
+        "Code: text", "Description: text", "GrossRateTypeID: int", "BaseAmount: text", "CostRatio: float"], "rows": [
+        {"Code": "G", "Description": "安全文明施工费", "GrossRateTypeID": 1604, "BaseAmount": "DERGF", "CostRatio": 2}]}]})");
+    installation.write("Templates/清单计价/单价构成/备案/铜陵、芜湖地区/民用/综合单价.DJ",
+                       R"({"format": "WLX", "tables": [{"name": "TempletDetail", "fields": [
+        "Code: text", "Description: text", "GrossRateTypeID: int", "BaseAmount: text", "CostRatio: float"], "rows": [
+        {"Code": "H", "Description": "环境保护费", "GrossRateTypeID": 1605, "BaseAmount": "DERGF", "CostRatio": 3}]}]})");
+    const struct
+    {
+        int kind;
+        const char* filingRow;
+    } cases[] = {
+        {1, "1604"},
+        {17, "1604"},
+        {4, "1605"},
+        {7, "1605"},
+        // Units that were never set up for filing keep their own templates.
+        {3, nullptr},
+        {8, nullptr},
+        {0, nullptr},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.kind);
+        Filing p(installation.path());
+        nameFilingTemplates(p);
+        p.job.option().setAsInteger(pfnJobTplTypeID, test.kind);
+        p.bid->save(p.path);
+        p.prompt.willChooseFile(p.target.path());
+
+        EXPECT_THAT(p.runExport(), ElementsAre(Mentions("标书已导出到")));
+        std::vector<QString> kinds;
+        for (const auto& [kind, ratio] : ratiosIn(p.target.filePath(kFilingFile), 1))
+            kinds.push_back(kind);
+        // A filing template brings its own rows, here without overhead and profit.
+        if (test.filingRow)
+            EXPECT_THAT(kinds, ElementsAre(test.filingRow));
+        else
+            EXPECT_THAT(kinds, ElementsAre("600", "700"));
+    }
+}
+
+TEST(FilingExport, SaysSoWhenAUnitKeepsItsOwnTemplates)
+{
+    const TestInstallation installation;
+    installation.write(kFilingTemplate, "{ not a template");
+    Filing p(installation.path());
+    nameFilingTemplates(p);
+    p.prompt.willChooseFile(p.target.path());
+
+    EXPECT_THAT(p.runExport(), ElementsAre(Mentions("备案模板未能全部应用"), Mentions("标书已导出到")));
+    const QString file = p.target.filePath("东岗粮库管理用房_备案接口/东岗粮库管理用房.xml");
+    EXPECT_THAT(ratiosIn(file, 1), ElementsAre(Pair("600", "15"), Pair("700", "11")));
+}
+
+TEST(FilingExport, RefusesABidOfTheWrongStructure)
+{
+    const struct
+    {
+        std::function<void(Filing&)> change;
+        const char* refusal;
+    } cases[] = {
+        {[](Filing& p) { p.bid->model().table(ptnBidNode).locate(pfnNodeType, 1).setAsString(pfnNodeName, "x"); },
+         "导出前请先保存文件"},
+        {[](Filing& p) {
+             const WLXRecord title = p.job.model().table(ptnFBFXBQItemTitle).locate(pfnDescription, "土方及砌筑工程");
+             p.add.title("子分部").setValue(pfnPID, title.id());
+             p.bid->save(p.path);
+         },
+         "单位工程[建筑工程]有且只能有一级分部"},
+    };
+    for (const auto& test : cases) {
+        Filing p;
+        test.change(p);
+        EXPECT_THAT(p.runExport(), ElementsAre(Mentions(test.refusal)));
+        EXPECT_THAT(filesIn(p.target.path()), IsEmpty());
+        EXPECT_FALSE(KPFDorvaUtils::isBAEbidding(p.bid.get()));
+    }
+}
+
+namespace {
+
+constexpr char kRefusal[] = "目前仅支持导入2018计价规范工程备案文件，请重新导入！";
+
+/// The hooks that the bid's conversion lists hold.
+int conversionHooks(IKPFBidService& bid)
+{
+    return bid.plugin<IKPFBidBDSBuildServicePlugin>().hookCount();
+}
+
+} // namespace
+
+TEST(FilingImport, MakesTheSameBidAgainFromItsFilingFile)
+{
+    Filing p;
+    p.prompt.willChooseFile(p.target.path());
+    ASSERT_THAT(p.runExport(), ElementsAre(Mentions("标书已导出到")));
+
+    const std::unique_ptr<IKPFBidService> made =
+        createBidFromFile(p.application, "BAFile", p.target.filePath(kFilingFile));
+    ASSERT_TRUE(made);
+    EXPECT_THAT(p.prompt.takeMessages(), IsEmpty());
+    EXPECT_EQ(contentOf(*made), contentOf(*p.bid));
+    EXPECT_GT(made->jobs().front()->model().table(ptnFBFXNormItem).recordCount(), 0);
+    EXPECT_FALSE(KPFDorvaUtils::isBAEbidding(made.get()));
+    EXPECT_TRUE(made->filePath().isEmpty());
+}
+
+TEST(FilingImport, RefusesABadFileAndMakesNoBid)
+{
+    Filing p;
+    p.prompt.willChooseFile(p.target.path());
+    ASSERT_THAT(p.runExport(), ElementsAre(Mentions("标书已导出到")));
+    const QString file = p.target.filePath(kFilingFile);
+    const QByteArray good = readFile(file);
+
+    const struct
+    {
+        const char* name;
+        QByteArray content;
+        qint64 size = 0;
+    } cases[] = {
+        {"truncated", good.left(good.indexOf("<Qdmx") + 40)},
+        {"wrong schema", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Project Name=\"x\"/>"},
+        {"outside entity", QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE JingJiBiao [<!ENTITY x "
+                                      "SYSTEM \"file:///etc/passwd\">]>") +
+                               good.mid(good.indexOf("<JingJiBiao"))},
+        // Refused by its size before anything is read; the file is sparse, so the test stays quick.
+        {"huge", good, qint64(257) << 20},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("bad.xml");
+        writeFile(path, test.content);
+        if (test.size)
+            QFile(path).resize(test.size);
+        QString refusal;
+        try {
+            EXPECT_FALSE(createBidFromFile(p.application, "BAFile", path));
+        } catch (const KPFException& failure) {
+            refusal = failure.message();
+        }
+        EXPECT_THAT(refusal + p.prompt.takeMessages().join(""), AnyOf(Mentions("bad.xml"), Mentions(kRefusal)));
+        if (test.size) {
+            EXPECT_THAT(refusal, Mentions("MB"));
+        }
+        EXPECT_THAT(filesIn(folder.path()), ElementsAre("bad.xml"));
+
+        // The region's own reading refuses it too, and leaves neither a hook nor the filing mode behind.
+        const int hooks = conversionHooks(*p.bid);
+        const int units = int(p.bid->jobs().size());
+        EXPECT_FALSE(KPFDorvaNewBidByBAXml(nullptr, p.bid.get(), &p.prompt).createBidFromFilingFile(path));
+        EXPECT_THAT(p.prompt.takeMessages(), ElementsAre(kRefusal));
+        EXPECT_EQ(conversionHooks(*p.bid), hooks);
+        EXPECT_EQ(int(p.bid->jobs().size()), units);
+        EXPECT_FALSE(KPFDorvaUtils::isBAEbidding(p.bid.get()));
+    }
+}
+
+TEST(FilingImport, BasesOfMeasuresTakeTheCostCodesOfTheirWords)
+{
+    const auto source = [](bool withMeasures) {
+        const WLXModel model = WLXModel::create();
+        if (withMeasures)
+            model
+                .addTable(ptnCSXMMeasureItem,
+                          {"_BaseAmountValue: text", "_BaseAmount: text", "_BaseAmountRemark: text"})
+                .appendNew({});
+        model.addTable("CostBaseMapping", {"TableKind: text", "CostBase: text", "CostCode: text"})
+            .appendNew({{"TableKind", "measuretable"}, {"CostBase", "分部分项人工费"}, {"CostCode", "FBFXRGF"}});
+        return model;
+    };
+    const auto project = [](bool withFormulas) {
+        const WLXModel model = WLXModel::create();
+        if (withFormulas)
+            model.addTable(ptnCSXMFormulaEstiItem, {"BaseAmount: text"});
+        return model;
+    };
+    const struct
+    {
+        bool measures, formulas;
+        const char* written;
+        const char* base;
+        const char* remark;
+    } cases[] = {
+        {true, true, "分部分项人工费*0.5", "FBFXRGF*0.5", ""},
+        {true, true, "FBFXRGF+1", "FBFXRGF+1", ""},
+        {true, true, "", "", ""},
+        {true, true, "未知费用", "OLD", "未知费用"},
+        // Without the project's formula table the step does nothing.
+        {true, false, "分部分项人工费", "OLD", ""},
+        {false, true, "分部分项人工费", nullptr, nullptr},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.written);
+        const WLXModel file = source(test.measures);
+        if (test.measures) {
+            file.table(ptnCSXMMeasureItem).first().setAsString("_BaseAmountValue", test.written);
+            file.table(ptnCSXMMeasureItem).first().setAsString("_BaseAmount", "OLD");
+        }
+        KPFDorvaNewBidByBAXml::remapCostBase(file, project(test.formulas));
+        if (!test.base)
+            continue;
+        EXPECT_EQ(file.table(ptnCSXMMeasureItem).first().asString("_BaseAmount"), test.base);
+        EXPECT_EQ(file.table(ptnCSXMMeasureItem).first().asString("_BaseAmountRemark"), test.remark);
+    }
+}
+
+TEST(FilingImport, LawFeesTakeTheFilesRatiosAndAMissingNodeOrTableChangesNothing)
+{
+    Filing p;
+    const WLXTable summary = p.job.model().table(ptnSummary);
+    // A row that the sample's summary lacks stands last, on a base of its own.
+    const auto line = [&](int type, const char* code) {
+        WLXRecord row = summary.locate(pfnGrossRateTypeID, type);
+        if (!row) {
+            row = summary.appendNew({{pfnCode, code}, {pfnGrossRateTypeID, type}});
+            row.setExpression(pfnBaseAmount, "100");
+        }
+        row.setAsFloat(pfnCostRatio, 0.5);
+        return row;
+    };
+    const WLXRecord sewage = line(802, "X1");
+    const WLXRecord tax = line(GrossRateType::Tax, "X2");
+    const QString sewageBase = sewage.asString(pfnBaseAmount);
+    const WLXRecord site = p.job.service<IKPFRatioFilesService>().condition("GCSZD");
+    const QString siteBefore = site ? site.asString(pfnContent) : QString();
+
+    const KPFInterfaceStandard standard = KPFInterfaceStandard::of(p.application, p.bid->interfaceStandard());
+    const WLXModel unit = KPFShareWLXUtils::loadWLXModel(standard.unitLayout);
+    KPFDorvaNewBidByBAXml hooks(nullptr, p.bid.get(), nullptr);
+    // A bid model without nodes, and a unit without law fees: neither step has anything to do.
+    hooks.afterBDS2KPFTransfer(&p.job, unit, WLXModel::create(), 1, nullptr);
+    EXPECT_DOUBLE_EQ(sewage.asFloat(pfnCostRatio), 0.5);
+    EXPECT_EQ(site ? site.asString(pfnContent) : QString(), siteBefore);
+
+    const WLXTable fees = unit.table("LawfeeAndTaxItem");
+    // The sewage fee of ratio 0 keeps the summary's; another kind takes its 0.
+    fees.appendNew({{pfnGrossRateTypeID, 802}, {pfnCostRatio, 0}, {pfnAmount, 0}});
+    fees.appendNew({{pfnGrossRateTypeID, GrossRateType::Tax}, {pfnCostRatio, 0}});
+    hooks.afterBDS2KPFTransfer(&p.job, unit, WLXModel::create(), 1, nullptr);
+    EXPECT_DOUBLE_EQ(sewage.asFloat(pfnCostRatio), 0.5);
+    EXPECT_EQ(sewage.asString(pfnBaseAmount), sewageBase);
+    EXPECT_DOUBLE_EQ(tax.asFloat(pfnCostRatio), 0);
+
+    fees.first().setAsFloat(pfnCostRatio, 1.2);
+    fees.first().setAsFloat(pfnAmount, 250);
+    hooks.afterBDS2KPFTransfer(&p.job, unit, WLXModel::create(), 1, nullptr);
+    EXPECT_DOUBLE_EQ(sewage.asFloat(pfnCostRatio), 1.2);
+    EXPECT_EQ(sewage.asString(pfnBaseAmount), "250");
+}
