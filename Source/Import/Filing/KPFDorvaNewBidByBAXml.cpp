@@ -7,6 +7,7 @@
 #include "Source/Import/Composition/KPFDorvaImportXMLDataHandler.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -87,13 +88,13 @@ bool KPFDorvaNewBidByBAXml::createBidFromFilingFile(const QString& path)
         guard.hooks.lend<IKPFAfterExecuteBDSTransferPlugin>(lists, this);
         guard.hooks.lend<IKPFAfterBuildBidStructurePlugin>(lists, this);
         KPFDorvaUtils::setIsBAEbidding(m_bid, true);
+        // The filing mode is for this run only, however it ends.
+        const auto leaveFilingMode = qScopeGuard([&] { KPFDorvaUtils::setIsBAEbidding(m_bid, false); });
         runFilingTransfer(path);
-        KPFDorvaUtils::setIsBAEbidding(m_bid, false);
         return true;
     } catch (const KPFException&) {
         // Every failure gets the one message below.
     }
-    KPFDorvaUtils::setIsBAEbidding(m_bid, false);
     TXRBMessageBox::tip(kFailure);
     return false;
 }
