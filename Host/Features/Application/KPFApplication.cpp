@@ -19,6 +19,7 @@
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Options/KPFOptionService.h"
 #include "Host/Features/Resources/KPFAdjustCostService.h"
+#include "Host/Features/Resources/KPFBidResourceService.h"
 #include "Host/Features/Resources/KPFMarketPriceService.h"
 #include "Host/Features/Resources/KPFResourceHooks.h"
 #include "Host/Features/Surcharges/KPFAddiCostService.h"
@@ -95,6 +96,7 @@ void KPFApplication::startService(IKPFBidService& bid)
     add<IKPFBidOptionPlugin>(bid);
     add<IKPFStandardBQServicePlugin>(bid);
     add<IKPFBidMarketPriceServicePlugin>(bid);
+    add<IKPFBidResourceServicePlugin>(bid);
     add<IKPFSysOptionServicePlugin>(bid);
     add<IKPFBidBDSBuildServicePlugin>(bid);
     add<IKPFRatioFilesServicePlugin>(bid);

@@ -73,6 +73,7 @@ const std::vector<Row> kBidFeatures = {
     row<KPFDorvaBidOptionPlugin>,
     row<KPFDorvaStandardBQServicePlugin>,
     row<KPFDorvaBidMarketPriceServicePlugin>,
+    row<KPFDorvaBidResourceServicePlugin>,
     row<KPFDorvaBidCostServicePlugin>,
     row<KPFDorvaBidRatioFilesServicePlugin>,
     row<KPFDorvaBidCostRatioServicePlugin>,
