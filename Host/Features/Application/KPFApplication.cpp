@@ -105,6 +105,7 @@ void KPFApplication::startService(IKPFBidService& bid)
     add<IKPFEBiddingServicePlugin>(bid);
     add<IKPFBDSTransferServicePlugin>(bid);
     add<IKPFEBiddingFileGenerateServicePlugin>(bid);
+    add<IKPFOtherFunctionServicePlugin>(bid);
     bid.registerRegion(*serviceFacade());
     if (!bid.model().table(ptnCostConditions).first())
         bid.service<IKPFRatioFilesService>().initDefaultConditions();

@@ -170,10 +170,22 @@ public:
     virtual void doBeforeBuildPartialSummedModel(const WLXModel& model) = 0;
 };
 
+// The same functions of a bid: the fee-watch files of the bid and of a building, and the tax-reform switch of its unit
+// projects, which a region may narrow with a filter or stop.
+KPF_HOOK(IKPFBidQueryAndSaveFeeWatchXMLPathPlugin,
+         doBidQueryAndSaveFeeWatchXMLPath(QString& path, const WLXRecord& node, bool save));
+KPF_HOOK(IKPFBuildingQueryAndSaveFeeWatchXMLPathPlugin,
+         doBuildingQueryAndSaveFeeWatchXMLPath(QString& path, const WLXRecord& building));
+KPF_HOOK(IKPFBidCustomTaxAdjustFilterPlugin, doBidCustomTaxAdjustFilter(QString& filter, int taxMethod));
+KPF_HOOK(IKPFDoBeforeExcutePlugin, doBeforeExcute(bool& stop));
+
+/// Serves unit projects and bids alike; each uses the lists of its own functions.
 class IKPFOtherFunctionServicePlugin
     : public KPFHookLists<IKPFQueryLMMMarketPriceSyncToProjPlugin, IKPFJobQueryAndSaveFeeWatchXMLPathPlugin,
                           IKPFNeedReplaceMaterialAfterRelatePlugin, IKPFJobCustomTaxAdjustFilterPlugin,
-                          IKPFBeforeBuildPartialSummedPlugin>
+                          IKPFBeforeBuildPartialSummedPlugin, IKPFBidQueryAndSaveFeeWatchXMLPathPlugin,
+                          IKPFBuildingQueryAndSaveFeeWatchXMLPathPlugin, IKPFBidCustomTaxAdjustFilterPlugin,
+                          IKPFDoBeforeExcutePlugin>
 {};
 
 // The project-information view and the evaluation-material price input.

@@ -10,6 +10,7 @@
 #include "Source/Import/KPFDorvaBidBDSBuildServicePlugin.h"
 #include "Source/ProjectHooks/AddiCost/KPFDorvaAddiCostServicePlugin.h"
 #include "Source/ProjectHooks/BQCodes/KPFDorvaBQItemServicePlugin.h"
+#include "Source/ProjectHooks/Bid/KPFDorvaBidProjectPlugins.h"
 #include "Source/ProjectHooks/Job/KPFDorvaJobProjectPlugins.h"
 #include "Source/ProjectHooks/Norm/KPFDorvaNormPlugins.h"
 #include "Source/ProjectHooks/Reuse/KPFDorvaReusePlugins.h"
@@ -81,6 +82,7 @@ const std::vector<Row> kBidFeatures = {
     row<KPFDorvaEBiddingFileGenerateServicePlugin>,
     row<KPFDorvaBidBDSBuildServicePlugin>,
     row<KPFDorvaBidSysOptionServicePlugin>,
+    row<KPFDorvaBidOtherFunctionServicePlugin>,
 };
 // clang-format on
 
