@@ -76,3 +76,27 @@ TEST(BidOtherFunctions, LabourMaterialMachinePricesStayInTheUnitProjectsFrom2018
         EXPECT_EQ(sync, synchronised) << normDB;
     }
 }
+
+TEST(BidProjectInfo, DurationIsAWholeNumberOrEmpty)
+{
+    TestProject p{"2018"};
+    auto& hooks = p.bid->plugin<IKPFBidAbandonServicePlugin>();
+    for (const auto& [text, accepted] :
+         {std::pair{"", true}, {"365", true}, {"-5", false}, {"12.5", false}, {"90天", false}, {"abc", false}}) {
+        bool ok = !accepted;
+        hooks.call(&IKPFCheckDurationPlugin::doCheckDuration, QString(text), ok);
+        EXPECT_EQ(ok, accepted) << text;
+    }
+}
+
+TEST(BidProjectInfo, PrefaceOffersOnlyVisibleMacros)
+{
+    TestProject p{"2018"};
+    auto& hooks = p.bid->plugin<IKPFProjectInfoServicePlugin>();
+    for (const auto& [host, result] : {std::pair{"(Kind = 1) ", "(Kind = 1) and (Visible = true)"},
+                                       {"(Kind = 1)", "(Kind = 1)and (Visible = true)"}}) {
+        QString filter = host;
+        hooks.call(&IKPFBidEditPrefaceMacrosFilterPlugin::doBidEditPrefaceMacrosFilter, filter);
+        EXPECT_EQ(filter, result);
+    }
+}

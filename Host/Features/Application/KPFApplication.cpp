@@ -106,6 +106,8 @@ void KPFApplication::startService(IKPFBidService& bid)
     add<IKPFBDSTransferServicePlugin>(bid);
     add<IKPFEBiddingFileGenerateServicePlugin>(bid);
     add<IKPFOtherFunctionServicePlugin>(bid);
+    add<IKPFBidAbandonServicePlugin>(bid);
+    add<IKPFProjectInfoServicePlugin>(bid);
     bid.registerRegion(*serviceFacade());
     if (!bid.model().table(ptnCostConditions).first())
         bid.service<IKPFRatioFilesService>().initDefaultConditions();

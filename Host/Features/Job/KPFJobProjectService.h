@@ -188,6 +188,16 @@ class IKPFOtherFunctionServicePlugin
                           IKPFDoBeforeExcutePlugin>
 {};
 
+// A bid's durations, and the macros offered in the preface of a bid.
+KPF_HOOK(IKPFCheckDurationPlugin, doCheckDuration(const QString& text, bool& ok));
+KPF_HOOK(IKPFBidEditPrefaceMacrosFilterPlugin, doBidEditPrefaceMacrosFilter(QString& filter));
+
+class IKPFBidAbandonServicePlugin : public KPFHookLists<IKPFCheckDurationPlugin>
+{};
+
+class IKPFProjectInfoServicePlugin : public KPFHookLists<IKPFBidEditPrefaceMacrosFilterPlugin>
+{};
+
 // The project-information view and the evaluation-material price input.
 
 KPF_HOOK(IKPFChangeProjectInfoViewFilterPlugin, doChangeProjectInfoViewFilter(QString& filter));

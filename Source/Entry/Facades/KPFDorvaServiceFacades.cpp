@@ -83,6 +83,8 @@ const std::vector<Row> kBidFeatures = {
     row<KPFDorvaBidBDSBuildServicePlugin>,
     row<KPFDorvaBidSysOptionServicePlugin>,
     row<KPFDorvaBidOtherFunctionServicePlugin>,
+    row<KPFDorvaBidAbandonServicePlugin>,
+    row<KPFDorvaProjectInfoServicePlugin>,
 };
 // clang-format on
 

@@ -11,3 +11,19 @@ public:
     using KPFDorvaFeaturePlugin::KPFDorvaFeaturePlugin;
     void doRegister() override;
 };
+
+/// Checks the durations that the user types into a bid.
+class KPF_DORVA_EXPORT KPFDorvaBidAbandonServicePlugin : public KPFDorvaFeaturePlugin<IKPFBidAbandonServicePlugin>
+{
+public:
+    using KPFDorvaFeaturePlugin::KPFDorvaFeaturePlugin;
+    void doRegister() override;
+};
+
+/// Offers only the visible macros when the preface of a bid is edited.
+class KPF_DORVA_EXPORT KPFDorvaProjectInfoServicePlugin : public KPFDorvaFeaturePlugin<IKPFProjectInfoServicePlugin>
+{
+public:
+    using KPFDorvaFeaturePlugin::KPFDorvaFeaturePlugin;
+    void doRegister() override;
+};
