@@ -87,6 +87,11 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
                 },
                 this);
     });
+    toolBar->addAction("项目人材机", this, [this] {
+        finishEditing();
+        if (m_bidWindow)
+            runShowingErrors([this] { m_bidWindow->showResources(); }, this);
+    });
     toolBar->addAction("项目选项", this, [this] {
         if (m_bidWindow)
             runShowingErrors([this] { KPFOptionForm::execute(m_bidWindow.get(), this); }, this);

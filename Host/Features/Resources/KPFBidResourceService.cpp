@@ -177,10 +177,12 @@ void IKPFBidResourceService::refresh()
             }
             details.appendNew({{pfnBidNodeID, node},
                                {ResField::JobResID, resource.id()},
+                               {pfnDBID, resource.value(pfnDBID)},
                                {pfnQuantity, resource.value(pfnQuantity)},
                                {pfn_BudgetRate, resource.value(pfn_BudgetRate)},
                                {"_BudgetTaxRate", resource.value(ResField::BudgetTaxRate)},
                                {"_TaxRatio", resource.value(pfnTaxRatio)},
+                               {pfnMarketRate, resource.value(pfnMarketRate)},
                                {pfnMarketPreTaxRate, resource.value(pfnMarketPreTaxRate)}});
         }
     }
@@ -259,6 +261,15 @@ void IKPFBidResourceService::modify(const WLXRecord& bidResource, const QString&
     } else {
         afterPriceUpdate(bidResource, field);
     }
+    applyToSources(bidResource, appliedFields(field));
+    updates.commit();
+}
+
+void IKPFBidResourceService::applyToUnitProjects(const WLXRecord& bidResource, const QString& field)
+{
+    Updates updates(m_bid);
+    for (const KPFBidResourceSource& source : sources(bidResource))
+        updates.take(source.job->model());
     applyToSources(bidResource, appliedFields(field));
     updates.commit();
 }

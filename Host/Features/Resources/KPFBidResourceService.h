@@ -75,6 +75,8 @@ public:
 
     /// Writes a field of a row and applies it to the unit projects, in one undoable step.
     void modify(const WLXRecord& bidResource, const QString& field, const WLXValue& value);
+    /// Applies what a row holds of a field, and of the fields that go with it, to the unit projects that use it.
+    void applyToUnitProjects(const WLXRecord& bidResource, const QString& field);
     /// Applies a factor to the market prices of the rows, from their prices before adjustment.
     void adjustByFactor(const WLXRecordList& bidResources, double factor);
     /// Makes the replaced rows one with the kept row: their unit projects' resources take the kept row's prices.

@@ -17,6 +17,7 @@
 #include "Source/Job/KPFDorvaJobScreenExtensions.h"
 #include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtension.h"
 #include "Source/Job/Others/KPFDorvaOtherItemsExtensions.h"
+#include "Source/Resource/Grids/KPFDorvaBidResSumGrids.h"
 #include "Source/Resource/Grids/KPFDorvaResourceGrids.h"
 #include "Source/Resource/Materials/KPFDorvaMaterialPages.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
@@ -125,6 +126,9 @@ void KPFDorvaBidSumUIPlugin::registerExtensions()
     add<KPFDorvaBidCostAnalysisGridFrameExtension>(KPFBidFrameURLUtils::bidCostAnalysisGridFrameURL());
     add<KPFDorvaBidProjectInfoGridFrameExtension>(KPFBidFrameURLUtils::bidProjectInfoGridFrameURL());
     add<KPFDorvaBidProjectInfoGridFrameExtension>(KPFBidFrameURLUtils::ebiddingBidProjectInfoGridFrameURL());
+    add<KPFDorvaBidResSumGridFrameExtension>(KPFBidFrameURLUtils::bidResSumGridFrameURL());
+    add<KPFDorvaBidResourceDetailGridFrameExtension>(KPFBidFrameURLUtils::bidResSumSlaveGridFrameURL());
+    add<KPFDorvaBidAdjustResSumGridFrameExtension>(KPFBidFrameURLUtils::bqAdjustBidResSumURL());
 }
 
 void KPFDorvaBuildingUIPlugin::registerExtensions()
