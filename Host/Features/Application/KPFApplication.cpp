@@ -13,6 +13,7 @@
 #include "Host/Features/Items/KPFReuseHooks.h"
 #include "Host/Features/Items/KPFStandardBQService.h"
 #include "Host/Features/Items/KPFTitleService.h"
+#include "Host/Features/Job/KPFBidProjectService.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/Features/Materials/KPFMaterialListService.h"
 #include "Host/Features/NormLibrary/KPFNormHooks.h"
@@ -105,6 +106,7 @@ void KPFApplication::startService(IKPFBidService& bid)
     add<IKPFEBiddingServicePlugin>(bid);
     add<IKPFBDSTransferServicePlugin>(bid);
     add<IKPFEBiddingFileGenerateServicePlugin>(bid);
+    add<IKPFBidProjectServicePlugin>(bid);
     add<IKPFOtherFunctionServicePlugin>(bid);
     add<IKPFBidAbandonServicePlugin>(bid);
     add<IKPFProjectInfoServicePlugin>(bid);

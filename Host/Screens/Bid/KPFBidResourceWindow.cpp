@@ -1,5 +1,6 @@
 #include "Host/Screens/Bid/KPFBidResourceWindow.h"
 
+#include "Host/Features/Job/KPFBidProjectService.h"
 #include "Host/Features/Resources/KPFBidResourceService.h"
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Host/UI/Grid/WLXGridDataSource.h"
@@ -68,10 +69,14 @@ public:
             summaryOf(m_bid).applyToUnitProjects(cell.record, cell.field.fieldName());
     }
 
-    void onQueryCanFillCell(const WLXGridCell&, const WLXGridCell& target, bool& allowed, bool&) override
+    void onQueryCanFillCell(const WLXGridCell& source, const WLXGridCell& target, bool& allowed, bool&) override
     {
-        if (isOwnField(target))
-            allowed = allowed && summaryOf(m_bid).canBatchModify(target.record, target.field.fieldName());
+        if (!isOwnField(target))
+            return;
+        allowed = allowed && summaryOf(m_bid).canBatchModify(target.record, target.field.fieldName());
+        if (allowed)
+            m_bid.plugin<IKPFBidProjectServicePlugin>().call(&IKPFFieldRangeFillPlugin::doFieldRangeFill, source.record,
+                                                             target.record, target.field.fieldName(), allowed);
     }
 
 protected:

@@ -82,6 +82,7 @@ const std::vector<Row> kBidFeatures = {
     row<KPFDorvaEBiddingFileGenerateServicePlugin>,
     row<KPFDorvaBidBDSBuildServicePlugin>,
     row<KPFDorvaBidSysOptionServicePlugin>,
+    row<KPFDorvaBidProjectServicePlugin>,
     row<KPFDorvaBidOtherFunctionServicePlugin>,
     row<KPFDorvaBidAbandonServicePlugin>,
     row<KPFDorvaProjectInfoServicePlugin>,

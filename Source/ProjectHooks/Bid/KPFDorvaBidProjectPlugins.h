@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Host/Features/Job/KPFBidProjectService.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
 #include "Source/Entry/Common/KPFDorvaFeaturePlugin.h"
 
@@ -22,6 +23,15 @@ public:
 
 /// Offers only the visible macros when the preface of a bid is edited.
 class KPF_DORVA_EXPORT KPFDorvaProjectInfoServicePlugin : public KPFDorvaFeaturePlugin<IKPFProjectInfoServicePlugin>
+{
+public:
+    using KPFDorvaFeaturePlugin::KPFDorvaFeaturePlugin;
+    void doRegister() override;
+};
+
+/// The bid's structure, imports and comparisons, and the answers to its settings. Each group of hooks has a source
+/// file of its own.
+class KPF_DORVA_EXPORT KPFDorvaBidProjectServicePlugin : public KPFDorvaFeaturePlugin<IKPFBidProjectServicePlugin>
 {
 public:
     using KPFDorvaFeaturePlugin::KPFDorvaFeaturePlugin;

@@ -1,0 +1,131 @@
+#include "Host/Features/Job/KPFBidProjectService.h"
+#include "Host/Features/Wizard/KPFNewWizard.h"
+#include "Tests/Support/TestProject.h"
+
+namespace {
+
+IKPFBidProjectServicePlugin& hooksOf(IKPFBidService& bid)
+{
+    return bid.plugin<IKPFBidProjectServicePlugin>();
+}
+
+bool codesPass(TestProject& p)
+{
+    bool valid = true;
+    hooksOf(*p.bid).call(&IKPFCustomCheckNodeCodeDataPlugin::doCustomCheckNodeCodeData, valid);
+    return valid;
+}
+
+} // namespace
+
+TEST(BidStructure, UnitProjectCodesOfAFilingEBidAreFilledAndUnique)
+{
+    {
+        TestProject p{"2018"};
+        for (IKPFJobService* unit : p.bid->jobs())
+            unit->bidNode().setValue(pfnNodeCode, "01 ");
+        EXPECT_TRUE(codesPass(p)) << "an ordinary e-bid names no unit project by its code";
+        KPFDorvaUtils::setIsBAEbidding(p.bid.get(), true);
+        EXPECT_FALSE(codesPass(p)) << "two codes stored as \"01 \" are one code twice";
+        EXPECT_EQ(p.prompt.takeMessages(), QStringList{"单位工程编号【01 】有重复项，请重新设置编号！"});
+    }
+    TestProject p{"2018"};
+    KPFDorvaUtils::setIsBAEbidding(p.bid.get(), true);
+    std::vector<IKPFJobService*> units = p.bid->jobs();
+    units.at(0)->bidNode().setValue(pfnNodeCode, "01");
+    units.at(1)->bidNode().setValue(pfnNodeCode, " 01");
+    EXPECT_FALSE(codesPass(p)) << "blanks around a code do not make it another";
+    p.prompt.takeMessages();
+    units.at(1)->bidNode().setValue(pfnNodeCode, "02");
+    EXPECT_TRUE(codesPass(p));
+    units.at(1)->bidNode().setValue(pfnNodeCode, "   ");
+    EXPECT_FALSE(codesPass(p));
+    EXPECT_EQ(p.prompt.takeMessages(), QStringList{"单位工程【装饰装修工程】的工程编号为空，请设置编号！"});
+}
+
+TEST(BidStructure, RangeFillKeepsProvisionalAndOwnerSuppliedApart)
+{
+    TestProject p{"2018"};
+    const WLXTable resources = p.bid->model().table(ptnResource);
+    const WLXRecord provisional = resources.appendNew({{pfnCode, "A"}, {pfnIsProvisional, true}});
+    const WLXRecord owners = resources.appendNew({{pfnCode, "B"}, {pfnSupplyTypeID, 2}});
+    const WLXRecord plain = resources.appendNew({{pfnCode, "C"}});
+    const auto fills = [&](const WLXRecord& source, const WLXRecord& target, const QString& field) {
+        bool allowed = false;
+        hooksOf(*p.bid).call(&IKPFFieldRangeFillPlugin::doFieldRangeFill, source, target, field, allowed);
+        return allowed;
+    };
+    EXPECT_FALSE(fills(provisional, owners, pfnSupplyTypeID));
+    EXPECT_FALSE(fills(owners, provisional, pfnSupplyTypeID));
+    EXPECT_TRUE(fills(plain, owners, pfnSupplyTypeID));
+    EXPECT_TRUE(fills(owners, provisional, pfnUnit)) << "any other field";
+    EXPECT_TRUE(fills(owners, {}, pfnSupplyTypeID)) << "no target, nothing to refuse";
+    EXPECT_TRUE(fills({}, provisional, pfnSupplyTypeID)) << "no source, no conflict";
+}
+
+TEST(BidStructure, AnotherNormDatabaseSelectionIsRefusedWithTheHooksMessage)
+{
+    TestProject p{"2018"};
+    TestProject other{KPFProjectOptions(NormDB::Building2018).with(NormDBSelection::BeforeRevision)};
+    for (const auto& [model, expected] : {std::pair{p.job.model(), true}, {other.job.model(), false}}) {
+        bool allowed = true;
+        hooksOf(*p.bid).call(&IKPFQueryCanAddJobToBidPluginEx::doQueryCanAddJobToBidEx, model, allowed);
+        EXPECT_EQ(allowed, expected);
+    }
+    // The user is reached through the prompt opened last.
+    EXPECT_EQ(other.prompt.takeMessages(), QStringList{"当前工程与导入工程数据库不一致"});
+}
+
+TEST(BidStructure, TwoJobNodesAreTheSameOnlyWhenAllEightValuesAgree)
+{
+    TestProject p{"2018"};
+    IKPFNewJobWizardInfo first;
+    first.name = "建筑工程";
+    first.normDBID = 2705;
+    const auto same = [&](const IKPFNewJobWizardInfo& second) {
+        bool answer = false;
+        hooksOf(*p.bid).call(&IKPFBidIsSameJobNode::doBidIsSameJobNode, first, second, answer);
+        return answer;
+    };
+    IKPFNewJobWizardInfo second = first;
+    EXPECT_TRUE(same(second));
+    second.rateTypeID = 2;
+    EXPECT_FALSE(same(second));
+    second = first;
+    second.name = "建筑工程 ";
+    EXPECT_FALSE(same(second));
+}
+
+TEST(BidSettings, TaxMethodAndQuickJobsBySeries)
+{
+    struct Case
+    {
+        KPFProjectOptions options;
+        int taxMethod;
+        bool quickJobMenu;
+    };
+    const Case cases[] = {
+        {KPFProjectOptions(NormDB::Building2006).with(TaxMethod::SimpleVat), 2, false},
+        {KPFProjectOptions(NormDB::Building2018), 1, true},
+        {KPFProjectOptions(NormDB::Building2018).with(TaxMethod::SimpleVat), 2, true},
+        {KPFProjectOptions(NormDB::Building2000).with(TaxMethod::BusinessTax), -1, true},
+    };
+    for (const Case& each : cases) {
+        TestProject p{each.options};
+        int taxMethod = -1;
+        hooksOf(*p.bid).call(&IKPFCustomTaxMethodPlugin::doCustomTaxMethod, taxMethod);
+        EXPECT_EQ(taxMethod, each.taxMethod) << each.options.normDBID;
+        bool need = !each.quickJobMenu;
+        hooksOf(*p.bid).call(&IKPFQueryNeedQuickJobMenuPlugin::doQueryNeedQuickJobMenu, need);
+        EXPECT_EQ(need, each.quickJobMenu) << each.options.normDBID;
+    }
+}
+
+TEST(BidSettings, CostRatioSettingFileOfA2018NormEstimate)
+{
+    TestProject p{KPFProjectOptions(NormDB::Building2018).with(PricingMode::Norm)};
+    QString file = "host.WLF";
+    hooksOf(*p.bid).call(&IKPFGetWLFFilePlugin::doGetWLFFile, file);
+    EXPECT_EQ(file,
+              KPFInstallPathUtils::getRegionWLFPath(p.bid->context()) + "统一设置费率/Job_CostRatiosSetting_AVT.WLF");
+}
