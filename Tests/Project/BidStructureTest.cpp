@@ -1,4 +1,5 @@
 #include "Host/Features/Job/KPFBidProjectService.h"
+#include "Host/Features/Job/KPFBidStructureService.h"
 #include "Host/Features/Wizard/KPFNewWizard.h"
 #include "Tests/Support/TestProject.h"
 
@@ -128,4 +129,61 @@ TEST(BidSettings, CostRatioSettingFileOfA2018NormEstimate)
     hooksOf(*p.bid).call(&IKPFGetWLFFilePlugin::doGetWLFFile, file);
     EXPECT_EQ(file,
               KPFInstallPathUtils::getRegionWLFPath(p.bid->context()) + "统一设置费率/Job_CostRatiosSetting_AVT.WLF");
+}
+
+TEST(BidStructure, CopyAndImportUnitProjectsAndRefuseAnotherNormDatabase)
+{
+    TestProject p{"2018"};
+    QTemporaryDir folder;
+    auto& structure = p.bid->service<IKPFBidStructureService>();
+    IKPFJobService& building = *p.bid->jobs().at(0);
+    IKPFJobService& copy = structure.copyUnitProject(building.bidNode());
+    EXPECT_EQ(copy.bidNode().asString(pfnNodeName), "建筑工程(复制)");
+    EXPECT_DOUBLE_EQ(copy.total(), building.total());
+
+    TestProject same{"2018"};
+    same.bid->save(folder.filePath("same.kpf"));
+    TestProject other{KPFProjectOptions(NormDB::Building2018).with(NormDBSelection::BeforeRevision)};
+    other.bid->save(folder.filePath("other.kpf"));
+    EXPECT_EQ(structure.importUnitProjects(p.bid->rootNode(), folder.filePath("same.kpf")).size(), 2u);
+    EXPECT_EQ(p.bid->jobs().size(), 5u);
+    EXPECT_TRUE(structure.importUnitProjects(p.bid->rootNode(), folder.filePath("other.kpf")).empty());
+    EXPECT_EQ(other.prompt.takeMessages(), QStringList{"当前工程与导入工程数据库不一致"});
+    EXPECT_EQ(p.bid->jobs().size(), 5u);
+}
+
+TEST(BidStructure, BadStepsAreRefusedAndLeaveTheBidAsItWas)
+{
+    TestProject p{KPFProjectOptions(NormDB::Building2018)};
+    QTemporaryDir folder;
+    const QString notABid = folder.filePath("清单.kpf");
+    QFile file(notABid);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("编码,名称\n");
+    file.close();
+
+    auto& structure = p.bid->service<IKPFBidStructureService>();
+    const WLXRecord building = p.bid->addBuilding("服务楼");
+    const WLXRecord inner = p.bid->addBuilding("附楼");
+    inner.setValue(pfnPID, building.id());
+    const WLXRecord unit = p.job.bidNode();
+    const quint64 revision = p.bid->model().revision();
+    const std::pair<std::function<void()>, QString> cases[] = {
+        {[&] { structure.deleteUnitProject(unit); }, "项目中至少要保留一个单位工程，不能删除。"},
+        {[&] { structure.moveNode(building, building); }, "不能把“服务楼”移动到它自己或它的下级中。"},
+        {[&] { structure.moveNode(building, inner); }, "不能把“服务楼”移动到它自己或它的下级中。"},
+        {[&] { structure.importUnitProjects(p.bid->rootNode(), notABid); }, "“清单.kpf”不是项目文件，无法导入。"},
+    };
+    for (const auto& [step, message] : cases) {
+        try {
+            step();
+            ADD_FAILURE() << "not refused: " << message.toStdString();
+        } catch (const KPFException& refusal) {
+            EXPECT_EQ(refusal.message(), message);
+        }
+    }
+    EXPECT_EQ(p.bid->model().revision(), revision);
+    EXPECT_EQ(p.bid->jobs().size(), 1u);
+    structure.moveNode(unit, inner);
+    EXPECT_EQ(unit.asInteger(pfnPID), inner.id());
 }

@@ -2,6 +2,7 @@
 
 #include "Host/Features/EBid/KPFEBiddingImport.h"
 #include "Host/Features/Fees/KPFBidCostAnalysis.h"
+#include "Host/Features/Job/KPFBidStructureService.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/Project/KPFProject.h"
 #include "Host/Screens/Bid/KPFEBiddingExport.h"
@@ -87,6 +88,31 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
                 },
                 this);
     });
+    toolBar->addAction("复制单位工程", this, [this] {
+        changeStructure([this](IKPFBidStructureService& structure) {
+            if (IKPFJobService* job = m_bidWindow->currentJob())
+                m_bidWindow->showJob(structure.copyUnitProject(job->bidNode()));
+        });
+    });
+    toolBar->addAction("导入单位工程", this, [this] {
+        changeStructure([this](IKPFBidStructureService& structure) {
+            const QString path = IKPFPrompt::current().chooseFile(
+                {KPFFileRequest::Kind::Open, "从其他项目导入单位工程", {}, "项目(*.kpf)", this});
+            if (path.isEmpty())
+                return;
+            const IKPFJobService* current = m_bidWindow->currentJob();
+            const WLXRecord parent = current ? current->bidNode().masterRecord(pfnPID) : m_bid->rootNode();
+            const std::vector<IKPFJobService*> added = structure.importUnitProjects(parent, path);
+            if (!added.empty())
+                m_bidWindow->showJob(*added.front());
+        });
+    });
+    toolBar->addAction("删除单位工程", this, [this] {
+        changeStructure([this](IKPFBidStructureService& structure) {
+            if (IKPFJobService* job = m_bidWindow->currentJob())
+                structure.deleteUnitProject(job->bidNode());
+        });
+    });
     toolBar->addAction("项目人材机", this, [this] {
         finishEditing();
         if (m_bidWindow)
@@ -157,6 +183,15 @@ bool KPFWorkbenchWindow::newUnitProjects()
     m_bidWindow->showJob(*added.front());
     updateStatus();
     return true;
+}
+
+void KPFWorkbenchWindow::changeStructure(const std::function<void(IKPFBidStructureService&)>& change)
+{
+    finishEditing();
+    if (!m_bid)
+        return;
+    runShowingErrors([&] { change(m_bid->service<IKPFBidStructureService>()); }, this);
+    updateStatus();
 }
 
 bool KPFWorkbenchWindow::undo()
