@@ -1,4 +1,5 @@
 // The resources of a whole bid: one summary over its unit projects, whose edits reach each of them.
+#include "Host/Features/Job/KPFBidStructureService.h"
 #include "Host/Features/Resources/KPFBidResourceService.h"
 #include "Host/Screens/Bid/KPFBidResourceWindow.h"
 #include "Host/Screens/Bid/KPFBidWindow.h"
@@ -76,6 +77,37 @@ void walk(KPFTour& tour)
     });
 }
 
+/// The bid's tree: unit projects copied and imported, and the checks that keep it whole.
+void walkStructure(KPFTour& tour)
+{
+    tour.openSample("2018");
+    tour.step("Copy the building's unit project, then import the unit projects of another bid file", [&] {
+        tour.bid().save(tour.scratchPath("other.kpf"));
+        tour.window().bidWindow()->showJob(*tour.bid().jobs().at(0));
+        tour.press("复制单位工程");
+        tour.prompt().willChooseFile(tour.scratchPath("other.kpf"));
+        tour.press("导入单位工程");
+        KPFTour::require(tour.bid().jobs().size() == 5, "a copy and two imported unit projects");
+    });
+    tour.step("A filing e-bid needs a code of its own for each unit project: two coded \"01 \" are refused", [&] {
+        const std::vector<IKPFJobService*> units = tour.bid().jobs();
+        for (size_t index = 0; index < units.size(); ++index)
+            units[index]->bidNode().setValue(pfnNodeCode, index < 2 ? QString("01 ") : QString("0%1").arg(index));
+        tour.bid().setProperty("EBidding", "IsBAEbidding", 1);
+        KPFTour::require(!tour.bid().service<IKPFBidStructureService>().checkNodeCodes(), "the codes are refused");
+        KPFTour::require(tour.prompt().takeMessages() == QStringList{"单位工程编号【01 】有重复项，请重新设置编号！"},
+                         "the repeated code is named");
+    });
+    tour.step("The last unit project of a bid cannot be deleted", [&] {
+        tour.openSample("2021");
+        tour.press("删除单位工程");
+        KPFTour::require(tour.prompt().takeMessages() == QStringList{"项目中至少要保留一个单位工程，不能删除。"},
+                         "refused with a message");
+        KPFTour::require(tour.bid().jobs().size() == 1, "the bid keeps it");
+    });
+}
+
 KPFTour::Chapter chapter(88, walk);
+KPFTour::Chapter structureChapter(89, walkStructure);
 
 } // namespace
