@@ -143,3 +143,35 @@ TEST(BidResourceScreen, ClearingAProvisionalFlagWithoutUnitProjectRowsGoesOn)
         << "clearing copies the budget price unchanged";
     EXPECT_EQ(p.prompt.takeSurprises(), QStringList());
 }
+
+TEST(BidResourceScreen, AdjustableMaterialsOfTheOwnersCopyShowWhereTheyComeFrom)
+{
+    for (const ProductRole role : {ProductRole::Bidder, ProductRole::Owner}) {
+        TestProject p{KPFProjectOptions(NormDB::Building2018).underStandard(c_s18NewInterface2021).with(role)};
+        p.add.bqItem("010401001001", 10);
+        p.add.customNormItem("补1", "QDL");
+        p.add.resource("C01", CostType::Material, 300);
+        p.add.detail("C01", 2);
+        auto& summary = p.bid->service<IKPFBidResourceService>();
+        summary.refresh();
+        const WLXRecord cement = p.bid->model().table(ptnResource).locate(pfnCode, "C01");
+        p.bid->model().table("AdjustableEvaluationMaterial").appendNew({{pfnResID, cement.id()}});
+
+        BidResources screen(p);
+        auto* group = screen.window.getFrameByURL<KPFGroupFrame>(KPFBidFrameURLUtils::bidResSumGroupFramURL());
+        ASSERT_TRUE(group);
+        EXPECT_EQ(group->pageCaptions().contains("可调差评审材料"), role == ProductRole::Owner);
+        if (role != ProductRole::Owner)
+            continue;
+        const QString page = KPFURLUtils::connectURL(
+            {KPFBidFrameURLUtils::bidResSumGroupFramURL(), "DorvaBidAdjustableEvaluationMaterialFrame"});
+        KPFGridDriver list = KPFGridDriver::at(screen.window, KPFURLUtils::connectURL({page, fnMaster}));
+        ASSERT_EQ(list.rowCount(), 1);
+        list.select(0);
+        KPFGridDriver sources = KPFGridDriver::at(
+            screen.window, KPFURLUtils::connectURL({page, fnSlaveGroup, "来源分析",
+                                                    "KPFDorvaBidAdjustableEvaluationMaterialDetailGridFrame"}));
+        ASSERT_EQ(sources.rowCount(), 1);
+        EXPECT_EQ(sources.text(0, "单位工程"), p.bid->nodePath(p.job.bidNode().id(), '/'));
+    }
+}

@@ -31,6 +31,9 @@ private:
 };
 
 /// The resource summary as a list to tick.
+/// A bid chooses from its own summary in the same way.
+using KPFBidSelectFromResController = KPFSelectFromResController;
+
 class KPFSelectFromResSummaryForm : public ZKRDialog
 {
     Q_OBJECT
@@ -70,6 +73,8 @@ protected:
     void createActions(IZKRActionContainer* actions) override;
     IZKRToolBar* createToolBar() override;
 };
+
+using KPFBidSelectFromResSummaryForm = KPFSelectFromResSummaryForm;
 
 inline constexpr char actSelectFromResSummary[] = "MainMaterial_SelectFromResSummary";
 inline constexpr char actAutoSet[] = "MainMaterial_AutoSet";

@@ -19,6 +19,7 @@
 #include "Source/Job/Others/KPFDorvaOtherItemsExtensions.h"
 #include "Source/Resource/Grids/KPFDorvaBidResSumGrids.h"
 #include "Source/Resource/Grids/KPFDorvaResourceGrids.h"
+#include "Source/Resource/Materials/KPFDorvaBidAdjustableMaterials.h"
 #include "Source/Resource/Materials/KPFDorvaMaterialPages.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
 
@@ -129,6 +130,7 @@ void KPFDorvaBidSumUIPlugin::registerExtensions()
     add<KPFDorvaBidResSumGridFrameExtension>(KPFBidFrameURLUtils::bidResSumGridFrameURL());
     add<KPFDorvaBidResourceDetailGridFrameExtension>(KPFBidFrameURLUtils::bidResSumSlaveGridFrameURL());
     add<KPFDorvaBidAdjustResSumGridFrameExtension>(KPFBidFrameURLUtils::bqAdjustBidResSumURL());
+    add<KPFDorvaBidResSumGroupFrameExtension>(KPFBidFrameURLUtils::bidResSumGroupFramURL());
 }
 
 void KPFDorvaBuildingUIPlugin::registerExtensions()
