@@ -107,7 +107,30 @@ void walkStructure(KPFTour& tour)
     });
 }
 
+/// The owner's copy of a bid under the 2021 interface lists the materials whose price may be adjusted later.
+void walkAdjustable(KPFTour& tour)
+{
+    tour.openSample("2018");
+    tour.step("Under the 2021 interface the owner's adjustable materials show the unit projects they come from", [&] {
+        const WLXRecord values = tour.bid().model().table(ptnProjectValues).first();
+        values.setValue(pfnInterfaceStandard, "Dorva18清单计价规范-建标[2021]42号新接口");
+        values.setValue(pfnProductRole, int(ProductRole::Owner));
+        KPFBidResourceWindow& window = tour.window().bidWindow()->showResources();
+        const WLXRecord labour = tour.bid().model().table(ptnResource).locate(pfnCode, "0001A01B01BC");
+        tour.bid().model().table("AdjustableEvaluationMaterial").appendNew({{pfnResID, labour.id()}});
+        const QString page =
+            KPFURLUtils::connectURL({URL::bidResSumGroupFramURL(), "DorvaBidAdjustableEvaluationMaterialFrame"});
+        KPFGridDriver list = KPFGridDriver::at(window, KPFURLUtils::connectURL({page, fnMaster}));
+        list.select(0);
+        KPFGridDriver sources = KPFGridDriver::at(
+            window, KPFURLUtils::connectURL(
+                        {page, fnSlaveGroup, "来源分析", "KPFDorvaBidAdjustableEvaluationMaterialDetailGridFrame"}));
+        KPFTour::require(sources.rowCount() == 2, "labour comes from both unit projects");
+    });
+}
+
 KPFTour::Chapter chapter(88, walk);
+KPFTour::Chapter adjustableChapter(88, walkAdjustable);
 KPFTour::Chapter structureChapter(89, walkStructure);
 
 } // namespace
