@@ -172,3 +172,23 @@ TEST(BidResources, AMergedResourceTakesOverTheAdjustableEvaluationRowsUnderThe20
     EXPECT_EQ(rows.first().asInteger(pfnResID), 3);
     EXPECT_DOUBLE_EQ(kept.asFloat(ResField::RiskFactor), 5) << "the merge starts the risk factor again";
 }
+
+TEST(BidResources, ACampusOfTwoTradesKeepsEachPriceApartAndFindsEachTrade)
+{
+    TestProject p{"2018-campus"};
+    ASSERT_EQ(p.bid->jobs().size(), 4u);
+    summaryOf(*p.bid);
+    const WLXRecordList labour = p.bid->model().table(ptnResource).locateAll(pfnCode, kLabour);
+    ASSERT_EQ(labour.count(), 2) << "the office building pays its labour more";
+    for (const WLXRecord& row : labour)
+        EXPECT_EQ(nodesOf(row).size(), 2u) << row.asFloat(pfnMarketRate);
+
+    const WLXRecord first = p.bid->jobs().front()->bidNode();
+    const WLXRecordList sameTrade =
+        p.bid->model()
+            .table(ptnBidNode)
+            .createRecordList(p.bid->service<IKPFBidResourceService>().sameTradeFilter(first));
+    ASSERT_EQ(sameTrade.count(), 2);
+    for (const WLXRecord& node : sameTrade)
+        EXPECT_EQ(node.asString(pfnNodeName), "建筑工程");
+}
