@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr char kDetailGridFrame[] = "KPFDorvaBidAdjustableEvaluationMaterialDetailGridFrame";
 constexpr char kAdjustableParam[] = "AdjustableEvaluationMaterialParam";
 
 template<class Factory>
@@ -52,8 +51,9 @@ void KPFDorvaBidAdjustableEvaluationMaterialSlaveGroupFrame::registerFrameFactor
 
 void KPFDorvaBidAdjustableEvaluationMaterialSlaveFrame::createFrameLayout(QBoxLayout* layout)
 {
-    m_grid = new KPFDorvaBidAdjustableEvaluationMaterialDetailGridFrame;
-    m_grid->init(this, uiService(), getFrameURL(), kDetailGridFrame);
+    KPFDorvaBidAdjustableEvaluationMaterialDetailGridFrameFactory factory;
+    m_grid = static_cast<KPFDorvaBidAdjustableEvaluationMaterialDetailGridFrame*>(factory.createFrame().release());
+    m_grid->init(this, uiService(), getFrameURL(), factory.getFrameInfo().name);
     layout->addWidget(m_grid);
 }
 

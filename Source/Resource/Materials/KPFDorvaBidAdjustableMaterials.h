@@ -87,3 +87,6 @@ KPF_DORVA_PAGE_FACTORY(KPFDorvaBidAdjustableEvaluationMaterialSlaveGroupFrameFac
                        KPFDorvaBidAdjustableEvaluationMaterialSlaveGroupFrame, fnSlaveGroup, "");
 KPF_DORVA_PAGE_FACTORY(KPFDorvaBidAdjustableEvaluationMaterialSlaveFrameFactory,
                        KPFDorvaBidAdjustableEvaluationMaterialSlaveFrame, "来源分析", "来源分析");
+KPF_DORVA_PAGE_FACTORY(KPFDorvaBidAdjustableEvaluationMaterialDetailGridFrameFactory,
+                       KPFDorvaBidAdjustableEvaluationMaterialDetailGridFrame,
+                       "KPFDorvaBidAdjustableEvaluationMaterialDetailGridFrame", "");
