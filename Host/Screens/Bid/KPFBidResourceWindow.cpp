@@ -3,14 +3,12 @@
 #include "Host/Features/Job/KPFBidProjectService.h"
 #include "Host/Features/Resources/KPFBidResourceService.h"
 #include "Host/Screens/KPFFrameURLs.h"
+#include "Host/Screens/Resources/KPFResourcePage.h"
 #include "Host/UI/Grid/WLXGridDataSource.h"
 #include "Host/UI/Grid/ZKRGridFrame.h"
 #include "Host/UI/ZKRDialog.h"
 
 #include <QBoxLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 
 namespace {
 
@@ -113,37 +111,6 @@ public:
     }
 };
 
-class KPFBidFactorForm : public ZKRDialog
-{
-public:
-    explicit KPFBidFactorForm(QWidget* parent) : ZKRDialog(parent, nullptr), m_edit(new QLineEdit("1"))
-    {
-        setWindowTitle("系数调整市场价");
-        auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel("调整系数："));
-        row->addWidget(m_edit);
-        mainLayout()->addLayout(row);
-        mainLayout()->addWidget(new QLabel("调整选中的人材机，各单位工程中的同一人材机随之调整。"));
-    }
-    double factor() const { return m_factor; }
-
-protected:
-    void accept() override
-    {
-        const QString text = trim(KPFStrUtils::getEnglishString(m_edit->text()));
-        if (!isNumeric(text) || strToFloat(text) <= 0) {
-            tip("请输入大于0的数值，请重新输入!");
-            return;
-        }
-        m_factor = strToFloat(text);
-        ZKRDialog::accept();
-    }
-
-private:
-    QLineEdit* m_edit;
-    double m_factor = 1;
-};
-
 class KPFBidResSumGridFrame : public KPFGridFrame
 {
 protected:
@@ -228,7 +195,7 @@ protected:
     {
         KPFGridFrame::createActions(actions);
         actions->add(actBidAdjustByFactor, "系数调整", ":/HostIcons/Price.png")->setWork(this, [this] {
-            KPFBidFactorForm form(this);
+            KPFAdjustByFactorForm form(this, "调整选中的人材机，各单位工程中的同一人材机随之调整。");
             if (!KPFCustomTitleDialog::run(form, this))
                 return;
             const WLXRecordList selected = selectedRecords();

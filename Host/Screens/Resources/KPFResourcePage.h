@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Host/UI/Grid/ZKRGridFrame.h"
+#include "Host/UI/ZKRDialog.h"
+
+class QLineEdit;
 
 inline constexpr char c_sFactor_ALL[] = "调整系数";
 inline constexpr char c_sListDetail_ALL[] = "二次分析";
@@ -33,6 +36,21 @@ public:
 
 private:
     IKPFJobService& m_job;
+};
+
+/// Asks for the factor by which the chosen market prices are adjusted; the hint says which prices.
+class KPFAdjustByFactorForm : public ZKRDialog
+{
+public:
+    KPFAdjustByFactorForm(QWidget* parent, const QString& hint);
+    double factor() const { return m_factor; }
+
+protected:
+    void accept() override;
+
+private:
+    QLineEdit* m_edit;
+    double m_factor = 1;
 };
 
 /// The resource summary: all labour, materials and machines that the unit project uses.

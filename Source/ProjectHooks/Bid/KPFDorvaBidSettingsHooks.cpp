@@ -4,6 +4,7 @@
 #include "Host/Features/Wizard/KPFNewWizard.h"
 #include "Source/ProjectHooks/Bid/KPFDorvaBidHooks.h"
 #include "Source/ProjectHooks/Bid/KPFDorvaBidProjectPlugins.h"
+#include "Source/ProjectHooks/Job/KPFDorvaJobHooks.h"
 
 namespace {
 
@@ -24,17 +25,6 @@ bool isOldSeries(const IKPFService* service)
 QString unifiedRatioFile(const IKPFBidService* bid, const QString& name)
 {
     return KPFInstallPathUtils::getRegionWLFPath(bid->context()) + kUnifiedRatiosFolder + name;
-}
-
-void removeColumn(KPFColMenuEntries& entries, QSet<QString>& hiddenCaptions, const QString& fieldName)
-{
-    for (int index = entries.size() - 1; index >= 0; --index) {
-        if (sameText(entries[index]->fieldName, fieldName)) {
-            hiddenCaptions.insert(entries[index]->caption);
-            delete entries.takeAt(index);
-            return;
-        }
-    }
 }
 
 } // namespace
@@ -130,7 +120,7 @@ void KPFDorvaBidDealAfterInitColMenuByRegionPlugin::doDealAfterInitColMenu(int g
     if (gridKind != MarketPriceGrid || !Utils::is2006SeriesID(m_bid))
         return;
     for (const char* field : {pfnMarketTaxRate, pfnTaxRatio})
-        removeColumn(entries, hiddenCaptions, field);
+        removeMenuColumn(entries, hiddenCaptions, field);
 }
 
 /// A column headed by a unit price is the price without tax in a value-added-tax bid, and the unit price otherwise.

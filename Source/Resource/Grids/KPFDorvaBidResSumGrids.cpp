@@ -25,24 +25,6 @@ bool isOldSeriesVat(const IKPFBidService* bid)
     return isOldSeries(bid) && Utils::isAVTTaxMethod(bid);
 }
 
-/// Judged as the row will be once the edit is stored.
-bool willHaveFixedRatio(const WLXGridCell& cell, const QVariant& value)
-{
-    if (cell.isField(pfnUnit))
-        return Utils::isTaxRatioColReadOnly(cell.record, true, value.toString(), cell.record.asInteger(pfnCostTypeID));
-    if (cell.isField(pfnCostTypeID))
-        return Utils::isTaxRatioColReadOnly(cell.record, true, cell.record.asString(pfnUnit), value.toInt());
-    return Utils::isTaxRatioColReadOnly(cell.record);
-}
-
-/// Mixes, percentages and the resources that balance labour, machine and material costs have no price to enter.
-bool hasOwnBudgetPrice(const WLXRecord& resource)
-{
-    const QString code = resource.asString(pfnCode);
-    return !resource.asBoolean(pfnRateBySum) && !resource.asBoolean(pfnIsPercentRes) && !code.contains("RGFTZ") &&
-           !code.contains("JXFTZ") && !code.contains("CLFTZ");
-}
-
 /// The first unit project's row of the resource, whose budget price with tax a provisional price starts from. A
 /// resource that no unit project uses yet has none.
 WLXRecord firstDetailNeedingBudgetTaxRate(const WLXRecord& resource)
@@ -170,7 +152,7 @@ void KPFDorvaBidResSumEventHandler::onQueryEditorMode(const WLXGridCell& cell, b
         handled = true;
     } else if ((cell.isColumn(cidBudgetTaxRate) || cell.isColumn(cidBudgetRate)) &&
                Utils::is2000SeriesAndNormEsti(m_bid)) {
-        editable = hasOwnBudgetPrice(cell.record);
+        editable = ResourceRows::hasOwnBudgetPrice(cell.record);
         handled = true;
     }
 }
@@ -215,7 +197,7 @@ void KPFDorvaBidResSumEventHandler::onQueryEditHide(const WLXGridCell& cell, QVa
     }
     if (!Utils::is06SeriesBQEstiAVTTaxMethod(m_bid))
         return;
-    if (willHaveFixedRatio(cell, value))
+    if (ResourceRows::willHaveFixedRatio(cell, value))
         row.setAsFloat(pfnTaxRatio, 1);
     if (cell.isField(pfnIsProvisional) && row.asBoolean(pfnIsProvisional) && !value.toBool()) {
         if (const WLXRecord detail = firstDetailNeedingBudgetTaxRate(row))
@@ -366,7 +348,7 @@ void KPFDorvaBidAdjustResSumEventHandler::onQueryEditHide(const WLXGridCell& cel
     }
     if (!Utils::is06SeriesBQEstiAVTTaxMethod(m_bid))
         return;
-    if (willHaveFixedRatio(cell, value))
+    if (ResourceRows::willHaveFixedRatio(cell, value))
         row.setAsFloat(pfnTaxRatio, 1);
     if (cell.isField(pfnFactor)) {
         // The grid never stores a typed factor itself.
