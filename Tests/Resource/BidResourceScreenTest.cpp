@@ -175,3 +175,18 @@ TEST(BidResourceScreen, AdjustableMaterialsOfTheOwnersCopyShowWhereTheyComeFrom)
         EXPECT_EQ(sources.text(0, "单位工程"), p.bid->nodePath(p.job.bidNode().id(), '/'));
     }
 }
+
+TEST(BidResourceScreen, FillingFromAnEmptyCellIsRefusedAndChangesNothing)
+{
+    TestProject p{"2018"};
+    BidResources screen(p);
+    KPFGridDriver summary = screen.summary();
+    const int col = summary.index(0, "价格来源说明").column();
+    summary.record(0).setIsNull(pfnPriceSource);
+    summary.record(1).setValue(pfnPriceSource, "信息价");
+    const quint64 revision = p.bid->model().revision();
+    EXPECT_FALSE(summary.view().dataSource()->fillDown({0, col, 1, col}));
+    EXPECT_EQ(p.prompt.takeMessages(), QStringList{"没有可填充的内容，请先选择有内容的单元格。"});
+    EXPECT_EQ(summary.record(1).asString(pfnPriceSource), "信息价");
+    EXPECT_EQ(p.bid->model().revision(), revision);
+}

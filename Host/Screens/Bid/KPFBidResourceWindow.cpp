@@ -67,6 +67,22 @@ public:
             summaryOf(m_bid).applyToUnitProjects(cell.record, cell.field.fieldName());
     }
 
+    /// Filling from an empty cell would wipe the rows below it.
+    void onQueryCanFill(const WLXGridRect& range, bool& canFill, bool& handled) override
+    {
+        WLXGridDataSource* grid = getDataSource();
+        bool hasSource = false;
+        for (int col = range.left; grid && col <= range.right && !hasSource; ++col) {
+            const WLXGridCell source = grid->cell(range.top, col);
+            hasSource = source.field && !source.field.isNull();
+        }
+        if (hasSource)
+            return;
+        TXRBMessageBox::tip("没有可填充的内容，请先选择有内容的单元格。");
+        canFill = false;
+        handled = true;
+    }
+
     void onQueryCanFillCell(const WLXGridCell& source, const WLXGridCell& target, bool& allowed, bool&) override
     {
         if (!isOwnField(target))
