@@ -145,9 +145,10 @@ TEST(BidStructure, CopyAndImportUnitProjectsAndRefuseAnotherNormDatabase)
     same.bid->save(folder.filePath("same.kpf"));
     TestProject other{KPFProjectOptions(NormDB::Building2018).with(NormDBSelection::BeforeRevision)};
     other.bid->save(folder.filePath("other.kpf"));
-    EXPECT_EQ(structure.importUnitProjects(p.bid->rootNode(), folder.filePath("same.kpf")).size(), 2u);
+    const WLXRecord parent = building.bidNode().masterRecord(pfnPID);
+    EXPECT_EQ(structure.importUnitProjects(parent, folder.filePath("same.kpf")).size(), 2u);
     EXPECT_EQ(p.bid->jobs().size(), 5u);
-    EXPECT_TRUE(structure.importUnitProjects(p.bid->rootNode(), folder.filePath("other.kpf")).empty());
+    EXPECT_TRUE(structure.importUnitProjects(parent, folder.filePath("other.kpf")).empty());
     EXPECT_EQ(other.prompt.takeMessages(), QStringList{"当前工程与导入工程数据库不一致"});
     EXPECT_EQ(p.bid->jobs().size(), 5u);
 }
@@ -186,4 +187,48 @@ TEST(BidStructure, BadStepsAreRefusedAndLeaveTheBidAsItWas)
     EXPECT_EQ(p.bid->jobs().size(), 1u);
     structure.moveNode(unit, inner);
     EXPECT_EQ(unit.asInteger(pfnPID), inner.id());
+}
+
+TEST(BidStructure, A2018BQBidHasNoBuildingInABuildingAndNoUnitProjectStraightBelowTheProject)
+{
+    TestProject p{KPFProjectOptions(NormDB::Building2018)};
+    QTemporaryDir folder;
+    p.bid->save(folder.filePath("same.kpf"));
+    auto& structure = p.bid->service<IKPFBidStructureService>();
+    const WLXRecord building = structure.addBuilding({}, "教学楼");
+    EXPECT_EQ(building.asInteger(pfnPID), p.bid->rootNode().id());
+    const quint64 revision = p.bid->model().revision();
+    const std::pair<std::function<void()>, QString> refused[] = {
+        {[&] { structure.addBuilding(building, "附楼"); }, "“教学楼”下不能再新建单项工程。"},
+        {[&] { structure.importUnitProjects(p.bid->rootNode(), folder.filePath("same.kpf")); },
+         QString("“%1”下不能直接放单位工程，请先选择单项工程。").arg(p.bid->rootNode().asString(pfnNodeName))},
+    };
+    for (const auto& [step, message] : refused) {
+        try {
+            step();
+            ADD_FAILURE() << "not refused: " << message.toStdString();
+        } catch (const KPFException& refusal) {
+            EXPECT_EQ(refusal.message(), message);
+        }
+    }
+    EXPECT_EQ(p.bid->model().revision(), revision);
+    EXPECT_EQ(structure.importUnitProjects(building, folder.filePath("same.kpf")).size(), 1u);
+
+    TestProject norms{KPFProjectOptions(NormDB::Building2018).with(PricingMode::Norm)};
+    auto& free = norms.bid->service<IKPFBidStructureService>();
+    const WLXRecord outer = free.addBuilding({}, "教学楼");
+    EXPECT_EQ(free.addBuilding(outer, "附楼").asInteger(pfnPID), outer.id()) << "a norm estimate nests freely";
+}
+
+TEST(BidStructure, AUnitProjectThatComesInTakesTheBidsRiskScopeIn2018Only)
+{
+    for (const auto& [normDB, carried] : {std::pair{NormDB::Building2018, true}, {NormDB::Building2006, false}}) {
+        TestProject p{KPFProjectOptions(normDB)};
+        p.bid->option().setValue("RiskScopeHigh", 6);
+        p.bid->option().setValue("RiskScopeLow", -3);
+        IKPFJobService& copy = p.bid->service<IKPFBidStructureService>().copyUnitProject(p.job.bidNode());
+        EXPECT_EQ(copy.option().asFloat("RiskScopeHigh"), carried ? 6 : 0) << normDB;
+        EXPECT_EQ(copy.option().asFloat("RiskScopeLow"), carried ? -3 : 0) << normDB;
+        EXPECT_EQ(p.job.option().asFloat("RiskScopeHigh"), 0) << "the unit project that stayed keeps its own";
+    }
 }

@@ -19,6 +19,29 @@ bool isUnitProject(const WLXRecord& node)
 
 } // namespace
 
+void IKPFBidStructureService::requireNewNodeAllowed(NewBidNodeKind kind, const WLXRecord& parentNode,
+                                                    const QString& refusal)
+{
+    bool allowed = true;
+    hooksOf(m_bid).call(&IKPFBeforeNewBidStruRulePlugin::doBeforeNewBidStruRule, int(kind), parentNode, allowed);
+    if (!allowed)
+        throw KPFException(refusal);
+}
+
+WLXRecord IKPFBidStructureService::addBuilding(const WLXRecord& parentNode, const QString& name)
+{
+    const WLXRecord parent = parentNode ? parentNode : m_bid.rootNode();
+    if (isUnitProject(parent))
+        throw KPFException("不能在单位工程下新建单项工程。");
+    requireNewNodeAllowed(NewBidNodeKind::Building, parent,
+                          QString("“%1”下不能再新建单项工程。").arg(parent.asString(pfnNodeName)));
+    WLXUpdateGuard update(m_bid.model());
+    const WLXRecord building = m_bid.addBuilding(name);
+    building.setValue(pfnPID, parent.id());
+    update.commit();
+    return building;
+}
+
 IKPFJobService& IKPFBidStructureService::copyUnitProject(const WLXRecord& node)
 {
     IKPFJobService* job = isUnitProject(node) ? m_bid.job(node.id()) : nullptr;
@@ -27,6 +50,7 @@ IKPFJobService& IKPFBidStructureService::copyUnitProject(const WLXRecord& node)
     IKPFJobService& copy = m_bid.addUnitProject(node.masterRecord(pfnPID), node.asString(pfnNodeName) + "(复制)",
                                                 WLXModelPersistent::clone(job->model()));
     copy.bidNode().setValue(pfnNormTradeName, node.value(pfnNormTradeName));
+    welcome(copy);
     return copy;
 }
 
@@ -36,6 +60,9 @@ std::vector<IKPFJobService*> IKPFBidStructureService::importUnitProjects(const W
     const QString name = QFileInfo(path).fileName();
     if (!IKPFBidService::isBidFile(path))
         throw KPFException(QString("“%1”不是项目文件，无法导入。").arg(name));
+    requireNewNodeAllowed(
+        NewBidNodeKind::UnitProject, parentNode,
+        QString("“%1”下不能直接放单位工程，请先选择单项工程。").arg(parentNode.asString(pfnNodeName)));
     const std::unique_ptr<IKPFBidService> other = IKPFBidService::open(m_bid.context(), path);
     // Every unit project is asked before any is added, so that a refusal leaves nothing half imported.
     std::vector<IKPFJobService*> accepted;
@@ -46,9 +73,11 @@ std::vector<IKPFJobService*> IKPFBidStructureService::importUnitProjects(const W
             accepted.push_back(job);
     }
     std::vector<IKPFJobService*> added;
-    for (IKPFJobService* job : accepted)
+    for (IKPFJobService* job : accepted) {
         added.push_back(&m_bid.addUnitProject(parentNode, job->bidNode().asString(pfnNodeName),
                                               WLXModelPersistent::clone(job->model())));
+        welcome(*added.back());
+    }
     return added;
 }
 
@@ -76,6 +105,26 @@ void IKPFBidStructureService::moveNode(const WLXRecord& node, const WLXRecord& n
     WLXUpdateGuard update(m_bid.model());
     node.setValue(pfnPID, newParent.id());
     update.commit();
+}
+
+void IKPFBidStructureService::syncUnitProjectToBid(IKPFJobService& job)
+{
+    WLXUpdateGuard update(m_bid.model());
+    hooksOf(m_bid).call(&IKPFAfterSyncKPFtoBidPlugin::doAfterSyncKPFtoBid, job.bidNode(), job.model());
+    update.commit();
+}
+
+void IKPFBidStructureService::syncBidOptionsToUnitProject(IKPFJobService& job)
+{
+    WLXUpdateGuard update(job.model());
+    hooksOf(m_bid).call(&IKPFSyncBidOptionsToJobPlugin::doSyncBidOptionsToJob, &m_bid, &job);
+    update.commit();
+}
+
+void IKPFBidStructureService::welcome(IKPFJobService& job)
+{
+    syncBidOptionsToUnitProject(job);
+    syncUnitProjectToBid(job);
 }
 
 bool IKPFBidStructureService::checkNodeCodes()

@@ -8,12 +8,6 @@ namespace {
 
 using Utils = KPFDorvaUtils;
 
-/// Kinds of the new-bid structure rule, and the node types that they refuse.
-constexpr int kAddSingleProject = 1;
-constexpr int kAddBuilding = 2;
-constexpr int kSingleProjectNode = 1;
-constexpr int kBuildingNode = 0;
-
 constexpr char kRepairClassification[] = "Dorva房屋修缮工程量清单(2021)";
 constexpr char kStandard2018[] = "Dorva18清单计价规范";
 constexpr char kDifferentNormDBs[] = "当前工程与导入工程数据库不一致";
@@ -40,12 +34,16 @@ void carryField(const WLXPropTable& from, const WLXPropTable& to, const QString&
 
 } // namespace
 
+/// A 2018 BQ bid is the project, its buildings and their unit projects: no building inside a building, and no unit
+/// project straight below the project.
 void KPFDorvaBeforeNewBidStruRulePlugin::doBeforeNewBidStruRule(int kind, const WLXRecord& node, bool& allowed)
 {
     if (!m_bid || !node || !Utils::isBQEsti(m_bid) || !Utils::is2018SeriesIDOr2019BQEsti(m_bid))
         return;
-    const int type = node.asInteger(pfnNodeType);
-    if ((kind == kAddSingleProject && type == kSingleProjectNode) || (kind == kAddBuilding && type == kBuildingNode))
+    const NewBidNodeKind adding = NewBidNodeKind(kind);
+    const NodeType below = node.as<NodeType>(pfnNodeType);
+    if ((adding == NewBidNodeKind::Building && below == NodeType::Building) ||
+        (adding == NewBidNodeKind::UnitProject && below == NodeType::Bid))
         allowed = false;
 }
 
@@ -74,7 +72,7 @@ void KPFDorvaBidFieldRangeFillPlugin::doFieldRangeFill(const WLXRecord& source, 
 void KPFDorvaQueryCanImportPlugin::doQueryCanImport(IKPFBidService* bid, const WLXRecord& node, bool& allowed)
 {
     allowed = bid && bid->pricingMode() == PricingMode::BQ && Utils::is2018SeriesIDOr2019BQEsti(m_bid) && node &&
-              node.asInteger(pfnNodeType) == kBuildingNode;
+              node.as<NodeType>(pfnNodeType) == NodeType::Bid;
 }
 
 void KPFDorvaBidQuerySameTradePlugin::doQuerySameTrade(QString& filter, const WLXRecord& unitProject)
@@ -102,8 +100,7 @@ void KPFDorvaCustomCheckNodeCodeDataPligin::doCustomCheckNodeCodeData(bool& vali
     const WLXTable nodes = m_bid->model().table(ptnBidNode);
     const WLXRecordList all = nodes.records();
     for (const WLXRecord& node : all) {
-        const int type = node.asInteger(pfnNodeType);
-        if (type != kSingleProjectNode && !isUnitProject(node))
+        if (node.as<NodeType>(pfnNodeType) != NodeType::Building && !isUnitProject(node))
             continue;
         const QString stored = node.asString(pfnNodeCode);
         const QString code = trim(stored);
@@ -156,8 +153,13 @@ void KPFDorvaAfterSyncKPFtoBidPlugin::doAfterSyncKPFtoBid(const WLXRecord& unitP
     if (!unitProjectRow || !job)
         return;
     if (Utils::is2006SeriesID(m_bid)) {
-        const WLXTable bidInfo = unitProjectRow.model().findTable(ptnProjectInfo);
-        const WLXTable jobInfo = job.findTable(ptnProjectInfo);
+        // An information table that does not list its entries by title and description has nothing to carry.
+        const auto listedInfo = [](const WLXModel& model) {
+            const WLXTable info = model.findTable(ptnProjectInfo);
+            return info && info.hasField("ProjectInfoTitleID") && info.hasField(pfnDescription) ? info : WLXTable();
+        };
+        const WLXTable bidInfo = listedInfo(unitProjectRow.model());
+        const WLXTable jobInfo = listedInfo(job);
         static const std::pair<const char*, const char*> kCarried[] = {
             {"(ProjectInfoTitleID=2) and (Description='招标人代表')",
              "(ProjectInfoTitleID=2) and (Description='招标代表人')"},
