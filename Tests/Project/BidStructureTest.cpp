@@ -232,3 +232,50 @@ TEST(BidStructure, AUnitProjectThatComesInTakesTheBidsRiskScopeIn2018Only)
         EXPECT_EQ(p.job.option().asFloat("RiskScopeHigh"), 0) << "the unit project that stayed keeps its own";
     }
 }
+
+TEST(BidSettings, QuickJobsRefuseTemplatesThatTheBidsTaxCannotPrice)
+{
+    struct Case
+    {
+        KPFProjectOptions options;
+        QString series;
+        int normDB;
+        bool refused;
+        QString extraFolder;
+    };
+    const KPFProjectOptions general(NormDB::Building2018);
+    const KPFProjectOptions shownAsSimple = KPFProjectOptions(general).with(TaxMethod::VatShownAsSimple);
+    const Case cases[] = {
+        {general, "dv2006", NormDB::Building2018, true, "host"},
+        {general, "DV2018", NormDB::Building2018, false, "host"},
+        {general, "DV2020", NormDB::RailCivil2020, true, "host"},
+        {shownAsSimple, "DV2020", NormDB::RailCivil2020, false, "增值税(一般计税方法)"},
+        {general, "DV2009", NormDB::HefeiMunicipal2009, true, "host"},
+        {KPFProjectOptions(general).with(PricingMode::Norm), "DV2009", NormDB::HefeiMunicipal2009, false, "host"},
+        {KPFProjectOptions(general).with(TaxMethod::SimpleVat), "DV2009", NormDB::HefeiMunicipal2009, false,
+         "增值税(简易计税方法)"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(QString("%1 %2").arg(each.series).arg(each.normDB).toStdString());
+        TestProject p{each.options};
+        const WLXRecord templateJob = p.job.bidNode();
+        templateJob.setValue(pfnNormDBID, each.normDB);
+        bool allowed = true;
+        bool answered = false;
+        hooksOf(*p.bid).call(&IKPFQueryCanAddQuickJobActionPlugin::doQueryCanAddQuickJobAction, templateJob,
+                             each.series, allowed, answered);
+        EXPECT_EQ(answered, each.refused);
+        EXPECT_EQ(allowed, !each.refused);
+        QString folder = "host";
+        hooksOf(*p.bid).call(&IKPFQueryExtraTempletPathPlugin::doQueryExtraTempletPath, folder);
+        EXPECT_EQ(folder, each.extraFolder);
+    }
+}
+
+TEST(BidSettings, TheStatusBarOfTheBidNamesItsNormDatabaseRevision)
+{
+    TestProject revised{KPFProjectOptions(NormDB::Building2018)};
+    EXPECT_EQ(KPFStatusBarUtils::bidInfo(*revised.bid), QStringList{"修编定额"});
+    TestProject before{KPFProjectOptions(NormDB::Building2018).with(NormDBSelection::BeforeRevision)};
+    EXPECT_EQ(KPFStatusBarUtils::bidInfo(*before.bid), QStringList{"修编前定额"});
+}

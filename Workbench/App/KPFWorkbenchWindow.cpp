@@ -344,6 +344,8 @@ void KPFWorkbenchWindow::updateStatus()
         QStringList texts;
         if (IKPFJobService* job = m_bidWindow ? m_bidWindow->currentJob() : nullptr)
             texts = KPFStatusBarUtils::jobInfo(*job);
+        else if (m_bid)
+            texts = KPFStatusBarUtils::bidInfo(*m_bid);
         if (m_bid) {
             const auto money = [](double amount) { return QLocale(QLocale::Chinese).toString(amount, 'f', 2); };
             const KPFBidCostAnalysis::Parts parts = KPFBidCostAnalysis(*m_bid).parts();

@@ -130,6 +130,8 @@ class KPFStatusBarUtils
 public:
     /// What the status bar says of a unit project besides its price, such as the revision of its norm databases.
     static QStringList jobInfo(IKPFJobService& job);
+    /// The same for the bid as a whole, when no unit project is selected.
+    static QStringList bidInfo(IKPFBidService& bid);
 };
 
 class IKPFJobProjectServicePlugin

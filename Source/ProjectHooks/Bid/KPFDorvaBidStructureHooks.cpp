@@ -13,8 +13,9 @@ constexpr char kStandard2018[] = "Dorva18清单计价规范";
 constexpr char kDifferentNormDBs[] = "当前工程与导入工程数据库不一致";
 
 /// Norm databases that a quick job of general value-added tax cannot start from.
-const QList<int> kSimpleVatNormDBs = {2921, 2922, 3126, 3127, 3331};
-const QList<int> kOldGeneralVatNormDBs = {1279, 1280};
+const QList<int> kSimpleVatNormDBs = {NormDB::RailCivil2020, NormDB::RailInstallation2020, NormDB::RepairBuilding2021,
+                                      NormDB::RepairInstallation2021, NormDB::Maintenance2022};
+const QList<int> kOldGeneralVatNormDBs = {NormDB::HefeiMunicipal2009, NormDB::HefeiLandscape2009};
 
 bool isUnitProject(const WLXRecord& node)
 {
