@@ -279,3 +279,24 @@ TEST(BidSettings, TheStatusBarOfTheBidNamesItsNormDatabaseRevision)
     TestProject before{KPFProjectOptions(NormDB::Building2018).with(NormDBSelection::BeforeRevision)};
     EXPECT_EQ(KPFStatusBarUtils::bidInfo(*before.bid), QStringList{"修编前定额"});
 }
+
+TEST(BidStructure, ABidOfAnotherClassificationComesInOnlyWhereTheRegionAllowsIt)
+{
+    TestProject p{"2018"};
+    ASSERT_EQ(p.bid->interfaceStandard(), "Dorva18清单计价规范");
+    const WLXRecord parent = p.bid->jobs().at(0)->bidNode().masterRecord(pfnPID);
+    QTemporaryDir folder;
+    for (const auto& [classification, allowed] :
+         {std::pair{"Dorva房屋修缮工程量清单(2021)", true}, {"Dorva市政养护清单", false}}) {
+        SCOPED_TRACE(classification);
+        TestProject other{"2018"};
+        other.bid->model().table(ptnBidOption).first().setValue(pfnBidClassificationID, classification);
+        const QString path = folder.filePath(QString(classification) + ".kpf");
+        other.bid->save(path);
+        const std::size_t before = p.bid->jobs().size();
+        const auto added = p.bid->service<IKPFBidStructureService>().importUnitProjects(parent, path);
+        EXPECT_EQ(added.size(), allowed ? other.bid->jobs().size() : 0u);
+        EXPECT_EQ(p.bid->jobs().size(), before + added.size());
+        EXPECT_EQ(other.prompt.takeMessages(), allowed ? QStringList() : QStringList{"当前工程与导入工程数据库不一致"});
+    }
+}

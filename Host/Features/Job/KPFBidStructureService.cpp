@@ -12,6 +12,12 @@ IKPFBidProjectServicePlugin& hooksOf(IKPFBidService& bid)
     return bid.plugin<IKPFBidProjectServicePlugin>();
 }
 
+QString classificationOf(const WLXModel& bid)
+{
+    const WLXTable options = bid.findTable(ptnBidOption);
+    return options && options.first() ? options.first().asString(pfnBidClassificationID) : QString();
+}
+
 bool isUnitProject(const WLXRecord& node)
 {
     return node && node.as<NodeType>(pfnNodeType) == NodeType::UnitProject;
@@ -64,6 +70,11 @@ std::vector<IKPFJobService*> IKPFBidStructureService::importUnitProjects(const W
         NewBidNodeKind::UnitProject, parentNode,
         QString("“%1”下不能直接放单位工程，请先选择单项工程。").arg(parentNode.asString(pfnNodeName)));
     const std::unique_ptr<IKPFBidService> other = IKPFBidService::open(m_bid.context(), path);
+    // Bids of one classification go together; the region may widen that, and tells the user when it refuses.
+    bool sameKind = sameText(classificationOf(other->model()), classificationOf(m_bid.model()));
+    hooksOf(m_bid).call(&IKPFQueryCanAddBidToBidPlugin::doQueryCanAddBidToBid, other->model(), sameKind);
+    if (!sameKind)
+        return {};
     // Every unit project is asked before any is added, so that a refusal leaves nothing half imported.
     std::vector<IKPFJobService*> accepted;
     for (IKPFJobService* job : other->jobs()) {
