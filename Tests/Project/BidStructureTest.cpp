@@ -17,6 +17,21 @@ bool codesPass(TestProject& p)
     return valid;
 }
 
+using Refusals = std::vector<std::pair<std::function<void()>, QString>>;
+
+/// Each step is refused with its message.
+void expectRefusals(const Refusals& steps)
+{
+    for (const auto& [step, message] : steps) {
+        try {
+            step();
+            ADD_FAILURE() << "not refused: " << message.toStdString();
+        } catch (const KPFException& refusal) {
+            EXPECT_EQ(refusal.message(), message);
+        }
+    }
+}
+
 } // namespace
 
 TEST(BidStructure, UnitProjectCodesOfAFilingEBidAreFilledAndUnique)
@@ -169,20 +184,13 @@ TEST(BidStructure, BadStepsAreRefusedAndLeaveTheBidAsItWas)
     inner.setValue(pfnPID, building.id());
     const WLXRecord unit = p.job.bidNode();
     const quint64 revision = p.bid->model().revision();
-    const std::pair<std::function<void()>, QString> cases[] = {
+    const Refusals cases = {
         {[&] { structure.deleteUnitProject(unit); }, "项目中至少要保留一个单位工程，不能删除。"},
         {[&] { structure.moveNode(building, building); }, "不能把“服务楼”移动到它自己或它的下级中。"},
         {[&] { structure.moveNode(building, inner); }, "不能把“服务楼”移动到它自己或它的下级中。"},
         {[&] { structure.importUnitProjects(p.bid->rootNode(), notABid); }, "“清单.kpf”不是项目文件，无法导入。"},
     };
-    for (const auto& [step, message] : cases) {
-        try {
-            step();
-            ADD_FAILURE() << "not refused: " << message.toStdString();
-        } catch (const KPFException& refusal) {
-            EXPECT_EQ(refusal.message(), message);
-        }
-    }
+    expectRefusals(cases);
     EXPECT_EQ(p.bid->model().revision(), revision);
     EXPECT_EQ(p.bid->jobs().size(), 1u);
     structure.moveNode(unit, inner);
@@ -198,19 +206,12 @@ TEST(BidStructure, A2018BQBidHasNoBuildingInABuildingAndNoUnitProjectStraightBel
     const WLXRecord building = structure.addBuilding({}, "教学楼");
     EXPECT_EQ(building.asInteger(pfnPID), p.bid->rootNode().id());
     const quint64 revision = p.bid->model().revision();
-    const std::pair<std::function<void()>, QString> refused[] = {
+    const Refusals refused = {
         {[&] { structure.addBuilding(building, "附楼"); }, "“教学楼”下不能再新建单项工程。"},
         {[&] { structure.importUnitProjects(p.bid->rootNode(), folder.filePath("same.kpf")); },
          QString("“%1”下不能直接放单位工程，请先选择单项工程。").arg(p.bid->rootNode().asString(pfnNodeName))},
     };
-    for (const auto& [step, message] : refused) {
-        try {
-            step();
-            ADD_FAILURE() << "not refused: " << message.toStdString();
-        } catch (const KPFException& refusal) {
-            EXPECT_EQ(refusal.message(), message);
-        }
-    }
+    expectRefusals(refused);
     EXPECT_EQ(p.bid->model().revision(), revision);
     EXPECT_EQ(structure.importUnitProjects(building, folder.filePath("same.kpf")).size(), 1u);
 
