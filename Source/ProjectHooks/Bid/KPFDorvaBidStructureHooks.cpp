@@ -180,6 +180,10 @@ void KPFDorvaAfterSyncKPFtoBidPlugin::doAfterSyncKPFtoBid(const WLXRecord& unitP
     if (!option || !option.hasField(pfnProjectType) || !option.hasField(pfnBQEstiStyle) ||
         !option.hasField("TaxArea") || !option.hasField(pfnLaborRate))
         return;
+    // A bid that keeps none of these figures for its unit projects has nothing to take.
+    if (!unitProjectRow.hasField(pfnBQEstiStyle) || !unitProjectRow.hasField(pfnLaborRate) ||
+        !unitProjectRow.hasField("UnPriceResAmount"))
+        return;
     unitProjectRow.setValue(pfnBQEstiStyle, option.value(pfnBQEstiStyle));
     const QString summary = WLXPropTable(job.findTable(ptnOptionEx)).asString(pfnSummaryTplFileName);
     const bool isProvincial = !summary.contains("(合肥)") && !summary.contains("(三县)");
