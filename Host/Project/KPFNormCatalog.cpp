@@ -27,7 +27,8 @@ WLXRecord INormDBInfo::findResource(const QString& code) const
 
 KPFNormDBList::KPFNormDBList(const QString& libraryPath)
 {
-    const WLXModel catalog = KPFShareWLXUtils::loadWLXModel(libraryPath + "Catalog.WLX");
+    m_catalog = KPFShareWLXUtils::loadWLXModel(libraryPath + "Catalog.WLX");
+    const WLXModel& catalog = m_catalog;
     for (const WLXRecord& row : catalog.table("Series").records()) {
         const QString id = row.asString(pfnCode);
         const INormDBSeries& series =

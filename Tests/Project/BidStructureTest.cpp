@@ -301,3 +301,20 @@ TEST(BidStructure, ABidOfAnotherClassificationComesInOnlyWhereTheRegionAllowsIt)
         EXPECT_EQ(other.prompt.takeMessages(), allowed ? QStringList() : QStringList{"当前工程与导入工程数据库不一致"});
     }
 }
+
+TEST(BidStructure, TheQuickJobMenuOffersOnlyNormDatabasesThatTheBidCanPrice)
+{
+    TestProject p{KPFProjectOptions(NormDB::Building2018)};
+    QList<int> offered;
+    for (const WLXRecord& normDB : p.bid->service<IKPFBidStructureService>().quickJobTemplates())
+        offered << normDB.asInteger(pfnNormDBID);
+    EXPECT_TRUE(offered.contains(NormDB::Building2018));
+    EXPECT_TRUE(offered.contains(NormDB::Building2009));
+    for (const int refused : {int(NormDB::Building2006), int(NormDB::RailCivil2020), int(NormDB::Maintenance2022),
+                              int(NormDB::HefeiMunicipal2009)})
+        EXPECT_FALSE(offered.contains(refused)) << refused;
+
+    TestProject old{KPFProjectOptions(NormDB::Building2006)};
+    EXPECT_EQ(old.bid->service<IKPFBidStructureService>().quickJobTemplates().count(), 0)
+        << "a 2006 bid has no quick-job menu";
+}

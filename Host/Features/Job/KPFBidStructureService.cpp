@@ -138,6 +138,24 @@ void IKPFBidStructureService::welcome(IKPFJobService& job)
     syncUnitProjectToBid(job);
 }
 
+WLXRecordList IKPFBidStructureService::quickJobTemplates()
+{
+    WLXRecordList templates;
+    bool offered = true;
+    hooksOf(m_bid).call(&IKPFQueryNeedQuickJobMenuPlugin::doQueryNeedQuickJobMenu, offered);
+    if (!offered)
+        return templates;
+    for (const WLXRecord& normDB : m_bid.context().normDBList().catalog().records()) {
+        bool allowed = true;
+        bool answered = false;
+        hooksOf(m_bid).call(&IKPFQueryCanAddQuickJobActionPlugin::doQueryCanAddQuickJobAction, normDB,
+                            normDB.asString("Series"), allowed, answered);
+        if (allowed)
+            templates.add(normDB);
+    }
+    return templates;
+}
+
 bool IKPFBidStructureService::checkNodeCodes()
 {
     bool valid = true;

@@ -26,6 +26,9 @@ public:
     void syncUnitProjectToBid(IKPFJobService& job);
     /// The options that the bid sets for all its unit projects reach this one.
     void syncBidOptionsToUnitProject(IKPFJobService& job);
+    /// The norm databases of the catalogue that the quick-job menu offers a new unit project from; none when the bid
+    /// has no such menu.
+    WLXRecordList quickJobTemplates();
     /// Whether every unit project has a code that the e-bid can name it by; the region tells the user why not.
     bool checkNodeCodes();
 
