@@ -88,6 +88,15 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
                 },
                 this);
     });
+    toolBar->addAction("新建单项工程", this, [this] {
+        changeStructure([this](IKPFBidStructureService& structure) {
+            // Beside the building of the selected unit project, or below the project.
+            const IKPFJobService* current = m_bidWindow->currentJob();
+            const WLXRecord parent =
+                current ? current->bidNode().masterRecord(pfnPID).masterRecord(pfnPID) : WLXRecord();
+            m_bidWindow->showBuilding(structure.addBuilding(parent, "新建单项工程"));
+        });
+    });
     toolBar->addAction("复制单位工程", this, [this] {
         changeStructure([this](IKPFBidStructureService& structure) {
             if (IKPFJobService* job = m_bidWindow->currentJob())

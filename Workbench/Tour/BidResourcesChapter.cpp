@@ -89,6 +89,12 @@ void walkStructure(KPFTour& tour)
         tour.press("导入单位工程");
         KPFTour::require(tour.bid().jobs().size() == 5, "a copy and two imported unit projects");
     });
+    tour.step("Add a building beside the one of the selected unit project: it opens empty", [&] {
+        tour.window().bidWindow()->showJob(*tour.bid().jobs().at(0));
+        const int nodes = tour.bid().model().table(ptnBidNode).recordCount();
+        tour.press("新建单项工程");
+        KPFTour::require(tour.bid().model().table(ptnBidNode).recordCount() == nodes + 1, "one node more");
+    });
     tour.step("A filing e-bid needs a code of its own for each unit project: two coded \"01 \" are refused", [&] {
         const std::vector<IKPFJobService*> units = tour.bid().jobs();
         for (size_t index = 0; index < units.size(); ++index)
