@@ -5,8 +5,8 @@
 
 /// Changes to the tree of a bid that the user makes: adding buildings, copying, importing, deleting and moving unit
 /// projects, keeping a unit project and the bid in step, and the check of their codes before a filing or cost-index
-/// e-bid. The region may refuse each step through its hooks. A
-/// refusal throws a KPFException with the user's message and leaves the bid unchanged.
+/// e-bid. The region may refuse each step through its hooks. A refusal throws a KPFException with the user's message
+/// and leaves the bid unchanged.
 class IKPFBidStructureService
 {
 public:
