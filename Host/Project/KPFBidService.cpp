@@ -186,6 +186,17 @@ std::vector<IKPFJobService*> IKPFBidService::jobs() const
     return all;
 }
 
+QString IKPFBidService::nodePath(int nodeID, QChar separator) const
+{
+    QStringList names;
+    const WLXTable nodes = model().findTable(ptnBidNode);
+    // A tree from a file may loop; no path is longer than the table.
+    for (WLXRecord node = nodes.findByID(nodeID); node && names.size() < nodes.recordCount();
+         node = node.masterRecord(pfnPID))
+        names.prepend(node.asString(pfnNodeName));
+    return names.join(separator);
+}
+
 IKPFJobService& IKPFBidService::startJob(const WLXRecord& node, const WLXModel& jobModel)
 {
     auto unit = std::make_unique<IKPFJobService>(context(), jobModel, this, node);

@@ -27,12 +27,12 @@ WLXRecord INormDBInfo::findResource(const QString& code) const
 
 KPFNormDBList::KPFNormDBList(const QString& libraryPath)
 {
-    const WLXModel catalog = KPFShareWLXUtils::loadWLXModel(libraryPath + "Catalog.WLX");
-    for (const WLXRecord& row : catalog.table("Series").records()) {
+    m_catalog = KPFShareWLXUtils::loadWLXModel(libraryPath + "Catalog.WLX");
+    for (const WLXRecord& row : m_catalog.table("Series").records()) {
         const QString id = row.asString(pfnCode);
         const INormDBSeries& series =
             m_series.emplace_back(INormDBSeries{id, row.asString(pfnName), id + '\\', libraryPath});
-        for (const WLXRecord& normDB : catalog.table("NormDB").locateAll("Series", id))
+        for (const WLXRecord& normDB : m_catalog.table("NormDB").locateAll("Series", id))
             m_normDBs.emplace_back(normDB.id(), normDB.asString(pfnName), series,
                                    series.fullPath(series.location + normDB.asString("Folder")),
                                    normDB.hasField("Kind") ? normDB.asInteger("Kind") : 0);

@@ -64,8 +64,11 @@ public:
     INormDBInfo* findNormDB(int id);
     const INormDBSeries* findSeries(const QString& id) const;
     std::deque<INormDBInfo>& normDBs() { return m_normDBs; }
+    /// The catalogue's rows of norm databases, with their series: what a new unit project may start from.
+    WLXTable catalog() const { return m_catalog.table("NormDB"); }
 
 private:
+    WLXModel m_catalog;
     std::deque<INormDBSeries> m_series;
     std::deque<INormDBInfo> m_normDBs;
 };

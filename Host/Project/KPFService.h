@@ -130,6 +130,8 @@ public:
     IKPFJobService* job(int nodeID) const;
     /// In the order of their nodes.
     std::vector<IKPFJobService*> jobs() const;
+    /// The names of the node and of the nodes above it, the bid's first; empty for no node.
+    QString nodePath(int nodeID, QChar separator) const;
 
     template<class Service>
     Service& service()

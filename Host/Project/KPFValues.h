@@ -59,6 +59,9 @@ enum class RatioCatalogKind { Unknown = 0, PricingProcedure = 1, Measures = 2 };
 
 enum class NodeType { Bid = 0, Building = 1, UnitProject = 2 };
 
+/// What the user adds below a node of a bid's tree, as the new-bid structure rule is asked it.
+enum class NewBidNodeKind { Building = 1, UnitProject = 2 };
+
 /// Untyped is what a norm that carries no type of its own gives; an import turns it into Imported.
 /// How a measure item is priced; a formula or a ratio needs no norm items.
 enum class MeasureEstiStyle { Formula = 1, ByNormItems = 2, ByBQItems = 3, ByQuantity = 4, ByRatio = 5 };

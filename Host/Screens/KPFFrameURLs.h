@@ -66,6 +66,10 @@ inline constexpr char actExportTBS[] = "actExportTBS";
 inline constexpr char actExportZBS[] = "actExportZBS";
 inline constexpr char c_sCustomEbiddingQueryCheck[] = "CustomEbiddingQueryCheck";
 inline constexpr char fnBidSum[] = "BidSum";
+inline constexpr char fnBidResSum[] = "BidResSum";
+inline constexpr char fnBidResSumGroupFrame[] = "BidResSumGroupFrame";
+inline constexpr char fnBidResSumModuleFrame[] = "BidResSumModuleFrame";
+inline constexpr char fnBidAdjustResSumGridFrame[] = "BidAdjustResSumGridFrame";
 inline constexpr char fnBidCostConditionGridFrame[] = "BidCostConditionGridFrame";
 inline constexpr char fnBidCostAnalysisGridFrame[] = "BidCostAnalysisGridFrame";
 inline constexpr char fnBidProjectInfoGridFrame[] = "BidProjectInfoGridFrame";
@@ -219,6 +223,19 @@ class KPFBidFrameURLUtils
 public:
     static QString bidOptionFrameURL() { return KPFURLUtils::connectURL({fnBid, fnOptionFrame}); }
     static QString bidSumWorkSpaceFrameURL() { return fnBidSum; }
+    static QString bidResSumGroupFramURL() { return KPFURLUtils::connectURL({fnBidResSum, fnBidResSumGroupFrame}); }
+    static QString bidResSumGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({bidResSumGroupFramURL(), fnBidResSumModuleFrame, fnMaster});
+    }
+    static QString bidResSumSlaveGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({bidResSumGroupFramURL(), fnBidResSumModuleFrame, fnSlave});
+    }
+    static QString bqAdjustBidResSumURL()
+    {
+        return KPFURLUtils::connectURL({bidResSumGroupFramURL(), fnBidAdjustResSumGridFrame});
+    }
     static QString buildingCostAnalysisGridFrameURL()
     {
         return KPFURLUtils::connectURL({fnBuildingSum, fnBuildingCostAnalysisGridFrame});

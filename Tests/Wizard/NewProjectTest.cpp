@@ -108,6 +108,7 @@ TEST(NewProject, EachSeriesStartsWithItsOwnOptions)
         EXPECT_EQ(option.asInteger(pfnGrossRateCalcStyle), c.grossRateCalcStyle);
         EXPECT_EQ(option.asInteger(pfnConcreteLinkLocationTypeID), c.concreteLink);
         EXPECT_EQ(!option.asString("AdvancePaymentTplName").isEmpty(), c.hasAdvancePayment);
+        EXPECT_EQ(bid->option().asInteger(pfnGrossRateCalcStyle), c.grossRateCalcStyle) << "the bid starts alike";
     }
 
     KPFNewProjectWizard wizard(desk.application, &desk.ui);

@@ -2,6 +2,7 @@
 
 #include "Host/Features/EBid/KPFEBiddingImport.h"
 #include "Host/Features/Fees/KPFBidCostAnalysis.h"
+#include "Host/Features/Job/KPFBidStructureService.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/Project/KPFProject.h"
 #include "Host/Screens/Bid/KPFAccordanceCheckForm.h"
@@ -99,6 +100,45 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
                 },
                 this);
     });
+    toolBar->addAction("新建单项工程", this, [this] {
+        changeStructure([this](IKPFBidStructureService& structure) {
+            // Beside the building of the selected unit project, or below the project.
+            const IKPFJobService* current = m_bidWindow->currentJob();
+            const WLXRecord parent =
+                current ? current->bidNode().masterRecord(pfnPID).masterRecord(pfnPID) : WLXRecord();
+            m_bidWindow->showBuilding(structure.addBuilding(parent, "新建单项工程"));
+        });
+    });
+    toolBar->addAction("复制单位工程", this, [this] {
+        changeStructure([this](IKPFBidStructureService& structure) {
+            if (IKPFJobService* job = m_bidWindow->currentJob())
+                m_bidWindow->showJob(structure.copyUnitProject(job->bidNode()));
+        });
+    });
+    toolBar->addAction("导入单位工程", this, [this] {
+        changeStructure([this](IKPFBidStructureService& structure) {
+            const QString path = IKPFPrompt::current().chooseFile(
+                {KPFFileRequest::Kind::Open, "从其他项目导入单位工程", {}, "项目(*.kpf)", this});
+            if (path.isEmpty())
+                return;
+            const IKPFJobService* current = m_bidWindow->currentJob();
+            const WLXRecord parent = current ? current->bidNode().masterRecord(pfnPID) : m_bid->rootNode();
+            const std::vector<IKPFJobService*> added = structure.importUnitProjects(parent, path);
+            if (!added.empty())
+                m_bidWindow->showJob(*added.front());
+        });
+    });
+    toolBar->addAction("删除单位工程", this, [this] {
+        changeStructure([this](IKPFBidStructureService& structure) {
+            if (IKPFJobService* job = m_bidWindow->currentJob())
+                structure.deleteUnitProject(job->bidNode());
+        });
+    });
+    toolBar->addAction("项目人材机", this, [this] {
+        finishEditing();
+        if (m_bidWindow)
+            runShowingErrors([this] { m_bidWindow->showResources(); }, this);
+    });
     toolBar->addAction("项目选项", this, [this] {
         if (m_bidWindow)
             runShowingErrors([this] { KPFOptionForm::execute(m_bidWindow.get(), this); }, this);
@@ -164,6 +204,15 @@ bool KPFWorkbenchWindow::newUnitProjects()
     m_bidWindow->showJob(*added.front());
     updateStatus();
     return true;
+}
+
+void KPFWorkbenchWindow::changeStructure(const std::function<void(IKPFBidStructureService&)>& change)
+{
+    finishEditing();
+    if (!m_bid)
+        return;
+    runShowingErrors([&] { change(m_bid->service<IKPFBidStructureService>()); }, this);
+    updateStatus();
 }
 
 bool KPFWorkbenchWindow::undo()
@@ -329,6 +378,8 @@ void KPFWorkbenchWindow::updateStatus()
         QStringList texts;
         if (IKPFJobService* job = m_bidWindow ? m_bidWindow->currentJob() : nullptr)
             texts = KPFStatusBarUtils::jobInfo(*job);
+        else if (m_bid)
+            texts = KPFStatusBarUtils::bidInfo(*m_bid);
         if (m_bid) {
             const auto money = [](double amount) { return QLocale(QLocale::Chinese).toString(amount, 'f', 2); };
             const KPFBidCostAnalysis::Parts parts = KPFBidCostAnalysis(*m_bid).parts();

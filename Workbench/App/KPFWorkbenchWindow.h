@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 class QLabel;
+class IKPFBidStructureService;
 
 /// The main window: one open bid, with open and save, and its total in the status bar.
 class KPFWorkbenchWindow : public QMainWindow, private WLXModelObserver
@@ -47,6 +48,8 @@ private:
     bool saveAs();
     bool saveTo(const QString& path);
     bool replay(bool (KPFHistory::*can)() const, void (KPFHistory::*work)());
+    /// Copies, imports or deletes unit projects; a refusal is shown.
+    void changeStructure(const std::function<void(IKPFBidStructureService&)>& change);
     bool mayDropBid();
     void present(std::unique_ptr<IKPFBidService> bid);
     void closeBid();

@@ -110,10 +110,19 @@ void buildSample(KPFApplication& application, const QString& recipePath, const Q
         KPFProjectFactory::newBid(application, recipe["name"].toString(), optionsOf(recipe, recipe["units"][0]));
     addDustControl(bid->model(), recipe["dustControl"]);
     bid->rootNode().setAsString("YCZLCostRatios", recipe["dustBaseQuantities"].toString());
-    const WLXRecord building = bid->addBuilding(recipe["building"].toString());
+    // A unit project may name a building of its own; the others stand in the recipe's building.
+    std::map<QString, WLXRecord> buildings;
+    const auto buildingOf = [&](const QJsonValue& unit) {
+        const QString name = unit["building"].toString(recipe["building"].toString());
+        WLXRecord& building = buildings[name];
+        if (!building)
+            building = bid->addBuilding(name);
+        return building;
+    };
+    buildingOf(recipe);
     for (const QJsonValue& unit : recipe["units"].toArray()) {
         const WLXModel model = KPFProjectFactory::newJobModel(application, optionsOf(recipe, unit));
-        fill(bid->addUnitProject(building, unit["name"].toString(), model), unit);
+        fill(bid->addUnitProject(buildingOf(unit), unit["name"].toString(), model), unit);
     }
     bid->total();
     bid->save(bidPath);

@@ -15,12 +15,14 @@
 #include "Host/Features/Items/KPFReuseHooks.h"
 #include "Host/Features/Items/KPFStandardBQService.h"
 #include "Host/Features/Items/KPFTitleService.h"
+#include "Host/Features/Job/KPFBidProjectService.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/Features/Materials/KPFMaterialListService.h"
 #include "Host/Features/NormLibrary/KPFNormHooks.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Options/KPFOptionService.h"
 #include "Host/Features/Resources/KPFAdjustCostService.h"
+#include "Host/Features/Resources/KPFBidResourceService.h"
 #include "Host/Features/Resources/KPFMarketPriceService.h"
 #include "Host/Features/Resources/KPFResourceHooks.h"
 #include "Host/Features/Surcharges/KPFAddiCostService.h"
@@ -99,6 +101,7 @@ void KPFApplication::startService(IKPFBidService& bid)
     add<IKPFBidOptionPlugin>(bid);
     add<IKPFStandardBQServicePlugin>(bid);
     add<IKPFBidMarketPriceServicePlugin>(bid);
+    add<IKPFBidResourceServicePlugin>(bid);
     add<IKPFSysOptionServicePlugin>(bid);
     add<IKPFBidBDSBuildServicePlugin>(bid);
     add<IKPFRatioFilesServicePlugin>(bid);
@@ -108,6 +111,10 @@ void KPFApplication::startService(IKPFBidService& bid)
     add<IKPFBDSTransferServicePlugin>(bid);
     add<IKPFEBiddingFileGenerateServicePlugin>(bid);
     add<IKPFBidAccordanceCheckServicePlugin>(bid);
+    add<IKPFBidProjectServicePlugin>(bid);
+    add<IKPFOtherFunctionServicePlugin>(bid);
+    add<IKPFBidAbandonServicePlugin>(bid);
+    add<IKPFProjectInfoServicePlugin>(bid);
     bid.registerRegion(*serviceFacade());
     if (!bid.model().table(ptnCostConditions).first())
         bid.service<IKPFRatioFilesService>().initDefaultConditions();

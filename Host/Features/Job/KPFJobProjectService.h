@@ -114,6 +114,8 @@ class KPFStatusBarUtils
 public:
     /// What the status bar says of a unit project besides its price, such as the revision of its norm databases.
     static QStringList jobInfo(IKPFJobService& job);
+    /// The same for the bid as a whole, when no unit project is selected.
+    static QStringList bidInfo(IKPFBidService& bid);
 };
 
 class IKPFJobProjectServicePlugin
@@ -155,10 +157,32 @@ public:
     virtual void doBeforeBuildPartialSummedModel(const WLXModel& model) = 0;
 };
 
+// The same functions of a bid: the fee-watch files of the bid and of a building, and the tax-reform switch of its unit
+// projects, which a region may narrow with a filter or stop.
+KPF_HOOK(IKPFBidQueryAndSaveFeeWatchXMLPathPlugin,
+         doBidQueryAndSaveFeeWatchXMLPath(QString& path, const WLXRecord& node, bool save));
+KPF_HOOK(IKPFBuildingQueryAndSaveFeeWatchXMLPathPlugin,
+         doBuildingQueryAndSaveFeeWatchXMLPath(QString& path, const WLXRecord& building));
+KPF_HOOK(IKPFBidCustomTaxAdjustFilterPlugin, doBidCustomTaxAdjustFilter(QString& filter, int taxMethod));
+KPF_HOOK(IKPFDoBeforeExcutePlugin, doBeforeExcute(bool& stop));
+
+/// Serves unit projects and bids alike; each uses the lists of its own functions.
 class IKPFOtherFunctionServicePlugin
     : public KPFHookLists<IKPFQueryLMMMarketPriceSyncToProjPlugin, IKPFJobQueryAndSaveFeeWatchXMLPathPlugin,
                           IKPFNeedReplaceMaterialAfterRelatePlugin, IKPFJobCustomTaxAdjustFilterPlugin,
-                          IKPFBeforeBuildPartialSummedPlugin>
+                          IKPFBeforeBuildPartialSummedPlugin, IKPFBidQueryAndSaveFeeWatchXMLPathPlugin,
+                          IKPFBuildingQueryAndSaveFeeWatchXMLPathPlugin, IKPFBidCustomTaxAdjustFilterPlugin,
+                          IKPFDoBeforeExcutePlugin>
+{};
+
+// A bid's durations, and the macros offered in the preface of a bid.
+KPF_HOOK(IKPFCheckDurationPlugin, doCheckDuration(const QString& text, bool& ok));
+KPF_HOOK(IKPFBidEditPrefaceMacrosFilterPlugin, doBidEditPrefaceMacrosFilter(QString& filter));
+
+class IKPFBidAbandonServicePlugin : public KPFHookLists<IKPFCheckDurationPlugin>
+{};
+
+class IKPFProjectInfoServicePlugin : public KPFHookLists<IKPFBidEditPrefaceMacrosFilterPlugin>
 {};
 
 // The project-information view and the evaluation-material price input.

@@ -22,6 +22,11 @@ inline constexpr char ProjGUID[] = "ProjGUID";
 inline constexpr char PSCostRatio[] = "PSCostRatio";
 inline constexpr char ResRatePrecision[] = "ResRatePrecision";
 inline constexpr char EnteredSupplyRate[] = "_SupplyRate";
+inline constexpr char CanModifyMarketRate[] = "CanModifyMarketRate";
+inline constexpr char RiskFactor[] = "AdjustableEvaluationMaterialRiskFactor";
+// The bid's resource summary: below each resource, one row for each unit project that uses it.
+inline constexpr char ResourceDetail[] = "ResourceDetail";
+inline constexpr char JobResID[] = "JobResID";
 } // namespace ResField
 
 // The host's own triggers on a resource's prices, by the names under which a region may take them off.

@@ -1,6 +1,7 @@
 #include "Host/Features/Wizard/KPFNewProjectWizard.h"
 
 #include "Host/Features/Fees/KPFTemplateService.h"
+#include "Host/Features/Job/KPFBidProjectService.h"
 
 namespace {
 
@@ -366,6 +367,8 @@ std::unique_ptr<IKPFBidService> KPFNewProjectWizard::createBid(const QString& pa
     setIfPresent(option, pfnJobTplTypeID, m_bidInfo.jobTplTypeID);
     setIfPresent(option, pfnTaxAdjustID, m_bidInfo.taxAdjustID);
     m_bidWizard->call(&IKPFAfterFillOptionByWizardInfoPlugin::doAfterFillOptionByWizardInfo, bid->model(), &m_bidInfo);
+    // The region sets the options that a new bid of its series starts with.
+    bid->plugin<IKPFBidProjectServicePlugin>().call(&IKPFInitBidOptionsPlugin::doInitBidOptions, bid->model());
 
     const WLXRecord building = bid->addBuilding(m_bidInfo.name);
     for (const auto& [name, normDBID] : units) {

@@ -19,9 +19,17 @@ public:
     /// The norm series, such as "DV2018".
     QString getClassificationID() const { return classificationID; }
     const QVariantHash& getNewWizardInfoHash() const { return hash; }
+    QString getName() const { return name; }
+    int getBQTradeID() const { return bqTradeID; }
+    int getNormTradeID() const { return normTradeID; }
+    int getJobTplTypeID() const { return jobTplTypeID; }
+    int getSumWayID() const { return sumWayID; }
 
     QString name;
     int bqDBID = 0;
+    int bqTradeID = 0;
+    int normTradeID = 0;
+    int sumWayID = 0;
     int normDBID = 0;
     int estiType = int(KPFEstiType::BQ);
     int rateTypeID = int(RateType::Standard);

@@ -1,6 +1,8 @@
 #include "Host/Screens/Bid/KPFBidWindow.h"
 
+#include "Host/Features/Resources/KPFBidResourceService.h"
 #include "Host/Project/KPFProject.h"
+#include "Host/Screens/Bid/KPFBidResourceWindow.h"
 #include "Host/Screens/Bid/KPFBidSummaryWindow.h"
 #include "Host/Screens/Bid/KPFMergedBidEditorWindow.h"
 #include "Host/Screens/KPFFrameURLs.h"
@@ -71,6 +73,19 @@ public:
         return *m_mergedEditor;
     }
 
+    /// Opened on first use; gathered anew each time it is shown.
+    KPFBidResourceWindow& resources()
+    {
+        if (!m_resources) {
+            m_resources = std::make_unique<KPFBidResourceWindow>(*getBidService(), m_region);
+            m_pages->addWidget(m_resources->rootFrame());
+        } else {
+            getBidService()->service<IKPFBidResourceService>().refresh();
+        }
+        m_pages->setCurrentWidget(m_resources->rootFrame());
+        return *m_resources;
+    }
+
     KPFGridFrame& tree() const { return *m_tree; }
 
 protected:
@@ -115,6 +130,7 @@ private:
     std::unique_ptr<KPFBidSummaryWindow> m_summary;
     std::map<qint64, std::unique_ptr<KPFBuildingSummaryWindow>> m_buildingWindows;
     std::unique_ptr<KPFMergedBidEditorWindow> m_mergedEditor;
+    std::unique_ptr<KPFBidResourceWindow> m_resources;
 };
 
 } // namespace
@@ -159,4 +175,9 @@ KPFMergedBidEditorWindow* KPFBidWindow::showMergedEditor()
     if (!KPFMergedBidEditorWindow::isOfferedFor(*static_cast<IKPFBidService*>(getService())))
         return nullptr;
     return &static_cast<KPFBidFrame&>(*rootFrame()).mergedEditor();
+}
+
+KPFBidResourceWindow& KPFBidWindow::showResources()
+{
+    return static_cast<KPFBidFrame&>(*rootFrame()).resources();
 }

@@ -4,6 +4,7 @@
 #include "Host/Screens/Job/KPFJobWindow.h"
 
 class KPFMergedBidEditorWindow;
+class KPFBidResourceWindow;
 
 /// The window of a bid: the tree of its unit projects, beside the window of the one that is chosen.
 class KPFBidWindow : public IKPFBidUIService
@@ -22,4 +23,6 @@ public:
     KPFBuildingSummaryWindow& showBuilding(const WLXRecord& building);
     /// Shows the measures and other items of all unit projects in one editor; null for a bid that has none.
     KPFMergedBidEditorWindow* showMergedEditor();
+    /// Shows the resources of all unit projects in one summary.
+    KPFBidResourceWindow& showResources();
 };

@@ -92,7 +92,9 @@ KPFSelectFromResController::KPFSelectFromResController(IKPFService* service, WLX
 
 void KPFSelectFromResController::initialize()
 {
-    m_candidates = m_model.table(ptnResource).createRecordList(pfnIsRefered);
+    // A bid's summary holds only what its unit projects use.
+    const WLXTable resources = m_model.table(ptnResource);
+    m_candidates = resources.createRecordList(resources.hasField(pfnIsRefered) ? QString(pfnIsRefered) : QString());
 }
 
 KPFSelectFromResSummaryForm::KPFSelectFromResSummaryForm(IZKRUIService* uiService, WLXModel, QWidget* parent,

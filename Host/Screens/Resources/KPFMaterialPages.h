@@ -30,6 +30,9 @@ private:
     WLXRecordList m_chosen;
 };
 
+/// A bid chooses from its own summary in the same way.
+using KPFBidSelectFromResController = KPFSelectFromResController;
+
 /// The resource summary as a list to tick, with a box for each kind of resource that shows or hides its rows.
 class KPFSelectFromResSummaryForm : public ZKRDialog
 {
@@ -80,6 +83,8 @@ protected:
     IZKRToolBar* createToolBar() override;
     void createPopupMenu(IZKRMenuBar* menu) override;
 };
+
+using KPFBidSelectFromResSummaryForm = KPFSelectFromResSummaryForm;
 
 inline constexpr char actSelectFromResSummary[] = "MainMaterial_SelectFromResSummary";
 inline constexpr char actAutoSet[] = "MainMaterial_AutoSet";

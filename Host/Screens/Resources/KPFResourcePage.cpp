@@ -31,38 +31,6 @@ constexpr char actNewResource[] = "ResSum_NewResource";
 constexpr char actBatchReplace[] = "ResSum_BatchReplace";
 constexpr char kPriceGroup[] = "VDQ_Price";
 
-/// Asks for the factor by which the chosen market prices are adjusted.
-class KPFAdjustByFactorForm : public ZKRDialog
-{
-public:
-    explicit KPFAdjustByFactorForm(QWidget* parent) : ZKRDialog(parent, nullptr), m_edit(new QLineEdit("1"))
-    {
-        setWindowTitle("系数调整市场价");
-        auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel("调整系数："));
-        row->addWidget(m_edit);
-        mainLayout()->addLayout(row);
-        mainLayout()->addWidget(new QLabel("调整选中的人材机；未选中时调整全部。锁定的市场价不调整。"));
-    }
-    double factor() const { return m_factor; }
-
-protected:
-    void accept() override
-    {
-        const QString text = trim(KPFStrUtils::getEnglishString(m_edit->text()));
-        if (!isNumeric(text) || strToFloat(text) <= 0) {
-            tip("请输入大于0的数值，请重新输入!");
-            return;
-        }
-        m_factor = strToFloat(text);
-        ZKRDialog::accept();
-    }
-
-private:
-    QLineEdit* m_edit;
-    double m_factor = 1;
-};
-
 class KPFResSumGridFrame : public KPFGridFrame
 {
 protected:
@@ -71,7 +39,7 @@ protected:
         KPFGridFrame::createActions(actions);
         actions->add(actLoadPrices, "载价", ":/HostIcons/Price.png")->setWork(this, [this] { loadPrices(); });
         actions->add(actAdjustByFactor, "系数调整", ":/HostIcons/Price.png")->setWork(this, [this] {
-            KPFAdjustByFactorForm form(this);
+            KPFAdjustByFactorForm form(this, "调整选中的人材机；未选中时调整全部。锁定的市场价不调整。");
             if (KPFCustomTitleDialog::run(form, this))
                 getJobService()->service<IKPFAdjustCostService>().adjustByFactor(chosen(), form.factor());
         });
@@ -158,6 +126,28 @@ double typedPrice(const QVariant& value)
 }
 
 } // namespace
+
+KPFAdjustByFactorForm::KPFAdjustByFactorForm(QWidget* parent, const QString& hint)
+    : ZKRDialog(parent, nullptr), m_edit(new QLineEdit("1"))
+{
+    setWindowTitle("系数调整市场价");
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel("调整系数："));
+    row->addWidget(m_edit);
+    mainLayout()->addLayout(row);
+    mainLayout()->addWidget(new QLabel(hint));
+}
+
+void KPFAdjustByFactorForm::accept()
+{
+    const QString text = trim(KPFStrUtils::getEnglishString(m_edit->text()));
+    if (!isNumeric(text) || strToFloat(text) <= 0) {
+        tip("请输入大于0的数值，请重新输入!");
+        return;
+    }
+    m_factor = strToFloat(text);
+    ZKRDialog::accept();
+}
 
 void KPFResSumGroupFrame::registerFrameFactory(IZKRFrameFactories* pages)
 {

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "Host/UI/Grid/ZKRGridFrame.h"
+#include "Host/UI/ZKRDialog.h"
 
+class QLineEdit;
+
+inline constexpr char c_sFactor_ALL[] = "调整系数";
 inline constexpr char c_sListDetail_ALL[] = "二次分析";
+inline constexpr char c_sMixMaterialRateAllowModify_ALL[] = "配比材料价可改";
 inline constexpr char c_sMarketAmount_ALL[] = "市场价合计";
 inline constexpr char c_sOSMQuantity_ALL[] = "甲供数量";
 inline constexpr char c_sOutPutKind[] = "输出标记";
@@ -13,6 +18,7 @@ inline constexpr char c_sSWC[] = "三材类别";
 inline constexpr char c_sSWCFactor_ALL[] = "三材系数";
 inline constexpr char c_sSupplyTime_ALL[] = "供货时间";
 inline constexpr char c_sSupplyType[] = "供货方式";
+inline constexpr char c_sBidSupplier[] = "供应商";
 
 /// The cells of any grid that shows resources, whether they are its rows or its rows refer to them.
 class KPFResourceGridHandler : public ZKRGridEventHandler
@@ -30,6 +36,21 @@ public:
 
 private:
     IKPFJobService& m_job;
+};
+
+/// Asks for the factor by which the chosen market prices are adjusted; the hint says which prices.
+class KPFAdjustByFactorForm : public ZKRDialog
+{
+public:
+    KPFAdjustByFactorForm(QWidget* parent, const QString& hint);
+    double factor() const { return m_factor; }
+
+protected:
+    void accept() override;
+
+private:
+    QLineEdit* m_edit;
+    double m_factor = 1;
 };
 
 /// The resource summary: all labour, materials and machines that the unit project uses.

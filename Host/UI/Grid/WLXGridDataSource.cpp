@@ -149,6 +149,11 @@ QVariant storedValue(const WLXField& field)
 
 } // namespace
 
+WLXValue wlxTypedEntry(const WLXField& field, const QVariant& value)
+{
+    return typedValue(field, value);
+}
+
 WLXGridDataSource::~WLXGridDataSource()
 {
     if (m_observed)

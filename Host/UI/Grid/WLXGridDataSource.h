@@ -10,6 +10,9 @@
 
 /// The item model of every grid: the unfolded rows of a tree of views, under the columns of a grid setting. Cells are
 /// read when they are painted. Rows follow the data at the next turn of the event loop, or at sync().
+/// What a grid stores for a value typed into a field's cell: numbers are checked, a formula is kept as text.
+WLXValue wlxTypedEntry(const WLXField& field, const QVariant& value);
+
 class WLXGridDataSource : public QAbstractTableModel, public WLXDataSource, private WLXModelObserver
 {
     Q_OBJECT

@@ -13,6 +13,7 @@
 #include "Source/Import/KPFDorvaBidBDSBuildServicePlugin.h"
 #include "Source/ProjectHooks/AddiCost/KPFDorvaAddiCostServicePlugin.h"
 #include "Source/ProjectHooks/BQCodes/KPFDorvaBQItemServicePlugin.h"
+#include "Source/ProjectHooks/Bid/KPFDorvaBidProjectPlugins.h"
 #include "Source/ProjectHooks/Job/KPFDorvaJobProjectPlugins.h"
 #include "Source/ProjectHooks/Norm/KPFDorvaNormPlugins.h"
 #include "Source/ProjectHooks/Reuse/KPFDorvaReusePlugins.h"
@@ -78,6 +79,7 @@ const std::vector<Row> kBidFeatures = {
     row<KPFDorvaBidOptionPlugin>,
     row<KPFDorvaStandardBQServicePlugin>,
     row<KPFDorvaBidMarketPriceServicePlugin>,
+    row<KPFDorvaBidResourceServicePlugin>,
     row<KPFDorvaBidCostServicePlugin>,
     row<KPFDorvaBidRatioFilesServicePlugin>,
     row<KPFDorvaBidCostRatioServicePlugin>,
@@ -86,6 +88,10 @@ const std::vector<Row> kBidFeatures = {
     row<KPFDorvaBidBDSBuildServicePlugin>,
     row<KPFDorvaBidAccordanceCheckServicePlugin>,
     row<KPFDorvaBidSysOptionServicePlugin>,
+    row<KPFDorvaBidProjectServicePlugin>,
+    row<KPFDorvaBidOtherFunctionServicePlugin>,
+    row<KPFDorvaBidAbandonServicePlugin>,
+    row<KPFDorvaProjectInfoServicePlugin>,
 };
 // clang-format on
 

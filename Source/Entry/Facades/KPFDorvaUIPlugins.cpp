@@ -19,7 +19,9 @@
 #include "Source/Job/KPFDorvaJobScreenExtensions.h"
 #include "Source/Job/Measures/KPFDorvaCSXMGridFrameExtension.h"
 #include "Source/Job/Others/KPFDorvaOtherItemsExtensions.h"
+#include "Source/Resource/Grids/KPFDorvaBidResSumGrids.h"
 #include "Source/Resource/Grids/KPFDorvaResourceGrids.h"
+#include "Source/Resource/Materials/KPFDorvaBidAdjustableMaterials.h"
 #include "Source/Resource/Materials/KPFDorvaMaterialPages.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
 
@@ -130,6 +132,10 @@ void KPFDorvaBidSumUIPlugin::registerExtensions()
     add<KPFDorvaBidCostAnalysisGridFrameExtension>(KPFBidFrameURLUtils::bidCostAnalysisGridFrameURL());
     add<KPFDorvaBidProjectInfoGridFrameExtension>(KPFBidFrameURLUtils::bidProjectInfoGridFrameURL());
     add<KPFDorvaBidProjectInfoGridFrameExtension>(KPFBidFrameURLUtils::ebiddingBidProjectInfoGridFrameURL());
+    add<KPFDorvaBidResSumGridFrameExtension>(KPFBidFrameURLUtils::bidResSumGridFrameURL());
+    add<KPFDorvaBidResourceDetailGridFrameExtension>(KPFBidFrameURLUtils::bidResSumSlaveGridFrameURL());
+    add<KPFDorvaBidAdjustResSumGridFrameExtension>(KPFBidFrameURLUtils::bqAdjustBidResSumURL());
+    add<KPFDorvaBidResSumGroupFrameExtension>(KPFBidFrameURLUtils::bidResSumGroupFramURL());
 }
 
 void KPFDorvaBuildingUIPlugin::registerExtensions()

@@ -13,8 +13,15 @@ using Utils = KPFDorvaUtils;
 enum GridKind { ResourceSummaryGrid = 6, MarketPriceGrid = 14, OwnerSuppliedGrid = 15 };
 enum SheetKind { MarketPriceSheet = 14, OwnerSuppliedSheet = 15 };
 
-/// Takes the column out of the menu, from the end, and hides its caption.
-void removeColumn(KPFColMenuEntries& entries, QSet<QString>& hiddenCaptions, const QString& fieldName)
+void removeColumns(KPFColMenuEntries& entries, QSet<QString>& hiddenCaptions, const QStringList& fieldNames)
+{
+    for (const QString& fieldName : fieldNames)
+        removeMenuColumn(entries, hiddenCaptions, fieldName);
+}
+
+} // namespace
+
+void removeMenuColumn(KPFColMenuEntries& entries, QSet<QString>& hiddenCaptions, const QString& fieldName)
 {
     for (int index = entries.size() - 1; index >= 0; --index) {
         if (sameText(entries[index]->fieldName, fieldName)) {
@@ -24,14 +31,6 @@ void removeColumn(KPFColMenuEntries& entries, QSet<QString>& hiddenCaptions, con
         }
     }
 }
-
-void removeColumns(KPFColMenuEntries& entries, QSet<QString>& hiddenCaptions, const QStringList& fieldNames)
-{
-    for (const QString& fieldName : fieldNames)
-        removeColumn(entries, hiddenCaptions, fieldName);
-}
-
-} // namespace
 
 void KPFDorvaDealAfterInitColMenuByRegionPlugin::doDealAfterInitColMenu(int gridKind, KPFColMenuEntries& entries,
                                                                         QSet<QString>& hiddenCaptions)
@@ -55,8 +54,8 @@ void KPFDorvaDealAfterInitColMenuByRegionPlugin::doDealAfterInitColMenu(int grid
         if (is2006) {
             removeColumns(entries, hiddenCaptions, {pfnMarketTaxRate, pfnLimitingRate});
             if (m_job->isVat())
-                removeColumn(entries, hiddenCaptions, pfn_Rate);
-            removeColumn(entries, hiddenCaptions, pfnTaxRatio);
+                removeMenuColumn(entries, hiddenCaptions, pfn_Rate);
+            removeMenuColumn(entries, hiddenCaptions, pfnTaxRatio);
             for (int index = entries.size() - 1; index >= 0; --index) {
                 if (sameText(entries[index]->caption, "不含税市场价")) {
                     entries[index]->caption = "不含税单价";

@@ -69,3 +69,6 @@ private:
     /// The page that the user was on, so that each page opens its dialog once on arrival.
     QString m_lastKey;
 };
+
+/// Takes the column out of a column menu, the last entry of the field first, and hides its caption.
+void removeMenuColumn(KPFColMenuEntries& entries, QSet<QString>& hiddenCaptions, const QString& fieldName);

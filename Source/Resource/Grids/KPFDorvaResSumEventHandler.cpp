@@ -27,24 +27,6 @@ void storeBudgetPrice(const WLXRecord& resource, double price)
         resource.setAsFloat(pfn_BudgetRate, price);
 }
 
-/// Judged as the row will be once the edit is stored.
-bool willHaveFixedRatio(const WLXGridCell& cell, const QVariant& value)
-{
-    if (cell.isField(pfnUnit))
-        return Utils::isTaxRatioColReadOnly(cell.record, true, value.toString(), cell.record.asInteger(pfnCostTypeID));
-    if (cell.isField(pfnCostTypeID))
-        return Utils::isTaxRatioColReadOnly(cell.record, true, cell.record.asString(pfnUnit), value.toInt());
-    return Utils::isTaxRatioColReadOnly(cell.record);
-}
-
-/// Mixes, percentages and the resources that balance labour, machine and material costs have no price to enter.
-bool hasOwnBudgetPrice(const WLXRecord& resource)
-{
-    const QString code = resource.asString(pfnCode);
-    return !resource.asBoolean(pfnRateBySum) && !resource.asBoolean(pfnIsPercentRes) && !code.contains("RGFTZ") &&
-           !code.contains("JXFTZ") && !code.contains("CLFTZ");
-}
-
 } // namespace
 
 void KPFDorvaResSumEventHandler::onQueryCellAttribute(const WLXGridCell& cell, int role, QVariant& value, bool& handled)
@@ -81,7 +63,7 @@ void KPFDorvaResSumEventHandler::onQueryEditHide(const WLXGridCell& cell, QVaria
     }
 
     const bool is2006Vat = Utils::is06SeriesBQEstiAVTTaxMethod(m_job);
-    if (is2006Vat && willHaveFixedRatio(cell, value))
+    if (is2006Vat && ResourceRows::willHaveFixedRatio(cell, value))
         cell.record.setAsFloat(pfnTaxRatio, 1);
     if (cell.isField(ResField::Balance) && (is2006Vat || Utils::is2000SeriesID(m_job) || Utils::is2009SeriesID(m_job)))
         responseBalaceEditHide(cell.record, value, handled);
@@ -124,7 +106,7 @@ void KPFDorvaResSumEventHandler::responseBalaceEditHide(const WLXRecord& resourc
 void KPFDorvaResSumEventHandler::onQueryEditorMode(const WLXGridCell& cell, bool& editable, bool& handled)
 {
     if ((cell.isColumn(cidBudgetTaxRate) || cell.isColumn(cidBudgetRate)) && Utils::is2000SeriesAndNormEsti(m_job)) {
-        editable = hasOwnBudgetPrice(cell.record);
+        editable = ResourceRows::hasOwnBudgetPrice(cell.record);
         handled = true;
         return;
     }
@@ -150,7 +132,7 @@ void KPFDorvaJobAdjustResSumEventHandler::onQueryEditHide(const WLXGridCell& cel
     }
     if (!Utils::is06SeriesBQEstiAVTTaxMethod(m_job))
         return;
-    if (willHaveFixedRatio(cell, value))
+    if (ResourceRows::willHaveFixedRatio(cell, value))
         cell.record.setAsFloat(pfnTaxRatio, 1);
     if (cell.isField(pfnFactor)) {
         // The grid never stores a typed coefficient itself.

@@ -29,3 +29,20 @@ void ResourceColumns::renameTaxRatio(WLXGridSetting* setting)
     if (!setting->findColSetting(kCompositeCoefficient))
         Columns::changeCaption(setting, cidTaxRatio, kCompositeCoefficient);
 }
+
+bool ResourceRows::willHaveFixedRatio(const WLXGridCell& cell, const QVariant& value)
+{
+    using Utils = KPFDorvaUtils;
+    if (cell.isField(pfnUnit))
+        return Utils::isTaxRatioColReadOnly(cell.record, true, value.toString(), cell.record.asInteger(pfnCostTypeID));
+    if (cell.isField(pfnCostTypeID))
+        return Utils::isTaxRatioColReadOnly(cell.record, true, cell.record.asString(pfnUnit), value.toInt());
+    return Utils::isTaxRatioColReadOnly(cell.record);
+}
+
+bool ResourceRows::hasOwnBudgetPrice(const WLXRecord& resource)
+{
+    const QString code = resource.asString(pfnCode);
+    return !resource.asBoolean(pfnRateBySum) && !resource.asBoolean(pfnIsPercentRes) && !code.contains("RGFTZ") &&
+           !code.contains("JXFTZ") && !code.contains("CLFTZ");
+}

@@ -84,3 +84,12 @@ void add(WLXGridSetting* setting, const QString& identity, const QStringList& ta
 void renameTaxRatio(WLXGridSetting* setting);
 
 } // namespace ResourceColumns
+
+namespace ResourceRows {
+
+/// Whether the row's tax ratio is fixed once the edit is stored.
+bool willHaveFixedRatio(const WLXGridCell& cell, const QVariant& value);
+/// Mixes, percentages and the resources that balance labour, machine and material costs have no price to enter.
+bool hasOwnBudgetPrice(const WLXRecord& resource);
+
+} // namespace ResourceRows

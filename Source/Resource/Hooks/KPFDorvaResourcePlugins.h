@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Host/Features/Resources/KPFAdjustCostService.h"
+#include "Host/Features/Resources/KPFBidResourceService.h"
 #include "Host/Features/Resources/KPFMarketPriceService.h"
 #include "Host/Features/Resources/KPFResourceHooks.h"
 #include "Source/Entry/Common/KPFDorvaFeaturePlugin.h"
@@ -41,6 +42,14 @@ public:
 };
 
 class KPFDorvaAdjustCostServicePlugin : public KPFDorvaFeaturePlugin<IKPFAdjustCostServicePlugin>
+{
+public:
+    using KPFDorvaFeaturePlugin::KPFDorvaFeaturePlugin;
+    void doRegister() override;
+};
+
+/// The bid's resource summary. Some hooks serve only the 2000-series norm estimate or the 2021 interface.
+class KPFDorvaBidResourceServicePlugin : public KPFDorvaFeaturePlugin<IKPFBidResourceServicePlugin>
 {
 public:
     using KPFDorvaFeaturePlugin::KPFDorvaFeaturePlugin;

@@ -296,8 +296,8 @@ std::vector<WLXView> KPFDorvaAdjustableEvaluationMaterialGridFrame::createViews(
 
 QString KPFDorvaAdjustableEvaluationMaterialGridFrame::getGridSettingFileName()
 {
-    const QString name = Utils::isAVTTaxMethod(getJobService()) ? "Job_AdjustableEvaluationMaterial_Editor_AVT.WLF"
-                                                                : "Job_AdjustableEvaluationMaterial_Editor.WLF";
+    const QString name = Utils::isAVTTaxMethod(getService()) ? "Job_AdjustableEvaluationMaterial_Editor_AVT.WLF"
+                                                             : "Job_AdjustableEvaluationMaterial_Editor.WLF";
     const QString path = KPFInstallPathUtils::getRegionWLFPath(getService()->context()) + "/Job/Resource/" + name;
     return fileExists(path) ? path : KPFMainMaterialGridFrame::getGridSettingFileName();
 }

@@ -290,8 +290,6 @@ KPF_DORVA_PAGE_FACTORY(KPFDorvaJobAdjustableEvaluationMaterialGridFrameFactory,
 KPF_DORVA_PAGE_FACTORY(KPFDorvaConstructionMainMaterialGridFrameFactory, KPFDorvaConstructionMainMaterialGridFrame,
                        fnMaster, "");
 
-#undef KPF_DORVA_PAGE_FACTORY
-
 /// The grid in which a new resource is entered: the older series keep its composite coefficient and its stored price
 /// with tax in step with what is typed.
 class KPF_DORVA_EXPORT KPFDorvaNewResourceTempResourceFrameExtension : public KPFGridFrameExtension

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Host/Features/Fees/KPFRatioFilesService.h"
+#include "Host/Features/Job/KPFJobProjectService.h"
+
+class IKPFNewJobWizardInfo;
+
+// The structure of a bid: which nodes, unit projects and bids may be added or imported, and whether two are alike
+KPF_HOOK(IKPFBeforeNewBidStruRulePlugin, doBeforeNewBidStruRule(int kind, const WLXRecord& node, bool& allowed));
+KPF_HOOK(IKPFQueryCanImport, doQueryCanImport(IKPFBidService* bid, const WLXRecord& node, bool& allowed));
+KPF_HOOK(IKPFQuerySameTradePlugin, doQuerySameTrade(QString& filter, const WLXRecord& unitProject));
+KPF_HOOK(IKPFBidIsSameJobNode,
+         doBidIsSameJobNode(const IKPFNewJobWizardInfo& first, const IKPFNewJobWizardInfo& second, bool& same));
+/// Before an e-bid of the filing or cost-index kind: whether every unit project has a code of its own.
+KPF_HOOK(IKPFCustomCheckNodeCodeDataPlugin, doCustomCheckNodeCodeData(bool& valid));
+KPF_HOOK(IKPFQueryCanAddQuickJobActionPlugin,
+         doQueryCanAddQuickJobAction(const WLXRecord& templateJob, const QString& seriesID, bool& allowed,
+                                     bool& answered));
+KPF_HOOK(IKPFQueryNeedQuickJobMenuPlugin, doQueryNeedQuickJobMenu(bool& need));
+KPF_HOOK(IKPFQueryCanAddBidToBidPlugin, doQueryCanAddBidToBid(const WLXModel& added, bool& allowed));
+KPF_HOOK(IKPFQueryCanAddJobToBidPluginEx, doQueryCanAddJobToBidEx(const WLXModel& added, bool& allowed));
+
+// Keeping a bid and its unit projects in step
+KPF_HOOK(IKPFSyncBidOptionsToJobPlugin, doSyncBidOptionsToJob(IKPFBidService* bid, IKPFJobService* job));
+KPF_HOOK(IKPFAfterSyncKPFtoBidPlugin, doAfterSyncKPFtoBid(const WLXRecord& unitProjectRow, const WLXModel& job));
+KPF_HOOK(IKPFBidCustomIgnoreCompareCostPlugin,
+         doBidCustomIgnoreCompareCost(const WLXField& field, const WLXRecord& record, bool& ignore));
+
+// The bid's settings
+KPF_HOOK(IKPFStandardBQExtractWLFPlugin, doStandardBQExtractWLF(QString& file));
+KPF_HOOK(IKPFQueryExtraTempletPathPlugin, doQueryExtraTempletPath(QString& folder));
+KPF_HOOK(IKPFBidCustomizeBuildingTradeColumnsPlugin, doBidCustomizeBuildingTradeColumns(int& columns));
+KPF_HOOK(IKPFInitBidOptionsPlugin, doInitBidOptions(const WLXModel& bid));
+
+/// The bid's own decision points; the interfaces that a unit project has too are shared with it.
+class IKPFBidProjectServicePlugin
+    : public KPFHookLists<
+          IKPFBeforeNewBidStruRulePlugin, IKPFFieldRangeFillPlugin, IKPFQueryCanImport, IKPFQuerySameTradePlugin,
+          IKPFStandardBQExtractWLFPlugin, IKPFCustomTaxMethodPlugin, IKPFBidIsSameJobNode,
+          IKPFCustomCheckNodeCodeDataPlugin, IKPFQueryExtraTempletPathPlugin, IKPFGetWLFFilePlugin,
+          IKPFSyncBidOptionsToJobPlugin, IKPFBidCustomizeBuildingTradeColumnsPlugin, IKPFInitBidOptionsPlugin,
+          IKPFBidCustomIgnoreCompareCostPlugin, IKPFDealAfterInitColMenuByRegionPlugin,
+          IKPFCustomMarketExcelMatchColPlugin, IKPFCustomSaveMarketExcelColInfoPlugin, IKPFAfterSyncKPFtoBidPlugin,
+          IKPFCustomTaxAdjustStatusBarPlugin, IKPFCustomizeUserActivityLogPlugin, IKPFQueryCanAddQuickJobActionPlugin,
+          IKPFQueryNeedQuickJobMenuPlugin, IKPFQueryCanAddBidToBidPlugin, IKPFQueryCanAddJobToBidPluginEx,
+          IKPFCustomizeStatusBarInfoPlugin>
+{};

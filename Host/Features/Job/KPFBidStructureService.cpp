@@ -1,0 +1,164 @@
+#include "Host/Features/Job/KPFBidStructureService.h"
+
+#include "Host/Engine/WLXPersistent.h"
+#include "Host/Features/Job/KPFBidProjectService.h"
+
+#include <QFileInfo>
+
+namespace {
+
+IKPFBidProjectServicePlugin& hooksOf(IKPFBidService& bid)
+{
+    return bid.plugin<IKPFBidProjectServicePlugin>();
+}
+
+QString classificationOf(const WLXModel& bid)
+{
+    const WLXTable options = bid.findTable(ptnBidOption);
+    return options && options.first() ? options.first().asString(pfnBidClassificationID) : QString();
+}
+
+bool isUnitProject(const WLXRecord& node)
+{
+    return node && node.as<NodeType>(pfnNodeType) == NodeType::UnitProject;
+}
+
+} // namespace
+
+void IKPFBidStructureService::requireNewNodeAllowed(NewBidNodeKind kind, const WLXRecord& parentNode,
+                                                    const QString& refusal)
+{
+    bool allowed = true;
+    hooksOf(m_bid).call(&IKPFBeforeNewBidStruRulePlugin::doBeforeNewBidStruRule, int(kind), parentNode, allowed);
+    if (!allowed)
+        throw KPFException(refusal);
+}
+
+WLXRecord IKPFBidStructureService::addBuilding(const WLXRecord& parentNode, const QString& name)
+{
+    const WLXRecord parent = parentNode ? parentNode : m_bid.rootNode();
+    if (isUnitProject(parent))
+        throw KPFException("不能在单位工程下新建单项工程。");
+    requireNewNodeAllowed(NewBidNodeKind::Building, parent,
+                          QString("“%1”下不能再新建单项工程。").arg(parent.asString(pfnNodeName)));
+    WLXUpdateGuard update(m_bid.model());
+    const WLXRecord building = m_bid.addBuilding(name);
+    building.setValue(pfnPID, parent.id());
+    update.commit();
+    return building;
+}
+
+IKPFJobService& IKPFBidStructureService::copyUnitProject(const WLXRecord& node)
+{
+    IKPFJobService* job = isUnitProject(node) ? m_bid.job(node.id()) : nullptr;
+    if (!job)
+        throw KPFException("请先选择要复制的单位工程。");
+    IKPFJobService& copy = m_bid.addUnitProject(node.masterRecord(pfnPID), node.asString(pfnNodeName) + "(复制)",
+                                                WLXModelPersistent::clone(job->model()));
+    copy.bidNode().setValue(pfnNormTradeName, node.value(pfnNormTradeName));
+    welcome(copy);
+    return copy;
+}
+
+std::vector<IKPFJobService*> IKPFBidStructureService::importUnitProjects(const WLXRecord& parentNode,
+                                                                         const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (!IKPFBidService::isBidFile(path))
+        throw KPFException(QString("“%1”不是项目文件，无法导入。").arg(name));
+    requireNewNodeAllowed(
+        NewBidNodeKind::UnitProject, parentNode,
+        QString("“%1”下不能直接放单位工程，请先选择单项工程。").arg(parentNode.asString(pfnNodeName)));
+    const std::unique_ptr<IKPFBidService> other = IKPFBidService::open(m_bid.context(), path);
+    // Bids of one classification go together; the region may widen that, and tells the user when it refuses.
+    bool sameKind = sameText(classificationOf(other->model()), classificationOf(m_bid.model()));
+    hooksOf(m_bid).call(&IKPFQueryCanAddBidToBidPlugin::doQueryCanAddBidToBid, other->model(), sameKind);
+    if (!sameKind)
+        return {};
+    // Every unit project is asked before any is added, so that a refusal leaves nothing half imported.
+    std::vector<IKPFJobService*> accepted;
+    for (IKPFJobService* job : other->jobs()) {
+        bool allowed = true;
+        hooksOf(m_bid).call(&IKPFQueryCanAddJobToBidPluginEx::doQueryCanAddJobToBidEx, job->model(), allowed);
+        if (allowed)
+            accepted.push_back(job);
+    }
+    std::vector<IKPFJobService*> added;
+    for (IKPFJobService* job : accepted) {
+        added.push_back(&m_bid.addUnitProject(parentNode, job->bidNode().asString(pfnNodeName),
+                                              WLXModelPersistent::clone(job->model())));
+        welcome(*added.back());
+    }
+    return added;
+}
+
+void IKPFBidStructureService::deleteUnitProject(const WLXRecord& node)
+{
+    if (!isUnitProject(node))
+        throw KPFException("请先选择要删除的单位工程。");
+    if (m_bid.jobs().size() <= 1)
+        throw KPFException("项目中至少要保留一个单位工程，不能删除。");
+    m_bid.removeUnitProject(node);
+}
+
+void IKPFBidStructureService::moveNode(const WLXRecord& node, const WLXRecord& newParent)
+{
+    if (!node || !newParent || node.as<NodeType>(pfnNodeType) == NodeType::Bid)
+        throw KPFException("请选择要移动的节点和目标位置。");
+    if (isUnitProject(newParent))
+        throw KPFException("不能移动到单位工程下。");
+    // A tree from a file may loop; no chain is longer than the table.
+    int steps = m_bid.model().table(ptnBidNode).recordCount();
+    for (WLXRecord above = newParent; above && steps-- >= 0; above = above.masterRecord(pfnPID)) {
+        if (above == node)
+            throw KPFException(QString("不能把“%1”移动到它自己或它的下级中。").arg(node.asString(pfnNodeName)));
+    }
+    WLXUpdateGuard update(m_bid.model());
+    node.setValue(pfnPID, newParent.id());
+    update.commit();
+}
+
+void IKPFBidStructureService::syncUnitProjectToBid(IKPFJobService& job)
+{
+    WLXUpdateGuard update(m_bid.model());
+    hooksOf(m_bid).call(&IKPFAfterSyncKPFtoBidPlugin::doAfterSyncKPFtoBid, job.bidNode(), job.model());
+    update.commit();
+}
+
+void IKPFBidStructureService::syncBidOptionsToUnitProject(IKPFJobService& job)
+{
+    WLXUpdateGuard update(job.model());
+    hooksOf(m_bid).call(&IKPFSyncBidOptionsToJobPlugin::doSyncBidOptionsToJob, &m_bid, &job);
+    update.commit();
+}
+
+void IKPFBidStructureService::welcome(IKPFJobService& job)
+{
+    syncBidOptionsToUnitProject(job);
+    syncUnitProjectToBid(job);
+}
+
+WLXRecordList IKPFBidStructureService::quickJobTemplates()
+{
+    WLXRecordList templates;
+    bool offered = true;
+    hooksOf(m_bid).call(&IKPFQueryNeedQuickJobMenuPlugin::doQueryNeedQuickJobMenu, offered);
+    if (!offered)
+        return templates;
+    for (const WLXRecord& normDB : m_bid.context().normDBList().catalog().records()) {
+        bool allowed = true;
+        bool answered = false;
+        hooksOf(m_bid).call(&IKPFQueryCanAddQuickJobActionPlugin::doQueryCanAddQuickJobAction, normDB,
+                            normDB.asString("Series"), allowed, answered);
+        if (allowed)
+            templates.add(normDB);
+    }
+    return templates;
+}
+
+bool IKPFBidStructureService::checkNodeCodes()
+{
+    bool valid = true;
+    hooksOf(m_bid).call(&IKPFCustomCheckNodeCodeDataPlugin::doCustomCheckNodeCodeData, valid);
+    return valid;
+}

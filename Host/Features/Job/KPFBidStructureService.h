@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Host/Project/KPFService.h"
+#include "Host/Project/KPFValues.h"
+
+/// Changes to the tree of a bid that the user makes: adding buildings, copying, importing, deleting and moving unit
+/// projects, keeping a unit project and the bid in step, and the check of their codes before a filing or cost-index
+/// e-bid. The region may refuse each step through its hooks. A refusal throws a KPFException with the user's message
+/// and leaves the bid unchanged.
+class IKPFBidStructureService
+{
+public:
+    explicit IKPFBidStructureService(IKPFBidService& bid) : m_bid(bid) {}
+
+    /// A building below the parent (the bid itself when none is given).
+    WLXRecord addBuilding(const WLXRecord& parentNode, const QString& name);
+    /// A copy of the unit project beside it, named after it.
+    IKPFJobService& copyUnitProject(const WLXRecord& node);
+    /// The unit projects of another bid file, below the parent; those that the region refuses stay out.
+    std::vector<IKPFJobService*> importUnitProjects(const WLXRecord& parentNode, const QString& path);
+    /// A bid keeps at least one unit project.
+    void deleteUnitProject(const WLXRecord& node);
+    /// Puts a unit project or building below another node; never below itself.
+    void moveNode(const WLXRecord& node, const WLXRecord& newParent);
+    /// What the bid shows of a unit project follows the unit project.
+    void syncUnitProjectToBid(IKPFJobService& job);
+    /// The options that the bid sets for all its unit projects reach this one.
+    void syncBidOptionsToUnitProject(IKPFJobService& job);
+    /// The norm databases of the catalogue that the quick-job menu offers a new unit project from; none when the bid
+    /// has no such menu.
+    WLXRecordList quickJobTemplates();
+    /// Whether every unit project has a code that the e-bid can name it by; the region tells the user why not.
+    bool checkNodeCodes();
+
+private:
+    /// Whether the region lets the user add a node of this kind below the parent; throws the refusal otherwise.
+    void requireNewNodeAllowed(NewBidNodeKind kind, const WLXRecord& parentNode, const QString& refusal);
+    /// A unit project that has come into the bid takes the bid's options and shows itself in the bid.
+    void welcome(IKPFJobService& job);
+
+    IKPFBidService& m_bid;
+};

@@ -1,0 +1,258 @@
+#include "Host/Screens/Bid/KPFBidResourceWindow.h"
+
+#include "Host/Features/Job/KPFBidProjectService.h"
+#include "Host/Features/Resources/KPFBidResourceService.h"
+#include "Host/Screens/KPFFrameURLs.h"
+#include "Host/Screens/Resources/KPFResourcePage.h"
+#include "Host/UI/Grid/WLXGridDataSource.h"
+#include "Host/UI/Grid/ZKRGridFrame.h"
+#include "Host/UI/ZKRDialog.h"
+
+#include <QBoxLayout>
+
+namespace {
+
+constexpr char actBidAdjustByFactor[] = "BidResSum_AdjustByFactor";
+constexpr char actBidRefresh[] = "BidResSum_Refresh";
+constexpr char kPriceGroup[] = "VDQ_Price";
+
+IKPFBidResourceService& summaryOf(IKPFBidService& bid)
+{
+    return bid.service<IKPFBidResourceService>();
+}
+
+/// Every edit of a row of the summary goes through the summary, which applies it to the unit projects.
+class KPFBidResourceGridHandler : public ZKRGridEventHandler
+{
+public:
+    explicit KPFBidResourceGridHandler(IKPFBidService& bid) : m_bid(bid) {}
+
+    void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool& accept, bool& handled) override
+    {
+        if (!isOwnField(cell))
+            return;
+        if (cell.field.dataType() == WLXDataType::Text) {
+            QString text = value.toString(), message;
+            if (!summaryOf(m_bid).judgeInput(text, cell.field, message)) {
+                if (!message.isEmpty())
+                    TXRBMessageBox::tip(message);
+                accept = false;
+                handled = true;
+                return;
+            }
+            value = text;
+        }
+        handled = true;
+        summaryOf(m_bid).modify(cell.record, cell.field.fieldName(), wlxTypedEntry(cell.field, value));
+    }
+
+    void onQueryEditStyle(const WLXGridCell& cell, ZKREditStyle& style, bool& handled) override
+    {
+        if ((handled = cell.isField(pfnSupplyTypeID)))
+            style = ZKREditStyle::DropDownList;
+    }
+
+    void onGetDropDownList(const WLXGridCell& cell, QStringList& items, QStringList& values, bool& handled) override
+    {
+        if ((handled = cell.isField(pfnSupplyTypeID))) {
+            items = QStringList{"自行采购", "甲供材料"};
+            values = QStringList{intToStr(int(SupplyType::Contractor)), intToStr(int(SupplyType::Owner))};
+        }
+    }
+
+    /// What the region wrote itself in place of the grid goes to the unit projects too.
+    void onAfterEdit(const WLXGridCell& cell, bool&) override
+    {
+        if (isOwnField(cell))
+            summaryOf(m_bid).applyToUnitProjects(cell.record, cell.field.fieldName());
+    }
+
+    /// Filling from an empty cell would wipe the rows below it.
+    void onQueryCanFill(const WLXGridRect& range, bool& canFill, bool& handled) override
+    {
+        WLXGridDataSource* grid = getDataSource();
+        bool hasSource = false;
+        for (int col = range.left; grid && col <= range.right && !hasSource; ++col) {
+            const WLXGridCell source = grid->cell(range.top, col);
+            hasSource = source.field && !source.field.isNull();
+        }
+        if (hasSource)
+            return;
+        TXRBMessageBox::tip("没有可填充的内容，请先选择有内容的单元格。");
+        canFill = false;
+        handled = true;
+    }
+
+    void onQueryCanFillCell(const WLXGridCell& source, const WLXGridCell& target, bool& allowed, bool&) override
+    {
+        if (!isOwnField(target))
+            return;
+        allowed = allowed && summaryOf(m_bid).canBatchModify(target.record, target.field.fieldName());
+        if (allowed)
+            m_bid.plugin<IKPFBidProjectServicePlugin>().call(&IKPFFieldRangeFillPlugin::doFieldRangeFill, source.record,
+                                                             target.record, target.field.fieldName(), allowed);
+    }
+
+protected:
+    static bool isOwnField(const WLXGridCell& cell)
+    {
+        return cell.field && cell.record && cell.isTable(ptnResource) && cell.field.record() == cell.record;
+    }
+
+    IKPFBidService& m_bid;
+};
+
+/// A factor typed on a row adjusts its market price from the price before adjustment.
+class KPFBidAdjustResSumHandler : public KPFBidResourceGridHandler
+{
+public:
+    using KPFBidResourceGridHandler::KPFBidResourceGridHandler;
+
+    void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool& accept, bool& handled) override
+    {
+        if (!isOwnField(cell) || !cell.isField(pfnFactor)) {
+            KPFBidResourceGridHandler::onQueryEditHide(cell, value, accept, handled);
+            return;
+        }
+        handled = true;
+        const WLXValue factor = wlxTypedEntry(cell.field, value);
+        if (factor.isNull() || factor.asString().isEmpty())
+            return;
+        if (factor.asFloat() <= 0) {
+            TXRBMessageBox::tip("请输入大于0的数值，请重新输入!");
+            accept = false;
+            return;
+        }
+        summaryOf(m_bid).adjustByFactor({cell.record}, factor.asFloat());
+    }
+};
+
+class KPFBidResSumGridFrame : public KPFGridFrame
+{
+protected:
+    std::vector<WLXView> createViews() override { return {getBidService()->model().table(ptnResource).createView()}; }
+    QString getGridSettingFileName() override { return hostSettingFile("BidResourceSummary.WLF"); }
+    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override
+    {
+        return std::make_unique<KPFBidResourceGridHandler>(*getBidService());
+    }
+    void createActions(IZKRActionContainer* actions) override
+    {
+        KPFGridFrame::createActions(actions);
+        actions->add(actBidRefresh, "重新汇总", ":/HostIcons/Price.png")->setWork(this, [this] {
+            summaryOf(*getBidService()).refresh();
+            recreateViews();
+        });
+    }
+    IZKRToolBar* createToolBar() override
+    {
+        IZKRToolBar* toolBar = newToolBar();
+        toolBar->addGroup(kPriceGroup, "价格");
+        toolBar->addAction(kPriceGroup, actBidRefresh);
+        return toolBar;
+    }
+};
+
+/// The unit projects that use the resource chosen above, by their place in the bid.
+class KPFBidResourceDetailHandler : public ZKRGridEventHandler
+{
+public:
+    explicit KPFBidResourceDetailHandler(IKPFBidService& bid) : m_bid(bid) {}
+
+    void onQueryCellValue(const WLXGridCell& cell, QVariant& value, bool& handled) override
+    {
+        if ((handled = cell.isColumn("单位工程") && cell.record))
+            value = m_bid.nodePath(cell.record.asInteger(pfnBidNodeID), '/');
+    }
+
+private:
+    IKPFBidService& m_bid;
+};
+
+class KPFBidResourceDetailGridFrame : public KPFGridFrame
+{
+protected:
+    std::vector<WLXView> createViews() override
+    {
+        const WLXRecord resource = masterRecord();
+        if (!resource)
+            return {};
+        return {resource.asTable(ResField::ResourceDetail).createView()};
+    }
+    QString getGridSettingFileName() override { return hostSettingFile("BidResourceDetail.WLF"); }
+    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override
+    {
+        return std::make_unique<KPFBidResourceDetailHandler>(*getBidService());
+    }
+    void innerDoMasterRecordChange(const WLXRecord&) override { recreateViews(); }
+};
+
+class KPFBidResSumModuleFrame : public KPFModuleFrame
+{
+protected:
+    void registerFrameFactory(IZKRFrameFactories* frames) override
+    {
+        frames->add<KPFBidResSumGridFrame>(fnMaster);
+        frames->add<KPFBidResourceDetailGridFrame>(fnSlave);
+    }
+};
+
+class KPFBidAdjustResSumGridFrame : public KPFGridFrame
+{
+protected:
+    std::vector<WLXView> createViews() override { return {getBidService()->model().table(ptnResource).createView()}; }
+    QString getGridSettingFileName() override { return hostSettingFile("BidAdjustResSum.WLF"); }
+    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override
+    {
+        return std::make_unique<KPFBidAdjustResSumHandler>(*getBidService());
+    }
+    void doActivate() override { recreateViews(); }
+    void createActions(IZKRActionContainer* actions) override
+    {
+        KPFGridFrame::createActions(actions);
+        actions->add(actBidAdjustByFactor, "系数调整", ":/HostIcons/Price.png")->setWork(this, [this] {
+            KPFAdjustByFactorForm form(this, "调整选中的人材机，各单位工程中的同一人材机随之调整。");
+            if (!KPFCustomTitleDialog::run(form, this))
+                return;
+            const WLXRecordList selected = selectedRecords();
+            summaryOf(*getBidService())
+                .adjustByFactor(selected.isEmpty() ? WLXRecordList{currentRecord()} : selected, form.factor());
+        });
+    }
+    IZKRToolBar* createToolBar() override
+    {
+        IZKRToolBar* toolBar = newToolBar();
+        toolBar->addGroup(kPriceGroup, "价格");
+        toolBar->addAction(kPriceGroup, actBidAdjustByFactor);
+        return toolBar;
+    }
+};
+
+class KPFBidResSumGroupFrame : public KPFGroupFrame
+{
+protected:
+    void registerFrameFactory(IZKRFrameFactories* pages) override
+    {
+        pages->add<KPFBidResSumModuleFrame>(fnBidResSumModuleFrame, "人材机汇总");
+        pages->add<KPFBidAdjustResSumGridFrame>(fnBidAdjustResSumGridFrame, "调整市场价");
+    }
+};
+
+class KPFBidResourceFrame : public ZKRFrame
+{
+protected:
+    void createFrameLayout(QBoxLayout* layout) override
+    {
+        auto* group = new KPFBidResSumGroupFrame;
+        group->init(this, uiService(), getFrameURL(), fnBidResSumGroupFrame);
+        layout->addWidget(group);
+    }
+};
+
+} // namespace
+
+KPFBidResourceWindow::KPFBidResourceWindow(IKPFBidService& bid, IZKRUIPluginFacade* region) : IKPFBidSumUIService(bid)
+{
+    bid.service<IKPFBidResourceService>().refresh();
+    open(region, std::make_unique<KPFBidResourceFrame>(), fnBidResSum);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Host/UI/ZKRUIService.h"
+
+/// The resource summary of a whole bid: every resource of its unit projects, each with the unit projects that use
+/// it, and the adjustment of their market prices. An edit reaches every unit project that uses the resource.
+class KPFBidResourceWindow : public IKPFBidSumUIService
+{
+public:
+    /// Gathers the unit projects' resources; throws when a frame cannot be built.
+    KPFBidResourceWindow(IKPFBidService& bid, IZKRUIPluginFacade* region);
+};

@@ -1,0 +1,102 @@
+#include "Host/Features/Job/KPFJobProjectService.h"
+#include "Tests/Support/TestProject.h"
+
+namespace {
+
+IKPFOtherFunctionServicePlugin& hooksOf(IKPFBidService& bid)
+{
+    return bid.plugin<IKPFOtherFunctionServicePlugin>();
+}
+
+/// Whether the tax-reform switch would go ahead over unit projects of these regional attributes.
+bool switchRuns(TestProject& p, std::initializer_list<const char*> attributes)
+{
+    const WLXTable nodes = p.bid->model().table(ptnBidNode);
+    for (const char* attribute : attributes)
+        nodes.appendNew({{pfnNodeType, 2}, {pfnJobTplTypeID, attribute}});
+    // A building is no unit project, whatever it holds.
+    nodes.appendNew({{pfnNodeType, 1}, {pfnJobTplTypeID, "9"}});
+    bool stop = false;
+    hooksOf(*p.bid).call(&IKPFDoBeforeExcutePlugin::doBeforeExcute, stop);
+    return !stop;
+}
+
+} // namespace
+
+TEST(BidOtherFunctions, TaxReformSwitchNeedsOneRegionalAttributeIn2006Series)
+{
+    {
+        TestProject p{KPFProjectOptions(NormDB::Building2006)};
+        p.bid->model().table(ptnBidNode).locateAll(pfnNodeType, 2).first().setValue(pfnJobTplTypeID, "2");
+        EXPECT_FALSE(switchRuns(p, {"2", "1"}));
+        EXPECT_EQ(p.prompt.takeMessages(),
+                  QStringList{"项目中有单位工程的地区属性不一致，不支持税改切换，请修改后重试。"});
+    }
+    for (const auto& attributes : {std::initializer_list<const char*>{"2", "2"}, {"1", "1"}}) {
+        TestProject p{KPFProjectOptions(NormDB::Building2006)};
+        p.bid->model()
+            .table(ptnBidNode)
+            .locateAll(pfnNodeType, 2)
+            .first()
+            .setValue(pfnJobTplTypeID, *attributes.begin());
+        EXPECT_TRUE(switchRuns(p, attributes));
+    }
+    TestProject p{KPFProjectOptions(NormDB::Building2009)};
+    EXPECT_TRUE(switchRuns(p, {"2", "1"})) << "the check belongs to the 2006 series";
+}
+
+TEST(BidOtherFunctions, TaxReformFilterBySeriesAndTemplate)
+{
+    struct Case
+    {
+        KPFProjectOptions options;
+        QString filter;
+    };
+    const Case cases[] = {
+        {KPFProjectOptions(NormDB::Building2006), "(TaxMethod = 1) and (JobTplType in [1, 3])"},
+        {KPFProjectOptions(NormDB::Building2006).fromTemplate("合肥市"), "(TaxMethod = 1) and (JobTplType in [1, 2])"},
+        {KPFProjectOptions(NormDB::Building2000), "(TaxMethod = 1) and (JobTplType in [1, 3])"},
+        {KPFProjectOptions(NormDB::Building2000).with(TaxMethod::BusinessTax), "host"},
+        {KPFProjectOptions(NormDB::Building2009), "host"},
+    };
+    for (const Case& each : cases) {
+        TestProject p{each.options};
+        QString filter = "host";
+        hooksOf(*p.bid).call(&IKPFBidCustomTaxAdjustFilterPlugin::doBidCustomTaxAdjustFilter, filter, 1);
+        EXPECT_EQ(filter, each.filter) << each.options.normDBID;
+    }
+}
+
+TEST(BidOtherFunctions, LabourMaterialMachinePricesStayInTheUnitProjectsFrom2018)
+{
+    for (const auto& [normDB, synchronised] : {std::pair{NormDB::Building2018, false}, {NormDB::Building2009, true}}) {
+        TestProject p{KPFProjectOptions(normDB)};
+        bool sync = true;
+        hooksOf(*p.bid).call(&IKPFQueryLMMMarketPriceSyncToProjPlugin::doQueryLMMMarketPriceSyncToProj, sync);
+        EXPECT_EQ(sync, synchronised) << normDB;
+    }
+}
+
+TEST(BidProjectInfo, DurationIsAWholeNumberOrEmpty)
+{
+    TestProject p{"2018"};
+    auto& hooks = p.bid->plugin<IKPFBidAbandonServicePlugin>();
+    for (const auto& [text, accepted] :
+         {std::pair{"", true}, {"365", true}, {"-5", false}, {"12.5", false}, {"90天", false}, {"abc", false}}) {
+        bool ok = !accepted;
+        hooks.call(&IKPFCheckDurationPlugin::doCheckDuration, QString(text), ok);
+        EXPECT_EQ(ok, accepted) << text;
+    }
+}
+
+TEST(BidProjectInfo, PrefaceOffersOnlyVisibleMacros)
+{
+    TestProject p{"2018"};
+    auto& hooks = p.bid->plugin<IKPFProjectInfoServicePlugin>();
+    for (const auto& [host, result] : {std::pair{"(Kind = 1) ", "(Kind = 1) and (Visible = true)"},
+                                       {"(Kind = 1)", "(Kind = 1)and (Visible = true)"}}) {
+        QString filter = host;
+        hooks.call(&IKPFBidEditPrefaceMacrosFilterPlugin::doBidEditPrefaceMacrosFilter, filter);
+        EXPECT_EQ(filter, result);
+    }
+}

@@ -1,0 +1,192 @@
+#include "Host/Features/Resources/KPFBidResourceService.h"
+#include "Host/Screens/Bid/KPFBidResourceWindow.h"
+#include "Tests/Support/TestProject.h"
+
+#include <QLineEdit>
+
+namespace {
+
+constexpr char kCement[] = "0401A13B52BT";
+
+/// The bid's resource summary, shown.
+struct BidResources
+{
+    explicit BidResources(TestProject& p) : bid(*p.bid), window(bid, p.application.uiFacade())
+    {
+        window.rootFrame()->resize(1200, 700);
+        window.rootFrame()->show();
+        settle();
+    }
+
+    KPFGridDriver summary() { return KPFGridDriver::at(window, KPFBidFrameURLUtils::bidResSumGridFrameURL()); }
+    KPFGridDriver details() { return KPFGridDriver::at(window, KPFBidFrameURLUtils::bidResSumSlaveGridFrameURL()); }
+    KPFGridDriver adjust() { return KPFGridDriver::at(window, KPFBidFrameURLUtils::bqAdjustBidResSumURL()); }
+    WLXRecord row(const QString& code) const { return bid.model().table(ptnResource).locate(pfnCode, code); }
+
+    IKPFBidService& bid;
+    KPFBidResourceWindow window;
+};
+
+double priceIn(const IKPFJobService& job, const QString& code)
+{
+    return job.model().table(ptnResource).locate(pfnCode, code).asFloat(pfnMarketPreTaxRate);
+}
+
+} // namespace
+
+TEST(BidResourceScreen, PriceTypedInTheSummaryReachesTheUnitProjectsThatUseIt)
+{
+    TestProject p{"2018"};
+    p.bid->keepHistory();
+    IKPFJobService& building = *p.bid->jobs().at(0);
+    IKPFJobService& decoration = *p.bid->jobs().at(1);
+    const double buildingTotal = building.total(), decorationTotal = decoration.total();
+    BidResources screen(p);
+
+    KPFGridDriver summary = screen.summary();
+    const int cement = summary.row(screen.row(kCement));
+    summary.select(cement);
+    EXPECT_EQ(screen.details().rowCount(), 1);
+    EXPECT_EQ(screen.details().text(0, "单位工程"), p.bid->nodePath(building.bidNode().id(), '/'));
+    EXPECT_TRUE(screen.details().text(0, "单位工程").endsWith("/建筑工程"));
+
+    summary.type(cement, cidMarketPreTaxRate, "0.6");
+    EXPECT_DOUBLE_EQ(priceIn(building, kCement), 0.6);
+    EXPECT_GT(building.total(), buildingTotal);
+    EXPECT_DOUBLE_EQ(decoration.total(), decorationTotal);
+    EXPECT_DOUBLE_EQ(p.bid->total(), building.total() + decoration.total());
+
+    p.bid->history().undo();
+    EXPECT_DOUBLE_EQ(building.total(), buildingTotal);
+    EXPECT_NE(priceIn(building, kCement), 0.6);
+}
+
+TEST(BidResourceScreen, AFactorAdjustsAGroupOfResourcesInEveryUnitProject)
+{
+    TestProject p{"2018"};
+    BidResources screen(p);
+    KPFGridDriver adjust = screen.adjust();
+    const WLXRecord first = adjust.record(0), second = adjust.record(1);
+    const double before = first.asFloat(pfnMarketRate), beforeSecond = second.asFloat(pfnMarketRate);
+    adjust.selectRange(0, 1, "系数");
+    p.prompt.willRun([](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>()->setText("1.1");
+        ::press(dialog, "确定");
+    });
+    press(*screen.window.rootFrame(), "系数调整");
+
+    EXPECT_NEAR(first.asFloat(pfnMarketRate), before * 1.1, 1e-9);
+    EXPECT_NEAR(second.asFloat(pfnMarketRate), beforeSecond * 1.1, 1e-9);
+    for (const KPFBidResourceSource& source : p.bid->service<IKPFBidResourceService>().sources(first))
+        EXPECT_NEAR(source.resource.asFloat(pfnMarketRate), before * 1.1, 1e-9);
+}
+
+TEST(BidResourceScreen, ProvisionalAndOwnerSuppliedMaterialsExcludeEachOtherWithEachGridsOwnWords)
+{
+    struct Case
+    {
+        const char* grid;
+        const char* column;
+        const char* entry;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {"summary", "供货方式", "甲供材料", "该材料已经关联暂估材料，请先取消关联, 然后再设置发包人材料."},
+        {"adjust", "供货方式", "甲供材料", "该材料已被关联暂估材料，请先取消关联，再设置发包人材料."},
+    };
+    for (const Case& each : cases) {
+        TestProject p{"2018"};
+        BidResources screen(p);
+        const WLXRecord cement = p.bid->model().table(ptnResource).locateEx("CostTypeID = 2");
+        ASSERT_TRUE(cement);
+        cement.setAsBoolean(pfnIsProvisional, true);
+        KPFGridDriver grid = QString(each.grid) == "summary" ? screen.summary() : screen.adjust();
+        grid.choose(grid.row(cement), each.column, each.entry);
+        EXPECT_EQ(p.prompt.takeMessages(), QStringList{each.tip}) << each.grid;
+        EXPECT_EQ(cement.asInteger(pfnSupplyTypeID), 1) << each.grid;
+    }
+
+    // The other way round: an owner-supplied material cannot become provisional.
+    TestProject p{"2018"};
+    BidResources screen(p);
+    const WLXRecord cement = p.bid->model().table(ptnResource).locateEx("CostTypeID = 2");
+    cement.setAsInteger(pfnSupplyTypeID, 2);
+    KPFGridDriver adjust = screen.adjust();
+    adjust.toggle(adjust.row(cement), "是否暂估");
+    EXPECT_EQ(p.prompt.takeMessages(), QStringList{"该材料已被关联发包人供应材料，请先取消关联，再设置暂估材料."});
+    EXPECT_FALSE(cement.asBoolean(pfnIsProvisional));
+}
+
+TEST(BidResourceScreen, ClearingAProvisionalFlagWithoutUnitProjectRowsGoesOn)
+{
+    TestProject p{KPFProjectOptions(NormDB::Building2006)};
+    ASSERT_TRUE(KPFDorvaUtils::is06SeriesBQEstiAVTTaxMethod(p.bid.get()));
+    BidResources screen(p);
+    // A resource that no unit project uses yet has no rows below it.
+    const WLXRecord loose =
+        p.bid->model()
+            .table(ptnResource)
+            .appendNew(
+                {{pfnCode, "X01"}, {pfnDescription, "零星材料"}, {pfnIsProvisional, true}, {pfn_BudgetRate, 10}});
+    const WLXRecord used =
+        p.bid->model()
+            .table(ptnResource)
+            .appendNew({{pfnCode, "X02"}, {pfnDescription, "砂"}, {pfnIsProvisional, true}, {pfn_BudgetRate, 12}});
+    used.asTable(ResField::ResourceDetail).appendNew({{pfnBidNodeID, 1}, {pfn_BudgetRate, 11.3}, {"_TaxRatio", 0}});
+    KPFGridDriver summary = screen.summary();
+
+    summary.toggle(summary.row(loose), "是否暂估");
+    EXPECT_FALSE(loose.asBoolean(pfnIsProvisional));
+    summary.toggle(summary.row(used), "是否暂估");
+    EXPECT_FALSE(used.asBoolean(pfnIsProvisional));
+    EXPECT_DOUBLE_EQ(used.asTable(ResField::ResourceDetail).first().asFloat("_BudgetTaxRate"), 11.3)
+        << "clearing copies the budget price unchanged";
+    EXPECT_EQ(p.prompt.takeSurprises(), QStringList());
+}
+
+TEST(BidResourceScreen, AdjustableMaterialsOfTheOwnersCopyShowWhereTheyComeFrom)
+{
+    for (const ProductRole role : {ProductRole::Bidder, ProductRole::Owner}) {
+        TestProject p{KPFProjectOptions(NormDB::Building2018).underStandard(c_s18NewInterface2021).with(role)};
+        p.add.bqItem("010401001001", 10);
+        p.add.customNormItem("补1", "QDL");
+        p.add.resource("C01", CostType::Material, 300);
+        p.add.detail("C01", 2);
+        auto& summary = p.bid->service<IKPFBidResourceService>();
+        summary.refresh();
+        const WLXRecord cement = p.bid->model().table(ptnResource).locate(pfnCode, "C01");
+        p.bid->model().table("AdjustableEvaluationMaterial").appendNew({{pfnResID, cement.id()}});
+
+        BidResources screen(p);
+        auto* group = screen.window.getFrameByURL<KPFGroupFrame>(KPFBidFrameURLUtils::bidResSumGroupFramURL());
+        ASSERT_TRUE(group);
+        EXPECT_EQ(group->pageCaptions().contains("可调差评审材料"), role == ProductRole::Owner);
+        if (role != ProductRole::Owner)
+            continue;
+        const QString page = KPFURLUtils::connectURL(
+            {KPFBidFrameURLUtils::bidResSumGroupFramURL(), "DorvaBidAdjustableEvaluationMaterialFrame"});
+        KPFGridDriver list = KPFGridDriver::at(screen.window, KPFURLUtils::connectURL({page, fnMaster}));
+        ASSERT_EQ(list.rowCount(), 1);
+        list.select(0);
+        KPFGridDriver sources = KPFGridDriver::at(
+            screen.window, KPFURLUtils::connectURL({page, fnSlaveGroup, "来源分析",
+                                                    "KPFDorvaBidAdjustableEvaluationMaterialDetailGridFrame"}));
+        ASSERT_EQ(sources.rowCount(), 1);
+        EXPECT_EQ(sources.text(0, "单位工程"), p.bid->nodePath(p.job.bidNode().id(), '/'));
+    }
+}
+
+TEST(BidResourceScreen, FillingFromAnEmptyCellIsRefusedAndChangesNothing)
+{
+    TestProject p{"2018"};
+    BidResources screen(p);
+    KPFGridDriver summary = screen.summary();
+    const int col = summary.index(0, "价格来源说明").column();
+    summary.record(0).setIsNull(pfnPriceSource);
+    summary.record(1).setValue(pfnPriceSource, "信息价");
+    const quint64 revision = p.bid->model().revision();
+    EXPECT_FALSE(summary.view().dataSource()->fillDown({0, col, 1, col}));
+    EXPECT_EQ(p.prompt.takeMessages(), QStringList{"没有可填充的内容，请先选择有内容的单元格。"});
+    EXPECT_EQ(summary.record(1).asString(pfnPriceSource), "信息价");
+    EXPECT_EQ(p.bid->model().revision(), revision);
+}
