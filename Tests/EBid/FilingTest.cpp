@@ -1,3 +1,4 @@
+#include "Host/Base/KPFUserActionLog.h"
 #include "Host/Features/EBid/KPFEBiddingService.h"
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Features/Wizard/KPFNewWizard.h"
@@ -383,6 +384,16 @@ TEST(FilingImport, RefusesABadFileAndMakesNoBid)
         EXPECT_EQ(int(p.bid->jobs().size()), units);
         EXPECT_FALSE(KPFDorvaUtils::isBAEbidding(p.bid.get()));
     }
+
+    // A control-price file ("…xj") is logged as browsed when the wizard hands it to the region.
+    QTemporaryDir folder;
+    const QString controlPrice = folder.filePath("控制价.DVxj");
+    writeFile(controlPrice, good);
+    KPFUserActionLogUtils::clear();
+    createBidFromFile(p.application, "BAFile", controlPrice);
+    p.prompt.takeMessages();
+    ASSERT_EQ(KPFUserActionLogUtils::entries().size(), 1u);
+    EXPECT_EQ(KPFUserActionLogUtils::entries().front().key, "Dorva浏览电子招标书--控制价文件-导入成功");
 }
 
 TEST(FilingImport, BasesOfMeasuresTakeTheCostCodesOfTheirWords)

@@ -86,11 +86,12 @@ std::unique_ptr<IKPFBidService> createBidFromFile(IKPFContextService& context, c
     IKPFNewBidWizardInfo info;
     info.kindB = 2;
     info.importFileName = path;
+    info.hash.insert(option, path);
     const IKPFNewBidWizardService wizard(context, info);
-    bool created = false;
-    bool handled = false;
-    wizard.call(&IKPFCreateBidByFilePlugin::createBidByFile, option, path, bid.get(), created, handled);
-    if (!handled)
+    if (wizard.hooks<IKPFCustomRegionCreateBidPlugin>().empty())
         throw KPFException(QString("无法由文件“%1”新建项目：本地区不读这种文件。").arg(path));
+    bool created = false;
+    wizard.call(&IKPFCustomRegionCreateBidPlugin::customRegionCreateBid, info, bid.get(), &IKPFPrompt::current(),
+                created);
     return created ? std::move(bid) : nullptr;
 }

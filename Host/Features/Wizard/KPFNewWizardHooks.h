@@ -184,19 +184,19 @@ public:
 };
 
 KPF_HOOK(IKPFQueryNeedImportEstiDataPlugin, queryNeedImportEstiData(bool& need));
-/// Fills a new, empty bid from a file of a kind that the region reads itself, named by the wizard's option ("BAFile"
-/// for a filing file). A region that refuses the file says why and leaves created false.
-KPF_HOOK(IKPFCreateBidByFilePlugin, createBidByFile(const QString& option, const QString& path, IKPFBidService* bid,
-                                                    bool& created, bool& handled));
+/// Fills a new, empty bid the region's own way, from the file that the wizard's information names under the kind's key
+/// ("BAFile" for a filing file). A region that refuses the file says why and leaves created false.
+KPF_HOOK(IKPFCustomRegionCreateBidPlugin, customRegionCreateBid(const IKPFNewBidWizardInfo& info, IKPFBidService* bid,
+                                                                IKPFProgressForm* progress, bool& created));
 
 class IKPFNewBidWizardServicePlugin
-    : public KPFHookLists<IKPFQueryBDSFileFilterEvent, IKPFTaxWayByBidDocumentPlugin,
-                          IKPFBidWizardTaxAdjustIndexNamePlugin, IKPFQueryBidNeedTplTypeEvent,
-                          IKPFQueryBidNeedTplTypeByBQNameEvent, IKPFGetTplTypesEvent, IKPFQueryTaxAdjustSupportPlugin,
-                          IKPFIsNeedFillComboBoxPlugin, IKPFQueryCostWayVisiblePlugin, IKPFRefreshTaxMethodPlugin,
-                          IKPFNewBidTaxAdjustIDFilterPlugin, IKPFAfterFillOptionByWizardInfoPlugin,
-                          IKPFQueryTaxMethodCanShowPlugin, IKPFQueryShowComboboxSupportPlugin,
-                          IKPFIsNeedGetNewWizardTradePlugin, IKPFQueryNewJobWizardNodePlugin, IKPFCreateBidByFilePlugin>
+    : public KPFHookLists<
+          IKPFQueryBDSFileFilterEvent, IKPFTaxWayByBidDocumentPlugin, IKPFBidWizardTaxAdjustIndexNamePlugin,
+          IKPFQueryBidNeedTplTypeEvent, IKPFQueryBidNeedTplTypeByBQNameEvent, IKPFGetTplTypesEvent,
+          IKPFQueryTaxAdjustSupportPlugin, IKPFIsNeedFillComboBoxPlugin, IKPFQueryCostWayVisiblePlugin,
+          IKPFRefreshTaxMethodPlugin, IKPFNewBidTaxAdjustIDFilterPlugin, IKPFAfterFillOptionByWizardInfoPlugin,
+          IKPFQueryTaxMethodCanShowPlugin, IKPFQueryShowComboboxSupportPlugin, IKPFIsNeedGetNewWizardTradePlugin,
+          IKPFQueryNewJobWizardNodePlugin, IKPFCustomRegionCreateBidPlugin>
 {};
 
 /// The import of a bid document into a new bid.

@@ -2,6 +2,7 @@
 
 #include "Source/Import/Filing/KPFDorvaNewBidByBAXml.h"
 
+#include "Host/Base/KPFUserActionLog.h"
 #include "Source/Entry/Common/KPFDorvaUtils.h"
 #include "Source/ProjectHooks/Wizard/KPFDorvaWizardRules.h"
 
@@ -56,18 +57,20 @@ protected:
     IKPFNewBidWizardService* m_wizard;
 };
 
-/// The wizard's way to a bid from a filing file.
-class KPFDorvaCreateBidByBAFilePlugin : public KPFDorvaBidWizardHook<IKPFCreateBidByFilePlugin>
+/// Creates the bid the region's way: from a filing file, when the wizard names one.
+class KPFDorvaCustomRegionCreateBidPlugin : public KPFDorvaBidWizardHook<IKPFCustomRegionCreateBidPlugin>
 {
 public:
     using KPFDorvaBidWizardHook::KPFDorvaBidWizardHook;
-    void createBidByFile(const QString& option, const QString& path, IKPFBidService* bid, bool& created,
-                         bool& handled) override
+    void customRegionCreateBid(const IKPFNewBidWizardInfo& info, IKPFBidService* bid, IKPFProgressForm* progress,
+                               bool& created) override
     {
-        if (option != "BAFile" || handled)
-            return;
-        handled = true;
-        created = KPFDorvaNewBidByBAXml(m_wizard, bid, &IKPFPrompt::current()).createBidFromFilingFile(path);
+        if (QFileInfo(info.getImportFileName()).suffix().endsWith("xj")) {
+            const QDateTime now = QDateTime::currentDateTime();
+            KPFUserActionLogUtils::dologAction(now, now, "Dorva浏览电子招标书--控制价文件-导入成功");
+        }
+        const QString file = info.getNewWizardInfoHash().value("BAFile").toString();
+        created = !file.isEmpty() && KPFDorvaNewBidByBAXml(m_wizard, bid, progress).createBidFromFilingFile(file);
     }
 };
 
@@ -307,7 +310,7 @@ void KPFDorvaNewBidWizardPlugin::doRegister()
     m_hooks.add<KPFDorvaBidNeedFillComBoxPlugin>(lists, wizard);
     m_hooks.add<KPFDorvaBidQueryCostWayVisiblePlugin>(lists, wizard);
     m_hooks.add<KPFDorvaBidRefreshTaxMethodPlugin>(lists);
-    m_hooks.add<KPFDorvaCreateBidByBAFilePlugin>(lists, wizard);
+    m_hooks.add<KPFDorvaCustomRegionCreateBidPlugin>(lists, wizard);
     m_hooks.add<KPFDorvaNewBidTaxAdjustIDFilterPlugin>(lists);
     addPluginIfAbsent<IKPFAfterFillOptionByWizardInfoPlugin>(lists.hooks<IKPFAfterFillOptionByWizardInfoPlugin>(),
                                                              this);
