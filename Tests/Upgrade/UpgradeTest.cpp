@@ -89,7 +89,7 @@ TEST(Upgrade, FilesOfBothGenerationsOpenWithTheTotalsOfToday)
         EXPECT_NEAR(bid->total(), old.p.bid->total(), 1e-6) << sample;
         ASSERT_EQ(bid->jobs().size(), old.p.bid->jobs().size());
         // A flag that the old file lacked marks it as older than the version that brought it.
-        EXPECT_EQ(bid->jobs()[0]->option().asBoolean("IsBeforeVersion24"), layout == KPFOldLayout::After50);
+        EXPECT_TRUE(bid->jobs()[0]->option().asBoolean("IsBeforeVersion24"));
     }
 }
 

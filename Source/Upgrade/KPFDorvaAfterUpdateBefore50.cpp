@@ -1,0 +1,431 @@
+#include "Source/Upgrade/KPFDorvaAfterUpdateBefore50.h"
+
+#include "Host/Base/KPFFiles.h"
+#include "Host/Base/KPFNumbers.h"
+#include "Host/Base/KPFText.h"
+#include "Host/Engine/KPFShareWLXUtils.h"
+#include "Host/Engine/WLXFilter.h"
+#include "Host/Features/Fees/KPFFeeNames.h"
+#include "Host/Project/KPFProject.h"
+#include "Source/Entry/Common/KPFDorvaUtils.h"
+
+namespace {
+
+constexpr char kCostIndex[] = "CostIndex";
+constexpr char k2009Standard[] = "Dorva13清单计价规范";
+/// The BQ estimate style of the old 2006 generation.
+constexpr int kOld2006EstiStyle = 1;
+/// The 2006 BQ library whose job templates had a type of their own.
+constexpr int k2006BQDB = 607;
+
+/// The trade that each old project category belongs to.
+const std::pair<std::initializer_list<int>, int> kTradesByCategory[] = {
+    {{1003, 2000, 3002, 4007, 5001, 5003}, 100000000},
+    {{1004, 2004, 3003, 4148}, 200000000},
+    {{1006, 3004}, 300000000},
+    {{1009, 4005}, 400000000},
+    {{1010, 4008}, 500000000},
+    {{1011, 4146}, 600000000},
+    {{4021}, 700000000},
+    {{4022}, 800000000},
+};
+
+WLXPropTable optionOf(const WLXModel& model)
+{
+    return model.findTable(ptnOption);
+}
+
+/// Marks a file as older than the version that brought the flag.
+void setFlagWhenOldLacks(const WLXModel& oldModel, const WLXModel& newModel, const QString& field)
+{
+    const WLXPropTable oldOption = optionOf(oldModel);
+    const WLXPropTable newOption = optionOf(newModel);
+    if (oldOption && !oldOption.hasField(field) && newOption.hasField(field))
+        newOption.setAsBoolean(field, true);
+}
+
+/// "SQDLF_3" is the third independent fee before tax.
+int indexOfFeeCode(const QString& code)
+{
+    const QStringList parts = code.split('_');
+    return parts.size() < 2 ? 0 : parts[1].toInt();
+}
+
+void dealDLFIndex(const WLXModel& oldModel, const WLXModel& newModel)
+{
+    int beforeTax = 0;
+    int afterTax = 0;
+    if (const WLXTable items = oldModel.findTable(ptnFBFXNormItem); items && items.hasField(pfnCode)) {
+        for (const WLXRecord& item : items.createRecordList("(Code like 'SQDLF%') or (Code like 'SHDLF%')")) {
+            const QString code = item.asString(pfnCode);
+            int& maximum = code.startsWith("SQDLF") ? beforeTax : afterTax;
+            maximum = std::max(maximum, indexOfFeeCode(code));
+        }
+    }
+    const WLXPropTable option = optionOf(newModel);
+    if (option.hasField("SQDLF_Index"))
+        option.setAsInteger("SQDLF_Index", beforeTax + 1);
+    if (option.hasField("SHDLF_Index"))
+        option.setAsInteger("SHDLF_Index", afterTax + 1);
+}
+
+void dealOriginalTradeSummaryID(const WLXModel& oldModel, const WLXModel& newModel)
+{
+    const WLXPropTable option = optionOf(newModel);
+    const WLXPropTable oldOption = optionOf(oldModel);
+    if (!option.hasField("OriginalTradeSummaryID"))
+        return;
+    if (option.hasField(pfnTradeSummaryID) && !option.isNull(pfnTradeSummaryID))
+        option.setValue("OriginalTradeSummaryID", option.value(pfnTradeSummaryID));
+    else if (oldOption.hasField(pfnTradeSummaryID) && !oldOption.isNull(pfnTradeSummaryID))
+        option.setValue("OriginalTradeSummaryID", oldOption.value(pfnTradeSummaryID));
+}
+
+/// Provisional sums were entered without tax; the price with tax follows from the ratio, as the old version had it.
+void delaProvisionalResourceData(const WLXModel& newModel)
+{
+    const WLXTable provisional = newModel.findTable(ptnProvisionalResource);
+    if (!KPFDorvaUtils::is2006SeriesID(newModel) || !provisional)
+        return;
+    for (const WLXRecord& row : provisional.records()) {
+        row.setAsFloat(pfnRate, fRound(row.asFloat("PreTaxRate") * row.asFloat(pfnTaxRatio), 2, 1e-12));
+        row.setValue(pfnMarketPreTaxRate, row.value("PreTaxRate"));
+    }
+}
+
+void dealCostIndexRecords(const WLXModel& model)
+{
+    const WLXTable index = model.findTable(kCostIndex);
+    if (!index)
+        return;
+    for (const int gone : {10208, 10209, 1000001}) {
+        if (const WLXRecord record = index.findByID(gone))
+            index.remove(record);
+    }
+    const auto addQuantity = [&](int id, const char* code, const char* description, const char* expression) {
+        if (index.findByID(id))
+            return;
+        const WLXRecord record = index.newRecord();
+        record.setValue(index.tableSchema().primaryKey().fieldName(), id);
+        record.setAsString(pfnCode, code);
+        record.setAsString(pfnDescription, description);
+        record.setExpression(pfnValue, expression);
+        index.append(record);
+    };
+    addQuantity(9015, "CommercialConcreteQuantity", "商品砼", "SWC.Quantity[SWCID = 5].SUM");
+    addQuantity(9016, "MortarQuantity", "商品砂浆", "SWC.Quantity[SWCID = 6].SUM");
+}
+
+void dealOptionTbl(const WLXModel& model)
+{
+    const WLXPropTable option = optionOf(model);
+    if (!option.hasField(pfnTradeID) || !option.hasField("ProjCategoryID"))
+        return;
+    const int category = option.asInteger("ProjCategoryID");
+    for (const auto& [categories, trade] : kTradesByCategory) {
+        if (isOneOf(category, categories))
+            option.setAsInteger(pfnTradeID, trade);
+    }
+}
+
+/// Template names of the 2018 series, and of 2006 value-added-tax projects, are kept without their folder.
+void dealTplName(const WLXModel& model, const WLXPropTable& table, const QString& field)
+{
+    if (!table.hasField(field))
+        return;
+    QString name = table.asString(field);
+    const bool cut =
+        KPFDorvaUtils::is2006SeriesID(model) ? name.contains("增值税") : KPFDorvaUtils::is2018SeriesID(model);
+    if (cut && name.contains('\\'))
+        name = name.section('\\', 1);
+    table.setAsString(field, name);
+}
+
+void dealOptionExTbl(const WLXModel& model)
+{
+    const WLXPropTable option = optionOf(model);
+    const WLXPropTable optionEx = model.findTable(ptnOptionEx);
+    QString trade = option.hasField("FileTemplName") ? option.asString("FileTemplName") : QString();
+    if (const QStringList parts = trade.split('-'); parts.size() > 1)
+        trade = parts[1];
+    if (const QStringList parts = trade.split('('); parts.size() > 1)
+        trade = parts[0];
+    if (!trade.isEmpty() && optionEx.hasField("NormTradeName"))
+        optionEx.setAsString("NormTradeName", trade);
+    dealTplName(model, optionEx, "MeasureTplFileName");
+    dealTplName(model, optionEx, "SummaryTplFileName");
+}
+
+/// A control price that the old file held as the price itself was no entry of the owner's.
+void doDealLimitingRate(const WLXTable& oldTable, const WLXTable& newTable, const QString& valueField)
+{
+    if (!oldTable || !newTable || !newTable.hasField(pfnLimitingRate) || !newTable.hasField(valueField))
+        return;
+    const QString nullFlag = QString("_%1_DataIsNull").arg(pfnLimitingRate);
+    const bool pinnable =
+        newTable.tableSchema().findFieldSchema(pfnLimitingRate).fieldKind() == WLXFieldKind::CalculatedUnlessSet;
+    if (!pinnable || !oldTable.hasField(pfnLimitingRate) || !oldTable.hasField(nullFlag))
+        return;
+    for (const WLXRecord& record :
+         newTable.createRecordList(wlxFilter("%1=%2", WLXName{pfnLimitingRate}, WLXName{valueField}))) {
+        const WLXRecord old = oldTable.findByID(record.id());
+        if (old && (old.isNull(nullFlag) || old.asBoolean(nullFlag)))
+            record.setValue(pfnLimitingRate, WLXValue());
+    }
+}
+
+/// Prices of resources whose tax ratio is not 1 were stored before tax; the ratio turns them into today's prices.
+void dealResTbl(const WLXModel& model)
+{
+    const WLXTable resources = model.findTable(ptnResource);
+    const WLXPropTable option = optionOf(model);
+    if (!resources || !resources.hasField("CalculatedTaxRatio") || KPFDorvaUtils::is2006SeriesID(model) ||
+        KPFDorvaUtils::is2009SeriesID(model) || option.asInteger(pfnTaxMethod) == int(TaxMethod::SimpleVat))
+        return;
+    for (const WLXRecord& resource : resources.createRecordList("CalculatedTaxRatio <> 1")) {
+        const double ratio = resource.asFloat("CalculatedTaxRatio");
+        const char* budget = resource.asBoolean(pfnIsForceModifyBudgetRate) ? "__BudgetRate" : pfn_BudgetRate;
+        resource.setAsFloat(budget, resource.asFloat(budget) * ratio);
+        if (!resource.asBoolean("IsModifiedMarketRate"))
+            resource.setAsFloat(pfn_MarketRate, resource.asFloat(pfn_MarketRate) * ratio);
+    }
+}
+
+void doUpdateSupplyType(const WLXModel& newModel)
+{
+    if (const WLXTable materials = newModel.findTable(ptnPartyEvaluationMaterial);
+        materials && materials.hasField(pfnSupplyTypeID)) {
+        for (const WLXRecord& material : materials.locateAll(pfnSupplyTypeID, 3))
+            material.setAsInteger(pfnSupplyTypeID, int(SupplyType::Owner));
+    }
+}
+
+void dealDustControlTbl(const WLXModel& model)
+{
+    const WLXTable fees = model.findTable(ptnDustControl);
+    if (!fees || !fees.hasField("BaseQuantityRemark"))
+        return;
+    for (const WLXRecord& fee : fees.records()) {
+        const QString remark = fee.asString("BaseQuantityRemark");
+        if (sameText(remark, "密目网面积")) {
+            fee.setAsString(pfnUnit, "m2");
+        } else if (sameText(remark, "施工道路硬化")) {
+            fee.setAsString(pfnUnit, "元");
+            fee.setAsString("BaseQuantityRemark", "施工现场与城市道路连接的施工道路硬化");
+        } else {
+            fee.setAsString(pfnUnit, "m3");
+        }
+    }
+}
+
+void dealBQUnitHasFactor(const WLXModel& oldModel, const WLXModel& newModel)
+{
+    const WLXPropTable oldOption = optionOf(oldModel);
+    const WLXPropTable option = optionOf(newModel);
+    if (!option.hasField("BQUnitHasFactor"))
+        return;
+    option.setAsBoolean("BQUnitHasFactor",
+                        oldOption.hasField("BQUnitHasFactor") && oldOption.asBoolean("BQUnitHasFactor"));
+}
+
+void dealUpdateForCostCode(const WLXModel& oldModel, const WLXModel& newModel)
+{
+    const WLXPropTable oldOption = optionOf(oldModel);
+    const WLXPropTable option = optionOf(newModel);
+    if (!option.hasField("UpdateForCostCode"))
+        return;
+    option.setAsBoolean("UpdateForCostCode",
+                        !oldOption.hasField("UpdateForCostCode") || oldOption.asBoolean("UpdateForCostCode"));
+}
+
+/// Names that a city's templates carry.
+bool mentions(const QString& name, const QString& city)
+{
+    return name.contains(city);
+}
+
+void dealVersion5928(const WLXModel& oldModel, const WLXModel& newModel)
+{
+    KPFDorvaUtils::dealVersion(oldModel, newModel, "IsBeforeVersion5928");
+    if (!KPFDorvaUtils::isBeforeVersion(oldModel, "IsBeforeVersion5928"))
+        return;
+    const WLXPropTable oldOption = optionOf(oldModel);
+    if (!sameText(oldOption.asString(pfnNormDBSeriesID), "DV2006") ||
+        !mentions(oldOption.asString(pfnJobTplName), "黄山"))
+        return;
+    // The stored price of Huangshan's labour adjustment is pinned, so that a later change of the rule leaves it.
+    const WLXTable resources = newModel.findTable(ptnResource);
+    const WLXRecord adjustment = resources ? resources.locate(pfnCode, "AZRGFTZ_DV2006") : WLXRecord();
+    if (adjustment && resources.hasField(pfn_MarketRate) && float(adjustment.asFloat(pfnMarketRate)) == 31.0f)
+        adjustment.setAsFloat(pfn_MarketRate, 31);
+}
+
+void setNormType(const WLXTable& items)
+{
+    if (!items || !items.hasField(pfnNormItemType))
+        return;
+    for (const WLXRecord& item :
+         items.createRecordList("(IsCZYSNormItem = 1) or (Code in ['Z7-31', 'Z7-32', 'Z7-33', 'Z7-34'])"))
+        item.setValue(pfnNormItemType, NormItemType::Surcharge);
+}
+
+void deal2018Group(const WLXModel& oldModel, const WLXModel& newModel)
+{
+    for (const char* table : {ptnFBFXNormItem, ptnCSXMNormItem})
+        setNormType(newModel.findTable(table));
+
+    const WLXPropTable oldOverHigh = oldModel.findTable(ptnOverHighOption);
+    const WLXPropTable overHigh = newModel.findTable(ptnOverHighOption);
+    if (oldOverHigh.asInteger("NormItemLocation") == 2 && overHigh.hasField("NormItemLocation"))
+        overHigh.setAsInteger("NormItemLocation", 3);
+    if (const WLXTable locations = newModel.findTable(ptnNormItemLocationDict)) {
+        if (const WLXRecord second = locations.findByID(2))
+            locations.remove(second);
+    }
+    if (const WLXTable surcharges = newModel.findTable(ptnAddiCostDict);
+        surcharges && surcharges.hasField("AttachType")) {
+        for (const WLXRecord& surcharge : surcharges.locateAll("AttachType", 2))
+            surcharge.setAsInteger("AttachType", 1);
+    }
+    if (optionOf(oldModel).asInteger("ConcreteLinkLocationTypeID") == 3 &&
+        optionOf(newModel).hasField("ConcreteLinkLocationTypeID"))
+        optionOf(newModel).setAsInteger("ConcreteLinkLocationTypeID", 4);
+    if (KPFDorvaUtils::getEstiType(newModel) == KPFEstiType::BQ) {
+        if (const WLXTable measures = newModel.findTable(ptnCSXMMeasureItem);
+            measures && measures.hasField("IsQuantifiableBill") && measures.hasField(pfnEstiStyle)) {
+            for (const WLXRecord& measure :
+                 measures.createRecordList("(IsQuantifiableBill = true) and (integer(EstiStyle) = 1)"))
+                measure.setValue(pfnEstiStyle, MeasureEstiStyle::ByNormItems);
+        }
+    }
+}
+
+void deal2006Group(const WLXModel& newModel)
+{
+    const WLXPropTable option = optionOf(newModel);
+    if (option.asInteger(pfnEstiType) != int(KPFEstiType::BQ))
+        return;
+    // Ma'anshan's templates took the measures' cost indexes from the titles' totals.
+    if (const WLXTable index = newModel.findTable(kCostIndex);
+        index && mentions(option.asString("FileTemplName"), "马鞍山")) {
+        if (const WLXRecord technical = index.findByID(1201))
+            technical.setExpression(pfnValue, "CSXM:MeasureItemTitle.TechAmount[PID = NULL].SUM");
+        if (const WLXRecord organisational = index.findByID(1202))
+            organisational.setExpression(pfnValue, "CSXM:MeasureItemTitle.OrgAmount[PID = NULL].SUM");
+    }
+    if (option.asInteger(pfnBQDBID) == k2006BQDB && option.asString(pfnNormDBSeriesID) == "DV2006" &&
+        option.hasField(pfnJobTplTypeID) &&
+        (option.isNull(pfnJobTplTypeID) || option.asString(pfnJobTplTypeID).toInt() <= 0))
+        option.setAsString(pfnJobTplTypeID, "1");
+}
+
+void dealTaxAdjust(const WLXModel& oldModel, const WLXModel& newModel)
+{
+    const WLXPropTable oldOption = optionOf(oldModel);
+    const WLXPropTable option = optionOf(newModel);
+    if (!option.hasField(pfnTaxAdjustID))
+        return;
+    if (KPFDorvaUtils::isBQEsti(oldModel) && oldOption.asInteger(pfnBQEstiStyle) == kOld2006EstiStyle &&
+        !KPFDorvaUtils::isAVTTaxMethod(oldModel)) {
+        option.setAsInteger(pfnTaxAdjustID, -1);
+        return;
+    }
+    const int adjustment = oldOption.hasField("TaxAdjust") ? oldOption.asInteger("TaxAdjust") : 1;
+    if (adjustment == 1)
+        option.setAsInteger(pfnTaxAdjustID, 8);
+    else if (adjustment == 2 || adjustment == 3)
+        option.setAsInteger(pfnTaxAdjustID, 10);
+    else if (adjustment == 4 || adjustment == 5)
+        option.setAsInteger(pfnTaxAdjustID, 11);
+}
+
+} // namespace
+
+void KPFDorvaAfterUpdate_Before50::doAfterUpdate(WLXModel oldModel, WLXModel newModel, const int& kind)
+{
+    if (kind == int(UpdateModelKind::Job))
+        updateJob(oldModel, newModel);
+    else if (kind == int(UpdateModelKind::Bid))
+        updateBidSeries(oldModel, newModel);
+
+    setFlagWhenOldLacks(oldModel, newModel, "IsUpdateBefore6006");
+    dealTaxAdjust(oldModel, newModel);
+    if (KPFDorvaUtils::is2006SeriesID(newModel)) {
+        if (const WLXPropTable option = optionOf(newModel); option.hasField("TaxRatioModel"))
+            option.setAsInteger("TaxRatioModel", 1);
+    }
+}
+
+void KPFDorvaAfterUpdate_Before50::updateBidSeries(const WLXModel& oldModel, const WLXModel& newModel)
+{
+    const WLXPropTable option = optionOf(newModel);
+    const WLXPropTable bidOption = newModel.findTable(ptnBidOption);
+    QString series = "DV2018";
+    if (option.asInteger(pfnBQEstiStyle) == kOld2006EstiStyle &&
+        KPFDorvaUtils::getEstiType(newModel) == KPFEstiType::BQ) {
+        series = "DV2006";
+    } else if (bidOption) {
+        const QString classification = bidOption.asString(pfnBidClassificationID);
+        if (sameText(classification, k2009Standard) || sameText(classification, "DV2009"))
+            series = "DV2009";
+    }
+    option.setAsString(pfnNormDBSeriesID, series);
+    KPFDorvaUtils::dealTaxMethod(oldModel, newModel);
+}
+
+void KPFDorvaAfterUpdate_Before50::updateJob(const WLXModel& oldModel, const WLXModel& newModel)
+{
+    dealDLFIndex(oldModel, newModel);
+    dealOriginalTradeSummaryID(oldModel, newModel);
+    delaProvisionalResourceData(newModel);
+    KPFDorvaUtils::dealTaxMethod(oldModel, newModel);
+    dealCostIndexRecords(newModel);
+    dealOptionTbl(newModel);
+    dealOptionExTbl(newModel);
+    setFlagWhenOldLacks(oldModel, newModel, "IsUpdateBefore6009");
+    doDealLimitingRate(oldModel.findTable(ptnFBFXBQItem), newModel.findTable(ptnFBFXBQItem), pfnRate);
+    doDealLimitingRate(oldModel.findTable(ptnFBFXBQItemTitle), newModel.findTable(ptnFBFXBQItemTitle), pfnAmount);
+    dealProjectIndexInfoTbl(newModel);
+    dealResTbl(newModel);
+    doUpdateSupplyType(newModel);
+    dealDustControlTbl(newModel);
+    KPFDorvaUtils::doUpdateGrossRateTypeDict(newModel, m_service->getContextService());
+    dealBQUnitHasFactor(oldModel, newModel);
+    dealUpdateForCostCode(oldModel, newModel);
+    if (const WLXPropTable option = optionOf(newModel);
+        !optionOf(oldModel).hasField("UseGrossRateDetailFuncForDorva") &&
+        option.hasField("UseGrossRateDetailFuncForDorva"))
+        option.setAsBoolean("UseGrossRateDetailFuncForDorva", false);
+    KPFDorvaUtils::dealVersion(oldModel, newModel, "IsBeforeVersion5908");
+    KPFDorvaUtils::dealVersion(oldModel, newModel, "BeforeVersion5922");
+    dealVersion5928(oldModel, newModel);
+    KPFDorvaUtils::dealVersion(oldModel, newModel, "IsBeforeVersion24");
+    if (KPFDorvaUtils::is2018SeriesIDOr2019BQEsti(newModel))
+        deal2018Group(oldModel, newModel);
+    else if (KPFDorvaUtils::is2006SeriesID(newModel))
+        deal2006Group(newModel);
+}
+
+QString KPFDorvaAfterUpdate_Before50::getProjIndexTplFileName(const WLXModel& model)
+{
+    const INormDBInfo* normDB = m_service->normDBList().findNormDB(optionOf(model).asInteger(pfnNormDBID));
+    const int estiType = int(KPFDorvaUtils::getEstiType(model));
+    // An estimate type that the installation has no templates for has no file.
+    if (!normDB || estiType < 0 || estiType >= int(std::size(c_EstiTemplatePaths)))
+        return {};
+    const INormDBSeries& series = normDB->series();
+    return series.fullPath(series.location + c_EstiTemplatePaths[estiType] + "工程概况模板\\" + "指标信息.WLX");
+}
+
+void KPFDorvaAfterUpdate_Before50::dealProjectIndexInfoTbl(const WLXModel& model)
+{
+    const QString path = getProjIndexTplFileName(model);
+    const WLXTable info = model.findTable("ProjectIndexInfo");
+    if (path.isEmpty() || !fileExists(path) || !info)
+        return;
+    const WLXTable source = KPFShareWLXUtils::loadWLXModel(path).findTable("ProjectIndexInfo");
+    if (!source)
+        return;
+    info.clear();
+    info.appendFrom(source.records());
+}

@@ -1,0 +1,162 @@
+#include "Host/Features/Upgrade/KPFUpdateService.h"
+#include "Source/Upgrade/KPFDorvaAfterUpdateBefore50.h"
+#include "Source/Upgrade/KPFDorvaBefore50SmallHooks.h"
+#include "Tests/Support/TestProject.h"
+
+namespace {
+
+/// A model with an option record of these fields and values.
+WLXModel modelWith(const QStringList& fields, const WLXFieldValues& values)
+{
+    const WLXModel model = WLXModel::create();
+    model.addTable(ptnOption, fields).appendNew(values);
+    return model;
+}
+
+struct Before50 : ::testing::Test
+{
+    TestProject p{Options(NormDB::Building2018)};
+    IKPFUpdateService service{p.application, UpdateKind::Before50};
+    KPFDorvaAfterUpdate_Before50 hook{&service};
+};
+
+} // namespace
+
+TEST_F(Before50, OldBidsGetTheSeriesOfTheirStyleOrClassification)
+{
+    struct Case
+    {
+        int estiStyle;
+        const char* classification;
+        bool hasBidOption;
+        const char* series;
+    };
+    for (const Case& c : {Case{1, "Dorva13清单计价规范", true, "DV2006"}, Case{3, "dv2009", true, "DV2009"},
+                          Case{3, "Dorva13清单计价规范", true, "DV2009"}, Case{3, "DV2009", false, "DV2018"},
+                          Case{3, "Dorva18清单计价规范", true, "DV2018"}}) {
+        const WLXModel model = modelWith({"NormDBSeriesID: text", "EstiType: int", "BQEstiStyle: int"},
+                                         {{pfnEstiType, 1}, {pfnBQEstiStyle, c.estiStyle}});
+        if (c.hasBidOption)
+            model.addTable(ptnBidOption, {"BidClassificationID: text"})
+                .appendNew({{pfnBidClassificationID, c.classification}});
+        hook.doAfterUpdate(WLXModel::create(), model, 2);
+        EXPECT_EQ(WLXPropTable(model.table(ptnOption)).asString(pfnNormDBSeriesID), c.series) << c.classification;
+    }
+}
+
+TEST_F(Before50, TaxAdjustmentFollowsTheOldOne)
+{
+    struct Case
+    {
+        int estiStyle;
+        int taxMethod;
+        QVariant oldAdjustment;
+        int adjustment;
+    };
+    for (const Case& c : {Case{1, 2, 3, -1}, Case{1, 1, {}, 8}, Case{3, 2, 1, 8}, Case{3, 2, 3, 10}, Case{3, 2, 5, 11},
+                          Case{3, 2, 6, -1}}) {
+        QStringList oldFields{"EstiType: int", "BQEstiStyle: int", "TaxMethod: int"};
+        WLXFieldValues oldValues{{pfnEstiType, 1}, {pfnBQEstiStyle, c.estiStyle}, {pfnTaxMethod, c.taxMethod}};
+        if (c.oldAdjustment.isValid()) {
+            oldFields << "TaxAdjust: int";
+            oldValues.emplace_back("TaxAdjust", c.oldAdjustment.toInt());
+        }
+        const WLXModel model = modelWith({"TaxAdjustID: int default -1", "IsUpdateBefore6006: bool"}, {});
+        hook.doAfterUpdate(modelWith(oldFields, oldValues), model, 3);
+        const WLXPropTable option = model.table(ptnOption);
+        EXPECT_EQ(option.asInteger(pfnTaxAdjustID), c.adjustment) << c.oldAdjustment.toInt();
+        EXPECT_TRUE(option.asBoolean("IsUpdateBefore6006"));
+    }
+}
+
+TEST_F(Before50, IndependentFeesAreNumberedOnFromTheOldCodes)
+{
+    const WLXModel old = modelWith({"Code: text"}, {});
+    const WLXTable items = old.addTable(ptnFBFXNormItem, {"Code: text"});
+    for (const char* code : {"SQDLF_3", "SQDLF_x", "SHDLF", "A1-1"})
+        items.appendNew({{pfnCode, code}});
+    const WLXModel model = modelWith({"SQDLF_Index: int", "SHDLF_Index: int"}, {});
+    hook.doAfterUpdate(old, model, 1);
+    EXPECT_EQ(WLXPropTable(model.table(ptnOption)).asInteger("SQDLF_Index"), 4);
+    EXPECT_EQ(WLXPropTable(model.table(ptnOption)).asInteger("SHDLF_Index"), 1);
+}
+
+TEST_F(Before50, CityRulesFindNamesThatBeginWithTheCity)
+{
+    // The labour adjustment of Huangshan is pinned at the price it had.
+    for (const auto& [marketRate, pinned] : {std::pair{31.0, true}, {30.0, false}}) {
+        const WLXModel old = modelWith({"NormDBSeriesID: text", "JobTplName: text"},
+                                       {{pfnNormDBSeriesID, "DV2006"}, {pfnJobTplName, "黄山市建筑工程"}});
+        const WLXModel model =
+            modelWith({"NormDBSeriesID: text", "IsBeforeVersion5928: bool"}, {{pfnNormDBSeriesID, "DV2006"}});
+        const WLXRecord adjustment =
+            model.addTable(ptnResource, {"Code: text", "_MarketRate: float", "MarketRate: float ?= 31"})
+                .appendNew({{pfnCode, "AZRGFTZ_DV2006"}});
+        if (marketRate != 31.0)
+            adjustment.setAsFloat(pfnMarketRate, marketRate);
+        hook.doAfterUpdate(old, model, 1);
+        EXPECT_EQ(!adjustment.isNull(pfn_MarketRate), pinned) << marketRate;
+    }
+    // Ma'anshan's measures take their cost indexes from the titles.
+    const WLXModel model =
+        modelWith({"NormDBSeriesID: text", "EstiType: int", "FileTemplName: text"},
+                  {{pfnNormDBSeriesID, "DV2006"}, {pfnEstiType, 1}, {"FileTemplName", "马鞍山市-建筑工程"}});
+    const WLXTable index = model.addTable("CostIndex", {"Value: expression", "Code: text", "Description: text"});
+    index.appendNew({{"CostIndexID", 1201}});
+    hook.doAfterUpdate(modelWith({}, {}), model, 1);
+    EXPECT_EQ(index.findByID(1201).expression(pfnValue), "CSXM:MeasureItemTitle.TechAmount[PID = NULL].SUM");
+    EXPECT_TRUE(index.findByID(9015));
+}
+
+TEST_F(Before50, PrecisionsOfUnitsReachThe2006Bid)
+{
+    const auto precisionModel = [](const QString& series) {
+        const WLXModel model =
+            modelWith({"NormDBSeriesID: text", "GrossRateCalcStyle: int", "EstiByMarketRate: bool"},
+                      {{pfnNormDBSeriesID, series}, {"GrossRateCalcStyle", 0}, {"EstiByMarketRate", true}});
+        model.addTable("PrecisionDict", {"Description: text"});
+        model.addTable("QuantityPrecision", {"Unit: text", "PrecisionID: ref PrecisionDict"});
+        return model;
+    };
+    const WLXModel source = precisionModel("DV2006");
+    const WLXRecord digits = source.table("PrecisionDict").appendNew({{pfnDescription, "三位小数"}});
+    const WLXTable rows = source.table("QuantityPrecision");
+    rows.appendNew({{pfnUnit, "m'"}, {"PrecisionID", digits.id()}});
+    rows.appendNew({{pfnUnit, "t"}, {"PrecisionID", 99}});
+    rows.appendNew({{pfnUnit, "m3"}, {"PrecisionID", digits.id()}});
+    WLXPropTable(source.table(ptnOption)).setAsInteger("GrossRateCalcStyle", 2);
+
+    for (const char* series : {"DV2006", "DV2018"}) {
+        const WLXModel target = precisionModel(series);
+        target.table("QuantityPrecision").appendNew({{pfnUnit, "m3"}});
+        service.setSyncTargetModel(target);
+        KPFDorvaAfterSyncJobModelToBidPlugin sync(&service);
+        sync.doAfterSyncJobModelToBid({}, {}, target, source, {});
+        const bool is2006 = QString(series) == "DV2006";
+        // A unit that the bid has already is not copied; a row whose precision is unknown adds no precision.
+        EXPECT_EQ(valuesOf(target.table("QuantityPrecision").records(), pfnUnit),
+                  is2006 ? QStringList({"m3", "m'", "t"}) : QStringList({"m3"}));
+        EXPECT_EQ(target.table("PrecisionDict").recordCount(), is2006 ? 1 : 0);
+        EXPECT_EQ(WLXPropTable(target.table(ptnOption)).asInteger("GrossRateCalcStyle"), is2006 ? 2 : 0);
+    }
+}
+
+TEST_F(Before50, ProjectAttributeFileOfTradesThatHaveOne)
+{
+    KPFDorvaOldJobUpdateCustomProjectAttrFilePlugin files(&p.application, nullptr);
+    INormDBInfo* normDB = p.application.normDBList().findNormDB(NormDB::Building2018);
+    struct Case
+    {
+        int estiType;
+        int tradeType;
+        bool hasFile;
+    };
+    for (const Case& c : {Case{1, 13, true}, Case{1, 3, false}, Case{7, 13, false}, Case{-1, 1, false}}) {
+        QString path = "stale";
+        files.doOldJobUpdateCustomProjectAttrFile(
+            modelWith({"EstiType: int", "TradeTypeID: int"}, {{pfnEstiType, c.estiType}, {"TradeTypeID", c.tradeType}}),
+            normDB, path);
+        EXPECT_EQ(path.endsWith("清单计价\\工程概况模板\\建筑工程.WLX"), c.hasFile) << c.estiType << c.tradeType;
+        EXPECT_EQ(path.isEmpty(), !c.hasFile);
+    }
+}
