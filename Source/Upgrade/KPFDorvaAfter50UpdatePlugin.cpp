@@ -1,9 +1,14 @@
 #include "Source/Upgrade/KPFDorvaAfter50UpdatePlugin.h"
 
+#include "Host/Base/KPFFiles.h"
 #include "Host/Base/KPFText.h"
+#include "Host/Engine/KPFShareWLXUtils.h"
+#include "Host/Engine/WLXFilter.h"
+#include "Host/Project/KPFPricing.h"
 #include "Host/Project/KPFProject.h"
 #include "Source/Entry/Common/KPFDorvaTemplateTransUtils.h"
 #include "Source/Entry/Common/KPFDorvaUtils.h"
+#include "Source/Upgrade/KPFDorvaUpgradeSteps.h"
 
 namespace {
 
@@ -170,13 +175,105 @@ void KPFDorvaAfterJobUpdate_After50::doAfterJobUpdate(IKPFJobDataProvider* provi
         precision.setValue("UsageAmount", 7);
 
     const WLXPropTable option = model.findTable(ptnOption);
-    if (KPFDorvaUtils::getEstiType(model) == KPFEstiType::BQ)
+    if (KPFDorvaUtils::getEstiType(model) == KPFEstiType::BQ) {
         KPFDorvaTemplateTransUtils::addCostWayStyle(model);
+        dealCostIndex(model);
+        KPFDorvaUpgradeSteps::dealProjectIndexInfoTbl(m_service->normDBList(), model);
+        dealAdvancePayment(model);
+    }
+    if (KPFDorvaUtils::is2018SeriesID(model))
+        importProjectInfoData(model);
+    dealSJResource(provider, model);
+    dealProjectCostStandard(model);
     provider->setNormDBSeriesID(option.asString(pfnNormDBSeriesID));
 
     if (isOlderThan(KPFFileUtils::getProjVersionInfo(provider->getProjectFilePath()), kNormDBSelectVersion) &&
         option.hasField(pfnNormDBSelectID) && KPFDorvaUtils::is2018SeriesID(model))
         option.setValue(pfnNormDBSelectID, 0);
+}
+
+void KPFDorvaAfterJobUpdate_After50::dealCostIndex(const WLXModel& model)
+{
+    const QString relativePath = KPFDorvaUtils::is2006SeriesID(model)
+                                     ? "NewWizard/清单计价/数据交换/造价指标_06序列.WLX"
+                                     : "NewWizard/清单计价/数据交换/造价指标.WLX";
+    KPFDorvaUpgradeSteps::refreshCostIndex(
+        model, KPFDorvaUpgradeSteps::costIndexTemplatePath(*m_service->getContextService(), relativePath), [](int id) {
+            return isOneOf(id, {1200, 1204, 1299, 3000001});
+        });
+}
+
+void KPFDorvaAfterJobUpdate_After50::dealAdvancePayment(const WLXModel& model)
+{
+    if (!KPFDorvaUtils::is2018SeriesID(model))
+        return;
+    if (const INormDBInfo* normDB =
+            m_service->normDBList().findNormDB(WLXPropTable(model.findTable(ptnOption)).asInteger(pfnNormDBID)))
+        KPFDorvaUtils::dealAdvancePayment(normDB->series().location, model, normDB);
+}
+
+/// Files of one version stored ready-mixed mortars of the dictionary as site mixes; they become ready-mixed again,
+/// at the prices they showed.
+void KPFDorvaAfterJobUpdate_After50::dealSJResource(IKPFJobDataProvider* provider, const WLXModel& model)
+{
+    if (KPFFileUtils::getProjVersionInfo(provider->getProjectFilePath()) != kNormDBSelectVersion)
+        return;
+    const QString path =
+        KPFInstallPathUtils::getRegionWLXPath(*m_service->getContextService()) + "Conv/MortarCorvert.WLX";
+    const WLXTable resources = model.findTable(ptnResource);
+    if (!resources || !fileExists(path))
+        return;
+    const WLXTable dictionary = KPFShareWLXUtils::loadWLXModel(path).findTable("MortarDict_Update");
+    if (!dictionary)
+        return;
+    for (const WLXRecord& resource : resources.locateAll(pfnMixResTypeID, int(MixResType::SiteMortar))) {
+        const QString root = KPFResourceUtils::getRootCode(resource.asString(pfnCode));
+        if (!(root.startsWith("GH") || root.startsWith("SB")) || !dictionary.locate(pfnCode, root))
+            continue;
+        const double marketRate = resource.asFloat(pfnMarketRate);
+        const double budgetRate = resource.asFloat(pfnBudgetRate);
+        resource.setValue(pfnMixResTypeID, MixResType::ReadyMortar);
+        resource.setAsBoolean(pfnHasDetail, false);
+        resource.setAsFloat(pfn_MarketRate, marketRate);
+        resource.setAsFloat(pfn_BudgetRate, budgetRate);
+    }
+}
+
+void KPFDorvaAfterJobUpdate_After50::importProjectInfoData(const WLXModel& model)
+{
+    const WLXTable info = model.findTable(ptnProjectInfo);
+    if (!info || info.locateEx(wlxFilter("(ProjectInfoTitleID = 2) and (Description = '%1')", "复核时间")))
+        return;
+    info.appendNew({{"ProjectInfoTitleID", 2},
+                    {pfnCode, "ReviewDate"},
+                    {pfnDescription, "复核时间"},
+                    {"IsProtected", true},
+                    {"IsBelongToBid", false},
+                    {"Type", 5},
+                    {"Required", false}});
+}
+
+void KPFDorvaAfterJobUpdate_After50::dealProjectCostStandard(const WLXModel& model)
+{
+    const WLXPropTable option = model.findTable(ptnOption);
+    const WLXModel costRatioTemplate = m_service->getCostRatioTemplateModel();
+    const WLXTable conditions = model.findTable(ptnCostConditions);
+    if (!sameText(option.asString(pfnNormDBSeriesID), "DV2018") || !costRatioTemplate || !conditions)
+        return;
+    const WLXRecord standard = conditions.locate(pfnTableName, "ProjectCostStandard");
+    if (!standard)
+        return;
+    const int normDB = option.asInteger(pfnNormDBID);
+    if (isOneOf(normDB, {2922, 3126, 3127})) {
+        const WLXTable standards = costRatioTemplate.findTable("ProjectCostStandard");
+        if (const WLXRecord own = standards ? standards.locate(pfnNormDBID, intToStr(normDB)) : WLXRecord())
+            standard.setAsInteger(pfnContent, own.id());
+    } else if (normDB == 2921) {
+        // The rail works' two standards moved to their own numbers.
+        const int content = standard.asInteger(pfnContent);
+        if (content == 1 || content == 3)
+            standard.setAsInteger(pfnContent, content == 1 ? 22 : 24);
+    }
 }
 
 void KPFDorvaAfterBidUpdate_After50::doAfterBidUpdate(IKPFBidDataProvider* provider, WLXModel newModel,

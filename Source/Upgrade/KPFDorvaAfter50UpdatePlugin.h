@@ -45,6 +45,13 @@ class KPF_DORVA_EXPORT KPFDorvaAfterJobUpdate_After50 : public KPFDorvaUpdateHoo
 public:
     using KPFDorvaUpdateHook::KPFDorvaUpdateHook;
     void doAfterJobUpdate(IKPFJobDataProvider* provider, WLXModel model) override;
+
+private:
+    void dealCostIndex(const WLXModel& model);
+    void dealAdvancePayment(const WLXModel& model);
+    void dealSJResource(IKPFJobDataProvider* provider, const WLXModel& model);
+    void importProjectInfoData(const WLXModel& model);
+    void dealProjectCostStandard(const WLXModel& model);
 };
 
 class KPF_DORVA_EXPORT KPFDorvaGetIngnoreTablesPlugin : public IKPFQueryIgnoreTablesPlugin

@@ -8,6 +8,7 @@
 #include "Host/Features/Fees/KPFFeeNames.h"
 #include "Host/Project/KPFProject.h"
 #include "Source/Entry/Common/KPFDorvaUtils.h"
+#include "Source/Upgrade/KPFDorvaUpgradeSteps.h"
 
 namespace {
 
@@ -383,9 +384,10 @@ void KPFDorvaAfterUpdate_Before50::updateJob(const WLXModel& oldModel, const WLX
     dealOptionTbl(newModel);
     dealOptionExTbl(newModel);
     setFlagWhenOldLacks(oldModel, newModel, "IsUpdateBefore6009");
+    addCostIndexFromTmp(newModel);
     doDealLimitingRate(oldModel.findTable(ptnFBFXBQItem), newModel.findTable(ptnFBFXBQItem), pfnRate);
     doDealLimitingRate(oldModel.findTable(ptnFBFXBQItemTitle), newModel.findTable(ptnFBFXBQItemTitle), pfnAmount);
-    dealProjectIndexInfoTbl(newModel);
+    KPFDorvaUpgradeSteps::dealProjectIndexInfoTbl(m_service->normDBList(), newModel);
     dealResTbl(newModel);
     doUpdateSupplyType(newModel);
     dealDustControlTbl(newModel);
@@ -406,26 +408,22 @@ void KPFDorvaAfterUpdate_Before50::updateJob(const WLXModel& oldModel, const WLX
         deal2006Group(newModel);
 }
 
-QString KPFDorvaAfterUpdate_Before50::getProjIndexTplFileName(const WLXModel& model)
+void KPFDorvaAfterUpdate_Before50::addCostIndexFromTmp(const WLXModel& model)
 {
-    const INormDBInfo* normDB = m_service->normDBList().findNormDB(optionOf(model).asInteger(pfnNormDBID));
-    const int estiType = int(KPFDorvaUtils::getEstiType(model));
-    // An estimate type that the installation has no templates for has no file.
-    if (!normDB || estiType < 0 || estiType >= int(std::size(c_EstiTemplatePaths)))
-        return {};
-    const INormDBSeries& series = normDB->series();
-    return series.fullPath(series.location + c_EstiTemplatePaths[estiType] + "工程概况模板\\" + "指标信息.WLX");
-}
-
-void KPFDorvaAfterUpdate_Before50::dealProjectIndexInfoTbl(const WLXModel& model)
-{
-    const QString path = getProjIndexTplFileName(model);
-    const WLXTable info = model.findTable("ProjectIndexInfo");
-    if (path.isEmpty() || !fileExists(path) || !info)
+    const bool is2018 = KPFDorvaUtils::is2018SeriesIDOr2019BQEsti(model);
+    QString relativePath;
+    if (KPFDorvaUtils::getEstiType(model) == KPFEstiType::BQ) {
+        if (is2018)
+            relativePath = "NewWizard/清单计价/数据交换/造价指标.WLX";
+        else if (KPFDorvaUtils::is2006SeriesID(model))
+            relativePath = "NewWizard/清单计价/数据交换/造价指标_06序列.WLX";
+    } else if (is2018) {
+        relativePath = "NewWizard/定额计价仿清单法/数据交换/造价指标.WLX";
+    }
+    if (relativePath.isEmpty())
         return;
-    const WLXTable source = KPFShareWLXUtils::loadWLXModel(path).findTable("ProjectIndexInfo");
-    if (!source)
-        return;
-    info.clear();
-    info.appendFrom(source.records());
+    // Row 100 is the project's own.
+    KPFDorvaUpgradeSteps::refreshCostIndex(
+        model, KPFDorvaUpgradeSteps::costIndexTemplatePath(*m_service->getContextService(), relativePath),
+        [](int id) { return id != 100; });
 }

@@ -14,6 +14,5 @@ public:
 private:
     void updateJob(const WLXModel& oldModel, const WLXModel& newModel);
     void updateBidSeries(const WLXModel& oldModel, const WLXModel& newModel);
-    void dealProjectIndexInfoTbl(const WLXModel& model);
-    QString getProjIndexTplFileName(const WLXModel& model);
+    void addCostIndexFromTmp(const WLXModel& model);
 };

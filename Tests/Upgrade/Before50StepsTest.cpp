@@ -1,4 +1,5 @@
 #include "Host/Features/Upgrade/KPFUpdateService.h"
+#include "Source/Upgrade/KPFDorvaAfterJobUpdateBefore50.h"
 #include "Source/Upgrade/KPFDorvaAfterUpdateBefore50.h"
 #include "Source/Upgrade/KPFDorvaBefore50SmallHooks.h"
 #include "Tests/Support/TestProject.h"
@@ -158,5 +159,45 @@ TEST_F(Before50, ProjectAttributeFileOfTradesThatHaveOne)
             normDB, path);
         EXPECT_EQ(path.endsWith("清单计价\\工程概况模板\\建筑工程.WLX"), c.hasFile) << c.estiType << c.tradeType;
         EXPECT_EQ(path.isEmpty(), !c.hasFile);
+    }
+}
+
+TEST_F(Before50, SeriesRepairsOfUnitProjects)
+{
+    KPFDorvaAfterJobUpdate_Before50 jobHook(&service);
+    // A Hefei 2006 project takes the summary of its tax reform; every other Hefei summary becomes the one that keeps
+    // the large machines.
+    struct Case
+    {
+        const char* summary;
+        int taxAdjustment;
+        const char* summaryAfter;
+    };
+    for (const Case& c : {Case{"合肥通用模板(含工伤保险费、含独立费、扣除大型机械)", 8,
+                               "16合肥营改增\\合肥通用模板(含工伤保险费、含独立费、扣除大型机械)"},
+                          Case{"x\\合肥通用模板(含工伤保险费、含独立费、扣除大型机械)", 10,
+                               "18合肥增值税改\\合肥通用模板(含工伤保险费、含独立费、不扣大型机械)"},
+                          Case{"合肥通用模板", 9, "合肥通用模板"}}) {
+        const WLXModel model =
+            modelWith({"NormDBSeriesID: text", "JobTplName: text", "TaxAdjustID: int", "TaxMethod: int"},
+                      {{pfnNormDBSeriesID, "DV2006"},
+                       {pfnJobTplName, "合肥市"},
+                       {pfnTaxAdjustID, c.taxAdjustment},
+                       {pfnTaxMethod, 1}});
+        model.addTable(ptnOptionEx, {"SummaryTplFileName: text"}).appendNew({{"SummaryTplFileName", c.summary}});
+        model.addTable(ptnPrecisionOption, {"MarketPreTaxRate: int", "ResRate: int"})
+            .appendNew({{pfnMarketPreTaxRate, 1}, {pfnResRate, 2}});
+        const WLXTable resources = model.addTable(ptnResource, {"IsModifiedMarketRate: bool", "_MarketRate: float",
+                                                                "_MarketPreTaxRate: float", "TaxRatio: float"});
+        const WLXRecord kept = resources.appendNew({{"IsModifiedMarketRate", false}, {pfn_MarketRate, 10.0}});
+        const WLXRecord moved =
+            resources.appendNew({{"IsModifiedMarketRate", true}, {pfn_MarketRate, 11.355}, {pfnTaxRatio, 0.0}});
+        jobHook.doAfterJobUpdate(nullptr, model);
+        EXPECT_EQ(WLXPropTable(model.table(ptnOptionEx)).asString("SummaryTplFileName"), c.summaryAfter);
+        EXPECT_DOUBLE_EQ(kept.asFloat(pfn_MarketRate), 10.0);
+        EXPECT_TRUE(kept.isNull(pfn_MarketPreTaxRate));
+        // A ratio of 0 counts as 1.
+        EXPECT_DOUBLE_EQ(moved.asFloat(pfn_MarketRate), 11.36);
+        EXPECT_DOUBLE_EQ(moved.asFloat(pfn_MarketPreTaxRate), 11.4);
     }
 }

@@ -178,7 +178,7 @@ TEST(Upgrade, RegisteringAgainPutsEachHookOnItsListOnce)
         service.regionPlugins().at(0)->doRegister();
         EXPECT_EQ(service.hookCount(), once);
         EXPECT_EQ(service.hooks<IKPFQueryCustomRatioFileArrayPlugin>().size(), 1u);
-        EXPECT_EQ(service.hooks<IKPFAfterJobUpdatePlugin>().size(), kind == UpdateKind::After50 ? 1u : 0u);
+        EXPECT_EQ(service.hooks<IKPFAfterJobUpdatePlugin>().size(), 1u);
         EXPECT_EQ(service.hooks<IKPFQueryCanUpdateJobPlugin>().size(), kind == UpdateKind::After50 ? 0u : 1u);
         service.unregisterRegion();
         EXPECT_EQ(service.hookCount(), 0);
