@@ -1,5 +1,6 @@
 #include "Host/Features/Upgrade/KPFUpdateService.h"
 #include "Tests/Support/TestProject.h"
+#include "Workbench/App/KPFWorkbenchWindow.h"
 #include "Workbench/Kit/KPFOldLayouts.h"
 
 #include <QDir>
@@ -143,7 +144,7 @@ TEST(Upgrade, MalformedFilesAreRefusedWithTheirName)
     for (const QByteArray& content :
          {whole.left(whole.size() / 2), QByteArray("{\"format\": \"WLX\"}"),
           QByteArray(whole).replace("\"6.3000.1.9\"", "\"six\""), QByteArray(whole).replace("\"6.3000.1.9\"", "1"),
-          QByteArray(whole).replace("\"name\": \"BidOption\"", "\"name\": \"Elsewhere\"")}) {
+          QByteArray(whole).replace("\"BidOption\"", "\"Elsewhere\"")}) {
         old.bytes = content;
         writeFile(path, content);
         EXPECT_THAT(
@@ -183,4 +184,21 @@ TEST(Upgrade, RegisteringAgainPutsEachHookOnItsListOnce)
         service.unregisterRegion();
         EXPECT_EQ(service.hookCount(), 0);
     }
+}
+
+TEST(Upgrade, TheWorkbenchAsksAndOpensTheUpgradedCopy)
+{
+    OldFile old("2009", KPFOldLayout::Before50);
+    const QString path = old.save();
+    EXPECT_TRUE(KPFProjectUpgrade::isOldProjectFile(path));
+    EXPECT_FALSE(KPFProjectUpgrade::isOldProjectFile(KPFBuildTree::samplePath("2009")));
+
+    KPFWorkbenchWindow window(old.p.application);
+    old.p.prompt.willAnswer(kAnswerNo);
+    EXPECT_FALSE(window.open(path));
+    old.p.prompt.willAnswer(kAnswerYes);
+    EXPECT_TRUE(window.open(path));
+    EXPECT_THAT(old.p.prompt.takeMessages().join(' '), Mentions("old(升级).kpf"));
+    EXPECT_NEAR(window.bid()->total(), old.p.bid->total(), 1e-6);
+    EXPECT_EQ(readFile(path), old.bytes);
 }

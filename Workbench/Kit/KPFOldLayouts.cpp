@@ -108,5 +108,11 @@ void KPFOldLayoutFile::dropField(bool bid, const QString& table, const QString& 
 
 void KPFOldLayoutFile::save(const QString& path) const
 {
-    writeLocalFile(path, QJsonDocument(m_file).toJson(QJsonDocument::Indented));
+    // Bids begin with their format, as every version wrote them.
+    const auto member = [&](const char* name) {
+        return '"' + QByteArray(name) +
+               "\": " + QJsonDocument(QJsonArray{m_file[name]}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+    };
+    writeLocalFile(path, "{" + member("format") + ", " + member("version") + ",\n" + member("bid") + ",\n" +
+                             member("units") + "}\n");
 }
