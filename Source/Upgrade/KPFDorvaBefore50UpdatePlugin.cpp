@@ -33,6 +33,7 @@ void KPFDorvaBefore50UpdatePlugin::doRegister()
     IKPFUpdateService& service = *getUpdateService();
     registerUpdateHook<IKPFBeforeUpdatePlugin>(service, m_beforeUpdate, this);
     registerUpdateHook<IKPFAfterUpdatePlugin>(service, m_afterUpdate, &service);
+    registerUpdateHook<IKPFAfterBidUpdatePlugin>(service, m_afterBidUpdate, &service);
     registerUpdateHook<IKPFAfterJobUpdatePlugin>(service, m_afterJobUpdate, &service);
     registerUpdateHook<IKPFQueryCanUpdateBidPlugin>(service, m_queryCanUpdateBid, &service);
     registerUpdateHook<IKPFQueryCanUpdateJobPlugin>(service, m_queryCanUpdateJob);
@@ -49,6 +50,7 @@ void KPFDorvaBefore50UpdatePlugin::unRegister()
     IKPFUpdateService& service = *getUpdateService();
     unregisterUpdateHook<IKPFBeforeUpdatePlugin>(service, m_beforeUpdate);
     unregisterUpdateHook<IKPFAfterUpdatePlugin>(service, m_afterUpdate);
+    unregisterUpdateHook<IKPFAfterBidUpdatePlugin>(service, m_afterBidUpdate);
     unregisterUpdateHook<IKPFAfterJobUpdatePlugin>(service, m_afterJobUpdate);
     unregisterUpdateHook<IKPFQueryCanUpdateBidPlugin>(service, m_queryCanUpdateBid);
     unregisterUpdateHook<IKPFQueryCanUpdateJobPlugin>(service, m_queryCanUpdateJob);

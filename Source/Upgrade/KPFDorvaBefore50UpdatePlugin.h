@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Source/Entry/Common/KPFDorvaExport.h"
+#include "Source/Upgrade/KPFDorvaAfterBidUpdateBefore50.h"
 #include "Source/Upgrade/KPFDorvaAfterJobUpdateBefore50.h"
 #include "Source/Upgrade/KPFDorvaAfterUpdateBefore50.h"
 #include "Source/Upgrade/KPFDorvaBefore50SmallHooks.h"
@@ -50,6 +51,7 @@ public:
 private:
     KPFDorvaBeforeUpdate_Before50* m_beforeUpdate = nullptr;
     KPFDorvaAfterUpdate_Before50* m_afterUpdate = nullptr;
+    KPFDorvaAfterBidUpdate_Before50* m_afterBidUpdate = nullptr;
     KPFDorvaAfterJobUpdate_Before50* m_afterJobUpdate = nullptr;
     KPFDorvaKPFQueryCanUpdateBidPlugin* m_queryCanUpdateBid = nullptr;
     KPFDorvaKPFQueryCanUpdateJobPlugin* m_queryCanUpdateJob = nullptr;

@@ -72,8 +72,9 @@ TEST(After50Steps, BidRatiosAreRebuiltOnlyWhenTheTemplateCanRebuildThem)
         installation.write("Regions/Dorva/WLXFiles/CostRatioTemplate.WLX",
                            R"({"format": "WLX", "tables": [)" + tables + "]}");
     };
-    const QByteArray map = R"({"name": "CostRatioMap", "fields": ["TradeSummaryID: int", "CostRatios: text"], "rows": [
-        {"TradeSummaryID": 1012, "CostRatios": "Ratio1=2"}, {"TradeSummaryID": 1003, "CostRatios": "Ratio1=5"}]})";
+    const QByteArray map =
+        R"({"name": "CostRatioMap", "fields": ["TradeSummaryID: int", "Ratio1: float", "Ratio2: float"],
+        "rows": [{"TradeSummaryID": 1012, "Ratio1": 2}, {"TradeSummaryID": 1003, "Ratio1": 5, "Ratio2": 1.5}]})";
     TestProject p{Options(NormDB::Building2018), installation.path()};
     const BidFile file;
     struct Case
@@ -83,7 +84,7 @@ TEST(After50Steps, BidRatiosAreRebuiltOnlyWhenTheTemplateCanRebuildThem)
         QStringList ratiosAfter;
     };
     for (const Case& c :
-         {Case{map, true, {"Ratio1=5", "Ratio1=2"}},
+         {Case{map, true, {"Ratio1=5,Ratio2=1.5", "Ratio1=2"}},
           Case{R"({"name": "Other", "fields": ["Code: text"]})", true, {"Ratio1=9"}}, Case{map, false, {"Ratio1=9"}}}) {
         writeTemplate(c.tables);
         IKPFUpdateService service(p.application, UpdateKind::After50);

@@ -1,4 +1,5 @@
 #include "Host/Features/Upgrade/KPFUpdateService.h"
+#include "Source/Upgrade/KPFDorvaAfterBidUpdateBefore50.h"
 #include "Source/Upgrade/KPFDorvaAfterJobUpdateBefore50.h"
 #include "Source/Upgrade/KPFDorvaAfterUpdateBefore50.h"
 #include "Source/Upgrade/KPFDorvaBefore50SmallHooks.h"
@@ -200,4 +201,41 @@ TEST_F(Before50, SeriesRepairsOfUnitProjects)
         EXPECT_DOUBLE_EQ(moved.asFloat(pfn_MarketRate), 11.36);
         EXPECT_DOUBLE_EQ(moved.asFloat(pfn_MarketPreTaxRate), 11.4);
     }
+}
+
+TEST_F(Before50, BidderDataMovesToTodaysRows)
+{
+    KPFDorvaAfterBidUpdate_Before50 bidHook(&service);
+    for (const auto& [surety, code] : {std::pair{"保函", "4"}, {"信用", ""}}) {
+        const WLXModel old = WLXModel::create();
+        const WLXTable info = old.addTable("BidderInfo", {"Description: text", "Content: text"});
+        info.appendNew({{pfnDescription, "投标保证金(万元)"}, {pfnContent, "1.5"}});
+        info.appendNew({{pfnDescription, "担保类型"}, {pfnContent, surety}});
+        const WLXModel model = modelWith({"NormDBSeriesID: text"}, {{pfnNormDBSeriesID, "DV2009"}});
+        const WLXTable view = model.addTable(
+            ptnBidderCostView, {"Code: text", "Description: text", "Content: text", "BidderCostViewTypeDictID: int"});
+        const WLXRecord ownerDeposit = view.appendNew(
+            {{pfnCode, "BidDeposit"}, {pfnDescription, "投标保证金(元)"}, {"BidderCostViewTypeDictID", 1}});
+        const WLXRecord deposit = view.appendNew(
+            {{pfnCode, "BidderDeposit"}, {pfnDescription, "投标保证金(元)"}, {"BidderCostViewTypeDictID", 2}});
+        const WLXRecord kind = view.appendNew(
+            {{pfnCode, "BidderSuretyKind"}, {pfnDescription, "担保类型"}, {"BidderCostViewTypeDictID", 2}});
+        bidHook.doAfterBidUpdate(nullptr, model, KPFBidType::Bidder, old);
+        EXPECT_EQ(deposit.asString(pfnContent), "15000");
+        EXPECT_TRUE(ownerDeposit.isNull(pfnContent));
+        EXPECT_EQ(kind.asString(pfnContent), code);
+    }
+}
+
+TEST_F(Before50, A2006BidWithoutTheTemplateDictionaryKeepsItsTemplateName)
+{
+    KPFDorvaAfterBidUpdate_Before50 bidHook(&service);
+    const WLXModel model = modelWith({"NormDBSeriesID: text", "JobTplName: text", "JobTplTypeID: text"},
+                                     {{pfnNormDBSeriesID, "DV2006"}, {pfnJobTplName, "合肥市建筑工程"}});
+    model.addTable(ptnBidNode, {"NodeType: int", "JobTplTypeID: text"})
+        .appendNew({{pfnNodeType, NodeType::UnitProject}, {pfnJobTplTypeID, "3"}});
+    bidHook.doAfterBidUpdate(nullptr, model, KPFBidType::Tender, WLXModel::create());
+    const WLXPropTable option = model.table(ptnOption);
+    EXPECT_EQ(option.asString(pfnJobTplName), "合肥市建筑工程");
+    EXPECT_EQ(option.asString(pfnJobTplTypeID), "3");
 }

@@ -18,6 +18,18 @@ QString KPFCostRatiosSettingUtils::ratioEntry(const WLXRecord& line)
     return ratioName(line.asInteger(pfnGrossRateTypeID)) + '=' + line.asString(pfnCostRatio);
 }
 
+QString KPFCostRatiosSettingUtils::getCostRatiosFromMapTbl(const WLXModel& /*costRatioTemplate*/,
+                                                           const WLXRecord& mapRecord, const QString& /*conditions*/)
+{
+    ZKRStringObjectList ratios;
+    for (int i = 0; i < mapRecord.fieldCount(); ++i) {
+        const WLXField ratio = mapRecord.field(i);
+        if (ratio.fieldName().startsWith("Ratio") && !ratio.isNull())
+            ratios.setValue(ratio.fieldName(), ratio.asString());
+    }
+    return ratios.delimitedText();
+}
+
 void KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(const WLXTable& tradeCostRatios, int tradeSummaryID,
                                                         const QString& entry)
 {

@@ -45,15 +45,11 @@ public:
     static QString ratioName(int grossRateTypeID) { return "Ratio" + intToStr(grossRateTypeID); }
     /// The entry for a line of a template or of the fee summary.
     static QString ratioEntry(const WLXRecord& line);
+    /// The ratios of a row of the province's ratio map, as a trade's text. The caller has chosen the row by its trade;
+    /// the project's cost conditions ("Key=Content,…") choose nothing further, since a row names one case.
+    static QString getCostRatiosFromMapTbl(const WLXModel& costRatioTemplate, const WLXRecord& mapRecord,
+                                           const QString& conditions);
     /// Sets one entry of the trade's text; an empty value unsets the ratio. It reprices nothing.
-    /// The ratios of one trade of the province's ratio map under a project's cost conditions ("Key=Content,…"), as
-    /// the trade's ratio text. A map row keeps the ratios of all conditions alike, so the conditions choose nothing
-    /// yet.
-    static QString getCostRatiosFromMapTbl(const WLXModel& /*costRatioTemplate*/, const WLXRecord& mapRecord,
-                                           const QString& /*conditions*/)
-    {
-        return mapRecord.asString(pfnCostRatios);
-    }
     static void doRefreshJobTradeRatios(const WLXTable& tradeCostRatios, int tradeSummaryID, const QString& entry);
 };
 
