@@ -10,6 +10,8 @@
 #include "Source/Entry/Common/KPFDorvaUtils.h"
 #include "Source/Upgrade/KPFDorvaUpgradeSteps.h"
 
+#include <QUuid>
+
 namespace {
 
 constexpr char kCostIndex[] = "CostIndex";
@@ -239,6 +241,68 @@ void dealUpdateForCostCode(const WLXModel& oldModel, const WLXModel& newModel)
                         !oldOption.hasField("UpdateForCostCode") || oldOption.asBoolean("UpdateForCostCode"));
 }
 
+/// The labour-rate adjustment of the old option applies to every labour resource, and to machine labour in days.
+void dealAdjustLaborRate(const WLXModel& oldModel, const WLXModel& newModel)
+{
+    const WLXPropTable oldOption = optionOf(oldModel);
+    const WLXTable resources = newModel.findTable(ptnResource);
+    if (!oldOption.hasField("AdjustLaborRate") || !resources || !resources.hasField("AdjustLaborRate"))
+        return;
+    const WLXValue rate = oldOption.value("AdjustLaborRate");
+    for (const WLXRecord& resource : resources.records()) {
+        const int costType = resource.asInteger(pfnCostTypeID);
+        if (costType == int(CostType::Labor) ||
+            (costType == int(CostType::Machine) && sameText(resource.asString(pfnUnit), CGRDesc)))
+            resource.setValue("AdjustLaborRate", rate);
+    }
+}
+
+/// Surcharge items take the norm database of the surcharge that their rule belongs to.
+void dealAddiNormsDBID(const WLXModel& model, const QString& tableName)
+{
+    const WLXTable items = model.findTable(tableName);
+    const WLXTable rules = model.findTable(ptnAddiCostRuleDict);
+    const WLXTable surcharges = model.findTable(ptnAddiCostDict);
+    if (!items || !rules || !surcharges || !items.hasField(pfnNormItemType) || !items.hasField("AddiCostRuleID"))
+        return;
+    for (const WLXRecord& item : items.locateAll(pfnNormItemType, NormItemType::AdditionalCost)) {
+        const WLXRecord rule = rules.findByID(item.asInteger("AddiCostRuleID"));
+        const WLXRecord surcharge = rule ? surcharges.findByID(rule.asInteger("AddiCostID")) : WLXRecord();
+        if (surcharge)
+            item.setValue(pfnDBID, surcharge.value(pfnDBID));
+    }
+}
+
+/// The 2006 series adjusts the installation labour by a resource of its own, beside the one of today's rules.
+void addAZRGFTZResRec(const WLXModel& model)
+{
+    const WLXTable resources = model.findTable(ptnResource);
+    const WLXRecord adjustment = resources ? resources.locate(pfnCode, "AZRGFTZ") : WLXRecord();
+    if (!adjustment)
+        return;
+    adjustment.setAsString(pfnDescription, "安装人工费调整合计");
+    WLXFieldValues values{{pfnCode, "AZRGFTZ_DV2006"}, {pfnDescription, "安装人工费调整合计_DV2006"}};
+    for (const char* field : {"CostTypeID", "IsDeltaRes", "Unit", "Report", "_BudgetRate", "_MarketRate",
+                              "AdjustLaborRate", "MixMaterialRateAllowModify"}) {
+        if (resources.hasField(field))
+            values.emplace_back(field, adjustment.value(field));
+    }
+    if (resources.hasField("GUID"))
+        values.emplace_back("GUID", QUuid::createUuid().toString().remove('-').remove('{').remove('}'));
+    resources.appendNew(values);
+}
+
+void dealVersion5923(const WLXModel& oldModel, const WLXModel& newModel)
+{
+    const WLXPropTable option = optionOf(newModel);
+    if (optionOf(oldModel).hasField("IsBeforeVersion5923") || !option.hasField("IsBeforeVersion5923"))
+        return;
+    option.setAsBoolean("IsBeforeVersion5923", true);
+    dealAddiNormsDBID(newModel, ptnFBFXNormItem);
+    dealAddiNormsDBID(newModel, ptnCSXMNormItem);
+    addAZRGFTZResRec(newModel);
+}
+
 /// Names that a city's templates carry.
 bool mentions(const QString& name, const QString& city)
 {
@@ -399,7 +463,9 @@ void KPFDorvaAfterUpdate_Before50::updateJob(const WLXModel& oldModel, const WLX
         option.hasField("UseGrossRateDetailFuncForDorva"))
         option.setAsBoolean("UseGrossRateDetailFuncForDorva", false);
     KPFDorvaUtils::dealVersion(oldModel, newModel, "IsBeforeVersion5908");
+    dealAdjustLaborRate(oldModel, newModel);
     KPFDorvaUtils::dealVersion(oldModel, newModel, "BeforeVersion5922");
+    dealVersion5923(oldModel, newModel);
     dealVersion5928(oldModel, newModel);
     KPFDorvaUtils::dealVersion(oldModel, newModel, "IsBeforeVersion24");
     if (KPFDorvaUtils::is2018SeriesIDOr2019BQEsti(newModel))

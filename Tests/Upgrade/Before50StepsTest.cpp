@@ -239,3 +239,27 @@ TEST_F(Before50, A2006BidWithoutTheTemplateDictionaryKeepsItsTemplateName)
     EXPECT_EQ(option.asString(pfnJobTplName), "合肥市建筑工程");
     EXPECT_EQ(option.asString(pfnJobTplTypeID), "3");
 }
+
+TEST_F(Before50, FilesBefore5923GetTheLabourAdjustmentOfThe2006Series)
+{
+    for (const bool before5923 : {true, false}) {
+        const WLXModel old =
+            before5923 ? modelWith({"AdjustLaborRate: float"}, {{"AdjustLaborRate", 1.2}})
+                       : modelWith({"IsBeforeVersion5923: bool", "AdjustLaborRate: float"}, {{"AdjustLaborRate", 1.2}});
+        const WLXModel model = modelWith({"IsBeforeVersion5923: bool"}, {});
+        const WLXTable resources =
+            model.addTable(ptnResource, {"Code: text", "Description: text", "CostTypeID: int", "Unit: text",
+                                         "_MarketRate: float", "AdjustLaborRate: float", "GUID: text"});
+        resources.appendNew({{pfnCode, "AZRGFTZ"}, {pfnCostTypeID, 1}, {pfnUnit, "元"}, {pfn_MarketRate, 3.5}});
+        const WLXRecord machineLabour = resources.appendNew({{pfnCode, "JX"}, {pfnCostTypeID, 3}, {pfnUnit, "工日"}});
+        hook.doAfterUpdate(old, model, 1);
+        const WLXRecord copy = resources.locate(pfnCode, "AZRGFTZ_DV2006");
+        ASSERT_EQ(bool(copy), before5923);
+        EXPECT_DOUBLE_EQ(machineLabour.asFloat("AdjustLaborRate"), 1.2);
+        if (copy) {
+            EXPECT_EQ(copy.asString(pfnDescription), "安装人工费调整合计_DV2006");
+            EXPECT_DOUBLE_EQ(copy.asFloat(pfn_MarketRate), 3.5);
+            EXPECT_EQ(copy.asString("GUID").size(), 32);
+        }
+    }
+}
