@@ -179,7 +179,7 @@ void KPFDorvaAfterJobUpdate_After50::doAfterJobUpdate(IKPFJobDataProvider* provi
         KPFDorvaTemplateTransUtils::addCostWayStyle(model);
         dealCostIndex(model);
         KPFDorvaUpgradeSteps::dealProjectIndexInfoTbl(m_service->normDBList(), model);
-        dealAdvancePayment(model);
+        KPFDorvaUpgradeSteps::dealAdvancePayment(m_service->normDBList(), model);
     }
     if (KPFDorvaUtils::is2018SeriesID(model))
         importProjectInfoData(model);
@@ -201,15 +201,6 @@ void KPFDorvaAfterJobUpdate_After50::dealCostIndex(const WLXModel& model)
         model, KPFDorvaUpgradeSteps::costIndexTemplatePath(*m_service->getContextService(), relativePath), [](int id) {
             return isOneOf(id, {1200, 1204, 1299, 3000001});
         });
-}
-
-void KPFDorvaAfterJobUpdate_After50::dealAdvancePayment(const WLXModel& model)
-{
-    if (!KPFDorvaUtils::is2018SeriesID(model))
-        return;
-    if (const INormDBInfo* normDB =
-            m_service->normDBList().findNormDB(WLXPropTable(model.findTable(ptnOption)).asInteger(pfnNormDBID)))
-        KPFDorvaUtils::dealAdvancePayment(normDB->series().location, model, normDB);
 }
 
 /// Files of one version stored ready-mixed mortars of the dictionary as site mixes; they become ready-mixed again,

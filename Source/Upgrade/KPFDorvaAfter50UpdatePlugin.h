@@ -48,7 +48,6 @@ public:
 
 private:
     void dealCostIndex(const WLXModel& model);
-    void dealAdvancePayment(const WLXModel& model);
     void dealSJResource(IKPFJobDataProvider* provider, const WLXModel& model);
     void importProjectInfoData(const WLXModel& model);
     void dealProjectCostStandard(const WLXModel& model);

@@ -75,7 +75,8 @@ void KPFDorvaAfterJobUpdate_Before50::doAfterJobUpdate(IKPFJobDataProvider* /*pr
         WLXUpdateGuard update(model);
         if (KPFDorvaUtils::is2018SeriesID(model) || KPFDorvaUtils::is2019BQEsti(model)) {
             repairPrecisionOption(model);
-            dealAdvancePayment(model);
+            if (KPFDorvaUtils::isBQEsti(model))
+                KPFDorvaUpgradeSteps::dealAdvancePayment(m_service->normDBList(), model);
         } else if (KPFDorvaUtils::is2006SeriesID(model)) {
             dealMaterialForEvaluationPreTaxRate(model);
             dealCostIndex(model);
@@ -88,15 +89,6 @@ void KPFDorvaAfterJobUpdate_Before50::doAfterJobUpdate(IKPFJobDataProvider* /*pr
     }
     KPFDorvaUtils::refreshCostRatios(model);
     KPFDorvaUtils::repairV4OptionNormDBSelectID(model);
-}
-
-void KPFDorvaAfterJobUpdate_Before50::dealAdvancePayment(const WLXModel& model)
-{
-    if (!KPFDorvaUtils::isBQEsti(model) || !KPFDorvaUtils::is2018SeriesID(model))
-        return;
-    if (const INormDBInfo* normDB =
-            m_service->normDBList().findNormDB(WLXPropTable(model.findTable(ptnOption)).asInteger(pfnNormDBID)))
-        KPFDorvaUtils::dealAdvancePayment(normDB->series().location, model, normDB);
 }
 
 void KPFDorvaAfterJobUpdate_Before50::dealCostIndex(const WLXModel& model)

@@ -11,6 +11,5 @@ public:
     void doAfterJobUpdate(IKPFJobDataProvider* provider, WLXModel model) override;
 
 private:
-    void dealAdvancePayment(const WLXModel& model);
     void dealCostIndex(const WLXModel& model);
 };

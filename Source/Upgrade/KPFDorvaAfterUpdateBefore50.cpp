@@ -221,6 +221,31 @@ void dealDustControlTbl(const WLXModel& model)
     }
 }
 
+/// Materials under evaluation show the prices and names of their resources.
+void doPartyEvaluationMaterialData(const WLXModel& newModel)
+{
+    const WLXTable evaluated = newModel.findTable(ptnPartyEvaluationResource);
+    const WLXTable resources = newModel.findTable(ptnResource);
+    if (!evaluated || !resources || !newModel.findTable(ptnPartyEvaluationMaterial) || !evaluated.hasField(pfnResID))
+        return;
+    for (const WLXRecord& row : evaluated.records()) {
+        if (const WLXRecord resource = resources.findByID(row.asInteger(pfnResID))) {
+            row.setValue(pfn_MarketRate, resource.value(pfnMarketRate));
+            row.setValue("_Description", resource.value(pfnDescription));
+            row.setValue("_Spec", resource.value(pfnSpec));
+        }
+    }
+}
+
+void doFillPartyEvaluationMaterialRelatedCode(const WLXModel& newModel)
+{
+    const WLXTable materials = newModel.findTable(ptnPartyEvaluationMaterial);
+    if (!materials || !materials.hasField(pfnRelatedResCode))
+        return;
+    for (const WLXRecord& material : materials.records())
+        material.setValue(pfnRelatedResCode, material.value(pfnCode));
+}
+
 void dealBQUnitHasFactor(const WLXModel& oldModel, const WLXModel& newModel)
 {
     const WLXPropTable oldOption = optionOf(oldModel);
@@ -455,6 +480,10 @@ void KPFDorvaAfterUpdate_Before50::updateJob(const WLXModel& oldModel, const WLX
     dealResTbl(newModel);
     doUpdateSupplyType(newModel);
     dealDustControlTbl(newModel);
+    if (KPFDorvaUtils::getEstiType(newModel) == KPFEstiType::BQ) {
+        doPartyEvaluationMaterialData(newModel);
+        doFillPartyEvaluationMaterialRelatedCode(newModel);
+    }
     KPFDorvaUtils::doUpdateGrossRateTypeDict(newModel, m_service->getContextService());
     dealBQUnitHasFactor(oldModel, newModel);
     dealUpdateForCostCode(oldModel, newModel);

@@ -5,6 +5,7 @@
 #include "Host/Engine/KPFShareWLXUtils.h"
 #include "Host/Features/Fees/KPFFeeNames.h"
 #include "Host/Project/KPFProject.h"
+#include "Source/Entry/Common/KPFDorvaUtils.h"
 
 namespace {
 
@@ -63,4 +64,12 @@ void KPFDorvaUpgradeSteps::dealProjectIndexInfoTbl(KPFNormDBList& normDBs, const
         return;
     info.clear();
     info.appendFrom(source.records());
+}
+
+void KPFDorvaUpgradeSteps::dealAdvancePayment(KPFNormDBList& normDBs, const WLXModel& model)
+{
+    if (!KPFDorvaUtils::is2018SeriesID(model))
+        return;
+    if (const INormDBInfo* normDB = normDBs.findNormDB(WLXPropTable(model.findTable(ptnOption)).asInteger(pfnNormDBID)))
+        KPFDorvaUtils::dealAdvancePayment(normDB->series().location, model, normDB);
 }

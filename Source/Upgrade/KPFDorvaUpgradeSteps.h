@@ -22,4 +22,7 @@ QString getProjIndexTplFileName(KPFNormDBList& normDBs, const WLXModel& model);
 /// The project's index information becomes the template's, entered values included.
 void dealProjectIndexInfoTbl(KPFNormDBList& normDBs, const WLXModel& model);
 
+/// The earmarked fees of a 2018 project by its project type, from its norm database's wizard.
+void dealAdvancePayment(KPFNormDBList& normDBs, const WLXModel& model);
+
 } // namespace KPFDorvaUpgradeSteps
