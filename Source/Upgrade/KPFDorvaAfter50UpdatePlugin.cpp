@@ -180,6 +180,7 @@ void KPFDorvaAfterJobUpdate_After50::doAfterJobUpdate(IKPFJobDataProvider* provi
         dealCostIndex(model);
         KPFDorvaUpgradeSteps::dealProjectIndexInfoTbl(m_service->normDBList(), model);
         KPFDorvaUpgradeSteps::dealAdvancePayment(m_service->normDBList(), model);
+        dealDustControl(model);
     }
     if (KPFDorvaUtils::is2018SeriesID(model))
         importProjectInfoData(model);
@@ -201,6 +202,16 @@ void KPFDorvaAfterJobUpdate_After50::dealCostIndex(const WLXModel& model)
         model, KPFDorvaUpgradeSteps::costIndexTemplatePath(*m_service->getContextService(), relativePath), [](int id) {
             return isOneOf(id, {1200, 1204, 1299, 3000001});
         });
+}
+
+void KPFDorvaAfterJobUpdate_After50::dealDustControl(const WLXModel& model)
+{
+    const WLXPropTable option = model.findTable(ptnOption);
+    if (!KPFDorvaUtils::is2020SeriesID(model) || !option.hasField("DustControlTplName") ||
+        !option.isNull("DustControlTplName"))
+        return;
+    if (const INormDBInfo* normDB = m_service->normDBList().findNormDB(option.asInteger(pfnNormDBID)))
+        KPFDorvaUtils::getDBDustTbl(normDB->series().location, model, false, option.asInteger("TradeTypeID"), normDB);
 }
 
 /// Files of one version stored ready-mixed mortars of the dictionary as site mixes; they become ready-mixed again,

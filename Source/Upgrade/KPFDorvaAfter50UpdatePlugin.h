@@ -48,6 +48,7 @@ public:
 
 private:
     void dealCostIndex(const WLXModel& model);
+    void dealDustControl(const WLXModel& model);
     void dealSJResource(IKPFJobDataProvider* provider, const WLXModel& model);
     void importProjectInfoData(const WLXModel& model);
     void dealProjectCostStandard(const WLXModel& model);

@@ -6,6 +6,7 @@
 #include "Host/Engine/KPFShareWLXUtils.h"
 #include "Host/Engine/WLXFilter.h"
 #include "Host/Features/Fees/KPFFeeNames.h"
+#include "Host/Project/KPFPricing.h"
 #include "Host/Project/KPFProject.h"
 #include "Source/Entry/Common/KPFDorvaUtils.h"
 #include "Source/Upgrade/KPFDorvaUpgradeSteps.h"
@@ -174,6 +175,45 @@ void doDealLimitingRate(const WLXTable& oldTable, const WLXTable& newTable, cons
         const WLXRecord old = oldTable.findByID(record.id());
         if (old && (old.isNull(nullFlag) || old.asBoolean(nullFlag)))
             record.setValue(pfnLimitingRate, WLXValue());
+    }
+}
+
+/// Linked resources of old files lacked their prices without tax and the resource's names at the time of linking.
+void dealRelatedResTbl(const WLXModel& model)
+{
+    const WLXTable resources = model.findTable(ptnResource);
+    const WLXTable links = model.findTable("RelatedResDetail");
+    if (!resources || !links)
+        return;
+    const bool is2006 = KPFDorvaUtils::is2006SeriesID(model);
+    for (const WLXRecord& link : links.records()) {
+        if (is2006) {
+            if (links.hasField("_TaxRatio") && link.isNull("_TaxRatio") && links.hasField(pfnTaxRatio) &&
+                !link.isNull(pfnTaxRatio))
+                link.setValue("_TaxRatio", link.value(pfnTaxRatio));
+            if (links.hasField(pfn_MarketPreTaxRate) && link.isNull(pfn_MarketPreTaxRate) &&
+                !link.isNull(pfn_MarketRate)) {
+                if (links.hasField("IsModifiedMarketRate") && link.asBoolean("IsModifiedMarketRate")) {
+                    link.setValue(pfn_MarketPreTaxRate, link.value(pfn_MarketRate));
+                } else {
+                    const int decimals = KPFSharePrecisionUtils::getPrecision(model, "PreTaxResRate");
+                    double ratio = link.asFloat("_TaxRatio");
+                    if (sameValue(ratio, 0, 1e-12))
+                        ratio = 1;
+                    link.setAsFloat(pfn_MarketPreTaxRate,
+                                    fRound(link.asFloat(pfn_MarketRate) * ratio, decimals, 1e-12));
+                }
+            }
+        }
+        const WLXRecord resource =
+            links.hasField(pfnResID) ? resources.findByID(link.asInteger(pfnResID)) : WLXRecord();
+        if (!resource)
+            continue;
+        for (const auto& [backup, field] :
+             {std::pair{"BakSpec", pfnSpec}, {"BakDescription", pfnDescription}, {"BakCode", pfnCode}}) {
+            if (links.hasField(backup) && resources.hasField(field))
+                link.setValue(backup, resource.value(field));
+        }
     }
 }
 
@@ -477,6 +517,7 @@ void KPFDorvaAfterUpdate_Before50::updateJob(const WLXModel& oldModel, const WLX
     doDealLimitingRate(oldModel.findTable(ptnFBFXBQItem), newModel.findTable(ptnFBFXBQItem), pfnRate);
     doDealLimitingRate(oldModel.findTable(ptnFBFXBQItemTitle), newModel.findTable(ptnFBFXBQItemTitle), pfnAmount);
     KPFDorvaUpgradeSteps::dealProjectIndexInfoTbl(m_service->normDBList(), newModel);
+    dealRelatedResTbl(newModel);
     dealResTbl(newModel);
     doUpdateSupplyType(newModel);
     dealDustControlTbl(newModel);

@@ -263,3 +263,24 @@ TEST_F(Before50, FilesBefore5923GetTheLabourAdjustmentOfThe2006Series)
         }
     }
 }
+
+TEST_F(Before50, LinkedResourcesGetTheirPricesWithoutTaxAndTheirResourcesNames)
+{
+    const WLXModel model = modelWith({"NormDBSeriesID: text"}, {{pfnNormDBSeriesID, "DV2006"}});
+    model.addTable(ptnPrecisionOption, {"PreTaxResRate: int"}).appendNew({{"PreTaxResRate", 2}});
+    const WLXRecord resource = model.addTable(ptnResource, {"Code: text", "Description: text", "Spec: text"})
+                                   .appendNew({{pfnCode, "C01"}, {pfnDescription, "水泥"}, {pfnSpec, "P.O 42.5"}});
+    const WLXTable links =
+        model.addTable("RelatedResDetail",
+                       {"ResID: int", "TaxRatio: float", "_TaxRatio: float", "_MarketRate: float",
+                        "_MarketPreTaxRate: float", "IsModifiedMarketRate: bool", "BakCode: text", "BakSpec: text"});
+    const WLXRecord byRatio =
+        links.appendNew({{pfnResID, resource.id()}, {pfnTaxRatio, 0.885}, {pfn_MarketRate, 400.0}});
+    const WLXRecord entered = links.appendNew({{pfn_MarketRate, 390.0}, {"IsModifiedMarketRate", true}});
+    hook.doAfterUpdate(modelWith({}, {}), model, 1);
+    EXPECT_DOUBLE_EQ(byRatio.asFloat(pfn_MarketPreTaxRate), 354.0);
+    EXPECT_EQ(byRatio.asString("BakSpec"), "P.O 42.5");
+    EXPECT_EQ(byRatio.asString("BakCode"), "C01");
+    EXPECT_DOUBLE_EQ(entered.asFloat(pfn_MarketPreTaxRate), 390.0);
+    EXPECT_TRUE(entered.isNull("BakCode"));
+}
