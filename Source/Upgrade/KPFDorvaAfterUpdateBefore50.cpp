@@ -227,9 +227,12 @@ void dealResTbl(const WLXModel& model)
         return;
     for (const WLXRecord& resource : resources.createRecordList("CalculatedTaxRatio <> 1")) {
         const double ratio = resource.asFloat("CalculatedTaxRatio");
-        const char* budget = resource.asBoolean(pfnIsForceModifyBudgetRate) ? "__BudgetRate" : pfn_BudgetRate;
-        resource.setAsFloat(budget, resource.asFloat(budget) * ratio);
-        if (!resource.asBoolean("IsModifiedMarketRate"))
+        const bool forced =
+            resources.hasField(pfnIsForceModifyBudgetRate) && resource.asBoolean(pfnIsForceModifyBudgetRate);
+        const char* budget = forced ? "__BudgetRate" : pfn_BudgetRate;
+        if (resources.hasField(budget))
+            resource.setAsFloat(budget, resource.asFloat(budget) * ratio);
+        if (!(resources.hasField("IsModifiedMarketRate") && resource.asBoolean("IsModifiedMarketRate")))
             resource.setAsFloat(pfn_MarketRate, resource.asFloat(pfn_MarketRate) * ratio);
     }
 }
