@@ -5,6 +5,7 @@
 #include "Host/Base/KPFText.h"
 #include "Host/Engine/KPFShareWLXUtils.h"
 #include "Host/Engine/WLXFilter.h"
+#include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Project/KPFProject.h"
 #include "Source/Entry/Common/KPFDorvaUtils.h"
 
@@ -81,7 +82,7 @@ void moveInfo(const WLXModel& newModel, const WLXModel& oldModel, const QString&
 
 } // namespace
 
-void KPFDorvaAfterBidUpdate_Before50::doAfterBidUpdate(IKPFBidDataProvider* /*provider*/, WLXModel newModel,
+void KPFDorvaAfterBidUpdate_Before50::doAfterBidUpdate(IKPFBidDataProvider* provider, WLXModel newModel,
                                                        KPFBidType bidType, WLXModel oldModel)
 {
     if (bidType == KPFBidType::Tender || bidType == KPFBidType::Bidder) {
@@ -94,7 +95,44 @@ void KPFDorvaAfterBidUpdate_Before50::doAfterBidUpdate(IKPFBidDataProvider* /*pr
         if (const WLXPropTable option = newModel.findTable(ptnOption); option.hasField("EstiByMarketRate"))
             option.setAsBoolean("EstiByMarketRate", false);
     }
+    handleCostRatios(provider, newModel, oldModel);
     KPFDorvaUtils::repairV4OptionNormDBSelectID(newModel);
+}
+
+void KPFDorvaAfterBidUpdate_Before50::handleCostRatios(IKPFBidDataProvider* provider, const WLXModel& newModel,
+                                                       const WLXModel& oldModel)
+{
+    const WLXModel costRatioTemplate = m_service->getCostRatioTemplateModel();
+    if (!costRatioTemplate)
+        return;
+    const WLXTable conditions = newModel.findTable(ptnCostConditions);
+    std::vector<std::pair<QString, int>> defaults;
+    KPFCostRatiosSettingUtils::getDefaultRatioConditions(costRatioTemplate, defaults, -1);
+    KPFCostRatiosSettingUtils::initDefaultCostConditionsTbl(conditions, defaults);
+
+    // An old bid kept the conditions of its first unit project in that project's file beside it.
+    const WLXTable oldNodes = oldModel.findTable(ptnBidNode);
+    if (const WLXRecord unit = oldNodes ? oldNodes.locate(pfnNodeType, NodeType::UnitProject) : WLXRecord();
+        unit && provider) {
+        QString bidFile = provider->getBidFilePath();
+        if (!fileExists(bidFile))
+            bidFile = provider->getProjectFilePath() + "/Bid.WLX";
+        const QString unitFile = QString(bidFile).replace("Bid.WLX", QString("KPF_%1.WLX").arg(unit.id()));
+        if (unitFile != bidFile && fileExists(unitFile)) {
+            const WLXPropTable unitOption = KPFShareWLXUtils::loadWLXModel(unitFile).findTable(ptnOption);
+            KPFDorvaUtils::refreshCostCondition(newModel, unitOption.asString("CostRationInfos"));
+        }
+    }
+
+    // The old ratios go only once the new ones can be made.
+    const WLXTable trades = newModel.findTable(ptnTradeCostRatios);
+    const WLXTable map = costRatioTemplate.findTable(ptnCostRatioMap);
+    if (!conditions || !trades || !map)
+        return;
+    const QString projectConditions =
+        KPFCostRatiosSettingUtils::getProjectModelConditions(costRatioTemplate, conditions);
+    trades.clear();
+    KPFCostRatiosSettingUtils::initTradeCostRatiosTbl(map, trades, projectConditions, true);
 }
 
 void KPFDorvaAfterBidUpdate_Before50::dealTplTypes(const WLXModel& newModel)

@@ -13,5 +13,6 @@ public:
 
 private:
     void dealTplTypes(const WLXModel& newModel);
+    void handleCostRatios(IKPFBidDataProvider* provider, const WLXModel& newModel, const WLXModel& oldModel);
     WLXTable getJobTplTypeDict();
 };

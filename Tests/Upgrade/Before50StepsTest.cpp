@@ -284,3 +284,37 @@ TEST_F(Before50, LinkedResourcesGetTheirPricesWithoutTaxAndTheirResourcesNames)
     EXPECT_DOUBLE_EQ(entered.asFloat(pfn_MarketPreTaxRate), 390.0);
     EXPECT_TRUE(entered.isNull("BakCode"));
 }
+
+TEST(Before50Bid, TradeRatiosAreRebuiltOnlyWhenTheyCanBe)
+{
+    const TestInstallation installation;
+    const QByteArray conditions = R"({"name": "CostConditions", "fields": ["TableName: text", "Content: int"],
+        "rows": [{"TableName": "HTRQ", "Content": 0}]})";
+    const QByteArray map = R"({"name": "CostRatioMap", "fields": ["TradeSummaryID: int", "HTRQ: int", "Ratio1: float",
+        "Ratio991: float"], "rows": [{"TradeSummaryID": 1003, "HTRQ": 0, "Ratio1": 5}, {"TradeSummaryID": 1003, "HTRQ": 1,
+        "Ratio1": 7}, {"HTRQ": 0, "Ratio991": 0}]})";
+    TestProject p{Options(NormDB::Building2018), installation.path()};
+    struct Case
+    {
+        QByteArray tables;
+        bool hasConditions;
+        QStringList ratiosAfter;
+    };
+    for (const Case& c : {Case{conditions + "," + map, true, {"Ratio1=5,Ratio991=0"}},
+                          Case{conditions + "," + map, false, {"Ratio1=9"}}, Case{conditions, true, {"Ratio1=9"}}}) {
+        installation.write("Regions/Dorva/WLXFiles/CostRatioTemplate.WLX",
+                           R"({"format": "WLX", "tables": [)" + c.tables + "]}");
+        IKPFUpdateService service(p.application, UpdateKind::Before50);
+        KPFDorvaAfterBidUpdate_Before50 hook(&service);
+        const WLXModel model = modelWith({"NormDBSeriesID: text"}, {{pfnNormDBSeriesID, "DV2018"}});
+        if (c.hasConditions)
+            model.addTable(ptnCostConditions, {"TableName: text", "Content: text"});
+        const WLXRecord root = model.addTable(ptnBidNode, {"NodeType: int"}).appendNew({{pfnNodeType, NodeType::Bid}});
+        const WLXTable ratios =
+            model.addTable(ptnTradeCostRatios, {"BidNodeID: int", "TradeSummaryID: int", "CostRatios: text"});
+        ratios.appendNew({{pfnBidNodeID, root.id()}, {pfnTradeSummaryID, 1003}, {pfnCostRatios, "Ratio1=9"}});
+        hook.doAfterBidUpdate(nullptr, model, KPFBidType::ControlPrice, WLXModel::create());
+        EXPECT_EQ(valuesOf(ratios.records(), pfnCostRatios), c.ratiosAfter);
+        EXPECT_EQ(ratios.records().first().asInteger(pfnBidNodeID), root.id());
+    }
+}
