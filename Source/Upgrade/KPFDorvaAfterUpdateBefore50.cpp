@@ -85,6 +85,71 @@ void dealOriginalTradeSummaryID(const WLXModel& oldModel, const WLXModel& newMod
         option.setValue("OriginalTradeSummaryID", oldOption.value(pfnTradeSummaryID));
 }
 
+/// An owner-supplied row whose resource no longer takes part is dropped and the resource goes back to the contractor;
+/// a row that is output takes its resource's values and is linked to it; a row without a resource keeps the budget
+/// price that the old file had for it.
+void delaOSMData(const WLXModel& oldModel, const WLXModel& newModel)
+{
+    const WLXTable rows = newModel.findTable(ptnOSMRes);
+    const WLXTable links = newModel.findTable(ptnRelatedOSMResDetail);
+    const WLXTable resources = newModel.findTable(ptnResource);
+    if (!rows || !links || !rows.hasField("Output"))
+        return;
+    const auto setIfAny = [&](const WLXRecord& row, const QString& field, const WLXValue& value) {
+        if (rows.hasField(field))
+            row.setValue(field, value);
+    };
+    const WLXTable oldRows = oldModel.findTable(ptnOSMRes);
+    bool oldRowsMatch = bool(oldRows);
+    for (const char* field : {pfnDescription, pfnCode, pfnUnit, pfnSpec})
+        oldRowsMatch = oldRowsMatch && oldRows.hasField(field) && rows.hasField(field);
+    const WLXRecordList all = rows.records();
+    for (int index = all.count() - 1; index >= 0; --index) {
+        const WLXRecord row = all[index];
+        const WLXRecord resource =
+            resources && rows.hasField(pfnResID) ? resources.findByID(row.asInteger(pfnResID)) : WLXRecord();
+        if (resource && resources.hasField("IsRefered") && !resource.asBoolean("IsRefered")) {
+            resource.setValue(pfnSupplyTypeID, SupplyType::Contractor);
+            rows.remove(row);
+        } else if (!row.asBoolean("Output")) {
+            rows.remove(row);
+        } else if (resource) {
+            KPFShareWLXUtils::assignRecordOnlyValue(resource, row);
+            setIfAny(row, "PartACode", resource.value(pfnCode));
+            setIfAny(row, pfnRelatedResCode, resource.value(pfnCode));
+            WLXFieldValues values{{pfnResID, resource.id()}, {"OSMResID", row.id()}};
+            for (const auto& [copy, field] : {std::pair{"_Description", pfnDescription},
+                                              {"_Spec", pfnSpec},
+                                              {"_ServiceLocations", "ServiceLocations"},
+                                              {"_SupplyTime", "SupplyTime"},
+                                              {"_QualityGrade", "QualityGrade"},
+                                              {"_DeliveryMode", "DeliveryMode"},
+                                              {"_Remark", "Remark"},
+                                              {"_MarketRate", pfnMarketRate}}) {
+                if (links.hasField(copy) && resources.hasField(field))
+                    values.emplace_back(copy, resource.asString(field));
+            }
+            if (links.hasField(pfn_MarketPreTaxRate) && links.hasField("MarketPreTaxRateDataIsNull") &&
+                resources.hasField(pfn_MarketPreTaxRate)) {
+                values.emplace_back(pfn_MarketPreTaxRate, resource.asString(pfn_MarketPreTaxRate));
+                values.emplace_back("MarketPreTaxRateDataIsNull", resource.isNull(pfn_MarketPreTaxRate));
+            }
+            links.appendNew(values);
+        } else if (oldRowsMatch) {
+            const WLXRecord old = oldRows.locate({{pfnDescription, row.value(pfnDescription)},
+                                                  {pfnCode, row.value(pfnCode)},
+                                                  {pfnUnit, row.value(pfnUnit)},
+                                                  {pfnSpec, row.value(pfnSpec)}});
+            if (!old)
+                continue;
+            if (oldRows.hasField("OSMBudgetRate") && rows.hasField("OSMMarketRate") &&
+                (row.isNull("OSMMarketRate") || row.asFloat("OSMMarketRate") == 0))
+                row.setValue("OSMMarketRate", old.value("OSMBudgetRate"));
+            setIfAny(row, "PartACode", row.value(pfnCode));
+        }
+    }
+}
+
 /// Provisional sums were entered without tax; the price with tax follows from the ratio, as the old version had it.
 void delaProvisionalResourceData(const WLXModel& newModel)
 {
@@ -510,6 +575,7 @@ void KPFDorvaAfterUpdate_Before50::updateJob(const WLXModel& oldModel, const WLX
 {
     dealDLFIndex(oldModel, newModel);
     dealOriginalTradeSummaryID(oldModel, newModel);
+    delaOSMData(oldModel, newModel);
     delaProvisionalResourceData(newModel);
     KPFDorvaUtils::dealTaxMethod(oldModel, newModel);
     dealCostIndexRecords(newModel);

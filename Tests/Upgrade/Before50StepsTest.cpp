@@ -318,3 +318,39 @@ TEST(Before50Bid, TradeRatiosAreRebuiltOnlyWhenTheyCanBe)
         EXPECT_EQ(ratios.records().first().asInteger(pfnBidNodeID), root.id());
     }
 }
+
+TEST_F(Before50, OwnerSuppliedRowsFollowTheirResources)
+{
+    const QStringList rowFields{"ResID: int", "Output: bool", "Description: text", "Code: text",
+                                "Unit: text", "Spec: text",   "PartACode: text",   "OSMMarketRate: float"};
+    const WLXModel old = modelWith({}, {});
+    old.addTable(ptnOSMRes, rowFields + QStringList{"OSMBudgetRate: float"})
+        .appendNew(
+            {{pfnDescription, "钢筋"}, {pfnCode, "G1"}, {pfnUnit, "t"}, {pfnSpec, "φ12"}, {"OSMBudgetRate", 3900.0}});
+    const WLXModel model = modelWith({}, {});
+    const WLXTable resources =
+        model.addTable(ptnResource, {"Code: text", "Description: text", "Spec: text", "MarketRate: float",
+                                     "IsRefered: bool", "SupplyTypeID: int"});
+    const WLXRecord unused = resources.appendNew({{pfnCode, "A"}, {"IsRefered", false}, {pfnSupplyTypeID, 2}});
+    const WLXRecord used =
+        resources.appendNew({{pfnCode, "B"}, {pfnDescription, "水泥"}, {pfnMarketRate, 410.0}, {"IsRefered", true}});
+    const WLXTable rows = model.addTable(ptnOSMRes, rowFields);
+    rows.appendNew({{pfnResID, unused.id()}, {"Output", true}});
+    rows.appendNew({{pfnResID, used.id()}, {"Output", false}, {pfnCode, "gone"}});
+    const WLXRecord linked = rows.appendNew({{pfnResID, used.id()}, {"Output", true}});
+    const WLXRecord priced =
+        rows.appendNew({{"Output", true}, {pfnDescription, "钢筋"}, {pfnCode, "G1"}, {pfnUnit, "t"}, {pfnSpec, "φ12"}});
+    const WLXTable links = model.addTable(ptnRelatedOSMResDetail,
+                                          {"ResID: int", "OSMResID: int", "_Description: text", "_MarketRate: text"});
+    hook.doAfterUpdate(old, model, 1);
+
+    EXPECT_EQ(unused.asInteger(pfnSupplyTypeID), 1);
+    EXPECT_EQ(rows.recordCount(), 2);
+    EXPECT_EQ(linked.asString("PartACode"), "B");
+    ASSERT_EQ(links.recordCount(), 1);
+    EXPECT_EQ(links[0].asInteger("OSMResID"), linked.id());
+    EXPECT_EQ(links[0].asString("_Description"), "水泥");
+    EXPECT_EQ(links[0].asString("_MarketRate"), "410");
+    EXPECT_DOUBLE_EQ(priced.asFloat("OSMMarketRate"), 3900.0);
+    EXPECT_EQ(priced.asString("PartACode"), "G1");
+}
