@@ -117,3 +117,42 @@ TEST(After50Steps, OnlyOldSeriesGetCustomRatioFiles)
     hook.doQueryCustomRatioFileArray(convertedModel("DV2006"), {}, files, 1);
     EXPECT_EQ(files.size(), 1u);
 }
+
+TEST(After50Steps, UnitProjectsGetTheirCostStandardAndReviewDate)
+{
+    const TestInstallation installation;
+    installation.write("Regions/Dorva/WLXFiles/CostRatioTemplate.WLX", R"({"format": "WLX", "tables": [
+        {"name": "ProjectCostStandard", "fields": ["NormDBID: text"], "rows": [{"ProjectCostStandardID": 31, "NormDBID": "3126"}]}]})");
+    TestProject p{Options(NormDB::Building2018), installation.path()};
+    IKPFUpdateService service(p.application, UpdateKind::After50);
+    KPFDorvaAfterJobUpdate_After50 hook(&service);
+    struct Provider : IKPFJobDataProvider
+    {
+        QString getProjectFilePath() const override { return {}; }
+        void setNormDBSeriesID(const QString& id) override { series = id; }
+        QString normDBSeriesID() const override { return series; }
+        QString series;
+    } provider;
+    struct Case
+    {
+        int normDB;
+        int standard;
+        int standardAfter;
+    };
+    for (const Case& c : {Case{2921, 1, 22}, Case{2921, 3, 24}, Case{2921, 2, 2}, Case{3126, 1, 31}, Case{597, 1, 1}}) {
+        const WLXModel model = convertedModel("DV2018");
+        WLXPropTable(model.table(ptnOption)).setAsInteger(pfnNormDBID, c.normDB);
+        model.addTable(ptnCostConditions, {"TableName: text", "Content: int"})
+            .appendNew({{pfnTableName, "ProjectCostStandard"}, {pfnContent, c.standard}});
+        const WLXTable info =
+            model.addTable(ptnProjectInfo, {"ProjectInfoTitleID: int", "Code: text", "Description: text",
+                                            "IsProtected: bool", "IsBelongToBid: bool", "Type: int", "Required: bool"});
+        for (int run = 0; run < 2; ++run)
+            hook.doAfterJobUpdate(&provider, model);
+        EXPECT_EQ(model.table(ptnCostConditions)[0].asInteger(pfnContent), c.standardAfter) << c.normDB;
+        EXPECT_EQ(provider.series, "DV2018");
+        // An older file's norm-database selection is reset; the review date is added once.
+        EXPECT_EQ(WLXPropTable(model.table(ptnOption)).asInteger(pfnNormDBSelectID), 0);
+        EXPECT_EQ(info.recordCount(), 1);
+    }
+}
