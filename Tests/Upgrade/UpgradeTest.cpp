@@ -94,9 +94,19 @@ TEST(Upgrade, FilesOfBothGenerationsOpenWithTheTotalsOfToday)
     }
 }
 
+TEST(Upgrade, AnEarlierUpgradedCopyIsNeverOverwritten)
+{
+    OldFile old("2018", KPFOldLayout::After50);
+    const QString first = old.upgrade();
+    writeFile(first, "edited since");
+    EXPECT_EQ(old.upgrade(), old.folder.filePath("old(升级2).kpf"));
+    EXPECT_EQ(readFile(first), "edited since");
+}
+
 TEST(Upgrade, ReplacingKeepsTheOldFileAsBackup)
 {
     OldFile old("2018", KPFOldLayout::After50);
+    writeFile(KPFProjectUpgrade::backupPath(old.path), "an earlier backup");
     EXPECT_EQ(old.upgrade(UpgradePlacement::Replace), old.path);
     EXPECT_EQ(readFile(KPFProjectUpgrade::backupPath(old.path)), old.bytes);
     EXPECT_NEAR(IKPFBidService::open(old.p.application, old.path)->total(), old.p.bid->total(), 1e-6);

@@ -140,8 +140,16 @@ bool KPFProjectUpgrade::isOldProjectFile(const QString& path)
 
 QString KPFProjectUpgrade::upgradedPath(const QString& path)
 {
+    // A copy upgraded earlier may hold the user's work since, so a later upgrade takes the next free name.
     const QFileInfo file(path);
-    return file.dir().filePath(file.completeBaseName() + "(升级)." + file.suffix());
+    for (int copy = 1;; ++copy) {
+        const QString name =
+            QString("%1(升级%2).%3")
+                .arg(file.completeBaseName(), copy == 1 ? QString() : QString::number(copy), file.suffix());
+        const QString candidate = file.dir().filePath(name);
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
 }
 
 QString KPFProjectUpgrade::backupPath(const QString& path)
@@ -264,9 +272,13 @@ QString KPFProjectUpgrade::upgrade(IKPFContextService& context, IZKRServicePlugi
     });
     runStep(path, "替换文件", [&] {
         if (placement == UpgradePlacement::Replace) {
-            QFile::remove(backupPath(path));
-            if (!QFile::copy(path, backupPath(path)))
+            // The backup replaces an earlier one only once it is whole.
+            try {
+                writeLocalFile(backupPath(path), readFile(path));
+            } catch (const std::exception&) {
+                QFile::remove(trial);
                 throw KPFException(QString("无法写入备份“%1”。").arg(backupPath(path)));
+            }
         }
         // Renaming replaces the target in one step, so the old file is whole until the new one stands in its place.
         std::error_code error;
