@@ -45,22 +45,34 @@ public:
     void doAfterJobUpdate(IKPFJobDataProvider*, WLXModel) override { throw WLXException("表“Resource”缺少字段“Code”"); }
 };
 
-/// The edition's facade, with a failing step put behind the edition's hooks.
-class FailingFacade : public IZKRServicePluginFacade
+/// Notes the norm databases that the upgrade is about to open, and for which unit projects.
+class NormDBWatch : public IKPFUpdateProcessBeforeOpenNormDBPlugin
 {
 public:
-    explicit FailingFacade(IZKRServicePluginFacade& edition) : m_edition(edition) {}
+    void doUpdateProcessBeforeOpenNormDB(INormDBInfo* normDB, WLXModel model) override
+    {
+        opened.push_back({normDB ? normDB->id() : 0, WLXPropTable(model.findTable(ptnOption)).asInteger(pfnNormDBID)});
+    }
+    std::vector<std::pair<int, int>> opened;
+};
+
+/// The edition's facade, with one more hook put behind the edition's on its list.
+template<class Interface>
+class FacadeWith : public IZKRServicePluginFacade
+{
+public:
+    FacadeWith(IZKRServicePluginFacade& edition, Interface& hook) : m_edition(edition), m_hook(hook) {}
     IZKRRegionServicePlugin* createServicePlugin(IZKRService* service, IZKRServicePlugin* hostPlugin) override
     {
         IZKRRegionServicePlugin* plugin = m_edition.createServicePlugin(service, hostPlugin);
         if (auto* update = dynamic_cast<IKPFUpdateService*>(service))
-            update->hooks<IKPFAfterJobUpdatePlugin>().push_back(&m_step);
+            update->hooks<Interface>().push_back(&m_hook);
         return plugin;
     }
 
 private:
     IZKRServicePluginFacade& m_edition;
-    FailingJobStep m_step;
+    Interface& m_hook;
 };
 
 } // namespace
@@ -91,6 +103,54 @@ TEST(Upgrade, FilesOfBothGenerationsOpenWithTheTotalsOfToday)
         ASSERT_EQ(bid->jobs().size(), old.p.bid->jobs().size());
         // A flag that the old file lacked marks it as older than the version that brought it.
         EXPECT_TRUE(bid->jobs()[0]->option().asBoolean("IsBeforeVersion24"));
+    }
+}
+
+TEST(Upgrade, An2018BidOfTheLastGenerationChangesOnlyTheFieldsItsStepsName)
+{
+    // General value-added tax, a BQ estimate of the 2018 series: the cost conditions, the classification and the series
+    // stay; the version flag is raised; the norm-database selection is reset only below 6.3000.1.10, in the unit
+    // projects and the bid alike.
+    for (const auto& [version, selection] : {std::pair{"6.3000.1.9", 0}, {"6.3000.1.10", 1}}) {
+        OldFile old("2018", KPFOldLayout::After50);
+        old.file.setVersion(version);
+        const auto bid = IKPFBidService::open(old.p.application, old.upgrade());
+        ASSERT_FALSE(bid->jobs().empty());
+        EXPECT_NEAR(bid->total(), old.p.bid->total(), 1e-6) << version;
+        EXPECT_EQ(bid->option().asInteger(pfnNormDBSelectID), selection) << version;
+        EXPECT_EQ(bid->option().asString(pfnNormDBSeriesID), "DV2018");
+        EXPECT_EQ(WLXPropTable(bid->model().table(ptnBidOption)).asString(pfnBidClassificationID),
+                  "Dorva18清单计价规范");
+        EXPECT_EQ(bid->model().table(ptnCostConditions).recordCount(),
+                  old.p.bid->model().table(ptnCostConditions).recordCount());
+        for (const auto& job : bid->jobs()) {
+            EXPECT_TRUE(job->option().asBoolean("IsBeforeVersion24"));
+            EXPECT_EQ(job->option().asInteger(pfnNormDBSelectID), selection) << version;
+            EXPECT_EQ(job->option().asString(pfnNormDBSeriesID), "DV2018");
+        }
+    }
+}
+
+TEST(Upgrade, A2006UnitProjectOfTheOldGenerationGetsTheFieldsItsStepsName)
+{
+    // A BQ estimate of style 3 on BQ database 607 with the old tax adjustment 4 and no template type: the adjustment
+    // becomes 11, the template type 1, the original trade summary the current one, the fee numbering starts at 1 and
+    // the version flag is raised.
+    OldFile old("2006", KPFOldLayout::Before50);
+    old.file.setValue(false, ptnOption, "TaxAdjust", 4);
+    old.file.setValue(false, ptnOption, pfnBQDBID, 607);
+    old.file.setValue(false, ptnOption, pfnJobTplTypeID, 0);
+    const auto bid = IKPFBidService::open(old.p.application, old.upgrade());
+    ASSERT_FALSE(bid->jobs().empty());
+    for (const auto& job : bid->jobs()) {
+        const WLXPropTable option = job->option();
+        EXPECT_EQ(option.asInteger(pfnTaxAdjustID), 11);
+        EXPECT_EQ(option.asInteger(pfnJobTplTypeID), 1);
+        EXPECT_EQ(option.asInteger("OriginalTradeSummaryID"), 1000);
+        EXPECT_EQ(option.asInteger("SQDLF_Index"), 1);
+        EXPECT_EQ(option.asInteger("SHDLF_Index"), 1);
+        EXPECT_TRUE(option.asBoolean("IsBeforeVersion24"));
+        EXPECT_EQ(option.asString(pfnNormDBSeriesID), "DV2006");
     }
 }
 
@@ -168,7 +228,8 @@ TEST(Upgrade, MalformedFilesAreRefusedWithTheirName)
 TEST(Upgrade, AFailingStepNamesFileAndStepAndWritesNothing)
 {
     OldFile old("2018", KPFOldLayout::After50);
-    FailingFacade facade(*old.p.application.serviceFacade());
+    FailingJobStep step;
+    FacadeWith<IKPFAfterJobUpdatePlugin> facade(*old.p.application.serviceFacade(), step);
     const QString path = old.save();
     const QString message = failureOf([&] { KPFProjectUpgrade::upgrade(old.p.application, facade, path); });
     EXPECT_THAT(message, Mentions(path));
@@ -176,6 +237,21 @@ TEST(Upgrade, AFailingStepNamesFileAndStepAndWritesNothing)
     EXPECT_THAT(message, Mentions("缺少字段"));
     EXPECT_EQ(readFile(path), old.bytes);
     EXPECT_EQ(QDir(old.folder.path()).entryList(QDir::Files), QStringList{"old.kpf"});
+}
+
+TEST(Upgrade, EachUnitProjectIsRepairedBeforeItsNormDatabaseOpens)
+{
+    OldFile old("2018", KPFOldLayout::Before50);
+    NormDBWatch watch;
+    FacadeWith<IKPFUpdateProcessBeforeOpenNormDBPlugin> facade(*old.p.application.serviceFacade(), watch);
+    const INormDBInfo* normDB = old.p.application.normDBList().findNormDB(2705);
+    ASSERT_TRUE(normDB);
+    const QString location = normDB->location();
+    KPFProjectUpgrade::upgrade(old.p.application, facade, old.save());
+    ASSERT_EQ(watch.opened.size(), old.p.bid->jobs().size());
+    for (const auto& [entry, unit] : watch.opened)
+        EXPECT_EQ(entry, unit);
+    EXPECT_EQ(normDB->location(), location);
 }
 
 TEST(Upgrade, RegisteringAgainPutsEachHookOnItsListOnce)

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -251,6 +252,20 @@ QString KPFProjectUpgrade::upgrade(IKPFContextService& context, IZKRServicePlugi
         for (const Unit& unit : units)
             service.call(&IKPFForceUpdateFuncDataPlugin::doForceUpdateFuncData, unit.newModel, version);
         service.call(&IKPFForceUpdateFuncDataPlugin::doForceUpdateFuncData, newBid, version);
+    });
+
+    // Opening the new bid opens its norm databases. The region may repair each unit project and the entry it opens
+    // with; the entry is a copy, so that an upgrade never moves the catalogue of the projects open beside it.
+    runStep(path, "打开定额库前处理", [&] {
+        for (const Unit& unit : units) {
+            const WLXPropTable option(unit.newModel.findTable(ptnOption));
+            const INormDBInfo* known = context.normDBList().findNormDB(option.asInteger(pfnNormDBID));
+            std::optional<INormDBInfo> entry;
+            if (known)
+                entry = *known;
+            service.call(&IKPFUpdateProcessBeforeOpenNormDBPlugin::doUpdateProcessBeforeOpenNormDB,
+                         entry ? &*entry : nullptr, unit.newModel);
+        }
     });
 
     std::vector<std::pair<int, WLXModel>> newUnits;
