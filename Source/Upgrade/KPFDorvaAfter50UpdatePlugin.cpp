@@ -307,11 +307,6 @@ void KPFDorvaAfterBidUpdate_After50::dealBidTradeCostRatiosTable(const WLXModel&
     if (!isOneOf(series.toUpper(), {"DV2018", "DV2020", "DV2021"}) || !costRatioTemplate || !ratios ||
         ratios.recordCount() == 0)
         return;
-    // Clearing the ratios is only safe once it is sure that they can be rebuilt.
-    const WLXTable nodes = model.findTable(ptnBidNode);
-    if (!costRatioTemplate.findTable(ptnCostRatioMap) || !nodes || !nodes.locate(pfnNodeType, NodeType::Bid))
-        return;
-
     if (WLXPropTable(model.findTable(ptnBidOption)).asString(pfnBidClassificationID) == kRail2020Standard) {
         const WLXTable jobRatios = model.findTable(ptnJobTradeCostRatios);
         if (const WLXRecord rail = jobRatios && jobRatios.hasField(pfnTradeSummaryID)
@@ -319,6 +314,10 @@ void KPFDorvaAfterBidUpdate_After50::dealBidTradeCostRatiosTable(const WLXModel&
                                        : WLXRecord())
             rail.setAsInteger(pfnTradeSummaryID, kRailTrade);
     }
+    // Clearing the ratios is only safe once it is sure that they can be rebuilt.
+    const WLXTable nodes = model.findTable(ptnBidNode);
+    if (!costRatioTemplate.findTable(ptnCostRatioMap) || !nodes || !nodes.locate(pfnNodeType, NodeType::Bid))
+        return;
     ratios.clear();
     for (const int trade : kBidTrades) {
         if (!ratios.locate(pfnTradeSummaryID, trade))

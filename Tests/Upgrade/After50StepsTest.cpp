@@ -96,9 +96,16 @@ TEST(After50Steps, BidRatiosAreRebuiltOnlyWhenTheTemplateCanRebuildThem)
         const WLXTable ratios =
             model.addTable(ptnTradeCostRatios, {"BidNodeID: int", "TradeSummaryID: int", "CostRatios: text"});
         ratios.appendNew({{pfnBidNodeID, root.id()}, {pfnTradeSummaryID, 1003}, {pfnCostRatios, "Ratio1=9"}});
+        // The rail trade of a 2020 rail bid moves to its own id whether or not the ratios can be rebuilt.
+        model.addTable(ptnBidOption, {"BidClassificationID: text"})
+            .appendNew({{pfnBidClassificationID, "Dorva省城市轨道工程工程量清单(2020)"}});
+        const WLXTable jobRatios =
+            model.addTable(ptnJobTradeCostRatios, {"BidNodeID: int", "TradeSummaryID: int", "CostRatios: text"});
+        jobRatios.appendNew({{pfnTradeSummaryID, 1010}});
 
         hook.doAfterBidUpdate(const_cast<BidFile*>(&file), model, KPFBidType::Bidder, WLXModel::create());
         EXPECT_EQ(valuesOf(ratios.records(), pfnCostRatios), c.ratiosAfter);
+        EXPECT_EQ(jobRatios[0].asInteger(pfnTradeSummaryID), 1012);
         EXPECT_TRUE(model.table(ptnCostConditions).locate(pfnTableName, "HTRQ"));
     }
 }
