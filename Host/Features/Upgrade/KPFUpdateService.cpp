@@ -204,14 +204,16 @@ QString KPFProjectUpgrade::upgrade(IKPFContextService& context, IZKRServicePlugi
 
     const WLXModel newBid = schemaModel(context, "Bid.WLX");
     runStep(path, "转换数据", [&] {
+        // The tables left out of an old bid are those that its unit projects bring to it in the sync.
         QStringList ignored;
-        service.call(&IKPFQueryIgnoreTablesWhenUpdateOldBidPlugin::doQueryIgnoreTablesWhenUpdateOldBid, oldBid,
-                     ignored);
         service.call(&IKPFQueryIgnoreTablesPlugin::doQueryIgnoreTables, oldBid, ignored);
+        QStringList ignoredInBid = ignored;
+        service.call(&IKPFQueryIgnoreTablesWhenUpdateOldBidPlugin::doQueryIgnoreTablesWhenUpdateOldBid, oldBid,
+                     ignoredInBid);
         const int bidKind = int(UpdateModelKind::Bid);
         service.call(&IKPFBeforeUpdatePlugin::doBeforeUpdate, static_cast<IKPFDataProvider*>(&bidProvider), oldBid,
                      newBid, bidKind);
-        copyModel(oldBid, newBid, ignored);
+        copyModel(oldBid, newBid, ignoredInBid);
         for (std::size_t index = 0; index < units.size(); ++index) {
             Unit& unit = units[index];
             unit.newModel = schemaModel(context, jobSchemaOf(unit.oldModel));
