@@ -2,6 +2,7 @@
 #include "Host/Features/Upgrade/KPFUpdateService.h"
 #include "Workbench/Kit/KPFOldLayouts.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -21,6 +22,8 @@ void upgradeAfter50(benchmark::State& state)
         state.PauseTiming();
         if (IKPFBidService::open(project.application, upgraded)->total() != project.bid->total())
             state.SkipWithError("the total differs");
+        // Each round writes its copy under the same name.
+        QFile::remove(upgraded);
         state.ResumeTiming();
     }
 }
