@@ -83,15 +83,23 @@ bool IKPFBidService::isBidFile(const QString& path)
     return head.match(QString::fromUtf8(file.read(256))).hasMatch();
 }
 
-void IKPFBidService::save(const QString& path)
+QByteArray IKPFBidService::fileContent(const WLXModel& bid, const std::vector<std::pair<int, WLXModel>>& units)
 {
-    QByteArrayList units;
-    for (const IKPFJobService* unit : jobs())
-        units << "\n\"" + QByteArray::number(unit->bidNode().id()) + "\": " + WLXModelPersistent::toJson(unit->model());
+    QByteArrayList entries;
+    for (const auto& [nodeID, unit] : units)
+        entries << "\n\"" + QByteArray::number(nodeID) + "\": " + WLXModelPersistent::toJson(unit);
 
     const QString header = QString("{\"format\": \"%1\", \"version\": %2,\n").arg(kBidFormat, intToStr(kBidVersion));
-    writeLocalFile(path, header.toUtf8() + "\"bid\": " + WLXModelPersistent::toJson(model()) + ", \"units\": {" +
-                             units.join(',') + "}}\n");
+    return header.toUtf8() + "\"bid\": " + WLXModelPersistent::toJson(bid) + ", \"units\": {" + entries.join(',') +
+           "}}\n";
+}
+
+void IKPFBidService::save(const QString& path)
+{
+    std::vector<std::pair<int, WLXModel>> units;
+    for (const IKPFJobService* unit : jobs())
+        units.emplace_back(unit->bidNode().id(), unit->model());
+    writeLocalFile(path, fileContent(model(), units));
     m_filePath = path;
     m_savedRevisions = revisions();
 }

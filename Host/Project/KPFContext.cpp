@@ -3,6 +3,7 @@
 #include "Host/Base/KPFFiles.h"
 
 #include <QSettings>
+#include <QStringList>
 
 namespace {
 
@@ -49,4 +50,21 @@ IKPFContextService::IKPFContextService(const QString& installationPath)
 QString KPFInstallPathUtils::getJOVRegionPath(const IKPFContextService& context)
 {
     return context.installationPath() + "Regions\\" + context.regionName() + '\\';
+}
+
+qint64 KPFInstallPathUtils::versionStrToInt64(const QString& version)
+{
+    const QStringList parts = version.trimmed().split('.');
+    if (parts.size() > 4)
+        return -1;
+    qint64 number = 0;
+    for (int index = 0; index < 4; ++index) {
+        bool ok = true;
+        const uint part = index < parts.size() ? parts[index].toUInt(&ok) : 0;
+        // The first part stays below the sign bit.
+        if (!ok || part > (index == 0 ? 0x7fffu : 0xffffu))
+            return -1;
+        number = (number << 16) | part;
+    }
+    return number;
 }

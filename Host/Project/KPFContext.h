@@ -70,6 +70,9 @@ private:
 class KPFInstallPathUtils
 {
 public:
+    /// A version text such as "6.3000.1.10" as one number, so that versions compare part by part as numbers; at most
+    /// four parts, each below 65536. -1 for a text that is no version.
+    static qint64 versionStrToInt64(const QString& version);
     static QString getJOVRegionPath(const IKPFContextService& context);
     /// The same for an installation folder and a region's name.
     static QString getJOVRegionPath(const QString& dataRoot, const QString& regionName)

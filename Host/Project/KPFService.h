@@ -109,6 +109,8 @@ public:
     static bool isBidFile(const QString& path);
     /// A failure throws, and leaves the old file whole and the bid marked as changed.
     void save(const QString& path);
+    /// What save() writes, for a bid model and the models of its unit projects by their nodes' ids.
+    static QByteArray fileContent(const WLXModel& bid, const std::vector<std::pair<int, WLXModel>>& units);
     QString filePath() const { return m_filePath; }
     bool isModified() const { return revisions() != m_savedRevisions; }
     /// After changes that the saved file can do without, such as the choices of an e-bid export.

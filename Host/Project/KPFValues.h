@@ -74,6 +74,11 @@ enum class MixResType { SiteConcrete = 1, ReadyConcrete = 2, SiteMortar = 3, Rea
 
 enum class SupplyType { Contractor = 1, Owner = 2 };
 
+/// The generation of edition that wrote a file which the upgrade converts: 4 from 5.0 on, anything else before.
+enum class UpdateKind { Before50 = 3, After50 = 4 };
+/// What an upgrade hook is handed a model of.
+enum class UpdateModelKind { Job = 1, Bid = 2 };
+
 /// The lines of gross-rate templates and of the fee summary that the host itself reads.
 namespace GrossRateType {
 inline constexpr int Total = 1;

@@ -4,6 +4,7 @@
 #include "Host/Features/Fees/KPFBidCostAnalysis.h"
 #include "Host/Features/Job/KPFBidStructureService.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
+#include "Host/Features/Upgrade/KPFUpdateService.h"
 #include "Host/Project/KPFProject.h"
 #include "Host/Screens/Bid/KPFAccordanceCheckForm.h"
 #include "Host/Screens/Bid/KPFEBiddingExport.h"
@@ -157,15 +158,39 @@ KPFWorkbenchWindow::~KPFWorkbenchWindow()
 
 bool KPFWorkbenchWindow::open(const QString& path)
 {
-    const bool opened = openCopyOf(path);
-    if (opened)
-        m_savePath = path;
-    return opened;
+    QString opened;
+    if (!openCopyOf(path, &opened))
+        return false;
+    m_savePath = opened;
+    return true;
 }
 
-bool KPFWorkbenchWindow::openCopyOf(const QString& path)
+bool KPFWorkbenchWindow::openCopyOf(const QString& path, QString* opened)
 {
-    return mayDropBid() && runShowingErrors([&] { present(IKPFBidService::open(m_application, path)); }, this);
+    QString file;
+    const bool ran = mayDropBid() && runShowingErrors(
+                                         [&] {
+                                             file = upgradedIfOld(path);
+                                             if (!file.isEmpty())
+                                                 present(IKPFBidService::open(m_application, file));
+                                         },
+                                         this);
+    if (!ran || file.isEmpty())
+        return false;
+    if (opened)
+        *opened = file;
+    return true;
+}
+
+QString KPFWorkbenchWindow::upgradedIfOld(const QString& path)
+{
+    if (!KPFProjectUpgrade::isOldProjectFile(path))
+        return path;
+    const QString question = QString("“%1”由旧版本保存，要升级后打开吗？升级后的工程保存为“%2”，原文件保持不变。")
+                                 .arg(extractFileName(path), extractFileName(KPFProjectUpgrade::upgradedPath(path)));
+    if (TXRBMessageBox::confirm(question, kYesNo, this) != kAnswerYes)
+        return {};
+    return KPFProjectUpgrade::upgrade(m_application, *m_application.serviceFacade(), path);
 }
 
 bool KPFWorkbenchWindow::save()

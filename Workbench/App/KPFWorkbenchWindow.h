@@ -21,8 +21,9 @@ public:
     // These ask before unsaved changes are dropped, show what goes wrong, and tell whether they succeeded. A bid that
     // cannot be opened leaves the one before it open.
     bool open(const QString& path);
+    /// An old file is upgraded first, beside itself, when the user agrees; `opened` gets the file that was opened.
+    bool openCopyOf(const QString& path, QString* opened = nullptr);
     /// The first save asks for a file of its own.
-    bool openCopyOf(const QString& path);
     bool save();
     /// Runs the new-project wizard (新建项目) and opens the bid that it makes.
     bool newProject();
@@ -34,6 +35,7 @@ public:
     /// Where the wizard saves new bids.
     void setProjectFolder(const QString& folder) { m_projectFolder = folder; }
 
+    KPFApplication& application() const { return m_application; }
     /// Null while nothing is open.
     IKPFBidService* bid() const { return m_bid.get(); }
     KPFBidWindow* bidWindow() const { return m_bidWindow.get(); }
@@ -44,6 +46,7 @@ protected:
 private:
     void chooseAndOpen();
     void newFromFilingFile();
+    QString upgradedIfOld(const QString& path);
     QString openFolder() const;
     bool saveAs();
     bool saveTo(const QString& path);

@@ -18,6 +18,103 @@ QString KPFCostRatiosSettingUtils::ratioEntry(const WLXRecord& line)
     return ratioName(line.asInteger(pfnGrossRateTypeID)) + '=' + line.asString(pfnCostRatio);
 }
 
+QString KPFCostRatiosSettingUtils::getCostRatiosFromMapTbl(const WLXModel& /*costRatioTemplate*/,
+                                                           const WLXRecord& mapRecord, const QString& /*conditions*/)
+{
+    ZKRStringObjectList ratios;
+    for (int i = 0; i < mapRecord.fieldCount(); ++i) {
+        const WLXField ratio = mapRecord.field(i);
+        if (ratio.fieldName().startsWith("Ratio") && !ratio.isNull())
+            ratios.setValue(ratio.fieldName(), ratio.asString());
+    }
+    return ratios.delimitedText();
+}
+
+QString KPFCostRatiosSettingUtils::getDefaultRatioConditions(const WLXModel& costRatioTemplate,
+                                                             std::vector<std::pair<QString, int>>& conditions,
+                                                             int /*tradeSummaryID*/)
+{
+    ZKRStringObjectList text;
+    if (const WLXTable defaults = costRatioTemplate.findTable(ptnCostConditions)) {
+        for (const WLXRecord& row : defaults.records()) {
+            conditions.emplace_back(row.asString(pfnTableName), row.asInteger(pfnContent));
+            text.setValue(keyOf(row), row.asString(pfnContent));
+        }
+    }
+    return text.delimitedText();
+}
+
+void KPFCostRatiosSettingUtils::initDefaultCostConditionsTbl(const WLXTable& costConditions,
+                                                             const std::vector<std::pair<QString, int>>& conditions)
+{
+    if (!costConditions)
+        return;
+    for (const auto& [name, content] : conditions) {
+        if (!costConditions.locate(pfnTableName, name))
+            costConditions.appendNew({{pfnTableName, name}, {pfnContent, content}});
+    }
+}
+
+QString KPFCostRatiosSettingUtils::getProjectModelConditions(const WLXModel& /*costRatioTemplate*/,
+                                                             const WLXTable& costConditions)
+{
+    ZKRStringObjectList text;
+    for (const WLXRecord& row : costConditions.records())
+        text.setValue(keyOf(row), row.asString(pfnContent));
+    return text.delimitedText();
+}
+
+void KPFCostRatiosSettingUtils::initTradeCostRatiosTbl(const WLXTable& costRatioMap, const WLXTable& tradeCostRatios,
+                                                       const QString& conditions, bool addTrades)
+{
+    const ZKRStringObjectList given(conditions);
+    const auto holds = [&](const WLXRecord& rule) {
+        for (int i = 0; i < rule.fieldCount(); ++i) {
+            const WLXField key = rule.field(i);
+            if (given.indexOfName(key.fieldName()) >= 0 && !key.isNull() &&
+                key.asInteger() != strToInt(given.value(key.fieldName())))
+                return false;
+        }
+        return true;
+    };
+    const WLXTable nodes = tradeCostRatios.model().findTable(ptnBidNode);
+    const WLXRecord root = nodes ? nodes.locate(pfnNodeType, NodeType::Bid) : WLXRecord();
+    const auto ratiosOf = [](const WLXRecord& rule) {
+        QStringList entries;
+        for (int i = 0; i < rule.fieldCount(); ++i) {
+            if (const WLXField ratio = rule.field(i); ratio.fieldName().startsWith("Ratio") && !ratio.isNull())
+                entries << ratio.fieldName() + '=' + ratio.asString();
+        }
+        return entries;
+    };
+    // Rules of one trade first, so that the rules of every trade reach the trades that they add.
+    for (const bool ofOneTrade : {true, false}) {
+        for (const WLXRecord& rule : costRatioMap.records()) {
+            const bool namesTrade = costRatioMap.hasField(pfnTradeSummaryID) && !rule.isNull(pfnTradeSummaryID);
+            if (namesTrade != ofOneTrade || !holds(rule))
+                continue;
+            std::vector<int> trades;
+            if (namesTrade) {
+                const int trade = rule.asInteger(pfnTradeSummaryID);
+                if (!tradeCostRatios.locate(pfnTradeSummaryID, trade) && addTrades) {
+                    WLXFieldValues values{{pfnTradeSummaryID, trade}};
+                    if (root && tradeCostRatios.hasField(pfnBidNodeID))
+                        values.emplace_back(pfnBidNodeID, root.id());
+                    tradeCostRatios.appendNew(values);
+                }
+                trades.push_back(trade);
+            } else {
+                for (const WLXRecord& row : tradeCostRatios.records())
+                    trades.push_back(row.asInteger(pfnTradeSummaryID));
+            }
+            for (const int trade : trades) {
+                for (const QString& entry : ratiosOf(rule))
+                    doRefreshJobTradeRatios(tradeCostRatios, trade, entry);
+            }
+        }
+    }
+}
+
 void KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(const WLXTable& tradeCostRatios, int tradeSummaryID,
                                                         const QString& entry)
 {

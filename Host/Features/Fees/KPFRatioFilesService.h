@@ -45,6 +45,22 @@ public:
     static QString ratioName(int grossRateTypeID) { return "Ratio" + intToStr(grossRateTypeID); }
     /// The entry for a line of a template or of the fee summary.
     static QString ratioEntry(const WLXRecord& line);
+    /// The ratios of a row of the province's ratio map, as a trade's text. The caller has chosen the row by its trade;
+    /// the project's cost conditions ("Key=Content,…") choose nothing further, since a row names one case.
+    static QString getCostRatiosFromMapTbl(const WLXModel& costRatioTemplate, const WLXRecord& mapRecord,
+                                           const QString& conditions);
+    /// The conditions that a ratio file sets by default, by their tables' names; the text lists them as "Key=Content".
+    static QString getDefaultRatioConditions(const WLXModel& costRatioTemplate,
+                                             std::vector<std::pair<QString, int>>& conditions, int tradeSummaryID);
+    /// Adds each condition that the project lacks, with its default.
+    static void initDefaultCostConditionsTbl(const WLXTable& costConditions,
+                                             const std::vector<std::pair<QString, int>>& conditions);
+    /// The project's conditions as the ratio map names them, "Key=Content,…".
+    static QString getProjectModelConditions(const WLXModel& costRatioTemplate, const WLXTable& costConditions);
+    /// Gives the trades the ratios of the map's rows that hold under the conditions; a row of a trade that the table
+    /// lacks adds the trade, at the bid's node where the table has one.
+    static void initTradeCostRatiosTbl(const WLXTable& costRatioMap, const WLXTable& tradeCostRatios,
+                                       const QString& conditions, bool addTrades);
     /// Sets one entry of the trade's text; an empty value unsets the ratio. It reprices nothing.
     static void doRefreshJobTradeRatios(const WLXTable& tradeCostRatios, int tradeSummaryID, const QString& entry);
 };

@@ -85,7 +85,9 @@ void KPFDorvaUtils::dealBidderCostView(const WLXModel& model)
         if (!promise || !manager)
             return;
         manager.setAsBoolean(pfnRequired, isRequired);
-        manager.setAsBoolean(pfnVisible, true);
+        // A view that shows every row has no mark for it.
+        if (view.hasField(pfnVisible))
+            manager.setAsBoolean(pfnVisible, true);
         view.move(manager.recNo(), promise.recNo());
     };
     putManagerFirst("BidQualityPromise", "BidProjectManager", false);

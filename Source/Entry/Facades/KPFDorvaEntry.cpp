@@ -6,6 +6,7 @@
 #include "Source/ProjectHooks/Wizard/KPFDorvaNewBidWizardPlugin.h"
 #include "Source/ProjectHooks/Wizard/KPFDorvaNewJobWizardPlugin.h"
 #include "Source/ProjectHooks/Wizard/KPFDorvaNewWizardUIPlugin.h"
+#include "Source/Upgrade/KPFDorvaUpdatePlugin.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ public:
             return new KPFDorvaBidServicePlugin(hostPlugin, service);
         if (dynamic_cast<IKPFNewBidWizardService*>(service))
             return new KPFDorvaNewBidWizardPlugin(hostPlugin, service);
+        if (dynamic_cast<IKPFUpdateService*>(service))
+            return new KPFDorvaUpdatePlugin(hostPlugin, service);
         return nullptr;
     }
 };

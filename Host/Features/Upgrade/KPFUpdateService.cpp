@@ -1,0 +1,309 @@
+#include "Host/Features/Upgrade/KPFUpdateService.h"
+
+#include "Host/Base/KPFFiles.h"
+#include "Host/Base/KPFText.h"
+#include "Host/Engine/KPFShareWLXUtils.h"
+#include "Host/Engine/WLXPersistent.h"
+#include "Host/Project/KPFProject.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+constexpr char kBidFormat[] = "KPFBid";
+/// The province's cost-ratio templates, which an upgrade rebuilds old trade ratios from.
+constexpr char kCostRatioTemplateFile[] = "CostRatioTemplate.WLX";
+
+/// A unit project of the old file, before and after.
+struct Unit
+{
+    int nodeID;
+    WLXModel oldModel;
+    WLXModel newModel;
+};
+
+class JobProvider : public IKPFJobDataProvider
+{
+public:
+    explicit JobProvider(QString path) : m_path(std::move(path)) {}
+    QString getProjectFilePath() const override { return m_path; }
+    void setNormDBSeriesID(const QString& seriesID) override { m_seriesID = seriesID; }
+    QString normDBSeriesID() const override { return m_seriesID; }
+
+private:
+    QString m_path;
+    QString m_seriesID;
+};
+
+class BidProvider : public IKPFBidDataProvider
+{
+public:
+    BidProvider(QString path, WLXModel model) : m_path(std::move(path)), m_model(std::move(model)) {}
+    QString getProjectFilePath() const override { return m_path; }
+    QString getBidFilePath() const override { return m_path; }
+    WLXModel getBidModel() const override { return m_model; }
+
+private:
+    QString m_path;
+    WLXModel m_model;
+};
+
+/// Runs one step, and turns what it throws into a message that names the file and the step.
+template<class Step>
+void runStep(const QString& path, const QString& name, Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception& failure) {
+        throw KPFException(
+            QString("文件“%1”升级失败，步骤“%2”：%3").arg(path, name, QString::fromUtf8(failure.what())));
+    }
+}
+
+[[noreturn]] void refuse(const QString& path, const QString& reason)
+{
+    throw KPFException(QString("文件“%1”不能升级：%2").arg(path, reason));
+}
+
+WLXModel oldModelOf(const QJsonValue& content, const QString& path, std::initializer_list<const char*> required)
+{
+    if (!content.isObject())
+        refuse(path, "文件不完整。");
+    const WLXModel model = WLXModelPersistent::fromJson(content.toObject(), path);
+    for (const char* table : required) {
+        if (!model.findTable(table))
+            refuse(path, QString("缺少表“%1”。").arg(table));
+    }
+    return model;
+}
+
+WLXModel schemaModel(const IKPFContextService& context, const QString& schema)
+{
+    return KPFShareWLXUtils::loadWLXModel(context.installationPath() + "Schema\\" + schema);
+}
+
+/// A unit project takes the schema of its way of pricing, which the old option table tells by the estimate type.
+QString jobSchemaOf(const WLXModel& oldModel)
+{
+    const WLXPropTable option(oldModel.findTable(ptnOption));
+    return option.asInteger(pfnEstiType) == int(KPFEstiType::BQ) ? "BQJob.WLX" : "NormJob.WLX";
+}
+
+/// Copies the old records into the current layout: fields match by name, what the new layout lacks is dropped, and
+/// what the old one lacked stays null or takes its default. A table that the old file lacks keeps what the schema
+/// brings.
+void copyModel(const WLXModel& oldModel, const WLXModel& newModel, const QStringList& ignoredTables)
+{
+    for (const WLXTable& target : newModel.tables()) {
+        const QString name = target.nameSpace().isEmpty() ? target.name() : target.nameSpace() + ':' + target.name();
+        if (name.contains('.') || isOneOf(name, ignoredTables))
+            continue;
+        const WLXTable source = oldModel.findTable(name);
+        if (!source)
+            continue;
+        target.clear();
+        target.appendFrom(source.records());
+    }
+}
+
+} // namespace
+
+WLXModel IKPFUpdateService::getCostRatioTemplateModel() const
+{
+    if (!m_costRatioTemplateRead) {
+        m_costRatioTemplateRead = true;
+        const QString path = KPFInstallPathUtils::getRegionWLXPath(m_context) + kCostRatioTemplateFile;
+        if (fileExists(path))
+            m_costRatioTemplate = KPFShareWLXUtils::loadWLXModel(path);
+    }
+    return m_costRatioTemplate;
+}
+
+QString KPFFileUtils::getProjVersionInfo(const QString& path)
+{
+    try {
+        const QJsonValue version = readJsonFile(path, kBidFormat).value("version");
+        return version.isString() ? version.toString() : QString();
+    } catch (const KPFException&) {
+        return {};
+    }
+}
+
+bool KPFProjectUpgrade::isOldProjectFile(const QString& path)
+{
+    return IKPFBidService::isBidFile(path) && !KPFFileUtils::getProjVersionInfo(path).isEmpty();
+}
+
+QString KPFProjectUpgrade::upgradedPath(const QString& path)
+{
+    // A copy upgraded earlier may hold the user's work since, so a later upgrade takes the next free name.
+    const QFileInfo file(path);
+    for (int copy = 1;; ++copy) {
+        const QString name =
+            QString("%1(升级%2).%3")
+                .arg(file.completeBaseName(), copy == 1 ? QString() : QString::number(copy), file.suffix());
+        const QString candidate = file.dir().filePath(name);
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+QString KPFProjectUpgrade::backupPath(const QString& path)
+{
+    return path + ".bak";
+}
+
+QString KPFProjectUpgrade::upgrade(IKPFContextService& context, IZKRServicePluginFacade& facade, const QString& path,
+                                   UpgradePlacement placement)
+{
+    const QJsonObject file = readJsonFile(path, kBidFormat);
+    const QJsonValue versionValue = file.value("version");
+    if (!versionValue.isString())
+        refuse(path, "它不是旧版本的文件。");
+    const QString version = versionValue.toString();
+    const qint64 versionNumber = KPFInstallPathUtils::versionStrToInt64(version);
+    if (versionNumber < 0)
+        refuse(path, QString("版本号“%1”无法识别。").arg(version));
+    const UpdateKind kind =
+        versionNumber >= KPFInstallPathUtils::versionStrToInt64("5") ? UpdateKind::After50 : UpdateKind::Before50;
+
+    // Read the old layout.
+    const WLXModel oldBid = oldModelOf(file.value("bid"), path, {ptnOption, ptnBidOption, ptnBidNode});
+    std::vector<Unit> units;
+    const QJsonObject unitContents = file.value("units").toObject();
+    for (const WLXRecord& node : oldBid.table(ptnBidNode).locateAll(pfnNodeType, NodeType::UnitProject))
+        units.push_back({node.id(), oldModelOf(unitContents.value(intToStr(node.id())), path, {ptnOption}), {}});
+
+    IKPFUpdateService service(context, kind);
+    service.registerRegion(facade);
+
+    // The region may refuse the file, before anything is converted.
+    BidProvider bidProvider(path, oldBid);
+    std::vector<std::unique_ptr<JobProvider>> jobProviders;
+    bool canUpdate = true;
+    QString message;
+    runStep(path, "检查能否升级", [&] {
+        service.call(&IKPFQueryCanUpdateBidPlugin::doQueryCanUpdateBid, static_cast<IKPFRegionConfigs*>(nullptr),
+                     static_cast<IKPFClassificationConfig*>(nullptr), &bidProvider, KPFBidType::Bidder, canUpdate,
+                     message);
+        for (Unit& unit : units) {
+            if (!canUpdate)
+                break;
+            jobProviders.push_back(std::make_unique<JobProvider>(path));
+            service.call(&IKPFQueryCanUpdateJobPlugin::doQueryCanUpdateJob, jobProviders.back().get(), unit.oldModel,
+                         canUpdate, message);
+        }
+    });
+    if (!canUpdate)
+        refuse(path, message);
+
+    const WLXModel newBid = schemaModel(context, "Bid.WLX");
+    runStep(path, "转换数据", [&] {
+        // The tables left out of an old bid are those that its unit projects bring to it in the sync.
+        QStringList ignored;
+        service.call(&IKPFQueryIgnoreTablesPlugin::doQueryIgnoreTables, oldBid, ignored);
+        QStringList ignoredInBid = ignored;
+        service.call(&IKPFQueryIgnoreTablesWhenUpdateOldBidPlugin::doQueryIgnoreTablesWhenUpdateOldBid, oldBid,
+                     ignoredInBid);
+        const int bidKind = int(UpdateModelKind::Bid);
+        service.call(&IKPFBeforeUpdatePlugin::doBeforeUpdate, static_cast<IKPFDataProvider*>(&bidProvider), oldBid,
+                     newBid, bidKind);
+        copyModel(oldBid, newBid, ignoredInBid);
+        for (std::size_t index = 0; index < units.size(); ++index) {
+            Unit& unit = units[index];
+            unit.newModel = schemaModel(context, jobSchemaOf(unit.oldModel));
+            const int jobKind = int(UpdateModelKind::Job);
+            service.call(&IKPFBeforeUpdatePlugin::doBeforeUpdate,
+                         static_cast<IKPFDataProvider*>(jobProviders[index].get()), unit.oldModel, unit.newModel,
+                         jobKind);
+            copyModel(unit.oldModel, unit.newModel, ignored);
+        }
+    });
+
+    runStep(path, "升级后处理", [&] {
+        const int jobKind = int(UpdateModelKind::Job);
+        const int bidKind = int(UpdateModelKind::Bid);
+        for (const Unit& unit : units)
+            service.call(&IKPFAfterUpdatePlugin::doAfterUpdate, unit.oldModel, unit.newModel, jobKind);
+        service.call(&IKPFAfterUpdatePlugin::doAfterUpdate, oldBid, newBid, bidKind);
+    });
+    runStep(path, "单位工程升级", [&] {
+        for (std::size_t index = 0; index < units.size(); ++index)
+            service.call(&IKPFAfterJobUpdatePlugin::doAfterJobUpdate,
+                         static_cast<IKPFJobDataProvider*>(jobProviders[index].get()), units[index].newModel);
+    });
+    runStep(path, "项目升级", [&] {
+        service.call(&IKPFAfterBidUpdatePlugin::doAfterBidUpdate, static_cast<IKPFBidDataProvider*>(&bidProvider),
+                     newBid, KPFBidType::Bidder, oldBid);
+    });
+    runStep(path, "同步单位工程到项目", [&] {
+        service.setSyncTargetModel(newBid);
+        for (const Unit& unit : units) {
+            const WLXRecord node = newBid.table(ptnBidNode).findByID(unit.nodeID);
+            service.call(&IKPFAfterSyncJobModelToBidPlugin::doAfterSyncJobModelToBid, unit.oldModel, oldBid, newBid,
+                         unit.newModel, node);
+        }
+        service.setSyncTargetModel({});
+    });
+    runStep(path, "更新功能数据", [&] {
+        for (const Unit& unit : units)
+            service.call(&IKPFForceUpdateFuncDataPlugin::doForceUpdateFuncData, unit.newModel, version);
+        service.call(&IKPFForceUpdateFuncDataPlugin::doForceUpdateFuncData, newBid, version);
+    });
+
+    // Opening the new bid opens its norm databases. The region may repair each unit project and the entry it opens
+    // with; the entry is a copy, so that an upgrade never moves the catalogue of the projects open beside it.
+    runStep(path, "打开定额库前处理", [&] {
+        for (const Unit& unit : units) {
+            const WLXPropTable option(unit.newModel.findTable(ptnOption));
+            const INormDBInfo* known = context.normDBList().findNormDB(option.asInteger(pfnNormDBID));
+            std::optional<INormDBInfo> entry;
+            if (known)
+                entry = *known;
+            service.call(&IKPFUpdateProcessBeforeOpenNormDBPlugin::doUpdateProcessBeforeOpenNormDB,
+                         entry ? &*entry : nullptr, unit.newModel);
+        }
+    });
+
+    std::vector<std::pair<int, WLXModel>> newUnits;
+    for (const Unit& unit : units)
+        newUnits.emplace_back(unit.nodeID, unit.newModel);
+    const QByteArray content = IKPFBidService::fileContent(newBid, newUnits);
+
+    // The new file must open before it takes any name that a user sees.
+    const QString target = placement == UpgradePlacement::Beside ? upgradedPath(path) : path;
+    const QString trial = target + ".upgrading";
+    runStep(path, "保存", [&] {
+        writeLocalFile(trial, content);
+        try {
+            IKPFBidService::open(context, trial)->total();
+        } catch (...) {
+            QFile::remove(trial);
+            throw;
+        }
+    });
+    runStep(path, "替换文件", [&] {
+        if (placement == UpgradePlacement::Replace) {
+            // The backup replaces an earlier one only once it is whole.
+            try {
+                writeLocalFile(backupPath(path), readFile(path));
+            } catch (const std::exception&) {
+                QFile::remove(trial);
+                throw KPFException(QString("无法写入备份“%1”。").arg(backupPath(path)));
+            }
+        }
+        // Renaming replaces the target in one step, so the old file is whole until the new one stands in its place.
+        std::error_code error;
+        std::filesystem::rename(QFile::encodeName(trial).toStdString(), QFile::encodeName(target).toStdString(), error);
+        if (error) {
+            QFile::remove(trial);
+            throw KPFException(QString("无法写入“%1”。").arg(target));
+        }
+    });
+    return target;
+}

@@ -1,0 +1,290 @@
+#include "Host/Features/Upgrade/KPFUpdateService.h"
+#include "Tests/Support/TestProject.h"
+#include "Workbench/App/KPFWorkbenchWindow.h"
+#include "Workbench/Kit/KPFOldLayouts.h"
+
+#include <QDir>
+
+namespace {
+
+/// A folder with an old copy of a sample, and the host that upgrades it.
+struct OldFile
+{
+    OldFile(const QString& sample, KPFOldLayout layout) : p(sample), file(KPFBuildTree::samplePath(sample), layout) {}
+
+    QString save()
+    {
+        file.save(path);
+        bytes = readFile(path);
+        return path;
+    }
+    QString upgrade(UpgradePlacement placement = UpgradePlacement::Beside)
+    {
+        return KPFProjectUpgrade::upgrade(p.application, *p.application.serviceFacade(), save(), placement);
+    }
+    /// What the failure said, after checking that the old file is as it was and that nothing else was written.
+    QString refusal()
+    {
+        const QString message = failureOf([&] { upgrade(); });
+        EXPECT_EQ(readFile(path), bytes);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"old.kpf"});
+        return message;
+    }
+
+    TestProject p;
+    KPFOldLayoutFile file;
+    QTemporaryDir folder;
+    QString path = folder.filePath("old.kpf");
+    QByteArray bytes;
+};
+
+/// A hook that fails, to show what a failing step leaves behind.
+class FailingJobStep : public IKPFAfterJobUpdatePlugin
+{
+public:
+    void doAfterJobUpdate(IKPFJobDataProvider*, WLXModel) override { throw WLXException("表“Resource”缺少字段“Code”"); }
+};
+
+/// Notes the norm databases that the upgrade is about to open, and for which unit projects.
+class NormDBWatch : public IKPFUpdateProcessBeforeOpenNormDBPlugin
+{
+public:
+    void doUpdateProcessBeforeOpenNormDB(INormDBInfo* normDB, WLXModel model) override
+    {
+        opened.push_back({normDB ? normDB->id() : 0, WLXPropTable(model.findTable(ptnOption)).asInteger(pfnNormDBID)});
+    }
+    std::vector<std::pair<int, int>> opened;
+};
+
+/// The edition's facade, with one more hook put behind the edition's on its list.
+template<class Interface>
+class FacadeWith : public IZKRServicePluginFacade
+{
+public:
+    FacadeWith(IZKRServicePluginFacade& edition, Interface& hook) : m_edition(edition), m_hook(hook) {}
+    IZKRRegionServicePlugin* createServicePlugin(IZKRService* service, IZKRServicePlugin* hostPlugin) override
+    {
+        IZKRRegionServicePlugin* plugin = m_edition.createServicePlugin(service, hostPlugin);
+        if (auto* update = dynamic_cast<IKPFUpdateService*>(service))
+            update->hooks<Interface>().push_back(&m_hook);
+        return plugin;
+    }
+
+private:
+    IZKRServicePluginFacade& m_edition;
+    Interface& m_hook;
+};
+
+} // namespace
+
+TEST(Upgrade, VersionsCompareNumericallyPartByPart)
+{
+    const auto number = &KPFInstallPathUtils::versionStrToInt64;
+    EXPECT_LT(number("6.3000.1.9"), number("6.3000.1.10"));
+    EXPECT_LT(number("4.9.9.9"), number("5"));
+    EXPECT_EQ(number("6.3000.1.12"), number(" 6.3000.1.12 "));
+    for (const char* noVersion : {"", "abc", "6.x", "1.2.3.4.5", "6.70000", "-1"})
+        EXPECT_EQ(number(noVersion), -1) << noVersion;
+}
+
+TEST(Upgrade, FilesOfBothGenerationsOpenWithTheTotalsOfToday)
+{
+    for (const auto& [sample, layout] : {std::pair{"2018", KPFOldLayout::After50},
+                                         {"2006", KPFOldLayout::Before50},
+                                         {"2009", KPFOldLayout::Before50}}) {
+        OldFile old(sample, layout);
+        const QString upgraded = old.upgrade();
+        EXPECT_EQ(readFile(old.path), old.bytes) << sample;
+        EXPECT_EQ(upgraded, old.folder.filePath("old(升级).kpf"));
+        EXPECT_FALSE(KPFProjectUpgrade::isOldProjectFile(upgraded));
+
+        const auto bid = IKPFBidService::open(old.p.application, upgraded);
+        EXPECT_NEAR(bid->total(), old.p.bid->total(), 1e-6) << sample;
+        ASSERT_EQ(bid->jobs().size(), old.p.bid->jobs().size());
+        // A flag that the old file lacked marks it as older than the version that brought it.
+        EXPECT_TRUE(bid->jobs()[0]->option().asBoolean("IsBeforeVersion24"));
+    }
+}
+
+TEST(Upgrade, An2018BidOfTheLastGenerationChangesOnlyTheFieldsItsStepsName)
+{
+    // General value-added tax, a BQ estimate of the 2018 series: the cost conditions, the classification and the series
+    // stay; the version flag is raised; the norm-database selection is reset only below 6.3000.1.10, in the unit
+    // projects and the bid alike.
+    for (const auto& [version, selection] : {std::pair{"6.3000.1.9", 0}, {"6.3000.1.10", 1}}) {
+        OldFile old("2018", KPFOldLayout::After50);
+        old.file.setVersion(version);
+        const auto bid = IKPFBidService::open(old.p.application, old.upgrade());
+        ASSERT_FALSE(bid->jobs().empty());
+        EXPECT_NEAR(bid->total(), old.p.bid->total(), 1e-6) << version;
+        EXPECT_EQ(bid->option().asInteger(pfnNormDBSelectID), selection) << version;
+        EXPECT_EQ(bid->option().asString(pfnNormDBSeriesID), "DV2018");
+        EXPECT_EQ(WLXPropTable(bid->model().table(ptnBidOption)).asString(pfnBidClassificationID),
+                  "Dorva18清单计价规范");
+        EXPECT_EQ(bid->model().table(ptnCostConditions).recordCount(),
+                  old.p.bid->model().table(ptnCostConditions).recordCount());
+        for (const auto& job : bid->jobs()) {
+            EXPECT_TRUE(job->option().asBoolean("IsBeforeVersion24"));
+            EXPECT_EQ(job->option().asInteger(pfnNormDBSelectID), selection) << version;
+            EXPECT_EQ(job->option().asString(pfnNormDBSeriesID), "DV2018");
+        }
+    }
+}
+
+TEST(Upgrade, A2006UnitProjectOfTheOldGenerationGetsTheFieldsItsStepsName)
+{
+    // A BQ estimate of style 3 on BQ database 607 with the old tax adjustment 4 and no template type: the adjustment
+    // becomes 11, the template type 1, the original trade summary the current one, the fee numbering starts at 1 and
+    // the version flag is raised.
+    OldFile old("2006", KPFOldLayout::Before50);
+    old.file.setValue(false, ptnOption, "TaxAdjust", 4);
+    old.file.setValue(false, ptnOption, pfnBQDBID, 607);
+    old.file.setValue(false, ptnOption, pfnJobTplTypeID, 0);
+    const auto bid = IKPFBidService::open(old.p.application, old.upgrade());
+    ASSERT_FALSE(bid->jobs().empty());
+    for (const auto& job : bid->jobs()) {
+        const WLXPropTable option = job->option();
+        EXPECT_EQ(option.asInteger(pfnTaxAdjustID), 11);
+        EXPECT_EQ(option.asInteger(pfnJobTplTypeID), 1);
+        EXPECT_EQ(option.asInteger("OriginalTradeSummaryID"), 1000);
+        EXPECT_EQ(option.asInteger("SQDLF_Index"), 1);
+        EXPECT_EQ(option.asInteger("SHDLF_Index"), 1);
+        EXPECT_TRUE(option.asBoolean("IsBeforeVersion24"));
+        EXPECT_EQ(option.asString(pfnNormDBSeriesID), "DV2006");
+    }
+}
+
+TEST(Upgrade, AnEarlierUpgradedCopyIsNeverOverwritten)
+{
+    OldFile old("2018", KPFOldLayout::After50);
+    const QString first = old.upgrade();
+    writeFile(first, "edited since");
+    EXPECT_EQ(old.upgrade(), old.folder.filePath("old(升级2).kpf"));
+    EXPECT_EQ(readFile(first), "edited since");
+}
+
+TEST(Upgrade, ReplacingKeepsTheOldFileAsBackup)
+{
+    OldFile old("2018", KPFOldLayout::After50);
+    writeFile(KPFProjectUpgrade::backupPath(old.path), "an earlier backup");
+    EXPECT_EQ(old.upgrade(UpgradePlacement::Replace), old.path);
+    EXPECT_EQ(readFile(KPFProjectUpgrade::backupPath(old.path)), old.bytes);
+    EXPECT_NEAR(IKPFBidService::open(old.p.application, old.path)->total(), old.p.bid->total(), 1e-6);
+}
+
+TEST(Upgrade, FilesThatCannotBeUpgradedAreRefusedAndLeftAsTheyWere)
+{
+    const QString preReform =
+        "温馨提示：使用计价软件KPF4.0编制的18年税改前简易计税工程文件，不支持升级到TXRB5.0，敬请谅解!";
+    {
+        OldFile old("2006", KPFOldLayout::Before50);
+        old.file.setValue(false, ptnOption, pfnTaxMethod, 4);
+        old.file.dropField(false, ptnOption, "TaxAdjust");
+        EXPECT_THAT(old.refusal(), Mentions(preReform));
+    }
+    {
+        OldFile old("2006", KPFOldLayout::Before50);
+        old.file.setValue(false, ptnOption, pfnTaxMethod, 4);
+        old.file.setValue(false, ptnOption, "TaxAdjust", 2);
+        EXPECT_NO_THROW(old.upgrade());
+    }
+    {
+        // The tax rule comes first, also in a 2000-series file.
+        OldFile old("2000", KPFOldLayout::Before50);
+        EXPECT_THAT(old.refusal(), Mentions("“Dorva省2000序列定额”"));
+        old.file.setValue(false, ptnOption, pfnNormDBSeriesID, "dv2000");
+        old.file.setValue(false, ptnOption, pfnTaxMethod, 4);
+        old.file.setValue(false, ptnOption, "TaxAdjust", 1);
+        EXPECT_THAT(old.refusal(), Mentions(preReform));
+    }
+    for (const auto& [classification, named] : {std::pair{"Dorva2000清单计价规范", "Dorva省2000清单计价规范"},
+                                                {"Dorva03清单计价规范", "Dorva03清单计价规范"}}) {
+        OldFile old("2006", KPFOldLayout::Before50);
+        old.file.setValue(true, ptnBidOption, pfnBidClassificationID, classification);
+        old.file.setValue(true, ptnOption, pfnTaxMethod, 4);
+        EXPECT_THAT(old.refusal(), Mentions(QString("“%1”").arg(named)));
+    }
+}
+
+TEST(Upgrade, MalformedFilesAreRefusedWithTheirName)
+{
+    OldFile old("2018", KPFOldLayout::After50);
+    const QString path = old.save();
+    const QByteArray whole = old.bytes;
+    for (const QByteArray& content :
+         {whole.left(whole.size() / 2), QByteArray("{\"format\": \"WLX\"}"),
+          QByteArray(whole).replace("\"6.3000.1.9\"", "\"six\""), QByteArray(whole).replace("\"6.3000.1.9\"", "1"),
+          QByteArray(whole).replace("\"BidOption\"", "\"Elsewhere\"")}) {
+        old.bytes = content;
+        writeFile(path, content);
+        EXPECT_THAT(
+            failureOf([&] { KPFProjectUpgrade::upgrade(old.p.application, *old.p.application.serviceFacade(), path); }),
+            Mentions(path));
+        EXPECT_EQ(readFile(path), content);
+        EXPECT_EQ(QDir(old.folder.path()).entryList(QDir::Files), QStringList{"old.kpf"});
+    }
+}
+
+TEST(Upgrade, AFailingStepNamesFileAndStepAndWritesNothing)
+{
+    OldFile old("2018", KPFOldLayout::After50);
+    FailingJobStep step;
+    FacadeWith<IKPFAfterJobUpdatePlugin> facade(*old.p.application.serviceFacade(), step);
+    const QString path = old.save();
+    const QString message = failureOf([&] { KPFProjectUpgrade::upgrade(old.p.application, facade, path); });
+    EXPECT_THAT(message, Mentions(path));
+    EXPECT_THAT(message, Mentions("单位工程升级"));
+    EXPECT_THAT(message, Mentions("缺少字段"));
+    EXPECT_EQ(readFile(path), old.bytes);
+    EXPECT_EQ(QDir(old.folder.path()).entryList(QDir::Files), QStringList{"old.kpf"});
+}
+
+TEST(Upgrade, EachUnitProjectIsRepairedBeforeItsNormDatabaseOpens)
+{
+    OldFile old("2018", KPFOldLayout::Before50);
+    NormDBWatch watch;
+    FacadeWith<IKPFUpdateProcessBeforeOpenNormDBPlugin> facade(*old.p.application.serviceFacade(), watch);
+    const INormDBInfo* normDB = old.p.application.normDBList().findNormDB(2705);
+    ASSERT_TRUE(normDB);
+    const QString location = normDB->location();
+    KPFProjectUpgrade::upgrade(old.p.application, facade, old.save());
+    ASSERT_EQ(watch.opened.size(), old.p.bid->jobs().size());
+    for (const auto& [entry, unit] : watch.opened)
+        EXPECT_EQ(entry, unit);
+    EXPECT_EQ(normDB->location(), location);
+}
+
+TEST(Upgrade, RegisteringAgainPutsEachHookOnItsListOnce)
+{
+    TestProject p{"2018"};
+    for (const UpdateKind kind : {UpdateKind::Before50, UpdateKind::After50}) {
+        IKPFUpdateService service(p.application, kind);
+        service.registerRegion(*p.application.serviceFacade());
+        const int once = service.hookCount();
+        EXPECT_GT(once, 1);
+        service.regionPlugins().at(0)->doRegister();
+        EXPECT_EQ(service.hookCount(), once);
+        EXPECT_EQ(service.hooks<IKPFQueryCustomRatioFileArrayPlugin>().size(), 1u);
+        EXPECT_EQ(service.hooks<IKPFAfterJobUpdatePlugin>().size(), 1u);
+        EXPECT_EQ(service.hooks<IKPFQueryCanUpdateJobPlugin>().size(), kind == UpdateKind::After50 ? 0u : 1u);
+        service.unregisterRegion();
+        EXPECT_EQ(service.hookCount(), 0);
+    }
+}
+
+TEST(Upgrade, TheWorkbenchAsksAndOpensTheUpgradedCopy)
+{
+    OldFile old("2009", KPFOldLayout::Before50);
+    const QString path = old.save();
+    EXPECT_TRUE(KPFProjectUpgrade::isOldProjectFile(path));
+    EXPECT_FALSE(KPFProjectUpgrade::isOldProjectFile(KPFBuildTree::samplePath("2009")));
+
+    KPFWorkbenchWindow window(old.p.application);
+    old.p.prompt.willAnswer(kAnswerNo);
+    EXPECT_FALSE(window.open(path));
+    old.p.prompt.willAnswer(kAnswerYes);
+    EXPECT_TRUE(window.open(path));
+    EXPECT_THAT(old.p.prompt.takeMessages().join(' '), Mentions("old(升级).kpf"));
+    EXPECT_NEAR(window.bid()->total(), old.p.bid->total(), 1e-6);
+    EXPECT_EQ(readFile(path), old.bytes);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+/// The layouts in which older versions of the edition wrote a bid. Every figure stays as the project of today has it;
+/// only the version, the names and the fields that the time knew differ.
+enum class KPFOldLayout {
+    /// Written before 5.0: no version flags, no tax adjustment, and the adjustment under its old name.
+    Before50,
+    /// Written by 5.0 up to 6.3000.1.9: without the version flag that came later.
+    After50,
+};
+
+/// A bid file of today turned into one that an older version wrote, for tests, the tour and the benchmarks.
+class KPFOldLayoutFile
+{
+public:
+    KPFOldLayoutFile(const QString& currentBidPath, KPFOldLayout layout);
+
+    /// "6.3000.1.9" and the like; the layout brings one of its time.
+    void setVersion(const QString& version) { m_file["version"] = version; }
+    /// Sets a field of every row of a table, in the bid (bid = true) or in every unit project.
+    void setValue(bool bid, const QString& table, const QString& field, const QJsonValue& value);
+    /// Takes a field out of a table's layout and rows.
+    void dropField(bool bid, const QString& table, const QString& field);
+    void save(const QString& path) const;
+
+private:
+    template<class Edit>
+    void editModels(bool bid, const Edit& edit);
+
+    QJsonObject m_file;
+};
