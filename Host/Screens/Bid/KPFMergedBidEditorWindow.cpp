@@ -73,7 +73,12 @@ protected:
             ->init(splitter, uiService(), getFrameURL(), "MeasureGroupFrame");
         (new KPFMergedPageFrame(fnOtherModuleFrame, ptnOtherItem, "OtherItems.WLF"))
             ->init(splitter, uiService(), getFrameURL(), fnOtherGroupFrame);
-        splitter->setSizes({360, 240});
+        // The material lists of every unit project: a price typed in a row is that project's.
+        (new KPFMergedPageFrame(fnMaster, ptnProvisionalResource, "ProvisionalMaterial.WLF"))
+            ->init(splitter, uiService(), getFrameURL(), fnProvisionalMaterialModuleFrame);
+        (new KPFMergedPageFrame(fnMaster, ptnMaterialForEvaluation, "MergedMaterialForEvaluation.WLF"))
+            ->init(splitter, uiService(), getFrameURL(), fnMaterialForEvaluationModuleFrame);
+        splitter->setSizes({300, 200, 150, 150});
     }
 };
 
