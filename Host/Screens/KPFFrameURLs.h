@@ -285,4 +285,14 @@ public:
     {
         return KPFURLUtils::connectURL({fnMergedBidEditor, fnOtherGroupFrame, fnOtherModuleFrame});
     }
+    /// The evaluation materials of every unit project.
+    static QString mergedBidMaterialForEvaluationGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnMergedBidEditor, fnMaterialForEvaluationModuleFrame, fnMaster});
+    }
+    /// The provisional materials of every unit project.
+    static QString mergedBidProvisionalMaterialGridFrameMasterURL()
+    {
+        return KPFURLUtils::connectURL({fnMergedBidEditor, fnProvisionalMaterialModuleFrame, fnMaster});
+    }
 };

@@ -1,8 +1,11 @@
 #include "Host/Features/Resources/KPFBidResourceService.h"
 #include "Host/Screens/Bid/KPFBidResourceWindow.h"
+#include "Host/Screens/Resources/KPFMaterialPages.h"
 #include "Tests/Support/TestProject.h"
 
+#include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 
 namespace {
 
@@ -189,4 +192,39 @@ TEST(BidResourceScreen, FillingFromAnEmptyCellIsRefusedAndChangesNothing)
     EXPECT_EQ(p.prompt.takeMessages(), QStringList{"没有可填充的内容，请先选择有内容的单元格。"});
     EXPECT_EQ(summary.record(1).asString(pfnPriceSource), "信息价");
     EXPECT_EQ(p.bid->model().revision(), revision);
+}
+
+TEST(BidResourceScreen, TheHandMadeChoiceOfAdjustableMaterialsOpensOnLabourMaterialsAndMachines)
+{
+    TestProject p{
+        KPFProjectOptions(NormDB::Building2018).underStandard(c_s18NewInterface2021).with(ProductRole::Owner)};
+    p.add.bqItem("010401001001", 10);
+    p.add.customNormItem("补1", "QDL");
+    p.add.resource("C01", CostType::Material, 300);
+    p.add.resource("P01", CostType::PrimaryMaterial, 80);
+    p.add.detail("C01", 2);
+    p.add.detail("P01", 1);
+    p.bid->service<IKPFBidResourceService>().refresh();
+
+    BidResources screen(p);
+    const QString url = KPFURLUtils::connectURL(
+        {KPFBidFrameURLUtils::bidResSumGroupFramURL(), "DorvaBidAdjustableEvaluationMaterialFrame", fnMaster});
+    KPFGridDriver list = KPFGridDriver::at(screen.window, url);
+    QStringList shown;
+    p.prompt.willRun([&](QDialog& dialog) {
+        auto* items = dialog.findChild<QListWidget*>();
+        for (int i = 0; i < items->count(); ++i) {
+            if (!items->item(i)->isHidden()) {
+                shown << items->item(i)->text().section("  ", 0, 0);
+                items->item(i)->setCheckState(Qt::Checked);
+            }
+        }
+        ::press(dialog, "确定");
+    });
+    screen.window.getFrameByURL<KPFMainMaterialGridFrame>(url)
+        ->getActionContainer()
+        ->find(actSelectFromResSummary)
+        ->trigger();
+    EXPECT_EQ(shown, QStringList{"C01"}) << "main materials are hidden, as in the unit project";
+    EXPECT_EQ(list.rowCount(), 1) << "what is ticked is listed";
 }

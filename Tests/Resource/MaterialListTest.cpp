@@ -1,6 +1,8 @@
 // The pages of the resource summary, the links of the material lists and the prices typed into them.
 
 #include "Host/Features/Materials/KPFMaterialListService.h"
+#include "Host/Project/KPFProjectFactory.h"
+#include "Host/Screens/Bid/KPFMergedBidEditorWindow.h"
 #include "Host/Screens/Resources/KPFMaterialPages.h"
 #include "Source/Entry/Common/KPFDorvaNormDBs.h"
 #include "Source/Resource/Materials/KPFDorvaMaterialPages.h"
@@ -817,4 +819,118 @@ TEST(NewResources, ANewNormItemBringsItsOwnResourcesWithTheirPrices)
     const WLXRecord resource = details.first().masterRecord(pfnResID);
     EXPECT_EQ(resource.asString(pfnCode), "NEW-1");
     EXPECT_NEAR(resource.asFloat(pfnMarketRate), 100, 1e-9);
+}
+
+namespace {
+
+/// A list row linked to three resources, the middle one deleted meanwhile; the market price of the resources is stored
+/// as it stands exactly when `storedMarketPrice` says so.
+struct SupplyPriceFixture
+{
+    SupplyPriceFixture(const char* list, const char* links, const char* listField, bool storedMarketPrice)
+    {
+        const WLXTable resources =
+            model.addTable(ptnResource, {storedMarketPrice ? "MarketRate: float" : "MarketRate: float = 1",
+                                         "SupplyRate: float", "_SupplyRate: float"});
+        rows = model.addTable(list, {"Rate: float", "_Rate: float", "Code: text"});
+        const WLXTable detail = model.addTable(links, {QString(listField) + ": int", "ResID: ref Resource"});
+        row = rows.appendNew({{pfnCode, "M1"}});
+        for (int i = 0; i < 3; ++i) {
+            const WLXRecord resource = resources.appendNew({{pfnSupplyRate, 7}, {"_SupplyRate", 7}});
+            detail.appendNew({{listField, row.id()}, {pfnResID, resource.id()}});
+            linked.push_back(resource);
+        }
+        linked[1].Delete();
+    }
+
+    WLXModel model = WLXModel::create();
+    WLXTable rows;
+    WLXRecord row;
+    std::vector<WLXRecord> linked;
+};
+
+} // namespace
+
+TEST(BidMaterialLists, APriceTypedInA2019EstimateReleasesTheSupplyPricesOfTheLinkedResources)
+{
+    TestProject estimate{Options(NormDB::Building2018).with(BQEstiStyle::Estimate2019)};
+    TestProject standard{Options(NormDB::Building2018)};
+    IKPFBidService* const style4 = estimate.bid.get();
+    IKPFBidService* const style3 = standard.bid.get();
+    const struct
+    {
+        IKPFBidService* bid;
+        bool evaluation;
+        const char* field;
+        bool storedMarketPrice;
+        bool released;
+    } cases[] = {
+        {style4, true, pfn_Rate, true, true},   {style4, false, pfnRate, true, true},
+        {style4, true, pfnRate, true, false},   {style4, false, pfn_Rate, true, false},
+        {style4, true, pfn_Rate, false, false}, {style4, false, pfnRate, false, false},
+        {style3, true, pfn_Rate, true, false},  {style3, false, pfnRate, true, false},
+        {nullptr, true, pfn_Rate, true, false},
+    };
+    for (const auto& c : cases) {
+        SupplyPriceFixture f(c.evaluation ? ptnMaterialForEvaluation : ptnProvisionalResource,
+                             c.evaluation ? ptnEvaluationDetailResource : ptnRelatedResDetail,
+                             c.evaluation ? pfnMaterialForEvaluationID : pfnProvisionalResourceID, c.storedMarketPrice);
+        std::unique_ptr<ZKRGridEventHandler> handler;
+        if (c.evaluation)
+            handler = std::make_unique<KPFDorvaBidMFEGridFrameExtensionEventHandler>(c.bid);
+        else
+            handler = std::make_unique<KPFDorvaBidProvisionalMaterialGridFrameExtensionEventHandler>(c.bid);
+        WLXGridCell cell;
+        cell.record = f.row;
+        cell.field = f.row.findField(c.field);
+        QVariant value = 12.5;
+        bool accept = true, handled = false;
+        handler->onQueryEditHide(cell, value, accept, handled);
+        const std::string label = QString("%1 %2 %3").arg(c.evaluation).arg(c.field).arg(c.bid == style4).toStdString();
+        EXPECT_TRUE(accept && !handled && value == 12.5) << "the grid stores the typed price itself; " << label;
+        // The deleted resource is passed over and the one after it still released.
+        for (const WLXRecord& resource : {f.linked[0], f.linked[2]}) {
+            EXPECT_EQ(resource.isNull("_SupplyRate"), c.released) << label;
+            EXPECT_EQ(resource.isNull(pfnSupplyRate), c.released) << label;
+        }
+    }
+}
+
+TEST(BidMaterialLists, TheMergedBidEditorShowsTheListsOfEveryUnitProjectUnderTheRegionsExtensions)
+{
+    const KPFProjectOptions options = Options(NormDB::Building2018).with(BQEstiStyle::Estimate2019);
+    Lists p(options);
+    IKPFJobService& garage =
+        p.bid->addUnitProject(p.bid->rootNode(), "车库", KPFProjectFactory::newJobModel(p.application, options));
+    const WLXRecord houseSand = p.table(ptnMaterialForEvaluation).appendNew({{pfnCode, "E1"}});
+    const WLXRecord garageSand = garage.model().table(ptnMaterialForEvaluation).appendNew({{pfnCode, "E2"}});
+    p.lists().link(houseSand, {p.sand});
+    p.table(ptnProvisionalResource).appendNew({{pfnCode, "Z1"}});
+    garage.model().table(ptnProvisionalResource).appendNew({{pfnCode, "Z2"}});
+
+    using MergedURL = KPFMergeBidEditorFrameURLUtils;
+    KPFMergedBidEditorWindow window(*p.bid, p.application.uiFacade());
+    window.rootFrame()->resize(900, 800);
+    window.rootFrame()->show();
+    settle();
+
+    auto* evaluation = window.getFrameByURL<ZKRGridFrame>(MergedURL::mergedBidMaterialForEvaluationGridFrameURL());
+    auto* provisional = window.getFrameByURL<ZKRGridFrame>(MergedURL::mergedBidProvisionalMaterialGridFrameMasterURL());
+    ASSERT_TRUE(evaluation && provisional);
+    EXPECT_TRUE(dynamic_cast<KPFDorvaBidMFEGridFrameExtension*>(evaluation->getFrameExtension()));
+    EXPECT_TRUE(dynamic_cast<KPFDorvaBidProvisionalMaterialGridFrameExtension*>(provisional->getFrameExtension()));
+    // The evaluation list's handler answers the editor mode before the host's.
+    const auto first = evaluation->getDataSource()->editorModeListeners().handlers().first();
+    EXPECT_TRUE(dynamic_cast<KPFDorvaBidMFEGridFrameExtensionEventHandler*>(first));
+
+    KPFGridDriver evaluations = KPFGridDriver::at(window, MergedURL::mergedBidMaterialForEvaluationGridFrameURL());
+    KPFGridDriver provisionals = KPFGridDriver::at(window, MergedURL::mergedBidProvisionalMaterialGridFrameMasterURL());
+    EXPECT_EQ(evaluations.rowCount(), 2);
+    EXPECT_EQ(provisionals.rowCount(), 2);
+    // A price typed in a row is that unit project's, stored by the grid.
+    evaluations.type(evaluations.row("E2"), "单价", "33");
+    EXPECT_EQ(garageSand.asFloat(pfnRate), 33);
+    EXPECT_TRUE(houseSand.isNull(pfn_Rate));
+    provisionals.type(provisionals.row("Z1"), "单价", "21");
+    EXPECT_EQ(p.table(ptnProvisionalResource).locate(pfnCode, "Z1").asFloat(pfnRate), 21);
 }

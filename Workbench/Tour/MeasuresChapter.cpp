@@ -59,12 +59,31 @@ void walk(KPFTour& tour)
     tour.step("Make the unit projects 2019 estimates: the merged editor shows all their measures and other items", [&] {
         for (IKPFJobService* job : tour.bid().jobs())
             job->option().setAsInteger(pfnBQEstiStyle, int(BQEstiStyle::Estimate2019));
+        // A provisional and an evaluation material of the first unit project, so that their lists show a row each.
+        const WLXModel first = tour.bid().jobs().front()->model();
+        first.table(ptnProvisionalResource)
+            .appendNew({{pfnSequenceNo, 1},
+                        {pfnCode, "ZG-01"},
+                        {pfnDescription, "花岗岩石材"},
+                        {pfnUnit, "m2"},
+                        {pfnQuantity, 86},
+                        {pfnRate, 260}});
+        first.table(ptnMaterialForEvaluation)
+            .appendNew({{pfnCode, "PS-01"},
+                        {pfnDescription, "防水卷材"},
+                        {pfnUnit, "m2"},
+                        {pfn_Quantity, 420},
+                        {pfn_Rate, 38.5}});
         KPFMergedBidEditorWindow* editor = tour.window().bidWindow()->showMergedEditor();
         KPFTour::require(editor, "a bid of 2019 estimates has the merged editor");
         const auto measures =
             KPFGridDriver::at(*editor, KPFMergeBidEditorFrameURLUtils::mergedBidEditorMeasureGridFrameURL());
         KPFTour::require(measures.text(measures.row("综合脚手架"), cidEstiStyle) == "定额组价",
                          "the measures of the unit projects, with their pricing styles");
+        const auto evaluations =
+            KPFGridDriver::at(*editor, KPFMergeBidEditorFrameURLUtils::mergedBidMaterialForEvaluationGridFrameURL());
+        KPFTour::require(evaluations.text(evaluations.row("PS-01"), "单价").toDouble() == 38.5,
+                         "the evaluation material with its price");
     });
     tour.openSample("2018");
 }

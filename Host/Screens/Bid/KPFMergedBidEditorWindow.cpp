@@ -7,6 +7,7 @@
 #include "Host/UI/Grid/ZKRGridFrame.h"
 
 #include <QBoxLayout>
+#include <QLabel>
 #include <QSplitter>
 
 namespace {
@@ -43,14 +44,16 @@ private:
 class KPFMergedPageFrame : public ZKRFrame
 {
 public:
-    KPFMergedPageFrame(const char* gridName, const char* table, const char* settingFile)
-        : m_gridName(gridName), m_table(table), m_settingFile(settingFile)
+    KPFMergedPageFrame(const char* gridName, const char* table, const char* settingFile, const char* caption = nullptr)
+        : m_gridName(gridName), m_table(table), m_settingFile(settingFile), m_caption(caption)
     {
     }
 
 protected:
     void createFrameLayout(QBoxLayout* layout) override
     {
+        if (m_caption)
+            layout->addWidget(new QLabel(QString::fromUtf8(m_caption), this));
         auto* grid = new KPFMergedTableGridFrame(m_table, m_settingFile);
         grid->init(this, uiService(), getFrameURL(), m_gridName);
         layout->addWidget(grid);
@@ -60,6 +63,7 @@ private:
     const char* m_gridName;
     const char* m_table;
     const char* m_settingFile;
+    const char* m_caption;
 };
 
 class KPFMergedBidEditorFrame : public ZKRFrame
@@ -73,7 +77,12 @@ protected:
             ->init(splitter, uiService(), getFrameURL(), "MeasureGroupFrame");
         (new KPFMergedPageFrame(fnOtherModuleFrame, ptnOtherItem, "OtherItems.WLF"))
             ->init(splitter, uiService(), getFrameURL(), fnOtherGroupFrame);
-        splitter->setSizes({360, 240});
+        // The material lists of every unit project: a price typed in a row is that project's.
+        (new KPFMergedPageFrame(fnMaster, ptnProvisionalResource, "ProvisionalMaterial.WLF", "暂估材料"))
+            ->init(splitter, uiService(), getFrameURL(), fnProvisionalMaterialModuleFrame);
+        (new KPFMergedPageFrame(fnMaster, ptnMaterialForEvaluation, "MergedMaterialForEvaluation.WLF", "需评审材料"))
+            ->init(splitter, uiService(), getFrameURL(), fnMaterialForEvaluationModuleFrame);
+        splitter->setSizes({300, 200, 150, 150});
     }
 };
 

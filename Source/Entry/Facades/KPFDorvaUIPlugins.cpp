@@ -153,4 +153,6 @@ void KPFDorvaMergedBidEditorUIPlugin::registerExtensions()
          {MergedURL::mergedBidEditorMeasureRateDetailGridFrameURL(), MergedURL::mergedBidEditorMeasureGridFrameURL()})
         add<KPFDorvaQueryCostRatioFrameExtension>(KPFURLUtils::connectURL({url, fnQueryCostRatioFrame}));
     add<KPFDorvaOtherGridFrameExtension>(MergedURL::mergedBidEditorOtherGridFrameURL());
+    add<KPFDorvaBidMFEGridFrameExtension>(MergedURL::mergedBidMaterialForEvaluationGridFrameURL());
+    add<KPFDorvaBidProvisionalMaterialGridFrameExtension>(MergedURL::mergedBidProvisionalMaterialGridFrameMasterURL());
 }

@@ -34,7 +34,7 @@ void KPFDorvaBidAdjustableEvaluationMaterialGridFrame::selectFromResSummary()
     for (const WLXRecord& resource : m_view.records())
         current.add(resource);
     KPFBidSelectFromResController controller(getService(), current, getCurrentModel());
-    KPFBidSelectFromResSummaryForm form(uiService(), getCurrentModel(), this, &controller);
+    KPFDorvaBidSelectFromResSummaryForm form(uiService(), getCurrentModel(), this, &controller);
     form.initialize();
     if (!KPFCustomTitleDialog::run(form, this))
         return;

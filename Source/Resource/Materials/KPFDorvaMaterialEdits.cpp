@@ -574,3 +574,71 @@ void KPFDorvaNewResourceTempResourceFrameEventHandler::onQueryEditHide(const WLX
         row.setAsFloat(pfn_MarketRate, value.toDouble() / ratio);
     }
 }
+
+// The material lists of the merged bid editor ------------------------------------------------------------------------
+
+namespace {
+
+/// In the 2019 BQ estimate the typed list price replaces the supply price of each linked resource whose market price
+/// is stored as it stands. The grid stores the typed price itself.
+void releaseSupplyPrices(IKPFBidService* bid, const WLXGridCell& cell, const char* priceField, const char* links,
+                         const char* listField)
+{
+    if (!bid || !cell.field || !cell.record || !Utils::is2019BQEsti(bid) || !cell.isField(priceField))
+        return;
+    const WLXTable detail = cell.record.model().findTable(links);
+    if (!detail)
+        return;
+    const WLXRecordList linked = detail.locateAll(listField, cell.record.id());
+    for (int i = linked.count() - 1; i >= 0; --i) {
+        const WLXRecord resource = linked[i].masterRecord(pfnResID);
+        // A resource deleted meanwhile is passed over.
+        if (!resource || resource.recNo() < 0 || !isDataField(resource, pfnMarketRate))
+            continue;
+        resource.setIsNull(ResField::EnteredSupplyRate);
+        resource.setIsNull(pfnSupplyRate);
+    }
+}
+
+IKPFBidService* bidOf(const KPFGridFrameExtension& extension)
+{
+    if (IKPFBidService* bid = extension.getBidService())
+        return bid;
+    IZKRService* service = extension.getService();
+    return service ? dynamic_cast<IKPFBidService*>(service->parentService()) : nullptr;
+}
+
+} // namespace
+
+KPFDorvaBidMaterialListGridFrameExtension::KPFDorvaBidMaterialListGridFrameExtension(IZKRUIService* uiService)
+    : KPFGridFrameExtension(uiService), m_bid(bidOf(*this))
+{
+}
+
+std::unique_ptr<ZKRGridEventHandler> KPFDorvaBidMFEGridFrameExtension::createHandler()
+{
+    return std::make_unique<KPFDorvaBidMFEGridFrameExtensionEventHandler>(bid());
+}
+
+std::unique_ptr<ZKRGridEventHandler> KPFDorvaBidProvisionalMaterialGridFrameExtension::createHandler()
+{
+    return std::make_unique<KPFDorvaBidProvisionalMaterialGridFrameExtensionEventHandler>(bid());
+}
+
+void KPFDorvaBidMFEGridFrameExtensionEventHandler::attachGridEvent(IZKRUIService* uiService,
+                                                                   WLXGridDataSource* dataSource)
+{
+    KPFBaseCommonGridEventHandler::attachGridEvent(uiService, dataSource);
+    dataSource->editorModeListeners().moveToFront(this);
+}
+
+void KPFDorvaBidMFEGridFrameExtensionEventHandler::onQueryEditHide(const WLXGridCell& cell, QVariant&, bool&, bool&)
+{
+    releaseSupplyPrices(m_bid, cell, pfn_Rate, ptnEvaluationDetailResource, pfnMaterialForEvaluationID);
+}
+
+void KPFDorvaBidProvisionalMaterialGridFrameExtensionEventHandler::onQueryEditHide(const WLXGridCell& cell, QVariant&,
+                                                                                   bool&, bool&)
+{
+    releaseSupplyPrices(m_bid, cell, pfnRate, ptnRelatedResDetail, pfnProvisionalResourceID);
+}

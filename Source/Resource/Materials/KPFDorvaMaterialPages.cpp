@@ -352,16 +352,32 @@ void KPFDorvaJobAdjustableEvaluationMaterialGridFrame::showNormItem()
         window->showNormItem(resource.id(), 0, getFrameURL() + "|ShowNormItem");
 }
 
-void KPFDorvaSelectFromResSummaryForm::initialize()
+namespace {
+
+/// Only labour, materials and machines have prices that may be adjusted.
+void showAdjustableKinds(KPFSelectFromResSummaryForm& form)
 {
-    KPFSelectFromResSummaryForm::initialize();
     for (const auto& [kind, shown] : {std::pair{CostType::Labor, true},
                                       {CostType::Material, true},
                                       {CostType::Machine, true},
                                       {CostType::PrimaryMaterial, false},
                                       {CostType::Equipment, false}})
-        kindBox(kind)->setChecked(shown);
-    onChkAllClick();
+        form.kindBox(kind)->setChecked(shown);
+    form.onChkAllClick();
+}
+
+} // namespace
+
+void KPFDorvaSelectFromResSummaryForm::initialize()
+{
+    KPFSelectFromResSummaryForm::initialize();
+    showAdjustableKinds(*this);
+}
+
+void KPFDorvaBidSelectFromResSummaryForm::initialize()
+{
+    KPFBidSelectFromResSummaryForm::initialize();
+    showAdjustableKinds(*this);
 }
 
 KPFDorvaAdjustableEvaluationMaterialAutoSetForm::KPFDorvaAdjustableEvaluationMaterialAutoSetForm(

@@ -84,6 +84,15 @@ public:
     void initialize() override;
 };
 
+/// The bid's summary to choose from opens on the same kinds.
+class KPF_DORVA_EXPORT KPFDorvaBidSelectFromResSummaryForm : public KPFBidSelectFromResSummaryForm
+{
+public:
+    using KPFBidSelectFromResSummaryForm::KPFBidSelectFromResSummaryForm;
+
+    void initialize() override;
+};
+
 class KPF_DORVA_EXPORT KPFDorvaAdjustableEvaluationMaterialFrame : public KPFModuleFrame
 {
 protected:
@@ -135,6 +144,66 @@ protected:
     std::unique_ptr<ZKRGridEventHandler> createHandler() override;
     virtual void deleteColumns(WLXGridSetting* setting);
     virtual void addColumns(WLXGridSetting* setting);
+};
+
+/// The material lists of the merged bid editor. In the 2019 BQ estimate a price typed in a list row stands for the
+/// supply price of its linked resources, which is then no longer kept apart.
+class KPF_DORVA_EXPORT KPFDorvaBidMaterialListGridFrameExtension : public KPFGridFrameExtension
+{
+public:
+    explicit KPFDorvaBidMaterialListGridFrameExtension(IZKRUIService* uiService);
+
+protected:
+    /// The window's bid, or the bid above the window's unit project; null when there is neither.
+    IKPFBidService* bid() const { return m_bid; }
+
+private:
+    IKPFBidService* const m_bid;
+};
+
+class KPF_DORVA_EXPORT KPFDorvaBidMFEGridFrameExtension : public KPFDorvaBidMaterialListGridFrameExtension
+{
+public:
+    using KPFDorvaBidMaterialListGridFrameExtension::KPFDorvaBidMaterialListGridFrameExtension;
+
+protected:
+    std::unique_ptr<ZKRGridEventHandler> createHandler() override;
+};
+
+class KPF_DORVA_EXPORT KPFDorvaBidProvisionalMaterialGridFrameExtension
+    : public KPFDorvaBidMaterialListGridFrameExtension
+{
+public:
+    using KPFDorvaBidMaterialListGridFrameExtension::KPFDorvaBidMaterialListGridFrameExtension;
+
+protected:
+    std::unique_ptr<ZKRGridEventHandler> createHandler() override;
+};
+
+/// Clears the supply prices of the resources linked to an evaluation row whose price is typed.
+class KPF_DORVA_EXPORT KPFDorvaBidMFEGridFrameExtensionEventHandler : public KPFBaseCommonGridEventHandler
+{
+public:
+    explicit KPFDorvaBidMFEGridFrameExtensionEventHandler(IKPFBidService* bid) : m_bid(bid) {}
+
+    void attachGridEvent(IZKRUIService* uiService, WLXGridDataSource* dataSource) override;
+    void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool& accept, bool& handled) override;
+
+private:
+    IKPFBidService* const m_bid;
+};
+
+/// Clears the supply prices of the resources linked to a provisional row whose price is typed.
+class KPF_DORVA_EXPORT KPFDorvaBidProvisionalMaterialGridFrameExtensionEventHandler
+    : public KPFBaseCommonGridEventHandler
+{
+public:
+    explicit KPFDorvaBidProvisionalMaterialGridFrameExtensionEventHandler(IKPFBidService* bid) : m_bid(bid) {}
+
+    void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool& accept, bool& handled) override;
+
+private:
+    IKPFBidService* const m_bid;
 };
 
 /// Owner-supplied materials: a typed price reaches every linked resource, unless one of them is locked.
