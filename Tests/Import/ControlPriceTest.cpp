@@ -1,4 +1,6 @@
 #include "Host/Features/EBid/KPFEBiddingService.h"
+#include "Host/Screens/Bid/KPFBidWindow.h"
+#include "Host/Screens/KPFFrameURLs.h"
 #include "Host/UI/ZKRUIService.h"
 #include "Source/Import/ControlPrice/KPFDorvaImportKZJEBidingForm.h"
 #include "Tests/Support/TestProject.h"
@@ -176,4 +178,22 @@ TEST(ControlPriceFile, OutsideABidsWindowTheFileNeverMatches)
     EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre("投标书和招标书标段结构不一致，请重新导入！"));
     EXPECT_EQ(p.limit(p.site), -1);
     EXPECT_FALSE(p.prompt.isProgressOpen());
+}
+
+TEST(ControlPriceFile, OnlyTheBiddersWorkspaceOffersItsImportOnTheRibbon)
+{
+    const auto offered = [](TestProject& project) {
+        KPFBidWindow window{*project.bid, project.application.uiFacade()};
+        ZKRFrame* frame = window.getFrameByURL(KPFBidFrameURLUtils::unifiedNavWorkSpaceFrameURL());
+        EXPECT_TRUE(frame);
+        if (!frame)
+            return false;
+        const ZKRAction* action = frame->getToolBar()->getActionContainer()->find("ImportKZJEbiding");
+        EXPECT_TRUE(action && action->text() == "导入控制价");
+        return frame->getToolBar()->hasActionInGroup("VDQ_KZJ", "ImportKZJEbiding");
+    };
+    ControlPrices bidder;
+    EXPECT_TRUE(offered(bidder));
+    TestProject owner(Options(NormDB::Building2018).with(ProductRole::ControlPrice));
+    EXPECT_FALSE(offered(owner));
 }

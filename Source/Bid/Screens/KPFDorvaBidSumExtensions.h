@@ -31,16 +31,11 @@ public:
     {
     }
 
-    /// The bid's ribbon offers the control-price import of an e-bid file.
-    void customizeAction(IZKRActionContainer* actions) override;
-    void customizeToolBar(IZKRToolBar* toolBar) override;
-
 protected:
     std::unique_ptr<ZKRGridEventHandler> createHandler() override;
 
 private:
     IKPFBidService* const m_bid;
-    QPointer<ZKRAction> m_importControlPrice;
 };
 
 /// Answers no cell value, so that the analysis shows what the host worked out.

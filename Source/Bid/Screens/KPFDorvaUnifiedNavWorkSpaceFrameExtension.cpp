@@ -5,12 +5,15 @@
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Source/Bid/Filing/KPFDorvaBAEBiddingFileGenerateService.h"
 #include "Source/Bid/ServicePlugin/KPFDorvaEBiddingPlugins.h"
+#include "Source/Import/ControlPrice/KPFDorvaImportKZJEBidingForm.h"
 
 namespace {
 
 using Utils = KPFDorvaUtils;
 
 constexpr char kExportAction[] = "ExportDorvaBA";
+constexpr char kImportControlPrice[] = "ImportKZJEbiding";
+constexpr char kControlPriceGroup[] = "VDQ_KZJ";
 constexpr char kBidExtension[] = ".kpf";
 /// The level of a unit project's node in a bid of construction project, single project and unit project.
 constexpr int kUnitLevelOfThreeLevels = 2;
@@ -102,16 +105,32 @@ void KPFDorvaUnifiedNavWorkSpaceFrameExtension::customizeAction(IZKRActionContai
             m_exportAction->setWork(this, &KPFDorvaUnifiedNavWorkSpaceFrameExtension::onActEBiddingBA);
         }
     }
+    if (Utils::is2018SeriesIDOr2019BQEsti(m_bid)) {
+        m_importControlPriceAction = actions->add(kImportControlPrice, "导入控制价", ":/Icons/DorvaImportXMLKZJ.png");
+        m_importControlPriceAction->setWork(this, &KPFDorvaUnifiedNavWorkSpaceFrameExtension::importControlPrice);
+    }
     if (ZKRAction* hostExport = actions->find(actExportZBS); hostExport && isIndexBid)
         hostExport->setVisible(false);
 }
 
 void KPFDorvaUnifiedNavWorkSpaceFrameExtension::customizeToolBar(IZKRToolBar* toolBar)
 {
-    if (!toolBar || !m_exportAction)
+    if (!toolBar)
         return;
-    toolBar->addGroup("VDQ_ZBF", "备案接口");
-    toolBar->addAction("VDQ_ZBF", m_exportAction->objectName(), ZKRButtonKind::Large);
+    if (m_exportAction) {
+        toolBar->addGroup("VDQ_ZBF", "备案接口");
+        toolBar->addAction("VDQ_ZBF", m_exportAction->objectName(), ZKRButtonKind::Large);
+    }
+    if (m_importControlPriceAction && Utils::isTBFileService(m_bid) &&
+        !toolBar->hasActionInGroup(kControlPriceGroup, kImportControlPrice)) {
+        toolBar->addGroup(kControlPriceGroup, "控制价");
+        toolBar->addAction(kControlPriceGroup, kImportControlPrice, ZKRButtonKind::Large);
+    }
+}
+
+void KPFDorvaUnifiedNavWorkSpaceFrameExtension::importControlPrice()
+{
+    KPFDorvaImportKZJEBidingForm::execute(getFrame(), uiService());
 }
 
 bool KPFDorvaUnifiedNavWorkSpaceFrameExtension::canExportFilingInterface() const

@@ -29,7 +29,9 @@ private:
     enum class Mode { Filing, CostIndex };
     void runExport(Mode mode);
     void setInterfaceFileExtXml() const;
+    void importControlPrice();
 
     IKPFBidService* const m_bid;
     ZKRAction* m_exportAction = nullptr;
+    ZKRAction* m_importControlPriceAction = nullptr;
 };
