@@ -12,8 +12,9 @@ public:
     /// Throws a KPFException, and keeps what it held, when the rows are neither BQ items nor norm items of the sub-item
     /// works.
     void copy(IKPFJobService& job, const WLXRecordList& bqItems);
-    /// Puts BQ items at the end of the BQ item's title and norm items below it, and gives the first of them. Throws a
-    /// KPFException and changes nothing when there is nothing to paste or the place takes no BQ items.
+    /// Puts BQ items at the end of the BQ item's title (or of the title given in its place) and norm items below it,
+    /// and gives the first of them. Throws a KPFException and changes nothing when there is nothing to paste or the
+    /// place takes no BQ items.
     WLXRecord paste(IKPFJobService& job, const WLXRecord& bqItem);
     bool isEmpty() const { return !m_items.model(); }
     /// Whether a paste into this project takes what another unit project copied, or what another program left.
