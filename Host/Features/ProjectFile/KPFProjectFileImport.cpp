@@ -176,6 +176,27 @@ KPFProjectFileImportResult KPFProjectFileImporter::importProjectFile(IKPFJobServ
     return result;
 }
 
+bool KPFProjectFileImporter::importChosenFile(IKPFJobService& job, QWidget* parent)
+{
+    const QString path = IKPFPrompt::current().chooseFile(
+        {KPFFileRequest::Kind::Open, "导入工程文件", {}, "工程文件 (*.kpf);;所有文件(*)", parent});
+    if (path.isEmpty())
+        return false;
+    const KPFAnswer answer = TXRBMessageBox::confirm("是否保留当前工程的人材机价格？", kYesNoCancel, parent);
+    if (answer != kAnswerYes && answer != kAnswerNo)
+        return false;
+    return runShowingErrors(
+        [&] {
+            const KPFProjectFileImportResult result = importProjectFile(job, path, answer == kAnswerYes);
+            TXRBMessageBox::tip(QString("已导入清单%1条、子目%2条、人材机%3条。")
+                                    .arg(result.bqItems)
+                                    .arg(result.normItems)
+                                    .arg(result.resources),
+                                parent);
+        },
+        parent);
+}
+
 KPFProjectFileImportResult KPFProjectFileImporter::transferProjectFile(IKPFJobService& job, const QString& path)
 {
     auto& hooks = job.plugin<IKPFTransKPFFileToHJXFileServicePlugin>();

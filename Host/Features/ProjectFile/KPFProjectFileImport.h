@@ -88,6 +88,9 @@ class KPFProjectFileImporter
 public:
     static KPFProjectFileImportResult importProjectFile(IKPFJobService& job, const QString& path,
                                                         bool useCurrentProjectPrice);
+    /// 导入工程文件 as the user runs it: the file chooser, the question whether the open project's prices stay, the
+    /// import and its report. False when the user cancelled or the import was refused, which the user was told.
+    static bool importChosenFile(IKPFJobService& job, QWidget* parent);
     /// The same import, asked of the transfer's hooks.
     static KPFProjectFileImportResult transferProjectFile(IKPFJobService& job, const QString& path);
 };

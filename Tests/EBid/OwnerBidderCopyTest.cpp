@@ -1,0 +1,137 @@
+// The owner's copy made of a bidder's bid, and the bidder's copy made of the owner's.
+
+#include "Host/Screens/Bid/KPFBidWindow.h"
+#include "Host/UI/KPFMainForm.h"
+#include "Source/Bid/Transfer/KPFDorvaTransferOwnerBidderExcutor.h"
+#include "Tests/Support/TestProject.h"
+
+#include <QDir>
+
+namespace {
+
+/// The 2018 sample under the 2021 interface, saved as a bidder's bid where the test may change it, in its window.
+struct Copies : TestProject
+{
+    explicit Copies(ProductRole role = ProductRole::Bidder) : TestProject("2018")
+    {
+        const WLXRecord values = bid->model().table(ptnProjectValues).first();
+        values.setValue(pfnInterfaceStandard, c_s18NewInterface2021);
+        values.setValue(pfnProductRole, int(role));
+        for (IKPFJobService* unit : bid->jobs())
+            unit->option().setAsBoolean(pfnBQLocked, true);
+        bid->save(path);
+        saved = readFile(path);
+        window = std::make_unique<KPFBidWindow>(*bid, application.uiFacade());
+    }
+
+    ZKRAction* action(const QString& name) const
+    {
+        ZKRFrame* frame = window->getFrameByURL(KPFBidFrameURLUtils::unifiedNavWorkSpaceFrameURL());
+        return frame ? frame->getToolBar()->getActionContainer()->find(name) : nullptr;
+    }
+    QStringList run(const QString& name, const QString& target)
+    {
+        prompt.willChooseFile(target);
+        action(name)->trigger();
+        settle();
+        return prompt.takeMessages();
+    }
+
+    QTemporaryDir scratch;
+    QString path = scratch.filePath("社区中心.kpf");
+    QString target = scratch.filePath("招标.kpf");
+    QByteArray saved;
+    std::unique_ptr<KPFBidWindow> window;
+};
+
+ProductRole roleOf(const IKPFBidService& bid)
+{
+    return bid.productRole();
+}
+
+} // namespace
+
+TEST(OwnerBidderCopy, TheBiddersBidBecomesTheOwnersCopyInAFileOfItsOwnAndBack)
+{
+    Copies p;
+    ASSERT_TRUE(p.action("TransferBidderToOwner") && p.action("TransferOwnerToBidder"));
+    EXPECT_EQ(p.run("TransferBidderToOwner", p.target), QStringList{"转换成功：" + p.target});
+    EXPECT_EQ(p.prompt.fileSuggestions.last(), p.scratch.filePath("社区中心-招标.kpf"));
+    EXPECT_EQ(readFile(p.path), p.saved) << "the open bid stays as it was";
+    EXPECT_FALSE(p.bid->isModified());
+    EXPECT_FALSE(p.prompt.isProgressOpen());
+
+    const auto owners = IKPFBidService::open(p.application, p.target);
+    EXPECT_EQ(roleOf(*owners), ProductRole::Owner);
+    EXPECT_EQ(roleOf(*p.bid), ProductRole::Bidder);
+    EXPECT_EQ(owners->bidOption().asBoolean(pfnIsImportBidFile), false);
+    for (IKPFJobService* unit : owners->jobs())
+        EXPECT_FALSE(unit->option().asBoolean(pfnBQLocked));
+    EXPECT_NEAR(owners->total(), p.bid->total(), 0.005);
+
+    // Each unit project fills its share of the bar, after the bid's fifth.
+    const int units = int(p.bid->jobs().size());
+    QStringList shares;
+    for (int k = 1; k <= units; ++k)
+        shares << QString::number((k * 80) / units + 20);
+    QStringList reported;
+    for (const QString& line : p.prompt.progressLog) {
+        if (line.startsWith("正在转换工程["))
+            reported << line.section(' ', -1);
+    }
+    EXPECT_EQ(reported, shares);
+    EXPECT_EQ(p.prompt.progressLog.first(), "正在生成招标文件");
+}
+
+TEST(OwnerBidderCopy, ReplacesAnExistingTargetWithTheOpenBidsCopyAndRefusesOneThatIsOpen)
+{
+    Copies p(ProductRole::Owner);
+    writeLocalFile(p.target, "older file");
+    EXPECT_EQ(p.run("TransferOwnerToBidder", p.target), QStringList{"转换成功：" + p.target});
+    const auto bidders = IKPFBidService::open(p.application, p.target);
+    EXPECT_EQ(roleOf(*bidders), ProductRole::Bidder);
+    EXPECT_EQ(bidders->jobs().size(), p.bid->jobs().size());
+
+    const QByteArray before = readFile(p.target);
+    EXPECT_EQ(p.run("TransferOwnerToBidder", p.target),
+              QStringList{QString("文件%1已经打开，不能覆盖！").arg(p.target)});
+    EXPECT_EQ(readFile(p.target), before);
+}
+
+TEST(OwnerBidderCopy, AFailedCopyOrSaveIsToldLeavesTheTargetAloneAndReportsNoSuccess)
+{
+    Copies p;
+    // A target where no file can be written: its folder is a file. (Permissions would not stop every user.)
+    const QString blocker = p.scratch.filePath("不是文件夹");
+    writeLocalFile(blocker, "a file");
+    const QString unwritable = blocker + "/招标.kpf";
+    QStringList messages = p.run("TransferBidderToOwner", unwritable);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_THAT(messages[0], Mentions("招标.kpf"));
+    EXPECT_FALSE(messages[0].startsWith("转换成功："));
+    EXPECT_EQ(readFile(blocker), "a file");
+    EXPECT_FALSE(p.prompt.isProgressOpen());
+
+    // When the open bid's file cannot be read there is nothing to copy, and the old target stays.
+    writeLocalFile(p.target, "older file");
+    QFile::remove(p.path);
+    messages = p.run("TransferBidderToOwner", p.target);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_FALSE(messages[0].startsWith("转换成功："));
+    EXPECT_EQ(readFile(p.target), "older file");
+    EXPECT_FALSE(p.prompt.isProgressOpen());
+}
+
+TEST(OwnerBidderCopy, AskForASavedFileAndAreOfferedOnlyUnderThe2021Interface)
+{
+    Copies p;
+    p.bid->rootNode().setAsString(pfnNodeName, "改名");
+    p.action("TransferBidderToOwner")->trigger();
+    EXPECT_EQ(p.prompt.takeMessages(), QStringList{"转换前请先保存文件！"});
+    EXPECT_FALSE(fileExists(p.target));
+
+    TestProject other("2018");
+    KPFBidWindow window{*other.bid, other.application.uiFacade()};
+    ZKRFrame* frame = window.getFrameByURL(KPFBidFrameURLUtils::unifiedNavWorkSpaceFrameURL());
+    EXPECT_EQ(frame->getToolBar()->getActionContainer()->find("TransferBidderToOwner"), nullptr);
+}
