@@ -257,7 +257,7 @@ TEST(ProjectFileImportHooks, AFileOfAnotherTaxMethodRepricesTheResourcesAndKeeps
     EXPECT_DOUBLE_EQ(mix.asFloat(pfn_MarketRate), 280);
     EXPECT_DOUBLE_EQ(known.asFloat(pfnUsage), 0.8);
     EXPECT_DOUBLE_EQ(strange.asFloat(pfnUsage), 3) << "no pre-tax usage: the usage stays";
-    // A resource without the region's budget rates is left alone when nothing asks for them to be filled.
+    // A resource without the region's budget rates that no norm database knows keeps its prices, without a word.
     EXPECT_TRUE(sand.isNull(pfn_BudgetRate));
     EXPECT_TRUE(p.prompt.takeMessages().isEmpty());
 }

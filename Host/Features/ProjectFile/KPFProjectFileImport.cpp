@@ -117,7 +117,7 @@ private:
         const QList<int> normBefore = idsOf(target.table(ptnFBFXNormItem));
         KPFJobClipboard carrier;
         carrier.copy(m_source, bqItems);
-        carrier.paste(m_job, directTitleTable(target).first());
+        carrier.pasteBQItemsUnder(m_job, directTitleTable(target).first());
 
         const WLXRecordList newBQItems = addedSince(target.table(ptnFBFXBQItem), bqBefore);
         const WLXRecordList newNormItems = addedSince(target.table(ptnFBFXNormItem), normBefore);

@@ -161,8 +161,8 @@ void KPFDorvaCustomImportMeasureItemCostRatiosPlugin::doCustomImportMeasureItemC
         const WLXRecordList details = formulas.locateAll(pfnMeasureItemID, item.id());
         if (details.isEmpty())
             continue;
-        KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(
-            tradeRatios, trade, name + "=" + floatToStr(details.first().asFloat(pfnCostRatio)));
+        KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(tradeRatios, trade,
+                                                           name + "=" + details.first().asString(pfnCostRatio));
     }
 }
 
