@@ -87,7 +87,18 @@ TEST(OwnerBidderCopy, ReplacesAnExistingTargetWithTheOpenBidsCopyAndRefusesOneTh
 {
     Copies p(ProductRole::Owner);
     writeLocalFile(p.target, "older file");
+    // What the older file had made of it goes with it: the owner's e-bid files and the interface data.
+    const QString made = p.scratch.filePath("招标/");
+    for (const char* file :
+         {"电子招标控制价/控制价.xml", "标准接口/Bid_BDS.WLX", "工作/草稿.txt", "电子投标书/留下.xml"}) {
+        QDir().mkpath(QFileInfo(made + file).path());
+        writeLocalFile(made + file, "made");
+    }
     EXPECT_EQ(p.run("TransferOwnerToBidder", p.target), QStringList{"转换成功：" + p.target});
+    EXPECT_FALSE(QDir(made + "电子招标控制价").exists());
+    EXPECT_FALSE(QDir(made + "工作").exists());
+    EXPECT_FALSE(fileExists(made + "标准接口/Bid_BDS.WLX"));
+    EXPECT_TRUE(fileExists(made + "电子投标书/留下.xml")) << "the bidder's own files stay";
     const auto bidders = IKPFBidService::open(p.application, p.target);
     EXPECT_EQ(roleOf(*bidders), ProductRole::Bidder);
     EXPECT_EQ(bidders->jobs().size(), p.bid->jobs().size());

@@ -1,7 +1,6 @@
 #include "Source/Bid/Transfer/KPFDorvaTransferOwnerBidderExcutor.h"
 
 #include "Host/Engine/WLXGuards.h"
-#include "Host/Features/EBid/KPFEBiddingService.h"
 #include "Host/UI/KPFMainForm.h"
 
 #include <QDir>
@@ -14,6 +13,10 @@ constexpr char kPreparing[] = "正在准备工程 ……";
 constexpr char kConvertingUnit[] = "正在转换工程[%1] ……";
 constexpr char kBidExtension[] = ".kpf";
 constexpr char kBidFilter[] = "工程文件 (*.kpf)";
+// The e-bid folders, beside the copy's working folder.
+constexpr char kBidderOutput[] = "..\\电子投标书\\";
+constexpr char kTenderOutput[] = "..\\电子招标书\\";
+constexpr char kControlPriceOutput[] = "..\\电子招标控制价\\";
 
 // Fields that a bid or a unit project may lack; where it lacks one, nothing is set.
 constexpr char kBidType[] = "BidType";
@@ -251,8 +254,7 @@ void KPFDorvaTransferBidderToOwnerExcutor::clearOutputFolders()
     if (!m_copyService)
         return;
     const QString working = workingFolder();
-    for (const QString& folder :
-         {working, working + "..\\" + kBidderFolder + "\\", working + "..\\" + kTenderFolder + "\\"})
+    for (const QString& folder : {working, working + kBidderOutput, working + kTenderOutput})
         removeFolder(folder);
     const WLXTable option = m_copyService->model().findTable(ptnBidOption);
     if (option.hasField(pfnIsImportBidFile) && option.first() && option.first().asBoolean(pfnIsImportBidFile))
@@ -276,8 +278,7 @@ void KPFDorvaTransferOwnerToBidderExcutor::clearOutputFolders()
     if (!m_copyService)
         return;
     const QString working = workingFolder();
-    for (const QString& folder :
-         {working, working + "..\\" + kControlPriceFolder + "\\", working + "..\\" + kTenderFolder + "\\"})
+    for (const QString& folder : {working, working + kControlPriceOutput, working + kTenderOutput})
         removeFolder(folder);
     const QString bidInterface = bdsFolder() + CBidBDSFileName;
     if (fileExists(bidInterface))
