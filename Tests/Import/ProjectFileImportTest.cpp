@@ -287,3 +287,28 @@ TEST(ProjectFileImportHooks, EveryImportJudgesTheTaxRatiosOfItsOwnResources)
     TestProject second{Options(NormDB::Building2006)};
     EXPECT_EQ(importOf(second, {{"JZC002", 0.9}, {"JZC010", 0.8547}}), QStringList{"JZC002"});
 }
+
+TEST(ProjectFileImportHooks, TheImportLeavesSurchargesAndControlPricesBehindAndFoldsSupplyType2)
+{
+    TestProject source{Options(NormDB::Building2006).with(TaxMethod::BusinessTax)};
+    const WLXRecord item = source.add.bqItem("010101003001", 10);
+    source.add.normItem("A1-8", 10);
+    source.add.normItem("A3-1", 10).setAsInteger("IsCZYSNormItem", 1);
+    item.setAsFloat(pfnLimitingRate, 99);
+    for (const WLXRecord& resource : source.table(ptnResource).records())
+        resource.setAsInteger(pfnSupplyTypeID, int(SupplyType::Owner));
+    const SampleCopy folder("2006");
+    const QString path = QFileInfo(folder.path).path() + "/带超高.kpf";
+    source.bid->save(path);
+    source.bid.reset();
+
+    TestProject p{Options(NormDB::Building2006).with(TaxMethod::BusinessTax)};
+    const KPFProjectFileImportResult result = KPFProjectFileImporter::importProjectFile(p.job, path, true);
+    EXPECT_EQ(result.bqItems, 1);
+    EXPECT_THAT(valuesOf(p.table(ptnFBFXNormItem).records(), pfnCode), testing::ElementsAre("A1-8"));
+    EXPECT_TRUE(p.table(ptnFBFXBQItem).first().isNull(pfnLimitingRate));
+    ASSERT_GT(result.resources, 0);
+    for (const WLXRecord& resource : p.table(ptnResource).records())
+        EXPECT_EQ(resource.asInteger(pfnSupplyTypeID), int(SupplyType::Contractor))
+            << resource.asString(pfnCode).toStdString();
+}
