@@ -281,7 +281,8 @@ TEST(ProjectFileImportHooks, EveryImportJudgesTheTaxRatiosOfItsOwnResources)
         }
         return flagged;
     };
-    // The norm database gives JZC001 and JZC002 a ratio of 0.8547.
+    // The norm database gives JZC001 and JZC002 a ratio of 0.8547. Each import is judged against the database's
+    // resources that it brings: what the first one fetched does not hold the second one's.
     TestProject first{Options(NormDB::Building2006)};
     EXPECT_EQ(importOf(first, {{"JZC001", 0.9}, {"JZC003", 0.8547}}), QStringList{"JZC001"});
     TestProject second{Options(NormDB::Building2006)};

@@ -82,14 +82,22 @@ void KPFDorvaBeforeImportKPFFileDataPlugin::doBeforeImportKPFFileData(IKPFJobSer
         return;
     const WLXTable links = model.findTable(ptnRelatedResDetail);
     const int taxAdjust = optionValue(model, pfnTaxAdjustID).asInteger();
+    const auto fromNormDB = [](const WLXRecord& resource) {
+        return !resource.isNull(pfnDBID) && !resource.isNull(pfnDBItemID);
+    };
+    QList<int> itemIds;
     for (const WLXRecord& resource : resources.records()) {
-        if (resource.isNull(pfnDBID) || resource.isNull(pfnDBItemID))
+        if (fromNormDB(resource) && !itemIds.contains(resource.asInteger(pfnDBItemID)))
+            itemIds << resource.asInteger(pfnDBItemID);
+    }
+    for (const WLXRecord& resource : resources.records()) {
+        if (!fromNormDB(resource))
             continue;
         const int dbID = resource.asInteger(pfnDBID);
         auto cached = m_normResources.find(dbID);
         if (cached == m_normResources.end()) {
             INormDBInfo* normDB = service->context().normDBList().findNormDB(dbID);
-            const WLXModel normModel = normDB ? normDB->model() : WLXModel();
+            const WLXModel normModel = normDB ? normDB->resourceModel(itemIds) : WLXModel();
             if (!normModel)
                 continue;
             cached = m_normResources.emplace(dbID, normModel).first;
