@@ -49,11 +49,29 @@ ProductRole roleOf(const IKPFBidService& bid)
     return bid.productRole();
 }
 
+/// The project information of a bid that has content, by code.
+QStringList filledInfo(const IKPFBidService& bid)
+{
+    QStringList codes;
+    for (const WLXRecord& row : bid.model().table(ptnProjectInfo).records()) {
+        if (!row.isNull(pfnContent))
+            codes << row.asString(pfnCode);
+    }
+    return codes;
+}
+
 } // namespace
 
 TEST(OwnerBidderCopy, TheBiddersBidBecomesTheOwnersCopyInAFileOfItsOwnAndBack)
 {
     Copies p;
+    // The bidder's name is the bidder's own; an owner's amount that a bid brings along is no part of the tender.
+    const WLXTable info = p.bid->model().table(ptnProjectInfo);
+    info.locate(pfnCode, "Owner").setAsString(pfnContent, "青禾街道办");
+    info.locate(pfnCode, "Bidder").setAsString(pfnContent, "某建设公司");
+    info.appendNew({{pfnCode, "ownerAmount"}, {pfnDescription, "招标人金额"}, {pfnContent, "100"}});
+    p.bid->save(p.path);
+    p.saved = readFile(p.path);
     ASSERT_TRUE(p.action("TransferBidderToOwner") && p.action("TransferOwnerToBidder"));
     EXPECT_EQ(p.run("TransferBidderToOwner", p.target), QStringList{"转换成功：" + p.target});
     EXPECT_EQ(p.prompt.fileSuggestions.last(), p.scratch.filePath("社区中心-招标.kpf"));
@@ -68,6 +86,9 @@ TEST(OwnerBidderCopy, TheBiddersBidBecomesTheOwnersCopyInAFileOfItsOwnAndBack)
     for (IKPFJobService* unit : owners->jobs())
         EXPECT_FALSE(unit->option().asBoolean(pfnBQLocked));
     EXPECT_NEAR(owners->total(), p.bid->total(), 0.005);
+    EXPECT_EQ(filledInfo(*owners), QStringList({"BidName", "Owner"}));
+    EXPECT_FALSE(owners->model().table(ptnProjectInfo).locate(pfnCode, "ownerAmount"));
+    EXPECT_EQ(filledInfo(*p.bid), QStringList({"BidName", "Owner", "Bidder", "ownerAmount"}));
 
     // Each unit project fills its share of the bar, after the bid's fifth.
     const int units = int(p.bid->jobs().size());
@@ -103,6 +124,9 @@ TEST(OwnerBidderCopy, ReplacesAnExistingTargetWithTheOpenBidsCopyAndRefusesOneTh
     EXPECT_EQ(roleOf(*bidders), ProductRole::Bidder);
     EXPECT_EQ(bidders->jobs().size(), p.bid->jobs().size());
 
+    // The bidder's copy keeps the project information as it is.
+    EXPECT_EQ(filledInfo(*bidders), filledInfo(*p.bid));
+
     const QByteArray before = readFile(p.target);
     EXPECT_EQ(p.run("TransferOwnerToBidder", p.target),
               QStringList{QString("文件%1已经打开，不能覆盖！").arg(p.target)});
@@ -133,13 +157,25 @@ TEST(OwnerBidderCopy, AFailedCopyOrSaveIsToldLeavesTheTargetAloneAndReportsNoSuc
     EXPECT_FALSE(p.prompt.isProgressOpen());
 }
 
-TEST(OwnerBidderCopy, AskForASavedFileAndAreOfferedOnlyUnderThe2021Interface)
+TEST(OwnerBidderCopy, AskForASavedFileWithEveryUnitProjectMadeAndAreOfferedOnlyUnderThe2021Interface)
 {
     Copies p;
     p.bid->rootNode().setAsString(pfnNodeName, "改名");
     p.action("TransferBidderToOwner")->trigger();
     EXPECT_EQ(p.prompt.takeMessages(), QStringList{"转换前请先保存文件！"});
     EXPECT_FALSE(fileExists(p.target));
+
+    // A unit project in the tree whose project was never made: the owner's copy would lack it.
+    const WLXRecord building = p.bid->model().table(ptnBidNode).locate(pfnNodeType, int(NodeType::UnitProject));
+    p.bid->model()
+        .table(ptnBidNode)
+        .appendNew(
+            {{pfnPID, building.value(pfnPID)}, {pfnNodeType, int(NodeType::UnitProject)}, {pfnNodeName, "安装工程"}});
+    p.bid->save(p.path);
+    // Refused before the file is asked for.
+    p.action("TransferBidderToOwner")->trigger();
+    EXPECT_EQ(p.prompt.takeMessages(), QStringList{"存在单位工程未新建，请新建后转换！"});
+    EXPECT_TRUE(p.prompt.fileSuggestions.isEmpty());
 
     TestProject other("2018");
     KPFBidWindow window{*other.bid, other.application.uiFacade()};
