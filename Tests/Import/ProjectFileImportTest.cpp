@@ -123,7 +123,7 @@ TEST(ProjectFileImport, TheTransferRefusesAnotherNormDatabaseChoiceWithATipAndRe
     EXPECT_EQ(p.prompt.takeMessages(), QStringList{"当前工程与导入工程数据库不一致"});
     EXPECT_EQ(p.table(ptnFBFXBQItem).recordCount(), 0);
 
-    // A file that cannot be read is not compared: the flag stays as it came, and a refusal from before is told.
+    // A file that cannot be read leaves the flag as it came, and a refusal from before is still told.
     auto& hooks = p.job.plugin<IKPFTransKPFFileToHJXFileServicePlugin>().own();
     for (const bool given : {true, false}) {
         bool canImport = given;

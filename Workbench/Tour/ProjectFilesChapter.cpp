@@ -93,6 +93,9 @@ void walkCopies(KPFTour& tour)
         values.setValue(pfnProductRole, int(ProductRole::Bidder));
         for (IKPFJobService* unit : tour.bid().jobs())
             unit->option().setAsBoolean(pfnBQLocked, true);
+        const WLXTable info = tour.bid().model().table(ptnProjectInfo);
+        info.locate(pfnCode, "Owner").setAsString(pfnContent, "青禾街道办事处");
+        info.locate(pfnCode, "Bidder").setAsString(pfnContent, "皖东建设有限公司");
         tour.bid().save(bidders);
         KPFTour::require(tour.window().open(bidders), "the bidder's bid opens");
         tour.showJob(0);
@@ -107,6 +110,10 @@ void walkCopies(KPFTour& tour)
         KPFTour::require(tour.bid().productRole() == ProductRole::Owner, "as the owner's");
         KPFTour::require(!tour.bid().jobs().front()->option().asBoolean(pfnBQLocked), "its BQ items unlocked");
         KPFTour::require(qAbs(tour.total() - total) < 0.005, "at the bid's total");
+        const WLXTable ownersInfo = tour.bid().model().table(ptnProjectInfo);
+        KPFTour::require(ownersInfo.locate(pfnCode, "Bidder").isNull(pfnContent) &&
+                             ownersInfo.locate(pfnCode, "Owner").asString(pfnContent) == "青禾街道办事处",
+                         "the owner's documents name the owner and no bidder");
         tour.window().bidWindow()->showSummary();
     });
     tour.step("The owner's copy becomes the bidder's again, replacing the file that the user picks", [&] {
