@@ -100,6 +100,8 @@ QString KPFDorvaBaseTransferOwnerBidderExcutor::chooseTarget(const QString& suff
 
 bool KPFDorvaBaseTransferOwnerBidderExcutor::transfer(const QString& target)
 {
+    // The copy's folders are those of the file that it becomes.
+    m_targetPath = target;
     KPFProgressScope progress(progressTitle());
     m_progress = &progress;
     const auto finish = qScopeGuard([this] {
