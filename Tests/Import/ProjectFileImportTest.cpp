@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <optional>
+
 namespace {
 
 /// The sample bid, copied where a test may do with it as it likes.
@@ -234,32 +236,54 @@ TEST(ProjectFileImportHooks, ACopiedResourceFindsItsSourceByWhatItIsOnlyUnderThe
 
 TEST(ProjectFileImportHooks, AFileOfAnotherTaxMethodRepricesTheResourcesAndKeepsUsagesThatHaveNoOtherKind)
 {
-    TestProject p{Options(NormDB::Building2018).with(TaxMethod::GeneralVat)};
-    TestProject file{Options(NormDB::Building2018).with(TaxMethod::SimpleVat)};
-    const WLXTable resources = p.table(ptnResource);
-    const WLXRecord mix =
-        resources.appendNew({{pfnCode, "HH01"}, {kBackupBudgetRate, 300}, {kBackupBudgetPreTaxRate, 280}});
-    const WLXRecord sand = resources.appendNew({{pfnCode, "SZ01"}});
-    const WLXRecord unknown = resources.appendNew({{pfnCode, "QT01"}});
-    file.table(ptnResource).appendNew({{pfnCode, "HH01"}});
-    const WLXTable components = p.table(ptnMixResLMMDetail);
-    const WLXRecord known = components.appendNew(
-        {{pfnMasterResID, mix.id()}, {pfnResID, sand.id()}, {pfnUsage, 1}, {pfnPreTaxUsage, 0.8}, {kTaxUsage, 1.2}});
-    const WLXRecord strange =
-        components.appendNew({{pfnMasterResID, mix.id()}, {pfnResID, unknown.id()}, {pfnUsage, 3}, {kTaxUsage, 3.3}});
+    // The mix is priced 300 with tax and 280 without; its sand takes 1.2 with tax and 0.8 without. The other
+    // component is one that no norm database knows: it has no usage without tax.
+    const struct
+    {
+        TaxMethod open, file;
+        std::optional<double> budgetRate;
+        double sandUsage, otherUsage;
+    } cases[] = {
+        {TaxMethod::GeneralVat, TaxMethod::SimpleVat, 280, 0.8, 3},
+        {TaxMethod::SimpleVat, TaxMethod::GeneralVat, 300, 1.2, 3.3},
+        // The same tax method changes nothing.
+        {TaxMethod::GeneralVat, TaxMethod::GeneralVat, std::nullopt, 1, 3},
+    };
+    for (const auto& each : cases) {
+        TestProject p{Options(NormDB::Building2018).with(each.open)};
+        TestProject file{Options(NormDB::Building2018).with(each.file)};
+        const WLXTable resources = p.table(ptnResource);
+        const WLXRecord mix =
+            resources.appendNew({{pfnCode, "HH01"}, {kBackupBudgetRate, 300}, {kBackupBudgetPreTaxRate, 280}});
+        const WLXRecord sand = resources.appendNew({{pfnCode, "SZ01"}});
+        const WLXRecord unknown = resources.appendNew({{pfnCode, "QT01"}});
+        file.table(ptnResource).appendNew({{pfnCode, "HH01"}});
+        const WLXTable components = p.table(ptnMixResLMMDetail);
+        const WLXRecord known = components.appendNew({{pfnMasterResID, mix.id()},
+                                                      {pfnResID, sand.id()},
+                                                      {pfnUsage, 1},
+                                                      {pfnPreTaxUsage, 0.8},
+                                                      {kTaxUsage, 1.2}});
+        const WLXRecord other = components.appendNew(
+            {{pfnMasterResID, mix.id()}, {pfnResID, unknown.id()}, {pfnUsage, 3}, {kTaxUsage, 3.3}});
 
-    WLXModel source = file.job.model();
-    WLXModel target = p.job.model();
-    ZKRHash<int, int> resourceIDs, normItemIDs;
-    p.job.plugin<IKPFImportFileServicePlugin>().importer().call(&IKPFImporterFinalizePlugin::doFinalize, source, target,
-                                                                resourceIDs, normItemIDs);
-    EXPECT_DOUBLE_EQ(mix.asFloat(pfn_BudgetRate), 280) << "the price without tax, for general VAT";
-    EXPECT_DOUBLE_EQ(mix.asFloat(pfn_MarketRate), 280);
-    EXPECT_DOUBLE_EQ(known.asFloat(pfnUsage), 0.8);
-    EXPECT_DOUBLE_EQ(strange.asFloat(pfnUsage), 3) << "no pre-tax usage: the usage stays";
-    // A resource without the region's budget rates that no norm database knows keeps its prices, without a word.
-    EXPECT_TRUE(sand.isNull(pfn_BudgetRate));
-    EXPECT_TRUE(p.prompt.takeMessages().isEmpty());
+        WLXModel source = file.job.model();
+        WLXModel target = p.job.model();
+        ZKRHash<int, int> resourceIDs, normItemIDs;
+        p.job.plugin<IKPFImportFileServicePlugin>().importer().call(&IKPFImporterFinalizePlugin::doFinalize, source,
+                                                                    target, resourceIDs, normItemIDs);
+        const std::string name = std::to_string(int(each.open));
+        const auto price = [&mix](const char* field) {
+            return mix.isNull(field) ? std::nullopt : std::optional<double>(mix.asFloat(field));
+        };
+        EXPECT_EQ(price(pfn_BudgetRate), each.budgetRate) << name;
+        EXPECT_EQ(price(pfn_MarketRate), each.budgetRate) << name;
+        EXPECT_DOUBLE_EQ(known.asFloat(pfnUsage), each.sandUsage) << name;
+        EXPECT_DOUBLE_EQ(other.asFloat(pfnUsage), each.otherUsage) << name;
+        // A resource without the region's budget rates that no norm database knows keeps its prices, without a word.
+        EXPECT_TRUE(sand.isNull(pfn_BudgetRate));
+        EXPECT_TRUE(p.prompt.takeMessages().isEmpty());
+    }
 }
 
 TEST(ProjectFileImportHooks, EveryImportJudgesTheTaxRatiosOfItsOwnResources)
