@@ -292,11 +292,11 @@ TEST(ProjectFileImportHooks, EveryImportJudgesTheTaxRatiosOfItsOwnResources)
     const INormDBInfo& normDB = *p.job.mainNormDB();
     auto importOf = [&](TestProject& file, const std::vector<std::pair<QString, double>>& rows) {
         for (const auto& [code, ratio] : rows)
-            file.table(ptnResource)
-                .appendNew({{pfnCode, code},
-                            {pfnDBID, normDB.id()},
-                            {pfnDBItemID, normDB.findResource(code).id()},
-                            {pfnTaxRatio, ratio}});
+            file.table(ptnResource).appendNew({{pfnCode, code}, {pfnTaxRatio, ratio}});
+        for (const WLXRecord& resource : file.table(ptnResource).records()) {
+            resource.setValue(pfnDBID, normDB.id());
+            resource.setValue(pfnDBItemID, normDB.findResource(resource.asString(pfnCode)).id());
+        }
         importHooks(p.job).call(&IKPFbeforeImportKPFFileDataPlugin::doBeforeImportKPFFileData, &file.job);
         QStringList flagged;
         for (const WLXRecord& resource : file.table(ptnResource).records()) {
@@ -311,6 +311,14 @@ TEST(ProjectFileImportHooks, EveryImportJudgesTheTaxRatiosOfItsOwnResources)
     EXPECT_EQ(importOf(first, {{"JZC001", 0.9}, {"JZC003", 0.8547}}), QStringList{"JZC001"});
     TestProject second{Options(NormDB::Building2006)};
     EXPECT_EQ(importOf(second, {{"JZC002", 0.9}, {"JZC010", 0.8547}}), QStringList{"JZC002"});
+
+    // A market rate that the user locked is flagged though its ratio agrees, unless the resource is provisional.
+    TestProject locked{Options(NormDB::Building2006)};
+    for (const auto& [code, provisional] : {std::pair{"JZC001", false}, std::pair{"JZC002", true}})
+        locked.table(ptnResource)
+            .appendNew(
+                {{pfnCode, code}, {pfnTaxRatio, 0.8547}, {pfnMarketRateLocked, true}, {pfnIsProvisional, provisional}});
+    EXPECT_EQ(importOf(locked, {}), QStringList{"JZC001"});
 }
 
 TEST(ProjectFileImportHooks, TheImportLeavesSurchargesAndControlPricesBehindAndFoldsSupplyType2)
