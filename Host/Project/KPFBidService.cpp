@@ -2,7 +2,10 @@
 #include "Host/Project/KPFProject.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <set>
 
 namespace {
 
@@ -24,11 +27,26 @@ WLXModel projectModel(const QJsonValue& content, const QString& path, std::initi
     return model;
 }
 
+/// Every bid that is open in this process, for telling whether a file is in use.
+std::set<const IKPFBidService*>& openBids()
+{
+    static std::set<const IKPFBidService*> bids;
+    return bids;
+}
+
+QString comparablePath(const QString& path)
+{
+    const QFileInfo file(resolvePath(path));
+    const QString canonical = file.canonicalFilePath();
+    return canonical.isEmpty() ? file.absoluteFilePath() : canonical;
+}
+
 } // namespace
 
 IKPFBidService::IKPFBidService(IKPFContextService& context, WLXModel model)
     : IKPFService(context, std::move(model), nullptr)
 {
+    openBids().insert(this);
     for (const auto& [name, read] : kJobVariables) {
         this->model().registerFunction(name, [this, read = read](const WLXRecord& node, const auto&) {
             const IKPFJobService* unit = node ? job(node.id()) : nullptr;
@@ -39,6 +57,7 @@ IKPFBidService::IKPFBidService(IKPFContextService& context, WLXModel model)
 
 IKPFBidService::~IKPFBidService()
 {
+    openBids().erase(this);
     // One by one, so that a closing job never meets a half-destroyed sibling.
     while (!m_jobs.empty())
         m_jobs.extract(std::prev(m_jobs.end()));
@@ -71,6 +90,16 @@ std::unique_ptr<IKPFBidService> IKPFBidService::open(IKPFContextService& context
     bid->m_filePath = path;
     bid->m_savedRevisions = bid->revisions();
     return bid;
+}
+
+bool IKPFBidService::isOpened(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString wanted = comparablePath(path);
+    return std::any_of(openBids().begin(), openBids().end(), [&wanted](const IKPFBidService* bid) {
+        return !bid->filePath().isEmpty() && comparablePath(bid->filePath()) == wanted;
+    });
 }
 
 bool IKPFBidService::isBidFile(const QString& path)

@@ -2,6 +2,8 @@
 
 #include "Host/Project/KPFProject.h"
 
+#include <map>
+
 void INormDBInfo::setLocation(const QString& location)
 {
     m_location = location;
@@ -23,6 +25,37 @@ WLXRecord INormDBInfo::findNorm(const QString& code) const
 WLXRecord INormDBInfo::findResource(const QString& code) const
 {
     return model().findTable(ptnResource).locate(pfnCode, code);
+}
+
+WLXModel INormDBInfo::resourceModel(const QList<int>& ids) const
+{
+    static const std::map<WLXDataType, QString> typeNames{{WLXDataType::Text, "text"},
+                                                          {WLXDataType::Boolean, "bool"},
+                                                          {WLXDataType::Integer, "int"},
+                                                          {WLXDataType::Float, "float"}};
+    const WLXTable all = model().table(ptnResource);
+    const WLXTableSchema schema = all.tableSchema();
+    QStringList fields, declarations;
+    for (int index = 0; index < schema.fieldCount(); ++index) {
+        const WLXFieldSchema field = schema.fieldSchema(index);
+        if (field.isPrimaryKey() || field.isReference() || !typeNames.count(field.dataType()))
+            continue;
+        fields << field.fieldName();
+        declarations << field.fieldName() + ": " + typeNames.at(field.dataType());
+    }
+    const WLXModel part = WLXModel::create();
+    const WLXTable resources = part.addTable(ptnResource, declarations);
+    const QString key = resources.tableSchema().primaryKey().fieldName();
+    for (const int id : ids) {
+        const WLXRecord original = all.findByID(id);
+        if (!original || resources.findByID(id))
+            continue;
+        WLXFieldValues values{{key, id}};
+        for (const QString& field : fields)
+            values.emplace_back(field, original.value(field));
+        resources.appendNew(values);
+    }
+    return part;
 }
 
 KPFNormDBList::KPFNormDBList(const QString& libraryPath)

@@ -41,6 +41,9 @@ public:
     /// Empty when the database has no such code.
     WLXRecord findNorm(const QString& code) const;
     WLXRecord findResource(const QString& code) const;
+    /// A model of its own holding copies of the resources of these ids, with their values as they read: what an
+    /// import takes of the database for the resources that it brings. Ids the database lacks are passed over.
+    WLXModel resourceModel(const QList<int>& ids) const;
 
 private:
     int m_id;

@@ -107,6 +107,8 @@ public:
     static std::unique_ptr<IKPFBidService> open(IKPFContextService& context, const QString& path);
     /// Whether the file holds a bid, whatever its name: tells a bid saved without its extension from an e-bid.
     static bool isBidFile(const QString& path);
+    /// Whether a bid of this process has the file open.
+    static bool isOpened(const QString& path);
     /// A failure throws, and leaves the old file whole and the bid marked as changed.
     void save(const QString& path);
     /// What save() writes, for a bid model and the models of its unit projects by their nodes' ids.

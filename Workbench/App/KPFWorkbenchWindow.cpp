@@ -4,6 +4,7 @@
 #include "Host/Features/Fees/KPFBidCostAnalysis.h"
 #include "Host/Features/Job/KPFBidStructureService.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
+#include "Host/Features/ProjectFile/KPFProjectFileImport.h"
 #include "Host/Features/Upgrade/KPFUpdateService.h"
 #include "Host/Project/KPFProject.h"
 #include "Host/Screens/Bid/KPFAccordanceCheckForm.h"
@@ -71,6 +72,11 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
     m_undo->setShortcut(QKeySequence::Undo);
     m_redo = toolBar->addAction("恢复", this, &KPFWorkbenchWindow::redo);
     m_redo->setShortcuts({QKeySequence(Qt::CTRL + Qt::Key_Y), QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Z)});
+    toolBar->addAction("导入工程文件", this, [this] {
+        finishEditing();
+        if (IKPFJobService* job = m_bidWindow ? m_bidWindow->currentJob() : nullptr)
+            KPFProjectFileImporter::importChosenFile(*job, this);
+    });
     toolBar->addAction("导出标书", this, [this] {
         finishEditing();
         if (m_bidWindow)
@@ -162,6 +168,12 @@ bool KPFWorkbenchWindow::open(const QString& path)
     if (!openCopyOf(path, &opened))
         return false;
     m_savePath = opened;
+    return true;
+}
+
+bool KPFWorkbenchWindow::openFile(const QString& path)
+{
+    QTimer::singleShot(0, this, [this, path] { open(path); });
     return true;
 }
 

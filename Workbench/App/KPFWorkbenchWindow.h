@@ -3,6 +3,7 @@
 #include "Host/Features/Application/KPFApplication.h"
 #include "Host/Plugin/KPFRegionPlugin.h"
 #include "Host/Screens/Bid/KPFBidWindow.h"
+#include "Host/UI/KPFMainForm.h"
 
 #include <QMainWindow>
 
@@ -10,7 +11,7 @@ class QLabel;
 class IKPFBidStructureService;
 
 /// The main window: one open bid, with open and save, and its total in the status bar.
-class KPFWorkbenchWindow : public QMainWindow, private WLXModelObserver
+class KPFWorkbenchWindow : public QMainWindow, public IKPFMainForm, private WLXModelObserver
 {
     Q_OBJECT
 
@@ -23,6 +24,8 @@ public:
     bool open(const QString& path);
     /// An old file is upgraded first, beside itself, when the user agrees; `opened` gets the file that was opened.
     bool openCopyOf(const QString& path, QString* opened = nullptr);
+    /// Opens the file once the user's action that asks for it is over, since that action belongs to the open bid.
+    bool openFile(const QString& path) override;
     /// The first save asks for a file of its own.
     bool save();
     /// Runs the new-project wizard (新建项目) and opens the bid that it makes.

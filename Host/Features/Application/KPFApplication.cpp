@@ -21,6 +21,7 @@
 #include "Host/Features/NormLibrary/KPFNormHooks.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Options/KPFOptionService.h"
+#include "Host/Features/ProjectFile/KPFProjectFileImport.h"
 #include "Host/Features/Resources/KPFAdjustCostService.h"
 #include "Host/Features/Resources/KPFBidResourceService.h"
 #include "Host/Features/Resources/KPFMarketPriceService.h"
@@ -84,6 +85,8 @@ void KPFApplication::startService(IKPFJobService& job)
     add<IKPFReuseHistoryDataServicePlugin>(job);
     add<IKPFImportExcelServicePlugin>(job);
     add<IKPFCalculationImportServicePlugin>(job);
+    add<IKPFImportFileServicePlugin>(job);
+    add<IKPFTransKPFFileToHJXFileServicePlugin>(job);
     job.registerRegion(*serviceFacade());
     job.plugin<IKPFResourceServicePlugin>().startReportingEdits();
     job.service<IKPFTemplateService>().setUpNewJob();

@@ -140,6 +140,20 @@ WLXRecord KPFJobClipboard::paste(IKPFJobService& job, const WLXRecord& bqItem)
     if (!bqItem || !bqItem.isSelfName(ptnFBFXBQItem) || bqItem.model() != job.model())
         throw KPFException("请选中一条清单，复制的清单将粘贴到它所在的分部，子目粘贴到它的下面。");
     const bool areNormItems = m_items.sourceTable().isSelfName(ptnNormItem);
+    return pasteAt(job, areNormItems ? bqItem : bqItem.masterRecord(pfnBQItemTitleID));
+}
+
+WLXRecord KPFJobClipboard::pasteBQItemsUnder(IKPFJobService& job, const WLXRecord& title)
+{
+    if (isEmpty() || !m_foreign.isEmpty() || m_items.sourceTable().isSelfName(ptnNormItem))
+        throw KPFException("剪贴板中没有可粘贴的清单。");
+    if (!title || !title.isSelfName(ptnFBFXBQItemTitle) || title.model() != job.model())
+        throw KPFException("清单只能粘贴到分部分项的分部。");
+    return pasteAt(job, title);
+}
+
+WLXRecord KPFJobClipboard::pasteAt(IKPFJobService& job, const WLXRecord& place)
+{
     const WLXModel copied = m_items.model();
     // The resources travel in a model of their own, which the region may change before they are taken in.
     const WLXModel resources = WLXModel::create();
@@ -183,7 +197,7 @@ WLXRecord KPFJobClipboard::paste(IKPFJobService& job, const WLXRecord& bqItem)
         for (auto each = chosenTemplate.begin(); each != chosenTemplate.end(); ++each)
             each.key().setValue(pfn_GrossRateTempletID, WLXValue::fromVariant(each.value()));
     });
-    const WLXRecord first = m_items.paste(areNormItems ? bqItem : bqItem.masterRecord(pfnBQItemTitleID));
+    const WLXRecord first = m_items.paste(place);
     update.commit();
     return first;
 }

@@ -15,6 +15,8 @@ public:
     /// Puts BQ items at the end of the BQ item's title and norm items below it, and gives the first of them. Throws a
     /// KPFException and changes nothing when there is nothing to paste or the place takes no BQ items.
     WLXRecord paste(IKPFJobService& job, const WLXRecord& bqItem);
+    /// Puts copied BQ items at the end of a title of the sub-item works, as the import of a project file does.
+    WLXRecord pasteBQItemsUnder(IKPFJobService& job, const WLXRecord& title);
     bool isEmpty() const { return !m_items.model(); }
     /// Whether a paste into this project takes what another unit project copied, or what another program left.
     bool holdsOtherThan(const IKPFJobService& job) const
@@ -31,6 +33,8 @@ public:
     }
 
 private:
+    /// The place is the title for BQ items and the BQ item for norm items.
+    WLXRecord pasteAt(IKPFJobService& job, const WLXRecord& place);
     void takeResources(IKPFJobService& job);
     void takeTemplates(IKPFJobService& job);
     void dropQuantityExpressions(IKPFJobService& job);

@@ -134,6 +134,16 @@ QString KPFFileUtils::getProjVersionInfo(const QString& path)
     }
 }
 
+WLXModel KPFFileUtils::getJobModel(const QString& path)
+{
+    try {
+        const QJsonObject units = readJsonFile(path, kBidFormat).value("units").toObject();
+        return units.isEmpty() ? WLXModel() : WLXModelPersistent::fromJson(units.begin().value().toObject(), path);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 bool KPFProjectUpgrade::isOldProjectFile(const QString& path)
 {
     return IKPFBidService::isBidFile(path) && !KPFFileUtils::getProjVersionInfo(path).isEmpty();

@@ -117,6 +117,9 @@ class KPFFileUtils
 public:
     /// The version that a project file was written by; empty when the file is current or holds no version text.
     static QString getProjVersionInfo(const QString& path);
+    /// The model of the first unit project of a bid file, read without opening the bid; empty when the file holds
+    /// no readable unit project.
+    static WLXModel getJobModel(const QString& path);
 };
 
 /// Where the upgraded bid goes.

@@ -5,6 +5,7 @@
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Source/Bid/Filing/KPFDorvaBAEBiddingFileGenerateService.h"
 #include "Source/Bid/ServicePlugin/KPFDorvaEBiddingPlugins.h"
+#include "Source/Bid/Transfer/KPFDorvaTransferOwnerBidderExcutor.h"
 #include "Source/Import/ControlPrice/KPFDorvaImportKZJEBidingForm.h"
 
 namespace {
@@ -15,6 +16,11 @@ constexpr char kExportAction[] = "ExportDorvaBA";
 constexpr char kImportControlPrice[] = "ImportKZJEbiding";
 constexpr char kControlPriceGroup[] = "VDQ_KZJ";
 constexpr char kBidExtension[] = ".kpf";
+constexpr char kTransferBidderToOwner[] = "TransferBidderToOwner";
+constexpr char kTransferOwnerToBidder[] = "TransferOwnerToBidder";
+constexpr char kFileMenu[] = "MenuFile";
+/// The host's command beside which the conversions stand.
+constexpr char kConversionAnchor[] = "转为验工计价";
 /// The level of a unit project's node in a bid of construction project, single project and unit project.
 constexpr int kUnitLevelOfThreeLevels = 2;
 
@@ -109,6 +115,17 @@ void KPFDorvaUnifiedNavWorkSpaceFrameExtension::customizeAction(IZKRActionContai
         m_importControlPriceAction = actions->add(kImportControlPrice, "导入控制价", ":/Icons/DorvaImportXMLKZJ.png");
         m_importControlPriceAction->setWork(this, &KPFDorvaUnifiedNavWorkSpaceFrameExtension::importControlPrice);
     }
+    if (m_bid->pricingMode() == PricingMode::BQ && m_bid->projectType() == c_nKPFProjType &&
+        m_bid->interfaceStandard() == c_s18NewInterface2021) {
+        m_transferBidderToOwnerAction =
+            actions->add(kTransferBidderToOwner, "转为招标文件", "://Icons/TransferBidderToOwner.png");
+        m_transferBidderToOwnerAction->setWork(
+            this, &KPFDorvaUnifiedNavWorkSpaceFrameExtension::onTransferBidderToOwnerExecute);
+        m_transferOwnerToBidderAction =
+            actions->add(kTransferOwnerToBidder, "转为投标文件", "://Icons/TransferOwnerToBidder.png");
+        m_transferOwnerToBidderAction->setWork(
+            this, &KPFDorvaUnifiedNavWorkSpaceFrameExtension::onTransferOwnerToBidderExecute);
+    }
     if (ZKRAction* hostExport = actions->find(actExportZBS); hostExport && isIndexBid)
         hostExport->setVisible(false);
 }
@@ -125,6 +142,15 @@ void KPFDorvaUnifiedNavWorkSpaceFrameExtension::customizeToolBar(IZKRToolBar* to
         !toolBar->hasActionInGroup(kControlPriceGroup, kImportControlPrice)) {
         toolBar->addGroup(kControlPriceGroup, "控制价");
         toolBar->addAction(kControlPriceGroup, kImportControlPrice, ZKRButtonKind::Large);
+    }
+    // The owner's copy turns into the bidder's, and the bidder's into the owner's.
+    const ProductRole role = m_bid ? m_bid->productRole() : ProductRole::None;
+    const ZKRAction* conversion = role == ProductRole::Owner    ? m_transferOwnerToBidderAction
+                                  : role == ProductRole::Bidder ? m_transferBidderToOwnerAction
+                                                                : nullptr;
+    if (conversion) {
+        toolBar->addGroup(kFileMenu, "文件");
+        toolBar->addAction(kFileMenu, conversion->objectName(), ZKRButtonKind::Large, kConversionAnchor);
     }
 }
 
@@ -216,6 +242,29 @@ void KPFDorvaUnifiedNavWorkSpaceFrameExtension::runExport(Mode mode)
         ebidding.setFileGenerator(nullptr);
         TXRBMessageBox::error(QString::fromUtf8(failure.what()));
     }
+}
+
+void KPFDorvaUnifiedNavWorkSpaceFrameExtension::onTransferBidderToOwnerExecute()
+{
+    runTransfer<KPFDorvaTransferBidderToOwnerExcutor>();
+}
+
+void KPFDorvaUnifiedNavWorkSpaceFrameExtension::onTransferOwnerToBidderExecute()
+{
+    runTransfer<KPFDorvaTransferOwnerToBidderExcutor>();
+}
+
+template<class Executor>
+void KPFDorvaUnifiedNavWorkSpaceFrameExtension::runTransfer()
+{
+    if (!m_bid)
+        return;
+    // The copy is made of the saved file.
+    if (m_bid->isModified() || !m_bid->filePath().endsWith(kBidExtension)) {
+        TXRBMessageBox::tip("转换前请先保存文件！");
+        return;
+    }
+    Executor(nullptr, uiService(), m_bid).execute();
 }
 
 void KPFDorvaUnifiedNavWorkSpaceFrameExtension::setInterfaceFileExtXml() const

@@ -11,6 +11,7 @@
 #include "Source/Import/Calculation/KPFDorvaCalculationImportServicePlugin.h"
 #include "Source/Import/Excel/KPFDorvaJobImportExcelServicePlugin.h"
 #include "Source/Import/KPFDorvaBidBDSBuildServicePlugin.h"
+#include "Source/Import/ProjectFile/KPFDorvaTransKPFFileToHJXFileServicePlugin.h"
 #include "Source/ProjectHooks/AddiCost/KPFDorvaAddiCostServicePlugin.h"
 #include "Source/ProjectHooks/BQCodes/KPFDorvaBQItemServicePlugin.h"
 #include "Source/ProjectHooks/Bid/KPFDorvaBidProjectPlugins.h"
@@ -73,6 +74,8 @@ const std::vector<Row> kJobFeatures = {
     row<KPFDorvaReuseHistoryDataServicePlugin>,
     row<KPFDorvaJobImportExcelServicePlugin>,
     row<KPFDorvaCalculationImportServicePlugin>,
+    row<KPFDorvaJobImportFileServicePlugin>,
+    row<KPFDorvaTransKPFFileToHJXFileServicePlugin>,
 };
 
 const std::vector<Row> kBidFeatures = {
