@@ -1,0 +1,303 @@
+// The update of a bidder's bid from the owner's changed tender file, through the host's update with the edition's
+// hooks registered as a bid registers them.
+
+#include "Host/Features/EBid/KPFEBiddingService.h"
+#include "Host/Features/EBid/KPFUpdateEBidding.h"
+#include "Source/Bid/TenderUpdate/KPFDorvaTenderUpdate.h"
+#include "Tests/Support/TestProject.h"
+
+namespace {
+
+/// A bidder's bid of one unit project with three priced BQ items, each with a control price.
+struct TenderUpdate : TestProject
+{
+    TenderUpdate(const Options& options = Options(NormDB::Building2018).with(ProductRole::Bidder))
+        : TestProject(options)
+    {
+        earth = add.bqItem("010101001001", 10, "平整场地", "m2");
+        add.normItem("J2-1");
+        wall = add.bqItem("010401001001", 30, "砖墙", "m3");
+        add.normItem("J2-1");
+        column = add.bqItem("010401001002", 5, "砖柱", "m3");
+        for (const WLXRecord& item : job.model().table(ptnFBFXBQItem).records())
+            item.setAsFloat(pfnLimitingRate, 99);
+    }
+
+    /// The owner's tender: the bid as `change` leaves it, without prices, while the bid itself stays as it was.
+    QString writeTender(const std::function<void()>& change, const QString& name = "招标.HF21ZB")
+    {
+        const QString path = folder.filePath(name);
+        WLXTransactionGuard owner(job.model());
+        WLXTransactionGuard ownerBid(bid->model());
+        change();
+        const KPFEBiddingGenerateExecutor executor(*bid);
+        writeFile(path, executor.generate(executor.convert(), KPFBidType::Tender).value());
+        return path;
+    }
+
+    KPFUpdateOwnerEBiddingFileService& update()
+    {
+        return bid->service<KPFEBiddingService>().updateOwnerEBiddingFileService();
+    }
+
+    WLXTable results(const QString& table) const
+    {
+        return bid->service<KPFUpdateOwnerEBiddingFileService>().matches().at(1).matchModel.table(table);
+    }
+
+    QStringList codes() const
+    {
+        QStringList codes;
+        for (const WLXRecord& item : job.model().table(ptnFBFXBQItem).records())
+            codes << item.asString(pfnCode) + ' ' + item.asString(pfnQuantity);
+        return codes;
+    }
+
+    WLXRecord earth, wall, column;
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST(TenderUpdate, TakesTheNewQuantitiesAndItemsKeepsThePricesAndClearsTheControlPrices)
+{
+    TenderUpdate p;
+    const double wallRate = p.wall.asFloat(pfnRate);
+    ASSERT_GT(wallRate, 0);
+    const QString path = p.writeTender([&] {
+        p.wall.setAsFloat(pfnQuantity, 36);
+        p.table(ptnFBFXBQItem).remove(p.column);
+        p.add.bqItem("010501001001", 12, "垫层", "m3");
+    });
+
+    p.update().prepare(path);
+    const WLXTable items = p.results(ptnFBFXBQItem);
+    const WLXRecord changed = items.locate(pfnModifyType, ModifyType::Changed);
+    EXPECT_EQ(changed.asString(pfnCode), "010401001001");
+    EXPECT_EQ(changed.asString(pfnUpdateRemark), "工程量由“30”改为“36”");
+    EXPECT_EQ(items.locate(pfnModifyType, ModifyType::Added).asString(pfnTenderFieldPrefix + QString(pfnCode)),
+              "010501001001");
+    EXPECT_EQ(items.locate(pfnModifyType, ModifyType::Unmatched).asString(pfnCode), "010401001002");
+    EXPECT_EQ(items.locateAll(pfnModifyType, ModifyType::Unchanged).count(), 1);
+
+    p.bid->keepHistory();
+    p.update().apply();
+    EXPECT_EQ(p.codes(), (QStringList{"010101001001 10", "010401001001 36", "010501001001 12"}));
+    EXPECT_DOUBLE_EQ(p.wall.asFloat(pfnRate), wallRate);
+    EXPECT_FALSE(p.job.model().table(ptnFBFXBQItem).locateEx("LimitingRate <> NULL"));
+    EXPECT_EQ(p.update().finishTip(), "招标书已更新，为保证投标价合理，需重新导入控制价文件。");
+
+    // The report names each change with the bid's and the tender's values.
+    ASSERT_FALSE(p.update().report().empty());
+    const KPFUpdateReportPage& page = p.update().report().front();
+    EXPECT_EQ(page.caption, "分部分项清单");
+    EXPECT_EQ(page.columns.size(), 13u);
+    EXPECT_EQ(page.columns.at(7).first, pfnTenderFieldPrefix + QString(pfnDescription));
+    EXPECT_EQ(page.rows.recordCount(), 3);
+
+    // One step of undo takes the whole update back.
+    p.bid->history().undo();
+    EXPECT_EQ(p.codes(), (QStringList{"010101001001 10", "010401001001 30", "010401001002 5"}));
+    EXPECT_DOUBLE_EQ(p.wall.asFloat(pfnLimitingRate), 99);
+}
+
+TEST(TenderUpdate, RefusesAFileThatIsNotATenderOfTheBidAndChangesNothing)
+{
+    TenderUpdate p;
+    const QString other =
+        p.writeTender([&] { p.bid->rootNode().setAsString(pfnNodeName, "另一个工程"); }, "other.HF21ZB");
+    const QString good = p.writeTender([&] { p.wall.setAsFloat(pfnQuantity, 36); });
+    const QByteArray content = readFile(good);
+    const QString truncated = p.folder.filePath("truncated.HF21ZB");
+    writeFile(truncated, content.left(content.size() / 2));
+    const QString own = p.folder.filePath("bid.DVBID");
+    p.bid->save(own);
+
+    for (const auto& [path, message] : {std::pair{other, "是工程“另一个工程”的，不是当前工程"},
+                                        {truncated, "无法读取招标文件“truncated.HF21ZB”"},
+                                        {own, "是当前打开的工程"}}) {
+        SCOPED_TRACE(path.toStdString());
+        try {
+            p.update().prepare(path);
+            ADD_FAILURE() << "accepted";
+        } catch (const KPFException& failure) {
+            EXPECT_TRUE(failure.message().contains(message)) << failure.message().toStdString();
+        }
+        EXPECT_TRUE(p.update().matches().empty());
+    }
+    EXPECT_EQ(p.codes(), (QStringList{"010101001001 10", "010401001001 30", "010401001002 5"}));
+}
+
+TEST(TenderUpdate, TheEditionsHandlersReplaceTheHostsOnlyForUnitProjects)
+{
+    TenderUpdate p;
+    for (const QString& matchID : {QString(sUpdateBidMatchID), QString(sUpdateJobMatchID).toLower()}) {
+        KPFUpdateEBiddingMatchHandlerList list;
+        list.add(new KPFUpdateEBiddingBQMatchHandler);
+        list.add(new KPFUpdateEBiddingTableMatchHandler(sSummaryMatchHandler, ptnSummary));
+        p.bid->plugin<IKPFUpdateOwnerEBiddingFileServicePlugin>().call(
+            &IKPFCustomizeMatchListPlugin::doCustomizeMatchList, matchID, list);
+        QStringList ids;
+        for (const auto& handler : list.handlers())
+            ids << handler->getID();
+        if (matchID == sUpdateBidMatchID) {
+            EXPECT_EQ(ids, (QStringList{sBQMatchHandlerID, sSummaryMatchHandler}));
+            EXPECT_FALSE(dynamic_cast<KPFDorvaUpdateEBiddingBQMatchHandler*>(list.handlers().front().get()));
+            continue;
+        }
+        EXPECT_EQ(ids,
+                  (QStringList{sBQMatchHandlerID, sDayWorkMatchHandler, sProvisionalResourceMatchHandler,
+                               sOverallServiceCostMatchHandler, sOSMResMatchHandler, sMaterialForEvaluationMatchHandler,
+                               ptnPartyEvaluationMaterial, sSummaryMatchHandler}));
+        EXPECT_TRUE(dynamic_cast<KPFDorvaUpdateEBiddingBQMatchHandler*>(list.handlers().front().get()));
+        EXPECT_TRUE(dynamic_cast<KPFDorvaUpdateEbiddingSummaryMatchHandler*>(list.handlers().back().get()));
+    }
+}
+
+TEST(TenderUpdate, MatchKeysOfTheProvince)
+{
+    const WLXModel model = WLXModel::create();
+    const WLXTable rows =
+        model.addTable("Rows", {"PartACode: text", "Description: text", "Unit: text", "GrossRateTypeID: int"});
+    const WLXRecord padded = rows.appendNew(
+        {{pfnPartACode, " C01 "}, {pfnDescription, "普工"}, {pfnUnit, "工日"}, {pfnGrossRateTypeID, 991}});
+    const auto key = [&padded](IKPFQueryMatchKeyPlugin&& handler, int rule = 1) {
+        QString key = "unchanged";
+        handler.doQueryMatchKey(rule, key, padded);
+        return key;
+    };
+    EXPECT_EQ(key(KPFDorvaUpdateEBiddingPartyEvaluationMaterialMatchHandler()), "PartACode:C01");
+    EXPECT_EQ(key(KPFDorvaUpdateEBiddingOSMResMatchHandler()), "PartACode: C01 ");
+    EXPECT_EQ(key(KPFDorvaUpdateEBiddingProvisionalResourceMatchHandler()), "PartACode: C01 ");
+    EXPECT_EQ(key(KPFDorvaUpdateEbiddingCBRMaterialForEvaluationMatchHandler()), "PartACode: C01 ");
+    EXPECT_EQ(key(KPFDorvaUpdateEbiddingDayWorkMatchHandler()), "Description:普工;Unit:工日");
+    EXPECT_EQ(key(KPFDorvaUpdateEBiddingOverallServiceCostMatchHandler()), "Description:普工");
+    EXPECT_EQ(key(KPFDorvaUpdateEbiddingSummaryMatchHandler(nullptr)), "GrossRateTypeID:991");
+    EXPECT_EQ(key(KPFDorvaUpdateEbiddingDayWorkMatchHandler(), 2), "unchanged");
+}
+
+TEST(TenderUpdate, TheFeeSummaryMatchesTheLawFeesAndTheNewInterfacesRowOnlyUnderIt)
+{
+    for (const bool isNewInterface : {false, true}) {
+        SCOPED_TRACE(isNewInterface);
+        TenderUpdate p{Options(NormDB::Building2018)
+                           .with(ProductRole::Bidder)
+                           .underStandard(isNewInterface ? c_s18NewInterface2021 : "Dorva18清单计价规范")};
+        const WLXTable summary = p.job.model().table(ptnSummary);
+        summary.appendNew({{pfnGrossRateTypeID, 991}, {pfnDescription, "新接口费用"}});
+        KPFDorvaUpdateEbiddingSummaryMatchHandler handler(p.bid.get());
+        handler.setContext({nullptr, p.job.model(), {}, -1});
+        QStringList types;
+        for (const WLXRecord& row : handler.buildKPFRecordList())
+            types << row.asString(pfnGrossRateTypeID);
+        EXPECT_EQ(types.contains("991"), isNewInterface);
+        EXPECT_TRUE(types.contains("900"));
+        EXPECT_FALSE(types.contains("100"));
+        EXPECT_EQ(
+            KPFDorvaUpdateEBiddingSummaryCompareHandler(p.bid.get()).getCompareFieldNames().contains(pfnSequenceNo),
+            !isNewInterface);
+        EXPECT_EQ(KPFDorvaUpdateEBiddingSummaryCompareHandler(p.bid.get()).getCheckCompareFieldNames(),
+                  (QStringList{pfnDescription, pfnCostRatio}));
+    }
+}
+
+TEST(TenderUpdate, AfterTheMatchTheFeeSummaryOfTheResultHoldsTheLawFeeRows)
+{
+    TenderUpdate p;
+    p.update().prepare(
+        p.writeTender([&] { p.table(ptnSummary).locate(pfnGrossRateTypeID, 900).setAsFloat(pfnCostRatio, 9.5); }));
+    const WLXTable fixedFees = p.results(ptnLawfeeAndTaxItemDV);
+    const WLXTable summary = p.results(ptnSummary);
+    ASSERT_GT(fixedFees.recordCount(), 0);
+    EXPECT_EQ(summary.recordCount(), fixedFees.recordCount());
+    const WLXRecord tax = summary.locate(pfnGrossRateTypeID, 900);
+    EXPECT_EQ(tax.as<ModifyType>(pfnModifyType), ModifyType::Changed);
+    p.update().apply();
+    EXPECT_DOUBLE_EQ(p.table(ptnSummary).locate(pfnGrossRateTypeID, 900).asFloat(pfnCostRatio), 9.5);
+}
+
+TEST(TenderUpdate, AnOwnerSuppliedMaterialTakesAnExpressionAsTextOrValue)
+{
+    const WLXModel model = WLXModel::create();
+    const WLXTable source = model.addTable("Source", {"Quantity: expression", "Unit: text"});
+    const WLXTable result = model.addTable("Result", {"Tender_Quantity: float", "Tender_QuantityText: text",
+                                                      "Tender_Unit: text", "Tender_Missing: text", "ModifyType: int",
+                                                      "Unit: text", "SourceID: int", "TenderID: int"});
+    source.tableSchema().addField("QuantityText: expression");
+    const WLXRecord from = source.appendNew({{pfnUnit, "t"}});
+    from.setExpression(pfnQuantity, "2*3");
+    from.setExpression("QuantityText", "4+1");
+    const WLXRecord row = result.appendNew({{"Tender_Missing", "kept"}});
+    KPFDorvaUpdateEBiddingOSMResMatchHandler().fillToMatchResult(from, row, int(ModifyType::Added));
+    EXPECT_DOUBLE_EQ(row.asFloat("Tender_Quantity"), 6);
+    EXPECT_EQ(row.asString("Tender_QuantityText"), "4+1");
+    EXPECT_EQ(row.asString("Tender_Unit"), "t");
+    EXPECT_EQ(row.asString("Tender_Missing"), "kept");
+    EXPECT_EQ(row.asString(pfnUnit), "t"); // an added row shows its own values too
+}
+
+TEST(TenderUpdate, ComparedFieldsOfTheHostsTables)
+{
+    TenderUpdate p;
+    const WLXModel model = WLXModel::create();
+    const WLXRecord service = model.addTable(ptnOverallServiceCost, {"Code: text"}).appendNew({});
+    const WLXRecord other = model.addTable(ptnOtherItem, {"Code: text"}).appendNew({});
+    const auto fields = [&p](const WLXRecord& record, bool fixesRates) {
+        QStringList fields{"Host"};
+        p.bid->plugin<IKPFUpdateOwnerEBiddingFileServicePlugin>().call(
+            &IKPFCustomizeCompareFieldsPlugin::doCustomizeCompareFields, fields, record, fixesRates);
+        return fields;
+    };
+    EXPECT_EQ(fields(service, true),
+              (QStringList{pfnSequenceNo, pfnDescription, pfnContent, pfnBaseAmount, pfnCostRatio}));
+    EXPECT_EQ(fields(service, false), QStringList{"Host"});
+    EXPECT_EQ(fields(other, false), (QStringList{pfnSequenceNo, pfnDescription}));
+    EXPECT_EQ(fields(other, true), QStringList{"Host"});
+}
+
+TEST(TenderUpdate, TheBidLevelMatchesOnlyTheRequiredProjectInformation)
+{
+    TenderUpdate p;
+    const WLXTable info = p.bid->model().table(ptnProjectInfo);
+    const WLXModel target = WLXModel::create();
+    const WLXTable data = addMatchResultTable(target, info);
+    data.appendNew({{pfnCode, "stale"}});
+    auto& hooks = p.bid->plugin<IKPFUpdateOwnerEBiddingFileServicePlugin>();
+    hooks.call(&IKPFAfterInitMatchDataPlugin::doAfterInitMatchData, QString(sUpdateJobMatchID), p.bid->model(), target,
+               1);
+    EXPECT_EQ(data.recordCount(), 1);
+
+    hooks.call(&IKPFAfterInitMatchDataPlugin::doAfterInitMatchData, QString(sUpdateBidMatchID), p.bid->model(), target,
+               -1);
+    const WLXRecordList expected = info.createRecordList(
+        "(ProjectInfoTitleID in [1,2]) and (Required=True) and (Visible=True) or (ProjectInfoID = 1003)");
+    ASSERT_EQ(data.recordCount(), expected.count());
+    for (int i = 0; i < expected.count(); ++i)
+        EXPECT_EQ(data[i].asString(pfnCode), expected[i].asString(pfnCode));
+    if (info.findByID(1003)) {
+        EXPECT_TRUE(data.findByID(1003));
+    }
+}
+
+TEST(TenderUpdate, ReportColumnsOfTheProvince)
+{
+    TenderUpdate p;
+    auto& hooks = p.bid->plugin<IKPFUpdateOwnerEBiddingFileServicePlugin>();
+    const auto columns = [&hooks](const QString& table, bool isPrinted) {
+        KPFReportColumns columns = {{"Host", "主机"}};
+        hooks.call(&IKPFCustomizeReportFieldsPlugin::doCustomizeReportFields, columns, table, isPrinted, WLXTable());
+        QStringList fields;
+        for (const auto& [field, caption] : columns)
+            fields << field + '=' + caption;
+        return fields;
+    };
+    EXPECT_EQ(columns(QString(ptnProvisionalResource).toUpper(), true),
+              (QStringList{"Tender_PartACode=材料号", "Tender_Description=名称", "Tender_Spec=规格型号",
+                           "Tender_Unit=单位", "Tender_Rate=暂定价"}));
+    EXPECT_EQ(columns(ptnOSMRes, true).size(), 8);
+    EXPECT_EQ(columns(ptnOSMRes, true).last(), "UpdateRemark=更新说明");
+    EXPECT_EQ(columns(ptnOSMRes, false).size(), 15);
+    EXPECT_EQ(columns(ptnFBFXBQItem, false).at(11), "Tender_WorkScope=清单工程内容");
+    EXPECT_EQ(columns(ptnFBFXBQItem, true), QStringList{"Host=主机"});
+    EXPECT_EQ(columns(ptnDayWork, false), QStringList{"Host=主机"});
+}
