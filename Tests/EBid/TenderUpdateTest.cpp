@@ -3,6 +3,9 @@
 
 #include "Host/Features/EBid/KPFEBiddingService.h"
 #include "Host/Features/EBid/KPFUpdateEBidding.h"
+#include "Host/Screens/Bid/KPFBidWindow.h"
+#include "Host/Screens/Bid/KPFEBiddingMatchFrames.h"
+#include "Source/Bid/TenderUpdate/KPFDorvaEBiddingMatchJobWorkSpaceFrameExtension.h"
 #include "Source/Bid/TenderUpdate/KPFDorvaTenderUpdate.h"
 #include "Tests/Support/TestProject.h"
 
@@ -300,4 +303,59 @@ TEST(TenderUpdate, ReportColumnsOfTheProvince)
     EXPECT_EQ(columns(ptnFBFXBQItem, false).at(11), "Tender_WorkScope=清单工程内容");
     EXPECT_EQ(columns(ptnFBFXBQItem, true), QStringList{"Host=主机"});
     EXPECT_EQ(columns(ptnDayWork, false), QStringList{"Host=主机"});
+}
+
+TEST(TenderUpdate, TheUserGoesThroughTheWorkspaceWithTheProvincesPageTheReportAndTheTip)
+{
+    TenderUpdate p;
+    p.job.model().table(ptnPartyEvaluationMaterial).appendNew({{pfnPartACode, "P01"}, {pfnDescription, "水泥"}});
+    const QString path = p.writeTender([&] { p.wall.setAsFloat(pfnQuantity, 36); });
+    KPFBidWindow window{*p.bid, p.application.uiFacade()};
+    QStringList captions;
+    int unmatched = -1;
+    p.prompt.willChooseFile(path);
+    p.prompt.willRun([&](QDialog& dialog) {
+        const auto* form = dynamic_cast<KPFEBiddingMatchForm*>(&dialog);
+        ASSERT_TRUE(form);
+        ASSERT_EQ(form->pages()->count(), 2);
+        auto* workspace = qobject_cast<KPFEBiddingMatchJobWorkSpaceFrame*>(form->pages()->widget(1));
+        captions = workspace->pageCaptions();
+        for (auto* grid : workspace->findChildren<ZKRGridFrame*>()) {
+            if (grid->getFrameURL().endsWith("EBiddingMatchPFEUnMatchGridFrame"))
+                unmatched = grid->getDataSource()->rowCount();
+        }
+        dialog.accept();
+    });
+    p.prompt.willRun([](QDialog& dialog) { dialog.accept(); });
+    EXPECT_TRUE(updateFromTenderFile(&window, nullptr));
+    EXPECT_EQ(captions, (QStringList{"分部分项清单(1)", "计日工(0)", "暂估材料(0)", "甲供材料(0)", "评标材料(0)",
+                                     "费用汇总(0)", "需评审材料(0)"}));
+    // The tender file carries no materials under evaluation, so the bid's stay as they are.
+    EXPECT_EQ(unmatched, 0);
+    EXPECT_TRUE(p.table(ptnPartyEvaluationMaterial).locate(pfnPartACode, "P01"));
+    EXPECT_EQ(p.prompt.takeMessages(), QStringList{"招标书已更新，为保证投标价合理，需重新导入控制价文件。"});
+    EXPECT_DOUBLE_EQ(p.wall.asFloat(pfnQuantity), 36);
+}
+
+TEST(TenderUpdate, ThePageOfTheMaterialsUnderEvaluationCountsAndHidesTheUnmatched)
+{
+    const WLXModel model = WLXModel::create();
+    const WLXTable options = model.addTable(ptnOption, {"Other: int"});
+    options.appendNew({});
+    EXPECT_EQ(KPFDorvaEBiddingMatchJobWorkSpaceFrameExtension::getItemCaptionByUpdateCountField(
+                  model, "PartyEvaluationMaterialUpdateCount", "需评审材料"),
+              "需评审材料(0)");
+    options.tableSchema().addField("PartyEvaluationMaterialUpdateCount: int");
+    options.first().setAsInteger("PartyEvaluationMaterialUpdateCount", 4);
+    EXPECT_EQ(KPFDorvaEBiddingMatchJobWorkSpaceFrameExtension::getItemCaptionByUpdateCountField(
+                  model, "PartyEvaluationMaterialUpdateCount", "需评审材料"),
+              "需评审材料(4)");
+
+    const WLXTable materials = model.addTable(ptnPartyEvaluationMaterial, {"ModifyType: int"});
+    for (const ModifyType type : {ModifyType::Unchanged, ModifyType::Changed, ModifyType::Added, ModifyType::Unmatched})
+        materials.appendNew({{pfnModifyType, type}});
+    KPFDorvaEBiddingMatchPartyEvaluationMaterialController controller(nullptr);
+    EXPECT_EQ(controller.getMatchWLXViews(model).front().recordCount(), 3);
+    EXPECT_EQ(controller.getUnMatchWLXViews(model).front().recordCount(), 1);
+    EXPECT_TRUE(controller.getMatchWLXViews(WLXModel::create()).empty());
 }

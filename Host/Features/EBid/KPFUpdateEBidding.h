@@ -465,6 +465,8 @@ public:
 
     /// Compares a result row again, by the handler of its table; for a grid after an edit.
     void compareContent(const WLXRecord& record);
+    /// The tables of a unit project's pages, with their captions, in order.
+    static std::vector<std::pair<QString, QString>> pages();
     /// Whether the owner fixes the rates of the table, as told to the compare-fields hooks.
     static bool fixesRates(const QString& table);
     /// The field's caption in remarks and report columns.

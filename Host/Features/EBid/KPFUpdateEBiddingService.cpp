@@ -342,6 +342,14 @@ IKPFUpdateOwnerEBiddingFileServicePlugin& KPFUpdateOwnerEBiddingFileService::hoo
     return m_bid.plugin<IKPFUpdateOwnerEBiddingFileServicePlugin>();
 }
 
+std::vector<std::pair<QString, QString>> KPFUpdateOwnerEBiddingFileService::pages()
+{
+    std::vector<std::pair<QString, QString>> pages;
+    for (const Page& page : kPages)
+        pages.emplace_back(page.table, page.caption);
+    return pages;
+}
+
 bool KPFUpdateOwnerEBiddingFileService::fixesRates(const QString& table)
 {
     return table == ptnOverallServiceCost || table == ptnProvisionalResource || table == ptnOSMRes;
@@ -524,13 +532,9 @@ void KPFUpdateOwnerEBiddingFileService::applyUnit(const KPFUpdateMatch& match, i
                  match.job ? static_cast<IKPFService*>(match.job) : &m_bid, nodeID);
 
     // The report: the host's pages, then what the region adds.
-    std::vector<std::pair<QString, QString>> pages;
-    if (match.job) {
-        for (const Page& page : kPages)
-            pages.emplace_back(page.table, page.caption);
-    } else {
-        pages.emplace_back(ptnProjectInfo, "项目信息");
-    }
+    const std::vector<std::pair<QString, QString>> pages =
+        match.job ? KPFUpdateOwnerEBiddingFileService::pages()
+                  : std::vector<std::pair<QString, QString>>{{ptnProjectInfo, "项目信息"}};
     for (const auto& [table, caption] : pages) {
         KPFUpdateEBiddingTableReportFiller filler(table, caption);
         filler.init(match.matchModel, project, &m_bid, &ebidding);
