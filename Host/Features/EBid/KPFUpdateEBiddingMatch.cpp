@@ -381,7 +381,10 @@ WLXTable addMatchResultTable(const WLXModel& matchModel, const WLXTable& project
     const WLXTableSchema schema = projectTable.tableSchema();
     for (int i = 0; i < schema.fieldCount(); ++i) {
         const WLXFieldSchema field = schema.fieldSchema(i);
-        if (field.isPrimaryKey() || field.dataType() == WLXDataType::Table)
+        // Prices follow from the bid's own composition and are not the tender's; leaving them out also spares their
+        // calculation.
+        if (field.isPrimaryKey() || field.dataType() == WLXDataType::Table ||
+            (field.fieldKind() == WLXFieldKind::Calculated && !field.isWritable()))
             continue;
         const char* type = field.dataType() == WLXDataType::Text || field.fieldKind() == WLXFieldKind::Expression
                                ? "text"
