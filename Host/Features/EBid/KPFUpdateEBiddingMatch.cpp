@@ -204,6 +204,9 @@ void KPFUpdateEBiddingDataMatchHandler::fillToMatchResult(const WLXRecord& sourc
         result.setValue(pfnTenderID, tender_id);
     }
     result.setValue(pfnModifyType, type);
+    // A row that only the bid has: the tender has no values for it.
+    if (type == ModifyType::Unmatched)
+        return;
     for (int i = 0; i < result.fieldCount(); ++i) {
         const QString name = result.field(i).fieldName();
         if (isTenderField(name) && source.hasField(name.mid(int(strlen(pfnTenderFieldPrefix)))))

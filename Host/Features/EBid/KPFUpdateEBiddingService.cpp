@@ -273,7 +273,10 @@ WLXTable KPFUpdateEBiddingReportFiller::fillRows(int count, const KPFReportColum
             continue;
         const WLXRecord row = rows.newRecord();
         for (const auto& column : (type == ModifyType::Added ? tenderOnlyFieldList() : columns)) {
-            if (result.hasField(column.first) && rows.hasField(column.first))
+            // A row that the tender dropped has no tender values to show.
+            const bool isTender = column.first.startsWith(pfnTenderFieldPrefix);
+            if (result.hasField(column.first) && rows.hasField(column.first) &&
+                !(isTender && type == ModifyType::Unmatched))
                 row.setValue(column.first, result.value(column.first));
         }
         row.setValue(pfnModifyType, type);
