@@ -84,7 +84,7 @@ void walk(KPFTour& tour)
             tour.photograph(dialog);
             dialog.accept();
         });
-        KPFTour::require(updateFromTenderFile(bidWindow, nullptr), "the bid is updated");
+        tour.press("更新招标文件");
         KPFTour::require(tour.prompt().takeMessages() ==
                              QStringList{"招标书已更新，为保证投标价合理，需重新导入控制价文件。"},
                          "the closing tip asks for the control prices again");
