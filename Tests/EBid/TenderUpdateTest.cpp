@@ -5,8 +5,7 @@
 #include "Host/Features/EBid/KPFUpdateEBidding.h"
 #include "Host/Screens/Bid/KPFBidWindow.h"
 #include "Host/Screens/Bid/KPFEBiddingMatchFrames.h"
-#include "Source/Bid/TenderUpdate/KPFDorvaEBiddingMatchJobWorkSpaceFrameExtension.h"
-#include "Source/Bid/TenderUpdate/KPFDorvaTenderUpdate.h"
+#include "Source/Entry/Common/KPFDorvaNormDBs.h"
 #include "Tests/Support/TestProject.h"
 
 namespace {
@@ -41,6 +40,17 @@ struct TenderUpdate : TestProject
     KPFUpdateOwnerEBiddingFileService& update()
     {
         return bid->service<KPFEBiddingService>().updateOwnerEBiddingFileService();
+    }
+
+    /// The handlers of a match as the host's list holds them after the province has had its say.
+    std::unique_ptr<KPFUpdateEBiddingMatchHandlerList> matchHandlers(const QString& matchID)
+    {
+        auto list = std::make_unique<KPFUpdateEBiddingMatchHandlerList>();
+        list->add(new KPFUpdateEBiddingBQMatchHandler);
+        list->add(new KPFUpdateEBiddingTableMatchHandler(sSummaryMatchHandler, ptnSummary));
+        bid->plugin<IKPFUpdateOwnerEBiddingFileServicePlugin>().call(
+            &IKPFCustomizeMatchListPlugin::doCustomizeMatchList, matchID, *list);
+        return list;
     }
 
     WLXTable results(const QString& table) const
@@ -135,48 +145,47 @@ TEST(TenderUpdate, TheEditionsHandlersReplaceTheHostsOnlyForUnitProjects)
 {
     TenderUpdate p;
     for (const QString& matchID : {QString(sUpdateBidMatchID), QString(sUpdateJobMatchID).toLower()}) {
-        KPFUpdateEBiddingMatchHandlerList list;
-        list.add(new KPFUpdateEBiddingBQMatchHandler);
-        list.add(new KPFUpdateEBiddingTableMatchHandler(sSummaryMatchHandler, ptnSummary));
-        p.bid->plugin<IKPFUpdateOwnerEBiddingFileServicePlugin>().call(
-            &IKPFCustomizeMatchListPlugin::doCustomizeMatchList, matchID, list);
+        const auto list = p.matchHandlers(matchID);
         QStringList ids;
-        for (const auto& handler : list.handlers())
+        for (const auto& handler : list->handlers())
             ids << handler->getID();
+        const bool isHosts = typeid(*list->find(sBQMatchHandlerID)) == typeid(KPFUpdateEBiddingBQMatchHandler);
         if (matchID == sUpdateBidMatchID) {
             EXPECT_EQ(ids, (QStringList{sBQMatchHandlerID, sSummaryMatchHandler}));
-            EXPECT_FALSE(dynamic_cast<KPFDorvaUpdateEBiddingBQMatchHandler*>(list.handlers().front().get()));
+            EXPECT_TRUE(isHosts);
             continue;
         }
         EXPECT_EQ(ids,
                   (QStringList{sBQMatchHandlerID, sDayWorkMatchHandler, sProvisionalResourceMatchHandler,
                                sOverallServiceCostMatchHandler, sOSMResMatchHandler, sMaterialForEvaluationMatchHandler,
                                ptnPartyEvaluationMaterial, sSummaryMatchHandler}));
-        EXPECT_TRUE(dynamic_cast<KPFDorvaUpdateEBiddingBQMatchHandler*>(list.handlers().front().get()));
-        EXPECT_TRUE(dynamic_cast<KPFDorvaUpdateEbiddingSummaryMatchHandler*>(list.handlers().back().get()));
+        EXPECT_FALSE(isHosts);
+        EXPECT_NE(typeid(*list->find(sSummaryMatchHandler)), typeid(KPFUpdateEBiddingTableMatchHandler));
     }
 }
 
 TEST(TenderUpdate, MatchKeysOfTheProvince)
 {
+    TenderUpdate p;
+    const auto list = p.matchHandlers(sUpdateJobMatchID);
     const WLXModel model = WLXModel::create();
     const WLXTable rows =
         model.addTable("Rows", {"PartACode: text", "Description: text", "Unit: text", "GrossRateTypeID: int"});
     const WLXRecord padded = rows.appendNew(
         {{pfnPartACode, " C01 "}, {pfnDescription, "普工"}, {pfnUnit, "工日"}, {pfnGrossRateTypeID, 991}});
-    const auto key = [&padded](IKPFQueryMatchKeyPlugin&& handler, int rule = 1) {
+    const auto key = [&](const QString& handler, int rule = 1) {
         QString key = "unchanged";
-        handler.doQueryMatchKey(rule, key, padded);
+        list->find(handler)->doQueryMatchKey(rule, key, padded);
         return key;
     };
-    EXPECT_EQ(key(KPFDorvaUpdateEBiddingPartyEvaluationMaterialMatchHandler()), "PartACode:C01");
-    EXPECT_EQ(key(KPFDorvaUpdateEBiddingOSMResMatchHandler()), "PartACode: C01 ");
-    EXPECT_EQ(key(KPFDorvaUpdateEBiddingProvisionalResourceMatchHandler()), "PartACode: C01 ");
-    EXPECT_EQ(key(KPFDorvaUpdateEbiddingCBRMaterialForEvaluationMatchHandler()), "PartACode: C01 ");
-    EXPECT_EQ(key(KPFDorvaUpdateEbiddingDayWorkMatchHandler()), "Description:普工;Unit:工日");
-    EXPECT_EQ(key(KPFDorvaUpdateEBiddingOverallServiceCostMatchHandler()), "Description:普工");
-    EXPECT_EQ(key(KPFDorvaUpdateEbiddingSummaryMatchHandler(nullptr)), "GrossRateTypeID:991");
-    EXPECT_EQ(key(KPFDorvaUpdateEbiddingDayWorkMatchHandler(), 2), "unchanged");
+    EXPECT_EQ(key(ptnPartyEvaluationMaterial), "PartACode:C01");
+    EXPECT_EQ(key(sOSMResMatchHandler), "PartACode: C01 ");
+    EXPECT_EQ(key(sProvisionalResourceMatchHandler), "PartACode: C01 ");
+    EXPECT_EQ(key(sMaterialForEvaluationMatchHandler), "PartACode: C01 ");
+    EXPECT_EQ(key(sDayWorkMatchHandler), "Description:普工;Unit:工日");
+    EXPECT_EQ(key(sOverallServiceCostMatchHandler), "Description:普工");
+    EXPECT_EQ(key(sSummaryMatchHandler), "GrossRateTypeID:991");
+    EXPECT_EQ(key(sDayWorkMatchHandler, 2), "unchanged");
 }
 
 TEST(TenderUpdate, TheFeeSummaryMatchesTheLawFeesAndTheNewInterfacesRowOnlyUnderIt)
@@ -186,21 +195,32 @@ TEST(TenderUpdate, TheFeeSummaryMatchesTheLawFeesAndTheNewInterfacesRowOnlyUnder
         TenderUpdate p{Options(NormDB::Building2018)
                            .with(ProductRole::Bidder)
                            .underStandard(isNewInterface ? c_s18NewInterface2021 : "Dorva18清单计价规范")};
+        const QString path = p.writeTender([] {});
+        // Rows that only the bid has come into the match as unmatched when they take part at all.
         const WLXTable summary = p.job.model().table(ptnSummary);
         summary.appendNew({{pfnGrossRateTypeID, 991}, {pfnDescription, "新接口费用"}});
-        KPFDorvaUpdateEbiddingSummaryMatchHandler handler(p.bid.get());
-        handler.setContext({nullptr, p.job.model(), {}, -1});
-        QStringList types;
-        for (const WLXRecord& row : handler.buildKPFRecordList())
-            types << row.asString(pfnGrossRateTypeID);
-        EXPECT_EQ(types.contains("991"), isNewInterface);
-        EXPECT_TRUE(types.contains("900"));
-        EXPECT_FALSE(types.contains("100"));
-        EXPECT_EQ(
-            KPFDorvaUpdateEBiddingSummaryCompareHandler(p.bid.get()).getCompareFieldNames().contains(pfnSequenceNo),
-            !isNewInterface);
-        EXPECT_EQ(KPFDorvaUpdateEBiddingSummaryCompareHandler(p.bid.get()).getCheckCompareFieldNames(),
-                  (QStringList{pfnDescription, pfnCostRatio}));
+        summary.appendNew({{pfnGrossRateTypeID, 100}, {pfnDescription, "不参与匹配"}});
+        p.update().prepare(path);
+        const WLXTable matched = p.results(ptnSummary);
+        EXPECT_EQ(bool(matched.locate(pfnGrossRateTypeID, 991)), isNewInterface);
+        EXPECT_FALSE(matched.locate(pfnGrossRateTypeID, 100));
+        EXPECT_TRUE(matched.locate(pfnGrossRateTypeID, 900));
+
+        // The sequence number is compared only outside the new interface, and never makes a change by itself.
+        const WLXModel model = WLXModel::create();
+        const WLXTable rows =
+            model.addTable("Rows", {"SequenceNo: text", "Tender_SequenceNo: text", "Description: text",
+                                    "Tender_Description: text", "CostRatio: float", "Tender_CostRatio: float",
+                                    "ModifyType: int", "ChangedFields: text", "UpdateRemark: text"});
+        const WLXRecord numbered = rows.appendNew({{pfnSequenceNo, "1"}, {"Tender_SequenceNo", "2"}});
+        const WLXRecord both = rows.appendNew(
+            {{pfnSequenceNo, "1"}, {"Tender_SequenceNo", "2"}, {pfnCostRatio, 3.0}, {"Tender_CostRatio", 3.5}});
+        const auto list = p.matchHandlers(sUpdateJobMatchID);
+        for (const WLXRecord& row : {numbered, both})
+            list->find(sSummaryMatchHandler)->compareContent(row);
+        EXPECT_EQ(numbered.as<ModifyType>(pfnModifyType), ModifyType::Unchanged);
+        EXPECT_EQ(both.as<ModifyType>(pfnModifyType), ModifyType::Changed);
+        EXPECT_EQ(both.asString(pfnChangedFields), isNewInterface ? "CostRatio" : "SequenceNo,CostRatio");
     }
 }
 
@@ -221,6 +241,8 @@ TEST(TenderUpdate, AfterTheMatchTheFeeSummaryOfTheResultHoldsTheLawFeeRows)
 
 TEST(TenderUpdate, AnOwnerSuppliedMaterialTakesAnExpressionAsTextOrValue)
 {
+    TenderUpdate p;
+    const auto list = p.matchHandlers(sUpdateJobMatchID);
     const WLXModel model = WLXModel::create();
     const WLXTable source = model.addTable("Source", {"Quantity: expression", "Unit: text"});
     const WLXTable result = model.addTable("Result", {"Tender_Quantity: float", "Tender_QuantityText: text",
@@ -231,7 +253,7 @@ TEST(TenderUpdate, AnOwnerSuppliedMaterialTakesAnExpressionAsTextOrValue)
     from.setExpression(pfnQuantity, "2*3");
     from.setExpression("QuantityText", "4+1");
     const WLXRecord row = result.appendNew({{"Tender_Missing", "kept"}});
-    KPFDorvaUpdateEBiddingOSMResMatchHandler().fillToMatchResult(from, row, int(ModifyType::Added));
+    list->find(sOSMResMatchHandler)->fillToMatchResult(from, row, int(ModifyType::Added));
     EXPECT_DOUBLE_EQ(row.asFloat("Tender_Quantity"), 6);
     EXPECT_EQ(row.asString("Tender_QuantityText"), "4+1");
     EXPECT_EQ(row.asString("Tender_Unit"), "t");
@@ -339,23 +361,28 @@ TEST(TenderUpdate, TheUserGoesThroughTheWorkspaceWithTheProvincesPageTheReportAn
 
 TEST(TenderUpdate, ThePageOfTheMaterialsUnderEvaluationCountsAndHidesTheUnmatched)
 {
-    const WLXModel model = WLXModel::create();
-    const WLXTable options = model.addTable(ptnOption, {"Other: int"});
-    options.appendNew({});
-    EXPECT_EQ(KPFDorvaEBiddingMatchJobWorkSpaceFrameExtension::getItemCaptionByUpdateCountField(
-                  model, "PartyEvaluationMaterialUpdateCount", "需评审材料"),
-              "需评审材料(0)");
-    options.tableSchema().addField("PartyEvaluationMaterialUpdateCount: int");
-    options.first().setAsInteger("PartyEvaluationMaterialUpdateCount", 4);
-    EXPECT_EQ(KPFDorvaEBiddingMatchJobWorkSpaceFrameExtension::getItemCaptionByUpdateCountField(
-                  model, "PartyEvaluationMaterialUpdateCount", "需评审材料"),
-              "需评审材料(4)");
-
-    const WLXTable materials = model.addTable(ptnPartyEvaluationMaterial, {"ModifyType: int"});
+    TenderUpdate p;
+    p.update().prepare(p.writeTender([] {}));
+    // The host counts and fills the table; the page shows what it finds, whoever wrote it.
+    const WLXModel matchModel = p.update().matches().at(1).matchModel;
+    const WLXTable materials = matchModel.table(ptnPartyEvaluationMaterial);
     for (const ModifyType type : {ModifyType::Unchanged, ModifyType::Changed, ModifyType::Added, ModifyType::Unmatched})
         materials.appendNew({{pfnModifyType, type}});
-    KPFDorvaEBiddingMatchPartyEvaluationMaterialController controller(nullptr);
-    EXPECT_EQ(controller.getMatchWLXViews(model).front().recordCount(), 3);
-    EXPECT_EQ(controller.getUnMatchWLXViews(model).front().recordCount(), 1);
-    EXPECT_TRUE(controller.getMatchWLXViews(WLXModel::create()).empty());
+    const WLXTable options = matchModel.table(ptnOption);
+    if (!options.hasField("PartyEvaluationMaterialUpdateCount"))
+        options.tableSchema().addField("PartyEvaluationMaterialUpdateCount: int");
+    options.first().setAsInteger("PartyEvaluationMaterialUpdateCount", 4);
+
+    KPFBidWindow window{*p.bid, p.application.uiFacade()};
+    const KPFEBiddingMatchForm form(&window, nullptr);
+    auto* workspace = qobject_cast<KPFEBiddingMatchJobWorkSpaceFrame*>(form.pages()->widget(1));
+    ASSERT_TRUE(workspace);
+    EXPECT_EQ(workspace->pageCaptions().last(), "需评审材料(4)");
+    QMap<QString, int> rows;
+    for (auto* grid : workspace->findChildren<ZKRGridFrame*>()) {
+        if (grid->getFrameURL().contains("EBiddingMatchPERModuleFrame"))
+            rows[grid->getFrameURL().section('|', -1)] = grid->getDataSource()->rowCount();
+    }
+    EXPECT_EQ(rows.value(fnMaster), 3);
+    EXPECT_EQ(rows.value("EBiddingMatchPFEUnMatchGridFrame"), 1);
 }

@@ -67,9 +67,13 @@ private:
     QString m_table;
 };
 
-class KPFEBiddingMatchModuleFrame : public KPFModuleFrame
+/// The matched grid of a page with the page of unmatched rows under it; both show the page's match result.
+class KPFEBiddingMatchModuleFrame : public KPFModuleFrame, public IKPFEBiddingMatchFrame
 {
     Q_OBJECT
+
+public:
+    WLXModel getMatchModel() override { return matchModelAround(this); }
 
 protected:
     void registerFrameFactory(IZKRFrameFactories* factories) override;

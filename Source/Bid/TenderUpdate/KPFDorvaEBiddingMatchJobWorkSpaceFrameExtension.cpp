@@ -109,7 +109,7 @@ KPFDorvaEBiddingMatchPartyEvaluationMaterialGridFrame::createMatchController()
 WLXModel KPFDorvaEBiddingMatchPartyEvaluationMaterialSlaveGroupFrame::getMatchModel()
 {
     auto* owner = dynamic_cast<IKPFEBiddingMatchFrame*>(ownerFrameOf(this));
-    return owner ? owner->getMatchModel() : matchModelAround(ownerFrameOf(this));
+    return owner ? owner->getMatchModel() : WLXModel();
 }
 
 void KPFDorvaEBiddingMatchPartyEvaluationMaterialSlaveGroupFrame::registerFrameFactory(IZKRFrameFactories* factories)

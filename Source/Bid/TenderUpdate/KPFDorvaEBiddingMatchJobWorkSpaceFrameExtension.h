@@ -14,6 +14,7 @@ public:
 
     void customFrameFactory(IZKRFrameFactories* factories) override;
 
+private:
     /// The caption with the number of updated rows that the match model's options hold, 0 when they hold none.
     static QString getItemCaptionByUpdateCountField(const WLXModel& matchModel, const QString& countField,
                                                     const QString& caption);
@@ -31,7 +32,7 @@ public:
     std::unique_ptr<ZKRFrame> createFrame() override { return std::make_unique<Frame>(); }
 };
 
-class KPF_DORVA_EXPORT KPFDorvaEBiddingMatchPartyEvaluationMaterialController : public KPFEBiddingMatchController
+class KPFDorvaEBiddingMatchPartyEvaluationMaterialController : public KPFEBiddingMatchController
 {
 public:
     explicit KPFDorvaEBiddingMatchPartyEvaluationMaterialController(IKPFBidService* bid) : m_bid(bid) {}
@@ -43,7 +44,7 @@ private:
     IKPFBidService* m_bid;
 };
 
-class KPF_DORVA_EXPORT KPFDorvaEBiddingMatchPartyEvaluationMaterialGroupFrame : public KPFEBiddingMatchGroupFrame
+class KPFDorvaEBiddingMatchPartyEvaluationMaterialGroupFrame : public KPFEBiddingMatchGroupFrame
 {
     Q_OBJECT
 
@@ -54,7 +55,7 @@ protected:
     void registerFrameFactory(IZKRFrameFactories* factories) override;
 };
 
-class KPF_DORVA_EXPORT KPFDorvaEBiddingMatchPartyEvaluationMaterialModuleFrame : public KPFEBiddingMatchModuleFrame
+class KPFDorvaEBiddingMatchPartyEvaluationMaterialModuleFrame : public KPFEBiddingMatchModuleFrame
 {
     Q_OBJECT
 
@@ -62,7 +63,7 @@ protected:
     void registerFrameFactory(IZKRFrameFactories* factories) override;
 };
 
-class KPF_DORVA_EXPORT KPFDorvaEBiddingMatchPartyEvaluationMaterialGridFrame : public KPFEBiddingMatchGridFrame
+class KPFDorvaEBiddingMatchPartyEvaluationMaterialGridFrame : public KPFEBiddingMatchGridFrame
 {
     Q_OBJECT
 
@@ -72,8 +73,8 @@ protected:
     std::unique_ptr<KPFEBiddingMatchController> createMatchController() override;
 };
 
-class KPF_DORVA_EXPORT KPFDorvaEBiddingMatchPartyEvaluationMaterialSlaveGroupFrame : public KPFSlaveGroupFrame,
-                                                                                     public IKPFEBiddingMatchFrame
+class KPFDorvaEBiddingMatchPartyEvaluationMaterialSlaveGroupFrame : public KPFSlaveGroupFrame,
+                                                                    public IKPFEBiddingMatchFrame
 {
     Q_OBJECT
 
@@ -84,7 +85,7 @@ protected:
     void registerFrameFactory(IZKRFrameFactories* factories) override;
 };
 
-class KPF_DORVA_EXPORT KPFDorvaEBiddingMatchPartyEvaluationMaterialSlaveFrame : public KPFEBiddingMatchSlaveFrame
+class KPFDorvaEBiddingMatchPartyEvaluationMaterialSlaveFrame : public KPFEBiddingMatchSlaveFrame
 {
     Q_OBJECT
 
@@ -92,8 +93,7 @@ protected:
     void registerFrameFactory(IZKRFrameFactories* factories) override;
 };
 
-class KPF_DORVA_EXPORT KPFDorvaEBiddingMatchPartyEvaluationMaterialUnMatchGridFrame
-    : public KPFEBiddingMatchUnMatchGridFrame
+class KPFDorvaEBiddingMatchPartyEvaluationMaterialUnMatchGridFrame : public KPFEBiddingMatchUnMatchGridFrame
 {
     Q_OBJECT
 

@@ -7,47 +7,45 @@
 
 // Compare handlers: the fields that the update takes from the tender, per table.
 
-class KPF_DORVA_EXPORT KPFDorvaUpdateEBiddingBQCompareHandler : public KPFUpdateEBiddingBQCompareHandler
+class KPFDorvaUpdateEBiddingBQCompareHandler : public KPFUpdateEBiddingBQCompareHandler
 {
 public:
     QStringList getCompareFieldNames() override;
 };
 
-class KPF_DORVA_EXPORT KPFDorvaUpdateEBiddingDayWorkCompareHandler : public KPFUpdateEBiddingDayWorkCompareHandler
+class KPFDorvaUpdateEBiddingDayWorkCompareHandler : public KPFUpdateEBiddingDayWorkCompareHandler
 {
 public:
     QStringList getCompareFieldNames() override;
 };
 
-class KPF_DORVA_EXPORT KPFDorvaUpdateEBiddingProvisionalResourceCompareHandler
+class KPFDorvaUpdateEBiddingProvisionalResourceCompareHandler
     : public KPFUpdateEBiddingProvisionalResourceCompareHandler
 {
 public:
     QStringList getCompareFieldNames() override;
 };
 
-class KPF_DORVA_EXPORT KPFDorvaUpdateEBiddingOverallServiceCostCompareHandler
-    : public KPFUpdateEBiddingOverallServiceCostCompareHandler
+class KPFDorvaUpdateEBiddingOverallServiceCostCompareHandler : public KPFUpdateEBiddingOverallServiceCostCompareHandler
 {
 public:
     QStringList getCompareFieldNames() override;
 };
 
-class KPF_DORVA_EXPORT KPFDorvaUpdateEBiddingOSMResCompareHandler : public KPFUpdateEBiddiingDataCompareHandler
+class KPFDorvaUpdateEBiddingOSMResCompareHandler : public KPFUpdateEBiddiingDataCompareHandler
 {
 public:
     QStringList getCompareFieldNames() override;
 };
 
-class KPF_DORVA_EXPORT KPFDorvaUpdateEBiddingCBRMaterialForEvaluationCompareHandler
+class KPFDorvaUpdateEBiddingCBRMaterialForEvaluationCompareHandler
     : public KPFUpdateEBiddingMaterialForEvaluationCompareHandler
 {
 public:
     QStringList getCompareFieldNames() override;
 };
 
-class KPF_DORVA_EXPORT KPFDorvaUpdateEBiddingMatchBidPartyEvaluationMaterialCompareHandler
-    : public KPFUpdateEBiddiingDataCompareHandler
+class KPFDorvaUpdateEBiddingMatchBidPartyEvaluationMaterialCompareHandler : public KPFUpdateEBiddiingDataCompareHandler
 {
 public:
     QStringList getCompareFieldNames() override;
@@ -55,7 +53,7 @@ public:
 };
 
 /// The 2021 new interface numbers the fee rows itself, so their sequence numbers are not the tender's to change.
-class KPF_DORVA_EXPORT KPFDorvaUpdateEBiddingSummaryCompareHandler : public KPFUpdateEBiddiingDataCompareHandler
+class KPFDorvaUpdateEBiddingSummaryCompareHandler : public KPFUpdateEBiddiingDataCompareHandler
 {
 public:
     explicit KPFDorvaUpdateEBiddingSummaryCompareHandler(IKPFBidProjectService* bid) : m_bid(bid) {}
@@ -68,30 +66,28 @@ private:
 
 // Match handlers of a unit project.
 
-class KPF_DORVA_EXPORT KPFDorvaUpdateEBiddingBQMatchHandler : public KPFUpdateEBiddingBQMatchHandler
+class KPFDorvaUpdateEBiddingBQMatchHandler : public KPFUpdateEBiddingBQMatchHandler
 {
 public:
     void compareContent(const WLXRecord& record) override;
 };
 
 /// A day-work row is its description in its unit.
-class KPF_DORVA_EXPORT KPFDorvaUpdateEbiddingDayWorkMatchHandler : public KPFUpdateEBiddingDayWorkMatchHandler
+class KPFDorvaUpdateEbiddingDayWorkMatchHandler : public KPFUpdateEBiddingDayWorkMatchHandler
 {
 public:
     void compareContent(const WLXRecord& record) override;
     void doQueryMatchKey(int rule, QString& key, const WLXRecord& record) override;
 };
 
-class KPF_DORVA_EXPORT KPFDorvaUpdateEBiddingProvisionalResourceMatchHandler
-    : public KPFUpdateEBiddingProvisionalResourceMatchHandler
+class KPFDorvaUpdateEBiddingProvisionalResourceMatchHandler : public KPFUpdateEBiddingProvisionalResourceMatchHandler
 {
 public:
     void compareContent(const WLXRecord& record) override;
     void doQueryMatchKey(int rule, QString& key, const WLXRecord& record) override;
 };
 
-class KPF_DORVA_EXPORT KPFDorvaUpdateEBiddingOverallServiceCostMatchHandler
-    : public KPFUpdateEBiddingOverallServiceCostMatchHandler
+class KPFDorvaUpdateEBiddingOverallServiceCostMatchHandler : public KPFUpdateEBiddingOverallServiceCostMatchHandler
 {
 public:
     void compareContent(const WLXRecord& record) override;
@@ -99,7 +95,7 @@ public:
 };
 
 /// Owner-supplied materials; an expression of the tender reaches the result as its text or its value.
-class KPF_DORVA_EXPORT KPFDorvaUpdateEBiddingOSMResMatchHandler : public KPFUpdateEBiddingDataMatchHandler
+class KPFDorvaUpdateEBiddingOSMResMatchHandler : public KPFUpdateEBiddingDataMatchHandler
 {
 public:
     KPFDorvaUpdateEBiddingOSMResMatchHandler();
@@ -110,7 +106,7 @@ public:
     void doQueryMatchKey(int rule, QString& key, const WLXRecord& record) override;
 };
 
-class KPF_DORVA_EXPORT KPFDorvaUpdateEbiddingCBRMaterialForEvaluationMatchHandler
+class KPFDorvaUpdateEbiddingCBRMaterialForEvaluationMatchHandler
     : public KPFUpdateEbiddingMaterialForEvaluationMatchHandler
 {
 public:
@@ -119,8 +115,7 @@ public:
 };
 
 /// The materials under the evaluation of both parties (需评审材料), which the host does not match itself.
-class KPF_DORVA_EXPORT KPFDorvaUpdateEBiddingPartyEvaluationMaterialMatchHandler
-    : public KPFUpdateEBiddingDataMatchHandler
+class KPFDorvaUpdateEBiddingPartyEvaluationMaterialMatchHandler : public KPFUpdateEBiddingDataMatchHandler
 {
 public:
     KPFDorvaUpdateEBiddingPartyEvaluationMaterialMatchHandler();
@@ -136,7 +131,7 @@ public:
 };
 
 /// The fee summary, matched against the law-fee and tax rows of the tender by fee type.
-class KPF_DORVA_EXPORT KPFDorvaUpdateEbiddingSummaryMatchHandler : public KPFUpdateEBiddingDataMatchHandler
+class KPFDorvaUpdateEbiddingSummaryMatchHandler : public KPFUpdateEBiddingDataMatchHandler
 {
 public:
     explicit KPFDorvaUpdateEbiddingSummaryMatchHandler(IKPFBidService* bid);
@@ -153,7 +148,7 @@ private:
 };
 
 /// Puts the province's match handlers in place of the host's for a unit project.
-class KPF_DORVA_EXPORT KPFDorvaCustomizeMatchListPlugin : public KPFDorvaBidHook<IKPFCustomizeMatchListPlugin>
+class KPFDorvaCustomizeMatchListPlugin : public KPFDorvaBidHook<IKPFCustomizeMatchListPlugin>
 {
 public:
     using KPFDorvaBidHook::KPFDorvaBidHook;
@@ -162,13 +157,13 @@ public:
 
 // After the update.
 
-class KPF_DORVA_EXPORT KPFDorvaUpdateEBiddingPartyEvaluationMaterialDataHandler : public KPFUpdateEBiddingDataHandler
+class KPFDorvaUpdateEBiddingPartyEvaluationMaterialDataHandler : public KPFUpdateEBiddingDataHandler
 {
 public:
     QString getItemTableName() const override;
 };
 
-class KPF_DORVA_EXPORT KPFDorvaUpdateEBiddingPartyEvaluationMaterialReportFiller : public KPFUpdateEBiddingReportFiller
+class KPFDorvaUpdateEBiddingPartyEvaluationMaterialReportFiller : public KPFUpdateEBiddingReportFiller
 {
 public:
     QString pageName() const override;
@@ -178,7 +173,7 @@ public:
     void rowLink(const WLXRecord& row, const WLXRecord& source, const QString& text) override;
 };
 
-class KPF_DORVA_EXPORT KPFDorvaCustomizeCompareFieldsPlugin : public KPFDorvaBidHook<IKPFCustomizeCompareFieldsPlugin>
+class KPFDorvaCustomizeCompareFieldsPlugin : public KPFDorvaBidHook<IKPFCustomizeCompareFieldsPlugin>
 {
 public:
     using KPFDorvaBidHook::KPFDorvaBidHook;
@@ -187,15 +182,14 @@ public:
 };
 
 /// The owner's new tender invalidates the control prices that were imported for the old one.
-class KPF_DORVA_EXPORT KPFDorvaAfterUpdateProjectPlugin : public KPFDorvaBidHook<IKPFAfterUpdateProjectPlugin>
+class KPFDorvaAfterUpdateProjectPlugin : public KPFDorvaBidHook<IKPFAfterUpdateProjectPlugin>
 {
 public:
     using KPFDorvaBidHook::KPFDorvaBidHook;
     void doAfterUpdateProject(const WLXModel& project, const WLXModel&, IKPFService*, int) override;
 };
 
-class KPF_DORVA_EXPORT KPFDorvaAfterUpdateSingleEBiddingPlugin
-    : public KPFDorvaBidHook<IKPFAfterUpdateSingleEBiddingPlugin>
+class KPFDorvaAfterUpdateSingleEBiddingPlugin : public KPFDorvaBidHook<IKPFAfterUpdateSingleEBiddingPlugin>
 {
 public:
     using KPFDorvaBidHook::KPFDorvaBidHook;
@@ -203,7 +197,7 @@ public:
                                      const WLXModel& matchModel) override;
 };
 
-class KPF_DORVA_EXPORT KPFDorvaAfterFillReportPlugin : public KPFDorvaBidHook<IKPFAfterFillReportPlugin>
+class KPFDorvaAfterFillReportPlugin : public KPFDorvaBidHook<IKPFAfterFillReportPlugin>
 {
 public:
     using KPFDorvaBidHook::KPFDorvaBidHook;
@@ -213,7 +207,7 @@ public:
                                 int count) override;
 };
 
-class KPF_DORVA_EXPORT KPFDorvaBiddingUpDateFinishTipsPlugin : public KPFDorvaBidHook<IKPFBiddingUpDateFinishTipsPlugin>
+class KPFDorvaBiddingUpDateFinishTipsPlugin : public KPFDorvaBidHook<IKPFBiddingUpDateFinishTipsPlugin>
 {
 public:
     using KPFDorvaBidHook::KPFDorvaBidHook;
@@ -222,21 +216,21 @@ public:
 
 // The update's own plug-in: the project information of the bid level and the report's columns.
 
-class KPF_DORVA_EXPORT KPFDorvaCustomizeReportFieldsPlugin : public IKPFCustomizeReportFieldsPlugin
+class KPFDorvaCustomizeReportFieldsPlugin : public IKPFCustomizeReportFieldsPlugin
 {
 public:
     void doCustomizeReportFields(KPFReportColumns& columns, const QString& table, bool isPrinted,
                                  const WLXTable&) override;
 };
 
-class KPF_DORVA_EXPORT KPFDorvaAfterInitMatchDataPlugin : public KPFDorvaBidHook<IKPFAfterInitMatchDataPlugin>
+class KPFDorvaAfterInitMatchDataPlugin : public KPFDorvaBidHook<IKPFAfterInitMatchDataPlugin>
 {
 public:
     using KPFDorvaBidHook::KPFDorvaBidHook;
     void doAfterInitMatchData(const QString& matchID, const WLXModel& source, const WLXModel& target, int) override;
 };
 
-class KPF_DORVA_EXPORT KPFDorvaUpdateOwnerEBiddingFileServicePlugin
+class KPFDorvaUpdateOwnerEBiddingFileServicePlugin
     : public KPFDorvaFeaturePlugin<IKPFUpdateOwnerEBiddingFileServicePlugin>
 {
 public:
