@@ -5,6 +5,7 @@
 #include "Host/Features/EBid/KPFUpdateEBidding.h"
 #include "Host/Screens/Bid/KPFBidWindow.h"
 #include "Host/Screens/Bid/KPFEBiddingMatchFrames.h"
+#include "Host/Screens/KPFFrameURLs.h"
 #include "Source/Entry/Common/KPFDorvaNormDBs.h"
 #include "Tests/Support/TestProject.h"
 
@@ -366,8 +367,12 @@ TEST(TenderUpdate, ThePageOfTheMaterialsUnderEvaluationCountsAndHidesTheUnmatche
     // The host counts and fills the table; the page shows what it finds, whoever wrote it.
     const WLXModel matchModel = p.update().matches().at(1).matchModel;
     const WLXTable materials = matchModel.table(ptnPartyEvaluationMaterial);
-    for (const ModifyType type : {ModifyType::Unchanged, ModifyType::Changed, ModifyType::Added, ModifyType::Unmatched})
+    for (const ModifyType type : {ModifyType::Unchanged, ModifyType::Changed, ModifyType::Unmatched})
         materials.appendNew({{pfnModifyType, type}});
+    materials.appendNew({{pfnModifyType, ModifyType::Added},
+                         {pfnIsSelected, true},
+                         {"Tender_PartACode", "P02"},
+                         {"Tender_Description", "钢材"}});
     const WLXTable options = matchModel.table(ptnOption);
     if (!options.hasField("PartyEvaluationMaterialUpdateCount"))
         options.tableSchema().addField("PartyEvaluationMaterialUpdateCount: int");
@@ -385,4 +390,15 @@ TEST(TenderUpdate, ThePageOfTheMaterialsUnderEvaluationCountsAndHidesTheUnmatche
     }
     EXPECT_EQ(rows.value(fnMaster), 3);
     EXPECT_EQ(rows.value("EBiddingMatchPFEUnMatchGridFrame"), 1);
+
+    // The update takes the new material in, and its report has a page of its own that leads to the material.
+    p.update().apply();
+    EXPECT_EQ(p.table(ptnPartyEvaluationMaterial).locate(pfnPartACode, "P02").asString(pfnDescription), "钢材");
+    const auto& report = p.update().report();
+    const auto page = std::find_if(report.begin(), report.end(),
+                                   [](const KPFUpdateReportPage& page) { return page.caption == "需评审材料"; });
+    ASSERT_NE(page, report.end());
+    const WLXRecord added = page->rows.locate(pfnModifyType, ModifyType::Added);
+    EXPECT_EQ(added.asString("Tender_PartACode"), "P02");
+    EXPECT_EQ(added.asString(pfnFrameURL), KPFJobFrameURLUtils::PartyEvaluationResourceGridFrameURL());
 }
