@@ -402,3 +402,28 @@ TEST(TenderUpdate, ThePageOfTheMaterialsUnderEvaluationCountsAndHidesTheUnmatche
     EXPECT_EQ(added.asString("Tender_PartACode"), "P02");
     EXPECT_EQ(added.asString(pfnFrameURL), KPFJobFrameURLUtils::PartyEvaluationResourceGridFrameURL());
 }
+
+TEST(TenderUpdate, AnImportedBidOutsideBengbuWhoseRatiosAreSetAtBidLevelHasNoPageOfTheMaterialsUnderEvaluation)
+{
+    constexpr int kImportableKind = 2400;
+    struct Case
+    {
+        bool isImported;
+        const char* city;
+        bool hasPage;
+    };
+    for (const Case& c : {Case{true, "合肥市", false}, Case{true, "蚌埠市", true}, Case{false, "合肥市", true}}) {
+        SCOPED_TRACE((c.city + QString(c.isImported ? " imported" : "")).toStdString());
+        TenderUpdate p;
+        const QString path = p.writeTender([] {});
+        p.bid->model().table("ProjectValues").first().setAsInteger(pfnBidKindCode, kImportableKind);
+        p.bid->bidOption().setAsBoolean(pfnIsImportBidFile, c.isImported);
+        p.bid->bidOption().setAsString(pfnCityName, c.city);
+        p.update().prepare(path);
+        KPFBidWindow window{*p.bid, p.application.uiFacade()};
+        const KPFEBiddingMatchForm form(&window, nullptr);
+        auto* workspace = qobject_cast<KPFEBiddingMatchJobWorkSpaceFrame*>(form.pages()->widget(1));
+        ASSERT_TRUE(workspace);
+        EXPECT_EQ(workspace->pageCaptions().contains("需评审材料(0)"), c.hasPage);
+    }
+}
