@@ -174,7 +174,7 @@ TEST(TenderUpdate, MatchKeysOfTheProvince)
         model.addTable("Rows", {"PartACode: text", "Description: text", "Unit: text", "GrossRateTypeID: int"});
     const WLXRecord padded = rows.appendNew(
         {{pfnPartACode, " C01 "}, {pfnDescription, "普工"}, {pfnUnit, "工日"}, {pfnGrossRateTypeID, 991}});
-    const auto key = [&](const QString& handler, int rule = 1) {
+    const auto key = [&](const QString& handler, int rule = kMatchRuleByKey) {
         QString key = "unchanged";
         list->find(handler)->doQueryMatchKey(rule, key, padded);
         return key;

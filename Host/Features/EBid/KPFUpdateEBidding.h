@@ -60,6 +60,9 @@ enum class ModifyType {
     Unmatched = 3,
 };
 
+/// The rule under which every handler keys its records; the others are a handler's own.
+inline constexpr int kMatchRuleByKey = 1;
+
 /// The key of a record under a match rule; records of equal, non-empty keys are paired.
 class IKPFQueryMatchKeyPlugin
 {

@@ -133,7 +133,7 @@ void KPFUpdateEBiddingDataMatchHandler::compareContent(const WLXRecord& record)
 
 void KPFUpdateEBiddingDataMatchHandler::queryMatchKey(int rule, QString& key, const WLXRecord& record)
 {
-    if (rule == 1)
+    if (rule == kMatchRuleByKey)
         key = codeKey(record);
 }
 
@@ -242,7 +242,7 @@ void KPFUpdateEBiddingTableMatchHandler::innerMatch()
 {
     const WLXTable result = matchResultModel().findTable(table());
     const WLXRecordList records = buildKPFRecordList();
-    matchItems(result, records, 1, this);
+    matchItems(result, records, kMatchRuleByKey, this);
     addUnMatchItems(result, records);
     setRowNum({}, result, {}, projectModel().findTable(table()));
 }
@@ -275,7 +275,7 @@ QString fullCode(const WLXRecord& record)
 
 void KPFUpdateEBiddingBQMatchHandler::queryMatchKey(int rule, QString& key, const WLXRecord& record)
 {
-    if (rule == 1)
+    if (rule == kMatchRuleByKey)
         key = QString("%1:%2;%3:%4")
                   .arg(pfnCode, fullCode(record).trimmed(), pfnUnit, record.asString(pfnUnit).trimmed());
 }

@@ -80,7 +80,7 @@ public:
     {
         const WLXTable result = matchResultModel().findTable(table());
         const WLXRecordList records = buildKPFRecordList();
-        matchItems(result, records, 1, this);
+        matchItems(result, records, kMatchRuleByKey, this);
         for (const WLXRecord& row : result.locateAll(pfnModifyType, ModifyType::Added))
             result.remove(row);
         setRowNum({}, result, {}, projectModel().findTable(table()));

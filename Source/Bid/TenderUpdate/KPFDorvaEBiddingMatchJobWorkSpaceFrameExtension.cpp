@@ -62,7 +62,7 @@ ZKRVector<WLXView> KPFDorvaEBiddingMatchPartyEvaluationMaterialController::getMa
     const WLXTable table = model ? model.findTable(dbnBusinessDB, ptnPartyEvaluationMaterial) : WLXTable();
     if (!table)
         return {};
-    return {table.createView(wlxFilter("%1<>%2", WLXName{pfnModifyType}, 3))};
+    return {table.createView(wlxFilter("%1<>%2", WLXName{pfnModifyType}, ModifyType::Unmatched))};
 }
 
 ZKRVector<WLXView> KPFDorvaEBiddingMatchPartyEvaluationMaterialController::getUnMatchWLXViews(const WLXModel& model)

@@ -88,7 +88,7 @@ void KPFDorvaUpdateEbiddingDayWorkMatchHandler::compareContent(const WLXRecord& 
 
 void KPFDorvaUpdateEbiddingDayWorkMatchHandler::doQueryMatchKey(int rule, QString& key, const WLXRecord& record)
 {
-    if (rule == 1)
+    if (rule == kMatchRuleByKey)
         key = QString("%1:%2;%3:%4")
                   .arg(pfnDescription, record.value(pfnDescription).asString(), pfnUnit,
                        record.value(pfnUnit).asString());
@@ -102,7 +102,7 @@ void KPFDorvaUpdateEBiddingProvisionalResourceMatchHandler::compareContent(const
 void KPFDorvaUpdateEBiddingProvisionalResourceMatchHandler::doQueryMatchKey(int rule, QString& key,
                                                                             const WLXRecord& record)
 {
-    if (rule == 1)
+    if (rule == kMatchRuleByKey)
         key = partAKey(record);
 }
 
@@ -114,7 +114,7 @@ void KPFDorvaUpdateEBiddingOverallServiceCostMatchHandler::compareContent(const 
 void KPFDorvaUpdateEBiddingOverallServiceCostMatchHandler::doQueryMatchKey(int rule, QString& key,
                                                                            const WLXRecord& record)
 {
-    if (rule == 1)
+    if (rule == kMatchRuleByKey)
         key = QString("%1:%2").arg(pfnDescription, record.value(pfnDescription).asString());
 }
 
@@ -133,7 +133,7 @@ void KPFDorvaUpdateEBiddingOSMResMatchHandler::innerMatch()
     const WLXTable result = matchResultModel()[0].findTable(ptnOSMRes);
     const WLXTable own = projectModel()[0].findTable(ptnOSMRes);
     const WLXRecordList records = own ? own.createRecordList({}) : WLXRecordList();
-    matchItems(result, records, 1, this);
+    matchItems(result, records, kMatchRuleByKey, this);
     addUnMatchItems(result, records);
     setRowNum({}, matchResultModel().findTable(dbnBusinessDB, ptnOSMRes), {},
               projectModel().findTable(dbnBusinessDB, ptnOSMRes));
@@ -173,7 +173,7 @@ void KPFDorvaUpdateEBiddingOSMResMatchHandler::fillToMatchResult(const WLXRecord
 
 void KPFDorvaUpdateEBiddingOSMResMatchHandler::doQueryMatchKey(int rule, QString& key, const WLXRecord& record)
 {
-    if (rule == 1)
+    if (rule == kMatchRuleByKey)
         key = partAKey(record);
 }
 
@@ -185,7 +185,7 @@ void KPFDorvaUpdateEbiddingCBRMaterialForEvaluationMatchHandler::compareContent(
 void KPFDorvaUpdateEbiddingCBRMaterialForEvaluationMatchHandler::doQueryMatchKey(int rule, QString& key,
                                                                                  const WLXRecord& record)
 {
-    if (rule == 1)
+    if (rule == kMatchRuleByKey)
         key = partAKey(record);
 }
 
@@ -214,7 +214,7 @@ void KPFDorvaUpdateEBiddingPartyEvaluationMaterialMatchHandler::innerMatch()
 {
     const WLXTable result = getResultTbl();
     const WLXRecordList records = buildKPFRecordList();
-    matchItems(result, records, 1, this);
+    matchItems(result, records, kMatchRuleByKey, this);
     addUnMatchItems(result, records);
     setRowNum({}, matchResultModel().findTable(dbnBusinessDB, ptnPartyEvaluationMaterial), {},
               projectModel().findTable(dbnBusinessDB, ptnPartyEvaluationMaterial));
@@ -229,7 +229,7 @@ void KPFDorvaUpdateEBiddingPartyEvaluationMaterialMatchHandler::compareContent(c
 void KPFDorvaUpdateEBiddingPartyEvaluationMaterialMatchHandler::doQueryMatchKey(int rule, QString& key,
                                                                                 const WLXRecord& record)
 {
-    if (rule == 1)
+    if (rule == kMatchRuleByKey)
         key = queryPartyEvaluationMaterialKeyRule1(record);
 }
 
@@ -268,7 +268,7 @@ void KPFDorvaUpdateEbiddingSummaryMatchHandler::innerMatch()
     summary.clear();
     const WLXTable result = matchResultModel()[0].findTable(ptnLawfeeAndTaxItemDV);
     const WLXRecordList records = buildKPFRecordList();
-    matchItems(result, records, 1, this);
+    matchItems(result, records, kMatchRuleByKey, this);
     addUnMatchItems(result, records);
     const WLXTable fixedFees = matchResultModel().findTable(dbnBusinessDB, ptnLawfeeAndTaxItemDV);
     setRowNum({}, fixedFees, {}, projectModel().findTable(dbnBusinessDB, ptnSummary));
@@ -282,7 +282,7 @@ void KPFDorvaUpdateEbiddingSummaryMatchHandler::compareContent(const WLXRecord& 
 
 void KPFDorvaUpdateEbiddingSummaryMatchHandler::doQueryMatchKey(int rule, QString& key, const WLXRecord& record)
 {
-    if (rule == 1)
+    if (rule == kMatchRuleByKey)
         key = querySummaryKeyRule1(record);
 }
 
