@@ -165,6 +165,27 @@ TEST(TenderUpdate, TheEditionsHandlersReplaceTheHostsOnlyForUnitProjects)
     }
 }
 
+TEST(TenderUpdate, DayWorkPairsByDescriptionAndUnit)
+{
+    TenderUpdate p;
+    const WLXTable dayWork = p.table(ptnDayWork);
+    const WLXRecord labour = dayWork.appendNew({{pfnDescription, "普工"}, {pfnUnit, "工日"}, {pfnQuantity, 5.0}});
+    const WLXRecord crane = dayWork.appendNew({{pfnDescription, "汽车吊"}, {pfnUnit, "台班"}, {pfnQuantity, 2.0}});
+    p.update().prepare(p.writeTender([&] {
+        labour.setAsString(pfnUnit, "工时");
+        crane.setAsFloat(pfnQuantity, 3.0);
+    }));
+    QStringList rows;
+    for (const WLXRecord& row : p.results(ptnDayWork).records())
+        rows << QString("%1 %2 %3")
+                    .arg(row.asString(pfnDescription), row.asString("Tender_Unit"),
+                         QString::number(row.asInteger(pfnModifyType)));
+    // The crane is the same row with a new quantity; labour by the hour is not labour by the day.
+    EXPECT_EQ(rows, (QStringList{"普工 工时 " + QString::number(int(ModifyType::Added)),
+                                 "汽车吊 台班 " + QString::number(int(ModifyType::Changed)),
+                                 "普工  " + QString::number(int(ModifyType::Unmatched))}));
+}
+
 TEST(TenderUpdate, MatchKeysOfTheProvince)
 {
     TenderUpdate p;
