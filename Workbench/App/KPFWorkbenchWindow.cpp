@@ -9,6 +9,7 @@
 #include "Host/Project/KPFProject.h"
 #include "Host/Screens/Bid/KPFAccordanceCheckForm.h"
 #include "Host/Screens/Bid/KPFEBiddingExport.h"
+#include "Host/Screens/Bid/KPFEBiddingMatchFrames.h"
 #include "Host/Screens/Bid/KPFStandardBQForm.h"
 #include "Host/Screens/Options/KPFOptionForm.h"
 #include "Host/Screens/Wizard/KPFNewProjectForm.h"
@@ -86,6 +87,11 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
         finishEditing();
         if (m_bidWindow)
             runShowingErrors([this] { editBidInformation(*m_bidWindow, this); }, this);
+    });
+    toolBar->addAction("更新招标文件", this, [this] {
+        finishEditing();
+        if (m_bidWindow)
+            runShowingErrors([this] { updateFromTenderFile(m_bidWindow.get(), this); }, this);
     });
     toolBar->addAction("符合性检查", this, [this] {
         finishEditing();

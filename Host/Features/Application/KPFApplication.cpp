@@ -7,6 +7,7 @@
 #include "Host/Features/EBid/KPFAccordanceCheck.h"
 #include "Host/Features/EBid/KPFEBiddingImport.h"
 #include "Host/Features/EBid/KPFEBiddingService.h"
+#include "Host/Features/EBid/KPFUpdateEBidding.h"
 #include "Host/Features/Excel/KPFImportExcelService.h"
 #include "Host/Features/Fees/KPFCostRatioCatalog.h"
 #include "Host/Features/Fees/KPFRatioFilesService.h"
@@ -110,6 +111,7 @@ void KPFApplication::startService(IKPFBidService& bid)
     add<IKPFRatioFilesServicePlugin>(bid);
     add<IKPFBidCostRatioServicePlugin>(bid);
     add<IKPFBidCostServicePlugin>(bid);
+    add<IKPFUpdateOwnerEBiddingFileServicePlugin>(bid);
     add<IKPFEBiddingServicePlugin>(bid);
     add<IKPFBDSTransferServicePlugin>(bid);
     add<IKPFEBiddingFileGenerateServicePlugin>(bid);

@@ -5,6 +5,7 @@
 #include <optional>
 
 class IZKRUIService;
+class KPFUpdateOwnerEBiddingFileService;
 
 // Codes of the project information.
 inline constexpr char CBidNameID[] = "BidName";
@@ -180,6 +181,8 @@ public:
     KPFEBiddingFileGenerateService* fileGenerator() const { return m_generator.get(); }
 
     QString exportEBiddingFile(IZKRUIService* uiService, QWidget* parent, const KPFEBidCompletion& complete);
+    /// The update of the bid from a changed tender file.
+    KPFUpdateOwnerEBiddingFileService& updateOwnerEBiddingFileService();
 
 private:
     IKPFBidService& m_bid;

@@ -1,6 +1,7 @@
 #include "Source/Bid/ServicePlugin/KPFDorvaEBiddingPlugins.h"
 #include "Source/Bid/ServicePlugin/KPFDorvaKPFBDSTransferPlugin.h"
 #include "Source/Bid/ServicePlugin/KPFDorvaXSDChecker.h"
+#include "Source/Bid/TenderUpdate/KPFDorvaTenderUpdate.h"
 
 namespace {
 
@@ -97,6 +98,13 @@ void KPFDorvaEBiddingServicePlugin::doRegister()
     m_hooks.add<KPFDorvaQueryCustomBDSCacheFilePlugin>(transfer, m_bid);
     m_hooks.add<KPFDorvaAfterGenerateEBiddingFilePlugin>(m_bid->plugin<IKPFEBiddingFileGenerateServicePlugin>(), m_bid);
     m_hooks.add<KPFDorvaQueryEBiddingFileFilterPlugin>(*m_host, m_bid);
+    auto& update = m_bid->plugin<IKPFUpdateOwnerEBiddingFileServicePlugin>();
+    m_hooks.add<KPFDorvaCustomizeCompareFieldsPlugin>(update, m_bid);
+    m_hooks.add<KPFDorvaCustomizeMatchListPlugin>(update, m_bid);
+    m_hooks.add<KPFDorvaAfterUpdateSingleEBiddingPlugin>(update, m_bid);
+    m_hooks.add<KPFDorvaAfterFillReportPlugin>(update, m_bid);
+    m_hooks.add<KPFDorvaAfterUpdateProjectPlugin>(update, m_bid);
+    m_hooks.add<KPFDorvaBiddingUpDateFinishTipsPlugin>(update, m_bid);
     m_hooks.add<KPFDorvaSameAccordCheckAndUpdateOwnerPlugin>(*m_host);
     m_hooks.add<KPFDorvaCustomizeReportWLFFileNamePlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaQueryCanExportEbiddingFilePlugin>(*m_host, m_bid);

@@ -2,6 +2,7 @@
 
 #include "Source/Bid/Accordance/KPFDorvaBidAccordanceCheckServicePlugin.h"
 #include "Source/Bid/ServicePlugin/KPFDorvaEBiddingPlugins.h"
+#include "Source/Bid/TenderUpdate/KPFDorvaTenderUpdate.h"
 #include "Source/Conversion/Batch/KPFDorvaResBatchConv.h"
 #include "Source/Conversion/Formwork/KPFDorvaConcreteLinkServicePlugin.h"
 #include "Source/Conversion/Hooks/KPFDorvaNormConvPlugins.h"
@@ -87,6 +88,7 @@ const std::vector<Row> kBidFeatures = {
     row<KPFDorvaBidRatioFilesServicePlugin>,
     row<KPFDorvaBidCostRatioServicePlugin>,
     row<KPFDorvaEBiddingServicePlugin>,
+    row<KPFDorvaUpdateOwnerEBiddingFileServicePlugin>,
     row<KPFDorvaEBiddingFileGenerateServicePlugin>,
     row<KPFDorvaBidBDSBuildServicePlugin>,
     row<KPFDorvaBidAccordanceCheckServicePlugin>,

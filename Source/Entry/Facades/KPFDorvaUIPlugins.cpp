@@ -7,6 +7,7 @@
 #include "Source/Bid/Screens/KPFDorvaBidProjectInfoGrid.h"
 #include "Source/Bid/Screens/KPFDorvaBidSumExtensions.h"
 #include "Source/Bid/Screens/KPFDorvaUnifiedNavWorkSpaceFrameExtension.h"
+#include "Source/Bid/TenderUpdate/KPFDorvaEBiddingMatchJobWorkSpaceFrameExtension.h"
 #include "Source/Conversion/Batch/KPFDorvaResBatchConv.h"
 #include "Source/CostRatio/Catalog/KPFDorvaRateDetailGrids.h"
 #include "Source/CostRatio/Conditions/KPFDorvaBidCostConditionGrid.h"
@@ -123,6 +124,7 @@ void KPFDorvaBidUIPlugin::registerExtensions()
     add<KPFDorvaBudgetBookOptionDisplayFrameExtension>(KPFBidFrameURLUtils::bidBudgetOptionFrameURL());
     add<KPFDorvaUnifiedNavWorkSpaceFrameExtension>(KPFBidFrameURLUtils::unifiedNavWorkSpaceFrameURL());
     add<KPFDorvaAccordanceCheckFrameExtension>("AccordanceCheckSlaveGroup|AccordanceCheckResult");
+    add<KPFDorvaEBiddingMatchJobWorkSpaceFrameExtension>(KPFUpdateOwnerEbiddingURLUtils::eBiddingMatchJobFrameURL());
 }
 
 void KPFDorvaBidSumUIPlugin::registerExtensions()
