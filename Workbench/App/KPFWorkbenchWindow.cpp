@@ -56,11 +56,16 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
       m_wizardUI(application.newWizardFacade() ? application.newWizardFacade()->createNewWizardUIPlugin() : nullptr),
       m_total(new QLabel)
 {
-    QToolBar* toolBar = addToolBar("文件");
-    toolBar->setMovable(false);
-    toolBar->setIconSize({16, 16});
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    toolBar->toggleViewAction()->setVisible(false);
+    // Two rows: the file's commands, then the bid's, so that neither runs out of room.
+    const auto newToolBar = [this](const QString& title) {
+        QToolBar* bar = addToolBar(title);
+        bar->setMovable(false);
+        bar->setIconSize({16, 16});
+        bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        bar->toggleViewAction()->setVisible(false);
+        return bar;
+    };
+    QToolBar* toolBar = newToolBar("文件");
     toolBar->addAction("新建项目", this, &KPFWorkbenchWindow::newProject)->setShortcut(QKeySequence::New);
     toolBar->addAction("新建单位工程", this, &KPFWorkbenchWindow::newUnitProjects);
     toolBar->addAction(QPixmap(":/HostIcons/Open.png"), "打开", this, &KPFWorkbenchWindow::chooseAndOpen)
@@ -73,6 +78,8 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
     m_undo->setShortcut(QKeySequence::Undo);
     m_redo = toolBar->addAction("恢复", this, &KPFWorkbenchWindow::redo);
     m_redo->setShortcuts({QKeySequence(Qt::CTRL + Qt::Key_Y), QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Z)});
+    addToolBarBreak();
+    toolBar = newToolBar("项目");
     toolBar->addAction("导入工程文件", this, [this] {
         finishEditing();
         if (IKPFJobService* job = m_bidWindow ? m_bidWindow->currentJob() : nullptr)
