@@ -196,7 +196,11 @@ void KPFGridDriver::click(int row, const QString& column)
 Qt::CursorShape KPFGridDriver::hover(int row, const QString& column)
 {
     m_view.scrollTo(index(row, column));
-    QTest::mouseMove(m_view.viewport(), m_view.visualRect(index(row, column)).center());
+    // The pointer may already rest on the cell from an earlier hover, and a move to where it is tells the grid
+    // nothing: step beside the centre first.
+    const QPoint centre = m_view.visualRect(index(row, column)).center();
+    QTest::mouseMove(m_view.viewport(), centre + QPoint(1, 0));
+    QTest::mouseMove(m_view.viewport(), centre);
     settle();
     return m_view.viewport()->cursor().shape();
 }
