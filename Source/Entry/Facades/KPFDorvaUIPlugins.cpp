@@ -8,6 +8,7 @@
 #include "Source/Bid/Screens/KPFDorvaBidSumExtensions.h"
 #include "Source/Bid/Screens/KPFDorvaUnifiedNavWorkSpaceFrameExtension.h"
 #include "Source/Conversion/Batch/KPFDorvaResBatchConv.h"
+#include "Source/CostIndex/Building/KPFDorvaBuildingFrames.h"
 #include "Source/CostRatio/Catalog/KPFDorvaRateDetailGrids.h"
 #include "Source/CostRatio/Conditions/KPFDorvaBidCostConditionGrid.h"
 #include "Source/CostRatio/Conditions/KPFDorvaCostConditionGrid.h"
@@ -141,6 +142,8 @@ void KPFDorvaBidSumUIPlugin::registerExtensions()
 void KPFDorvaBuildingUIPlugin::registerExtensions()
 {
     add<KPFDorvaBidCostAnalysisGridFrameExtension>(KPFBidFrameURLUtils::buildingCostAnalysisGridFrameURL());
+    if (KPFDorvaBuildingSumGroupFrameExtension::appliesTo(uiService()))
+        add<KPFDorvaBuildingSumGroupFrameExtension>(KPFBidFrameURLUtils::buildingSumWorkSpaceFrameURL());
 }
 
 void KPFDorvaMergedBidEditorUIPlugin::registerExtensions()
