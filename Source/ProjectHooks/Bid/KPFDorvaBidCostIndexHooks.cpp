@@ -4,6 +4,7 @@
 #include "Host/Base/KPFFiles.h"
 #include "Host/Engine/KPFShareWLXUtils.h"
 #include "Host/UI/ZKRDialog.h"
+#include "Source/CostIndex/Analysis/KPFDorvaIndexAnalysisForm.h"
 #include "Source/CostIndex/Building/KPFDorvaBuildingNames.h"
 #include "Source/CostIndex/Collect/KPFDorvaIndexCollectForm.h"
 #include "Source/CostRatio/Summary/KPFDorvaDustControlForm.h"
@@ -32,6 +33,22 @@ constexpr char kMixedRatios[] = "单位工程费率不一致，请在取费设�
 
 constexpr char kDustHefei[] = "建设工程施工扬尘污染防治和建筑工人实名制管理措施项目及未落实扣除费率表（合肥）";
 
+struct KPFDorvaAnalysisReport
+{
+    const char* name;
+    int kind;
+    int height;
+};
+
+/// The four index analyses, each in a dialog as high as its lines need.
+constexpr KPFDorvaAnalysisReport kAnalysisReports[] = {
+    {"房屋建筑工程招标主要指标分析表", 1, 531},
+    {"市政道路工程招标主要指标分析表", 2, 417},
+    {"市政高架桥梁工程招标主要指标分析表", 3, 460},
+    {"景观绿化工程主要指标分析表", 4, 325},
+};
+constexpr int kAnalysisWidth = 560;
+
 struct KPFDorvaDustReport
 {
     const char* name;
@@ -50,6 +67,14 @@ constexpr KPFDorvaDustReport kDustReports[] = {
 constexpr char kDustWay[] = "FBFS";
 constexpr int kDustWayByTrade = 1;
 constexpr int kDustWayMunicipal = 4;
+
+const KPFDorvaAnalysisReport* analysisReport(const QString& name)
+{
+    for (const KPFDorvaAnalysisReport& report : kAnalysisReports)
+        if (name == report.name)
+            return &report;
+    return nullptr;
+}
 
 const KPFDorvaDustReport* dustReport(const QString& name)
 {
@@ -107,6 +132,12 @@ void KPFDorvaBidDoAfterGetCurrRecordPlugin::doAfterGetCurrRecord(const WLXRecord
         KPFDorvaDustControlForm form(preview ? preview->widget() : nullptr, uiService, m_bid, kind,
                                      m_bid->currentNode());
         accepted = showTitled(form, preview, uiService);
+    } else if (const KPFDorvaAnalysisReport* analysis = analysisReport(name);
+               analysis && bqPriced && KPFDorvaUtils::is2018SeriesID(model)) {
+        KPFDorvaIndexAnalysisForm form(preview ? preview->widget() : nullptr, uiService, m_bid, analysis->kind,
+                                       kAnalysisWidth, analysis->height);
+        form.setWindowTitle(name);
+        accepted = showTitled(form, preview, uiService, [&form] { form.applyRegionStyleSheet(); });
     }
 
     if (sameText(name, kAdjustableMaterials) && bqPriced && KPFDorvaUtils::is2018SeriesID(model) &&
