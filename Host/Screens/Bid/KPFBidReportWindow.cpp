@@ -103,7 +103,10 @@ KPFBidReportPreview::KPFBidReportPreview(IKPFBidService& bid, int nodeID, QWidge
     auto* layout = new QVBoxLayout(this);
     m_title->setAlignment(Qt::AlignCenter);
     QFont font = m_title->font();
-    font.setPointSizeF(font.pointSizeF() * 1.4);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 1.4);
+    else
+        font.setPixelSize(font.pixelSize() * 7 / 5);
     font.setBold(true);
     m_title->setFont(font);
     layout->addWidget(m_title);

@@ -167,6 +167,7 @@ KPFBuildingSummaryWindow& KPFBidWindow::showBuilding(const WLXRecord& building)
     auto& frame = static_cast<KPFBidFrame&>(*rootFrame());
     KPFBuildingSummaryWindow& window = frame.buildingWindowOf(building);
     frame.tree().getGrid()->setCurrentRecord(building);
+    static_cast<IKPFBidService*>(getService())->setCurrentNode(building);
     return window;
 }
 
