@@ -4,11 +4,11 @@
 #include "Host/Base/KPFNumbers.h"
 #include "Host/Engine/WLXFilter.h"
 #include "Host/UI/Grid/WLXGridDataSource.h"
+#include "Source/CostIndex/KPFDorvaIndexDialogs.h"
 
 #include <QColor>
 #include <QDate>
 #include <QFile>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -22,7 +22,6 @@ constexpr char kPriceList[] = "信息价";
 
 enum LineType { LongText = 1, Number = 3, Choice = 4, Date = 5, OtherNumber = 6 };
 
-const QColor kFrameColour(191, 191, 191);
 const QColor kLineCell(251, 249, 217);
 const QColor kTitleRow(255, 255, 245);
 
@@ -80,21 +79,8 @@ void KPFDorvaIndexAnalysisForm::initGridFrame()
 {
     m_frame = new KPFDorvaIndexAnalysisGridFrame(this);
     m_frame->init(this, uiService(), {}, "KPFDorvaIndexAnalysisGridFrame");
-    m_frame->setFrameShape(QFrame::StyledPanel);
-    m_frame->setAutoFillBackground(true);
-    QPalette palette = m_frame->palette();
-    palette.setColor(QPalette::Window, kFrameColour);
-    m_frame->setPalette(palette);
-    m_frame->setContentsMargins(1, 1, 1, 1);
-    if (IZKRToolBar* toolBar = m_frame->getToolBar())
-        toolBar->setVisible(false);
     resize(m_width, m_height);
-    auto* layout = new QVBoxLayout;
-    layout->addWidget(m_frame);
-    mainLayout()->insertLayout(0, layout, 1);
-    setWindowFlags(Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    if (m_frame->getDataSource()->rowCount() > 0)
-        m_frame->getGrid()->setCurrentRecord(m_frame->getDataSource()->recordAt(0));
+    placeIndexGrid(*this, mainLayout(), *m_frame);
 }
 
 std::vector<WLXView> KPFDorvaIndexAnalysisGridFrame::createViews()

@@ -4,10 +4,10 @@
 #include "Host/Engine/WLXFilter.h"
 #include "Host/Project/KPFProject.h"
 #include "Host/UI/Grid/WLXGridDataSource.h"
+#include "Source/CostIndex/KPFDorvaIndexDialogs.h"
 #include "Source/Entry/Common/KPFDorvaNormDBs.h"
 
 #include <QColor>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -15,7 +15,6 @@ constexpr char fnBuildArea[] = "BuildArea";
 constexpr char kRefusedArea[] = "输入不合法，请输入大于零的数字";
 /// The background of the cells that are not typed.
 const QColor kFixedCell(251, 251, 195, 255);
-const QColor kFrameColour(191, 191, 191);
 
 } // namespace
 
@@ -62,20 +61,8 @@ void KPFDorvaIndexCollectForm::initUI()
 {
     m_frame = new KPFDorvaIndexCollectGridFrame(this);
     m_frame->init(this, uiService(), {}, "KPFDorvaIndexCollectGridFrame");
-    m_frame->setAutoFillBackground(true);
-    QPalette palette = m_frame->palette();
-    palette.setColor(QPalette::Window, kFrameColour);
-    m_frame->setPalette(palette);
-    m_frame->setContentsMargins(1, 1, 1, 1);
-    if (IZKRToolBar* toolBar = m_frame->getToolBar())
-        toolBar->setVisible(false);
-    auto* layout = new QVBoxLayout;
-    layout->addWidget(m_frame);
-    mainLayout()->insertLayout(0, layout, 1);
-    setWindowFlags(Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     resize(640, 360);
-    if (m_frame->getDataSource()->rowCount() > 0)
-        m_frame->getGrid()->setCurrentRecord(m_frame->getDataSource()->recordAt(0));
+    placeIndexGrid(*this, mainLayout(), *m_frame);
 }
 
 KPFDorvaIndexCollectGridFrame::KPFDorvaIndexCollectGridFrame(KPFDorvaIndexCollectForm* form)
