@@ -118,3 +118,25 @@ TEST(ReportPreview, OtherSeriesAndPricingModesOpenNoDialog)
         EXPECT_EQ(preview.window->preview().title(), kIndexSummary) << "the report is shown at once";
     }
 }
+
+TEST(ReportPreview, DustReportOpensTheDustDialogOfItsTradeKindOrRefusesMixedRatios)
+{
+    constexpr char kDust[] = "建设工程施工扬尘污染防治和建筑工人实名制管理措施项目及未落实扣除费率表（合肥）";
+    TestProject p{costIndex(NormDB::Building2018)};
+    const WLXTable conditions = p.bid->model().table(ptnCostConditions);
+    const WLXRecord way = conditions.appendNew({{pfnTableName, "FBFS"}, {pfnContent, 4}});
+    Preview preview(p);
+    QString title;
+    p.prompt.willRun([&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        press(dialog, "取消");
+    });
+    preview.open(kDust);
+    EXPECT_FALSE(title.isEmpty()) << "the dust-control dialog opens for a municipal way";
+
+    way.setAsInteger(pfnContent, 1);
+    preview.open("单位工程费汇总表");
+    preview.open(kDust);
+    EXPECT_EQ(p.prompt.takeMessages(), QStringList({"单位工程费率不一致，请在取费设置中检查调整单位工程费率"}))
+        << "no unit project tells the trade";
+}

@@ -167,8 +167,8 @@ int KPFDorvaBidDoAfterGetCurrRecordPlugin::dustControlKind(const QString& report
     if (node && NodeType(node.asInteger(pfnNodeType)) == NodeType::Building)
         filter = wlxFilter("(not (TradeSummaryID in [1011,1012,4022])) and IsRefered and (BidNodeID in [%1])",
                            childNodeIds(node));
-    const WLXRecordList ratios =
-        m_bid->model().findTable(pdnBusinessDB, ptnJobTradeCostRatios).createRecordList(filter);
+    const WLXTable trades = m_bid->model().findTable(pdnBusinessDB, ptnJobTradeCostRatios);
+    const WLXRecordList ratios = trades ? trades.createRecordList(filter) : WLXRecordList();
     if (ratios.isEmpty())
         return -1;
     const int trade = ratios.first().asInteger(pfnTradeSummaryID);
