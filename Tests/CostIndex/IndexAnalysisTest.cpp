@@ -70,6 +70,7 @@ TEST(IndexAnalysis, FirstAnalysisShowsDefaultsAndTheUnitsAreaAndChecksValuesByTy
         for (const char* typed : {"-3", "三", "12 ", "0"})
             grid.type(floors, kContent, typed);
         grid.type(grid.row("材料信息价"), kContent, "2026-03-15");
+        grid.type(grid.row("材料信息价"), kContent, "三月");
         EXPECT_EQ(grid.text(grid.row("材料信息价"), kContent), "2026-03") << "a price list by the month";
         press(dialog, "确定");
     });
@@ -78,7 +79,7 @@ TEST(IndexAnalysis, FirstAnalysisShowsDefaultsAndTheUnitsAreaAndChecksValuesByTy
     EXPECT_EQ(p.prompt.takeMessages(),
               QStringList({"输入不合法，请输入大于零的数字", "输入不合法，请输入大于零的数字"}));
     EXPECT_EQ(saved(*p.bid, "地上层数"), "0") << "zero passes, as the dialog has it";
-    EXPECT_EQ(saved(*p.bid, "材料信息价"), "2026-03-15");
+    EXPECT_EQ(saved(*p.bid, "材料信息价"), "2026-03-15") << "what reads as no date keeps the date";
     EXPECT_EQ(saved(*p.bid, "建筑面积(m2)"), "8650.5");
     EXPECT_EQ(p.bid->model().table("IndexAnalysisTitle").recordCount(), 4) << "the sections are copied once";
 }

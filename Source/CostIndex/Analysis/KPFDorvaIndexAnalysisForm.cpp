@@ -174,6 +174,11 @@ void KPFDorvaIndexAnalysisHandler::onQueryEditHide(const WLXGridCell& cell, QVar
     case Date: {
         const QDate date = QDate::fromString(text, kStoredDate).isValid() ? QDate::fromString(text, kStoredDate)
                                                                           : QDate::fromString(text, kMonth);
+        // What reads as no date keeps the date that was there.
+        if (!date.isValid()) {
+            accept = false;
+            return;
+        }
         cell.field.setAsString(date.toString(kStoredDate));
         break;
     }
