@@ -1,5 +1,10 @@
+#include "Source/CostIndex/Titles/KPFDorvaQueryIndexTitleFrame.h"
 #include "Source/CostIndex/Titles/KPFDorvaTitleTreeHelper.h"
 #include "Tests/Support/TestProject.h"
+#include "Workbench/Kit/KPFDrivers.h"
+
+#include <QColor>
+#include <QComboBox>
 
 namespace {
 
@@ -126,4 +131,76 @@ TEST(IndexTitles, UncheckedLeavesGoAndParentsStayWhileTheyHoldAnything)
         EXPECT_EQ(codes, c.after);
         EXPECT_EQ(titles[0].asString(pfnDescription), "整个项目");
     }
+}
+
+namespace {
+
+/// The dialog over the unit project of a 2018 bid, built as the sub-item works action builds it.
+struct QueryDialog
+{
+    explicit QueryDialog(TestProject& p, const QString& nameSpace = pnsFBFX)
+        : dialog(nullptr, &p.window(), &p.job, nameSpace)
+    {
+        dialog.loadTemplate(dialog.municipalFirst());
+        dialog.buildUi();
+        dialog.resize(800, 600);
+        dialog.show();
+        settle();
+    }
+    KPFGridDriver tree() { return KPFGridDriver(*dialog.treeFrame()->getGrid()); }
+    KPFGridDriver grid() { return KPFGridDriver(*dialog.gridFrame()->getGrid()); }
+
+    KPFDorvaQueryIndexTitleFrame dialog;
+};
+
+} // namespace
+
+TEST(QueryIndexTitles, PicksSectionsInTheGridAndInsertsThem)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    const WLXTable titles = p.table(ptnFBFXBQItemTitle);
+    const WLXRecord own =
+        titles.appendNew({{pfnPID, titles[0].id()}, {pfnCode, "0501"}, {pfnDescription, "现浇混凝土"}});
+    const WLXRecord item = p.table(ptnFBFXBQItem).appendNew({{pfnBQItemTitleID, own.id()}, {pfnCode, "A"}});
+    QueryDialog q(p);
+
+    EXPECT_EQ(q.dialog.comboBox()->currentText(), "建筑工程");
+    // The tree opens on the works' sections; the grid shows the whole template until a title is chosen.
+    EXPECT_GT(q.tree().row("现浇混凝土 0501"), 0);
+    EXPECT_EQ(q.grid().rowCount(), q.dialog.templateTitles().recordCount());
+    EXPECT_TRUE(q.dialog.templateTitles().locate(pfnCode, "0501").asBoolean(pfnChecked)); // the project has it
+    EXPECT_EQ(q.grid().index(q.grid().row("0501"), "名称").data(Qt::ForegroundRole).value<QColor>(),
+              QColor(3, 153, 230));
+
+    q.tree().select(q.tree().row("混凝土及钢筋混凝土工程 05"));
+    settle();
+    EXPECT_EQ(q.grid().rowCount(), 6); // 0501, its four leaves and 0502
+    // Checking a leaf checks its parents; unchecking a parent unchecks what is below it only.
+    q.grid().toggle(q.grid().row("050103"), "选择");
+    EXPECT_TRUE(q.dialog.templateTitles().locate(pfnCode, "05").asBoolean(pfnChecked));
+    q.grid().doubleClick(q.grid().row("0502"), "编码");
+    settle();
+
+    EXPECT_EQ(codesOf(titles), QStringList({"", "05", "0501", "050103", "0502"}));
+    EXPECT_EQ(item.masterRecord(pfnBQItemTitleID).asString(pfnCode), "050103");
+    // The codes are taken before the titles are sorted by code.
+    EXPECT_EQ(q.dialog.codes(), QStringList({"", "0501", "050103", "05", "0502"}));
+}
+
+TEST(QueryIndexTitles, WithoutTemplatesOrTheirFolderTheDialogIsEmptyAndChangesNothing)
+{
+    TestInstallation installation;
+    installation.remove("NormLibrary/DV2018/清单计价/指标模板/市政工程.WLX");
+    TestProject p{Options(NormDB::Building2018), installation.path()};
+    const QStringList before = codesOf(p.table(ptnFBFXBQItemTitle));
+    QueryDialog q(p);
+    EXPECT_EQ(q.tree().rowCount(), 0);
+    EXPECT_EQ(q.grid().rowCount(), 0);
+    q.dialog.onInsert();
+    EXPECT_EQ(codesOf(p.table(ptnFBFXBQItemTitle)), before);
+
+    // An estimate type that the installation has no folder for gives no path, rather than reading past the list.
+    TestProject other{Options(NormDB::Building2018)};
+    WLXPropTable(other.table(ptnOption)).setAsInteger(pfnEstiType, 7);
+    EXPECT_EQ(KPFDorvaQueryIndexTitleFrame(nullptr, &other.window(), &other.job, pnsFBFX).templateFolder(), "");
 }
