@@ -204,3 +204,16 @@ TEST(QueryIndexTitles, WithoutTemplatesOrTheirFolderTheDialogIsEmptyAndChangesNo
     WLXPropTable(other.table(ptnOption)).setAsInteger(pfnEstiType, 7);
     EXPECT_EQ(KPFDorvaQueryIndexTitleFrame(nullptr, &other.window(), &other.job, pnsFBFX).templateFolder(), "");
 }
+
+TEST(QueryIndexTitles, OpensFromTheSubItemWorksRibbonOfACostIndexBid)
+{
+    TestProject p{Options(NormDB::Building2018).underStandard(BidStandard::CostIndex2018)};
+    QStringList shown;
+    p.prompt.willRun([&](QDialog& dialog) {
+        shown << dialog.windowTitle() << QString::number(KPFGridDriver::in(dialog, 0).rowCount())
+              << QString::number(KPFGridDriver::in(dialog, 1).rowCount());
+        dialog.reject();
+    });
+    p.press("查询指标分部");
+    EXPECT_EQ(shown, QStringList({"查询指标分部", "22", "18"}));
+}

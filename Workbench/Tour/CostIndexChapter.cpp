@@ -21,6 +21,47 @@ const struct
                  {"市政高架桥梁工程招标主要指标分析表", "320"},
                  {"景观绿化工程主要指标分析表", "5400"}};
 
+/// The dialog of index sections, opened from the sub-item works ribbon: the given template leaves are toggled, then
+/// inserted, and the dialog is closed.
+void queryAndInsert(KPFTour& tour, const QStringList& codes)
+{
+    tour.prompt().willRun([&tour, codes](QDialog& dialog) {
+        KPFGridDriver grid = KPFGridDriver::in(dialog, 0); // the grid of sections, beside the tree
+        for (const QString& code : codes)
+            grid.toggle(grid.row(code), "选择");
+        tour.photograph(dialog);
+        press(dialog, "插入分部");
+        dialog.reject();
+    });
+    tour.press("查询指标分部");
+}
+
+void querySections(KPFTour& tour)
+{
+    tour.showJob(0);
+    const WLXTable titles = tour.job().model().table(ptnFBFXBQItemTitle);
+    const WLXTable items = tour.job().model().table(ptnFBFXBQItem);
+    tour.step("Query index sections: three leaves come in with their parents and features, and the items under an "
+              "existing parent move into the first",
+              [&] {
+                  const WLXRecord concrete = titles.locate(pfnDescription, QString("混凝土及钢筋混凝土工程"));
+                  concrete.setAsString(pfnCode, "05");
+                  const int itemCount = items.locateAll(pfnBQItemTitleID, concrete.id()).count();
+                  queryAndInsert(tour, {"0101", "050101", "050102"});
+                  for (const char* code : {"01", "0101", "0501", "050101", "050102"})
+                      KPFTour::require(bool(titles.locate(pfnCode, QString(code))), QString("title %1").arg(code));
+                  KPFTour::require(items.locateAll(pfnBQItemTitleID, titles.locate(pfnCode, "050101").id()).count() ==
+                                       itemCount,
+                                   "the items under the works moved into the first new section");
+              });
+    tour.step("Unchecking a section that the project has removes it; its parent stays for the user's own title", [&] {
+        titles.appendNew({{pfnPID, titles.locate(pfnCode, "01").id()}, {pfnDescription, "场地平整(自列)"}});
+        queryAndInsert(tour, {"0101"});
+        KPFTour::require(!titles.locate(pfnCode, "0101"), "the unchecked section is gone");
+        KPFTour::require(bool(titles.locate(pfnCode, "01")), "its parent keeps the user's title");
+    });
+}
+
 void walk(KPFTour& tour)
 {
     tour.openSample("2018-index");
@@ -102,6 +143,7 @@ void walk(KPFTour& tour)
         preview(kAnalyses[0].report);
         reports.rootFrame()->hide();
     });
+    querySections(tour);
 }
 
 const KPFTour::Chapter chapter(132, walk);

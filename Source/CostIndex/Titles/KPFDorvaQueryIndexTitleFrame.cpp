@@ -44,8 +44,7 @@ void KPFDorvaQueryIndexTitleFrame::execute(IZKRUIService* uiService, IKPFJobServ
     dialog.loadTemplate(dialog.municipalFirst());
     dialog.buildUi();
     dialog.resize(800, 600);
-    titled.addDialog(&dialog);
-    titled.setTitleName({});
+    titled.addDialog(&dialog); // which takes the dialog's own title
     titled.resize(800, 600);
     titled.dialogExec(); // everything is done by the insertions
 }
