@@ -271,9 +271,12 @@ void KPFDorvaTitleTreeHelper::restoreTradeSummary() const
 
 void KPFDorvaTitleTreeHelper::removeParents() const
 {
+    if (m_removalCodes.isEmpty())
+        return;
+    const WLXRecord root = m_rootKnown ? m_root : findRoot();
     QSet<int> removing;
     for (const WLXRecord& title : m_projectTitles.records())
-        if (m_removalCodes.contains(title.asString(pfnCode)) && title != m_root && title != findRoot())
+        if (title != root && m_removalCodes.contains(title.asString(pfnCode)))
             removing.insert(title.id());
     // A parent stays while it still holds a title that is not going, or items of its own: removing it would take
     // them along. Keeping one can keep its own parent, so this runs until nothing changes.
