@@ -1,3 +1,4 @@
+#include "Host/Features/Job/KPFBidStructureService.h"
 #include "Host/Screens/Bid/KPFBidReportWindow.h"
 #include "Source/CostIndex/Analysis/KPFDorvaIndexAnalysisData.h"
 #include "Source/Entry/Common/KPFDorvaNormDBs.h"
@@ -146,4 +147,27 @@ TEST(IndexAnalysis, DescriptionWithAQuoteIsFoundAgainAndAMissingTemplateDeletesN
     missing.loadRows();
     missing.saveRows();
     EXPECT_EQ(saved(*p.bid, "业主's 说明"), "第二次") << "no lines shown, none deleted";
+}
+
+TEST(IndexAnalysis, ACopiedBuildingTakesItsLinesAlongAndLeavesTheSourceAsItWas)
+{
+    TestProject p{costIndexBid()};
+    const WLXTable lines = p.bid->model().table("IndexAnalysis");
+    const WLXRecord house = building(*p.bid);
+    for (const char* line : {"建筑面积", "结构类型", "层数"})
+        lines.appendNew({{pfnBidNodeID, house.id()},
+                         {pfnTrade, 1},
+                         {pfnDescription, line},
+                         {pfnContent, "甲"},
+                         {"IndexAnalysisTitleID", 4}});
+
+    const WLXRecord copy = IKPFBidStructureService(*p.bid).copyBuilding(house);
+
+    EXPECT_EQ(copy.asString(pfnNodeName), "单项工程(复制)");
+    EXPECT_EQ(p.bid->model().table(ptnBidNode).locateAll(pfnPID, copy.id()).count(), 1); // its unit project
+    const WLXRecordList copied = lines.locateAll(pfnBidNodeID, copy.id());
+    ASSERT_EQ(copied.count(), 3);
+    EXPECT_EQ(copied[2].asString(pfnDescription), "层数");
+    EXPECT_EQ(copied[2].asInteger("IndexAnalysisTitleID"), 4); // the source's title, as it stands
+    EXPECT_EQ(lines.locateAll(pfnBidNodeID, house.id()).count(), 3);
 }

@@ -110,6 +110,13 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
             m_bidWindow->showBuilding(structure.addBuilding(parent, "新建单项工程"));
         });
     });
+    toolBar->addAction("复制单项工程", this, [this] {
+        changeStructure([this](IKPFBidStructureService& structure) {
+            // The building of the selected unit project.
+            if (const IKPFJobService* job = m_bidWindow->currentJob())
+                m_bidWindow->showBuilding(structure.copyBuilding(job->bidNode().masterRecord(pfnPID)));
+        });
+    });
     toolBar->addAction("复制单位工程", this, [this] {
         changeStructure([this](IKPFBidStructureService& structure) {
             if (IKPFJobService* job = m_bidWindow->currentJob())

@@ -37,6 +37,8 @@ KPF_HOOK(IKPFBidDoAfterGetCurrRecordPlugin,
                               KPFReportPreviewNavigator* navigator));
 /// A new bid is made and its options are set; the region may add data of its own.
 KPF_HOOK(IKPFAfterCreateBidProjectEvent, doAfterCreateBidProject(IKPFBidService* bid));
+/// A building of the bid is copied, with its unit projects, into the new node; the region may carry data of its own.
+KPF_HOOK(IKPFAfterCopyBuildingPlugin, doAfterCopyBuilding(int fromNodeID, int toNodeID));
 
 /// The bid's own decision points; the interfaces that a unit project has too are shared with it.
 class IKPFBidProjectServicePlugin
@@ -49,7 +51,8 @@ class IKPFBidProjectServicePlugin
           IKPFCustomMarketExcelMatchColPlugin, IKPFCustomSaveMarketExcelColInfoPlugin, IKPFAfterSyncKPFtoBidPlugin,
           IKPFCustomTaxAdjustStatusBarPlugin, IKPFCustomizeUserActivityLogPlugin, IKPFQueryCanAddQuickJobActionPlugin,
           IKPFQueryNeedQuickJobMenuPlugin, IKPFQueryCanAddBidToBidPlugin, IKPFQueryCanAddJobToBidPluginEx,
-          IKPFCustomizeStatusBarInfoPlugin, IKPFAfterCreateBidProjectEvent, IKPFBidDoAfterGetCurrRecordPlugin>
+          IKPFCustomizeStatusBarInfoPlugin, IKPFAfterCreateBidProjectEvent, IKPFBidDoAfterGetCurrRecordPlugin,
+          IKPFAfterCopyBuildingPlugin>
 {};
 
 /// Tells the region that a bid is made: after its options and before its first building.

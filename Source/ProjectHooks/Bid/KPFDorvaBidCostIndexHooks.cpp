@@ -1,5 +1,5 @@
 // The bid's cost-index data: a new bid of the cost-index standard gets the region's catalogue of buildings, from
-// which each building's classification is picked.
+// which each building's classification is picked, and a copied building takes its index analysis along.
 
 #include "Host/Base/KPFFiles.h"
 #include "Host/Engine/KPFShareWLXUtils.h"
@@ -22,6 +22,22 @@ void KPFDorvaAfterCreateBidProjectPlugin::doAfterCreateBidProject(IKPFBidService
         return;
     if (const WLXTable regional = KPFShareWLXUtils::loadWLXModel(path).findTable(tnBuildingProjectCatalog))
         catalog.appendFrom(regional.records());
+}
+
+void KPFDorvaAfterCopyBuildingPlugin::doAfterCopyBuilding(int fromNodeID, int toNodeID)
+{
+    if (m_bid->pricingMode() != PricingMode::BQ || !KPFDorvaUtils::is2018SeriesID(m_bid->model()))
+        return;
+    const WLXTable lines = m_bid->model()[0].findTable("IndexAnalysis");
+    if (!lines)
+        return;
+    // The lines are taken before the first copy goes in, so no copy is copied again. Each keeps its title.
+    for (const WLXRecord& line : lines.locateAll(pfnBidNodeID, fromNodeID)) {
+        WLXFieldValues values{{pfnBidNodeID, toNodeID}};
+        for (const char* field : {pfnDescription, pfnContent, "Short", pfnType, pfnTrade, "IndexAnalysisTitleID"})
+            values.push_back({field, line.value(field)});
+        lines.appendNew(values);
+    }
 }
 
 namespace {

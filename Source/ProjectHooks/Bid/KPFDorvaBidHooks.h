@@ -70,6 +70,8 @@ DORVA_BID_HOOK(KPFDorvaBidCustomizeStatusBarInfoPlugin, IKPFCustomizeStatusBarIn
                doCustomizeStatusBarInfo(QStringList& texts));
 
 // The bid's cost-index data, defined in KPFDorvaBidCostIndexHooks.cpp
+DORVA_BID_HOOK(KPFDorvaAfterCopyBuildingPlugin, IKPFAfterCopyBuildingPlugin,
+               doAfterCopyBuilding(int fromNodeID, int toNodeID));
 DORVA_BID_HOOK(KPFDorvaAfterCreateBidProjectPlugin, IKPFAfterCreateBidProjectEvent,
                doAfterCreateBidProject(IKPFBidService* bid));
 

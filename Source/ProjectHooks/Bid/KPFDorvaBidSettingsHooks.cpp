@@ -200,6 +200,7 @@ void KPFDorvaBidProjectServicePlugin::doRegister()
     m_hooks.add<KPFDorvaAfterSyncKPFtoBidPlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaBidCustomTaxAdjustStatusBarPlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaBidDoAfterGetCurrRecordPlugin>(*m_host, m_bid);
+    m_hooks.add<KPFDorvaAfterCopyBuildingPlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaBidCustomizeUserActivityLogPlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaQueryCanAddQuickJobActionPlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaQueryNeedQuickJobMenuPlugin>(*m_host, m_bid);
