@@ -4,7 +4,7 @@
 #include "Host/Engine/WLXFilter.h"
 #include "Host/UI/Grid/WLXTableView.h"
 #include "Source/CostIndex/Building/KPFDorvaBuildingNames.h"
-#include "Source/Job/Features/KPFDorvaDropSelectMultiGridFrame.h"
+#include "Source/Entry/Common/KPFDorvaDropSelectMultiGridFrame.h"
 
 #include <QColor>
 
