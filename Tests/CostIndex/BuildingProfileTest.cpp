@@ -205,15 +205,23 @@ TEST(BuildingProfile, QuotesInNamesAndConditionsWithoutValuesAreSafe)
           {"BuildingProfileID": 2, "Description": "条件项", "Required": true, "RequiredFilter": "乙'项=有",
            "Filter": "甲'类"},
           {"BuildingProfileID": 3, "Description": "无条件项", "Required": true, "RequiredFilter": "无等号",
-           "Filter": "甲'类"}]}]})");
+           "Filter": "甲'类"},
+          {"BuildingProfileID": 4, "Description": "建筑面积", "Type": 3, "Filter": "甲'类"},
+          {"BuildingProfileID": 5, "Description": "地上建筑面积", "Type": 3, "Filter": "甲'类"}]}]})");
     TestProject p{costIndexBid(), installation.path()};
     Building building(p);
     building.classify({"甲'类"});
-    ASSERT_EQ(building.profileRows.recordCount(), 3) << "the class with a quote selects its templates";
+    ASSERT_EQ(building.profileRows.recordCount(), 5) << "the class with a quote selects its templates";
     EXPECT_FALSE(building.shows("条件项*"));
     building.type("乙'项", "有");
     EXPECT_TRUE(building.shows("条件项*")) << "the condition finds the item whose name has a quote";
     EXPECT_TRUE(building.shows("无条件项*")) << "a condition without = holds nothing back";
+
+    building.type("地上建筑面积", "12.5");
+    EXPECT_EQ(building.value("建筑面积"), "12.5") << "a missing underground row counts as empty";
+    building.profileRows.remove(building.item("建筑面积"));
+    building.type("地上建筑面积", "20");
+    EXPECT_EQ(building.value("地上建筑面积"), "20") << "without a total row only the part is written";
 }
 
 TEST(BuildingProfile, MissingTemplateOrGridSettingShowsAnEmptyPageAndChangesNothing)
