@@ -46,6 +46,16 @@ void finishEditing()
         focus->clearFocus();
 }
 
+QToolBar* addBar(QMainWindow* window, const QString& title)
+{
+    QToolBar* toolBar = window->addToolBar(title);
+    toolBar->setMovable(false);
+    toolBar->setIconSize({16, 16});
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toolBar->toggleViewAction()->setVisible(false);
+    return toolBar;
+}
+
 } // namespace
 
 KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
@@ -54,11 +64,7 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
       m_wizardUI(application.newWizardFacade() ? application.newWizardFacade()->createNewWizardUIPlugin() : nullptr),
       m_total(new QLabel)
 {
-    QToolBar* toolBar = addToolBar("文件");
-    toolBar->setMovable(false);
-    toolBar->setIconSize({16, 16});
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    toolBar->toggleViewAction()->setVisible(false);
+    QToolBar* toolBar = addBar(this, "文件");
     toolBar->addAction("新建项目", this, &KPFWorkbenchWindow::newProject)->setShortcut(QKeySequence::New);
     toolBar->addAction("新建单位工程", this, &KPFWorkbenchWindow::newUnitProjects);
     toolBar->addAction(QPixmap(":/HostIcons/Open.png"), "打开", this, &KPFWorkbenchWindow::chooseAndOpen)
@@ -71,6 +77,9 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
     m_undo->setShortcut(QKeySequence::Undo);
     m_redo = toolBar->addAction("恢复", this, &KPFWorkbenchWindow::redo);
     m_redo->setShortcuts({QKeySequence(Qt::CTRL + Qt::Key_Y), QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Z)});
+    // The commands on the open bid take a row of their own, so that none is hidden at the window's width.
+    addToolBarBreak();
+    toolBar = addBar(this, "项目");
     toolBar->addAction("导出标书", this, [this] {
         finishEditing();
         if (m_bidWindow)
@@ -90,6 +99,11 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
                     KPFCustomTitleDialog::run(form, this);
                 },
                 this);
+    });
+    toolBar->addAction("报表", this, [this] {
+        finishEditing();
+        if (m_bidWindow)
+            runShowingErrors([this] { showReports(); }, this);
     });
     toolBar->addAction("标准清单", this, [this] {
         finishEditing();
@@ -380,10 +394,22 @@ void KPFWorkbenchWindow::present(std::unique_ptr<IKPFBidService> bid)
     updateStatus();
 }
 
+void KPFWorkbenchWindow::showReports()
+{
+    // A preview is of one node; choosing another node in the tree and asking again shows that one's.
+    m_reports.reset();
+    m_reports = std::make_unique<KPFBidReportWindow>(*m_bid, m_application.uiFacade(), m_bidWindow->currentNode());
+    QWidget* frame = m_reports->rootFrame();
+    frame->setWindowTitle("报表");
+    frame->resize(980, 560);
+    frame->show();
+}
+
 void KPFWorkbenchWindow::closeBid()
 {
     if (m_bid)
         m_bid->model().removeObserver(this);
+    m_reports.reset();
     m_bidWindow.reset();
     m_bid.reset();
     m_savePath.clear();
