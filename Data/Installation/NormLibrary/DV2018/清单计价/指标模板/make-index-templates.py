@@ -6,10 +6,12 @@ anywhere:
     Data/Installation/NormLibrary/DV2018/清单计价/指标模板/make-index-templates.py
 """
 
-import json
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, *[".."] * 6, "scripts"))
+from wlxfile import write_model  # noqa: E402
 
 # (code, name, children); a title without children is a leaf section.
 BUILDING = [
@@ -61,15 +63,7 @@ def write(path, sections):
                  "IsDetail: bool default false", "IsShow: bool default true", "Checked: bool default false"], titles),
                ("FBFX:TitleSpec",
                 ["BQItemTitleID: ref BQItemTitle cascade", "Description: text", "Value: text"], features)]
-    # One field or record to a line, as the other model files are written.
-    lines = ['{"format": "WLX",', ' "tables": [']
-    for i, (name, fields, records) in enumerate(content):
-        lines.append('  {"name": %s, "fields": [' % json.dumps(name, ensure_ascii=False))
-        lines.append(",\n".join("    " + json.dumps(f, ensure_ascii=False) for f in fields) + '], "rows": [')
-        lines.append(",\n".join("    " + json.dumps(r, ensure_ascii=False) for r in records) + "]}" +
-                     ("," if i + 1 < len(content) else "]}"))
-    with open(path, "w", encoding="utf-8") as out:
-        out.write("\n".join(lines) + "\n")
+    write_model(path, content)
 
 
 write(os.path.join(HERE, "建筑工程.WLX"), BUILDING)

@@ -5,10 +5,12 @@ lines that are picked from a list. Every name and default is invented. Run it fr
     Data/Installation/Regions/Dorva/WLXFiles/Bid/make-index-analysis.py
 """
 
-import json
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, *[".."] * 6, "scripts"))
+from wlxfile import write_model  # noqa: E402
 
 TEXT, NUMBER, LIST, DATE = 1, 3, 4, 5
 
@@ -41,21 +43,9 @@ def rows():
     return dictionary, choices
 
 
-def write(path, tables):
-    # One field or record to a line, as the other model files are written.
-    lines = ['{"format": "WLX",', ' "tables": [']
-    for i, (name, fields, records) in enumerate(tables):
-        lines.append('  {"name": %s, "fields": [' % json.dumps(name, ensure_ascii=False))
-        lines.append(",\n".join("    " + json.dumps(f, ensure_ascii=False) for f in fields) + '], "rows": [')
-        lines.append(",\n".join("    " + json.dumps(r, ensure_ascii=False) for r in records) + "]}" +
-                     ("," if i + 1 < len(tables) else "]}"))
-    with open(path, "w", encoding="utf-8") as out:
-        out.write("\n".join(lines) + "\n")
-
-
 LINE_FIELDS = ["Trade: int", "Description: text", "Type: int", "Content: text", "Short: text"]
 dictionary, choices = rows()
-write(os.path.join(HERE, "IndexAnalysisModel.WLX"), [
+write_model(os.path.join(HERE, "IndexAnalysisModel.WLX"), [
     ("IndexAnalysisTitle", ["Description: text", "isNeedShow: bool default true"],
      [{"IndexAnalysisTitleID": i + 1, "Description": t} for i, t in enumerate(TITLES)]),
     ("IndexAnalysisDict", ["IndexAnalysisTitleID: int"] + LINE_FIELDS, dictionary),

@@ -5,10 +5,12 @@ profile items that each classification asks for. Every name and default is inven
     Data/Installation/Regions/Dorva/WLXFiles/Building/make-building-info.py
 """
 
-import json
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, *[".."] * 6, "scripts"))
+from wlxfile import write_model  # noqa: E402
 
 INFO = [("建设单位", ""), ("建设地点", "Dorva省"), ("工程类别一级分类", ""), ("工程类别二级分类", ""),
         ("工程类别三级分类", ""), ("工程类别四级分类", ""), ("开工日期", ""), ("竣工日期", "")]
@@ -94,26 +96,11 @@ def profile_rows():
     return rows
 
 
-def table(name, fields, rows, key=None):
-    entry = {"name": name, "fields": fields, "rows": rows}
-    if key:
-        entry["key"] = key
-    return entry
+def table(name, fields, rows):
+    return name, fields, rows
 
 
-def write(path, content):
-    # One field or record to a line, as the other model files are written.
-    lines = ['{"format": "WLX",', ' "tables": [']
-    for i, entry in enumerate(content):
-        lines.append('  {"name": %s, "fields": [' % json.dumps(entry["name"], ensure_ascii=False))
-        lines.append(",\n".join("    " + json.dumps(f, ensure_ascii=False) for f in entry["fields"]) + '], "rows": [')
-        lines.append(",\n".join("    " + json.dumps(r, ensure_ascii=False) for r in entry["rows"]) + "]}" +
-                     ("," if i + 1 < len(content) else "]}"))
-    with open(path, "w", encoding="utf-8") as out:
-        out.write("\n".join(lines) + "\n")
-
-
-write(os.path.join(HERE, "buildingInfo.WLX"), [
+write_model(os.path.join(HERE, "buildingInfo.WLX"), [
     table("BuildingProjectInfo", ["Description: text", "Content: text"],
           [{"Description": d, "Content": c} for d, c in INFO]),
     table("BuildingProjectCatalog", ["PID: int", "Description: text", "CatalogType: int"], catalog_rows()),
