@@ -224,6 +224,23 @@ TEST(BuildingProfile, QuotesInNamesAndConditionsWithoutValuesAreSafe)
     EXPECT_EQ(building.value("地上建筑面积"), "20") << "without a total row only the part is written";
 }
 
+TEST(BuildingProfile, AClassificationOfOneLevelChoosesNoFallback)
+{
+    const TestInstallation installation;
+    installation.write("Regions/Dorva/WLXFiles/Building/buildingInfo.WLX", R"({"format": "WLX", "tables": [
+        {"name": "BuildingProjectInfo", "fields": ["Description: text", "Content: text"], "rows": [
+          {"Description": "工程类别一级分类"}]},
+        {"name": "BuildingProjectCatalog", "fields": ["PID: int", "Description: text", "CatalogType: int"], "rows": [
+          {"BuildingProjectCatalogID": 1, "Description": "甲类", "CatalogType": 1}]},
+        {"name": "BuildingProfile", "fields": ["PID: int", "Description: text", "Content: text", "Type: int",
+          "Filter: text"], "rows": [
+          {"BuildingProfileID": 1, "Description": "甲类之项", "Type": 1, "Filter": "甲类"}]}]})");
+    TestProject p{costIndexBid(), installation.path()};
+    Building building(p);
+    building.classify({"甲类"});
+    EXPECT_EQ(building.profileRows.recordCount(), 0) << "the deepest level is no part of the choice";
+}
+
 TEST(BuildingProfile, MissingTemplateOrGridSettingShowsAnEmptyPageAndChangesNothing)
 {
     const TestInstallation installation;

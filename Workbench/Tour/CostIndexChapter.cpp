@@ -103,8 +103,10 @@ void walk(KPFTour& tour)
         typeItem("地上层数", "28");
     });
 
-    KPFBidReportWindow reports(tour.bid(), tour.window().application().uiFacade(), house);
-    reports.rootFrame()->resize(980, 560);
+    // The reports of the building chosen in the tree, as the estimator opens them from the window's bar.
+    tour.window().bidWindow()->showBuilding(house);
+    press(tour.window(), "报表");
+    KPFBidReportWindow& reports = *tour.window().reportWindow();
     const auto preview = [&](const QString& report) {
         reports.rootFrame()->show();
         reports.navigator().selectReport(report);
