@@ -125,6 +125,9 @@ public:
     double total() const override;
 
     WLXRecord rootNode() const;
+    /// The node that the window in front is about (a building of the building summary); empty when none is.
+    WLXRecord currentNode() const { return m_currentNode; }
+    void setCurrentNode(const WLXRecord& node) { m_currentNode = node; }
     WLXRecord addBuilding(const QString& name);
     /// Adds a node below the parent, and starts a job on the model.
     IKPFJobService& addUnitProject(const WLXRecord& parentNode, const QString& name, const WLXModel& jobModel);
@@ -157,6 +160,7 @@ private:
     std::vector<quint64> m_savedRevisions;
     KPFHistory m_history;
     bool m_keepsHistory = false;
+    WLXRecord m_currentNode;
 };
 
 // A project and its project service are one object here.

@@ -75,6 +75,8 @@ inline constexpr char fnBidCostAnalysisGridFrame[] = "BidCostAnalysisGridFrame";
 inline constexpr char fnBidProjectInfoGridFrame[] = "BidProjectInfoGridFrame";
 inline constexpr char fnBuildingSum[] = "BuildingSum";
 inline constexpr char fnBuildingCostAnalysisGridFrame[] = "BuildingCostAnalysisGridFrame";
+/// The page of a building's own information, which a region may add to the building summary.
+inline constexpr char fnBuildingSumGroupFrame[] = "BuildingSumGroupFrame";
 inline constexpr char fnEBidding[] = "EBidding";
 
 class KPFJobFrameURLUtils
@@ -236,6 +238,7 @@ public:
     {
         return KPFURLUtils::connectURL({bidResSumGroupFramURL(), fnBidAdjustResSumGridFrame});
     }
+    static QString buildingSumWorkSpaceFrameURL() { return fnBuildingSum; }
     static QString buildingCostAnalysisGridFrameURL()
     {
         return KPFURLUtils::connectURL({fnBuildingSum, fnBuildingCostAnalysisGridFrame});

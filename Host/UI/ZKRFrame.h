@@ -189,6 +189,9 @@ private:
     QTabWidget* m_tabs = nullptr;
 };
 
+/// The pages below a master grid, which follow its current record.
+using KPFSlaveGroupFrame = KPFGroupFrame;
+
 /// A master frame, and below it the frames that follow its current record.
 class KPFModuleFrame : public ZKRCompositeFrame
 {

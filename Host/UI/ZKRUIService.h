@@ -64,6 +64,7 @@ struct IKPFBidUIService : IZKRUIService { using IZKRUIService::IZKRUIService; };
 struct IKPFMergedBidEditorUIService : IKPFBidUIService { using IKPFBidUIService::IKPFBidUIService; };
 struct IKPFBidSumUIService : IZKRUIService { using IZKRUIService::IZKRUIService; };
 struct IKPFBuildingSumUIService : IZKRUIService { using IZKRUIService::IZKRUIService; };
+struct IKPFBidReportUIService : IZKRUIService { using IZKRUIService::IZKRUIService; };
 // clang-format on
 
 /// The base of a region's plug-in for one window. It owns the extensions.

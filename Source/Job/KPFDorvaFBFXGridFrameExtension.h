@@ -19,6 +19,7 @@ inline constexpr char kHeightClassColumn[] = "垂直高度类别";
 
 inline constexpr char actGCLMXHide[] = "GCLMXHide";
 inline constexpr char actImportExcelKZJ[] = "ImportExcelKZJ";
+inline constexpr char actQueryIndexTitle[] = "QueryIndexTitle";
 
 /// The price columns of norm items, and the fields behind them.
 inline constexpr std::pair<const char*, const char*> kNormCostColumns[] = {
@@ -98,6 +99,7 @@ private:
     void placeItemToolActions(IZKRToolBar* toolBar);
     void onGCLMXHide();
     void onImportExcelKZJ();
+    void onQueryIndexTitle();
     void onBatchGenerateNormItemCurrentTrade();
     void onBatchGenerateNormItemCurrentDB();
     void onBatchGenerateNormItemPublicTrade();

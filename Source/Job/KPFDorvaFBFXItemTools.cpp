@@ -3,6 +3,7 @@
 #include "Host/Features/Items/KPFItemTables.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Screens/Job/KPFItemSlaveFrames.h"
+#include "Source/CostIndex/Titles/KPFDorvaQueryIndexTitleFrame.h"
 #include "Source/Import/ControlPrice/KPFDorvaImportExcelKZJ.h"
 #include "Source/Job/KPFDorvaFBFXGridFrameExtension.h"
 
@@ -92,6 +93,9 @@ void KPFDorvaFBFXGridFrameExtension::createItemToolActions(IZKRActionContainer* 
             ->setWork(this, &Extension::onImportExcelKZJ);
     if (KPFDorvaUtils::isOnly2018SeriesID(m_job))
         actions->add(actGCLMXHide, "隐藏工程量明细")->setWork(this, &Extension::onGCLMXHide);
+    // A cost-index bid counts its divisions by the sections of the index templates.
+    if (KPFDorvaUtils::is18Index(m_job))
+        actions->add(actQueryIndexTitle, "查询指标分部")->setWork(this, &Extension::onQueryIndexTitle);
     if (!m_job->context().settings().value(sopcOther, "BatchGenerateNormItem").toBool())
         return;
     actions->add(actGenerateCurrentTrade, "批量生成当前专业")
@@ -106,8 +110,15 @@ void KPFDorvaFBFXGridFrameExtension::placeItemToolActions(IZKRToolBar* toolBar)
     // The ribbon has no import group of its own, so the import stands with the region's other actions.
     if (m_importExcelKZJ)
         toolBar->addAction(RibbonGroup::RegionPlugin, actImportExcelKZJ);
+    // The host's ribbon has no query menu, so the section query stands as a button of the edit group.
+    toolBar->addAction(RibbonGroup::Edit, actQueryIndexTitle, ZKRButtonKind::Small);
     for (const char* action : {actGenerateCurrentTrade, actGenerateCurrentDB, actGeneratePublicTrade})
         toolBar->addAction(RibbonGroup::RegionPlugin, action, ZKRButtonKind::Small);
+}
+
+void KPFDorvaFBFXGridFrameExtension::onQueryIndexTitle()
+{
+    KPFDorvaQueryIndexTitleFrame::execute(uiService(), m_job, pnsFBFX);
 }
 
 void KPFDorvaFBFXGridFrameExtension::onImportExcelKZJ()

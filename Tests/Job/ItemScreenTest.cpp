@@ -1,4 +1,4 @@
-#include "Source/Job/Features/KPFDorvaDropSelectMultiGridFrame.h"
+#include "Source/Entry/Common/KPFDorvaDropSelectMultiGridFrame.h"
 #include "Tests/Support/TestProject.h"
 
 #include <QDialog>

@@ -395,3 +395,30 @@ TEST(Workbench, CtrlZTakesBackATypedPriceAndAPriceFileWhole)
     QTest::qWait(0);
     EXPECT_FALSE(redo->isEnabled());
 }
+
+TEST(Workbench, ReportsPreviewTheNodeChosenInTheTreeAndAskForWhatTheyNeed)
+{
+    TestProject p{"2018"};
+    KPFWorkbenchWindow window(p.application);
+    window.show();
+    ASSERT_TRUE(window.openCopyOf(KPFBuildTree::samplePath("2018-index")));
+    const WLXRecord house = window.bid()->model().table(ptnBidNode).locate(pfnNodeName, "3号住宅楼");
+    window.bidWindow()->showBuilding(house);
+    press(window, "报表");
+    ASSERT_TRUE(window.reportWindow());
+    EXPECT_EQ(window.reportWindow()->navigator().getNodeID(), house.id());
+
+    QStringList listed;
+    p.prompt.willRun([&](QDialog& dialog) {
+        KPFGridDriver grid = KPFGridDriver::in(dialog);
+        for (int row = 0; row < grid.rowCount(); ++row)
+            listed << grid.text(row, "单位工程");
+        grid.type(0, "建筑面积(m2)", "999");
+        press(dialog, "取消");
+    });
+    EXPECT_TRUE(window.reportWindow()->navigator().selectReport("单位工程指标汇总表"));
+    settle();
+    ASSERT_FALSE(listed.isEmpty()) << "the index summary asks for the areas of the building's unit projects";
+    EXPECT_NE(window.bid()->model().table(ptnBidNode).locate(pfnNodeName, listed[0]).asFloat("BuildArea"), 999)
+        << "cancel changes nothing";
+}

@@ -48,6 +48,16 @@ void finishEditing()
         focus->clearFocus();
 }
 
+QToolBar* addBar(QMainWindow* window, const QString& title)
+{
+    QToolBar* toolBar = window->addToolBar(title);
+    toolBar->setMovable(false);
+    toolBar->setIconSize({16, 16});
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toolBar->toggleViewAction()->setVisible(false);
+    return toolBar;
+}
+
 } // namespace
 
 KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
@@ -56,16 +66,7 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
       m_wizardUI(application.newWizardFacade() ? application.newWizardFacade()->createNewWizardUIPlugin() : nullptr),
       m_total(new QLabel)
 {
-    // Two rows: the file's commands, then the bid's, so that neither runs out of room.
-    const auto newToolBar = [this](const QString& title) {
-        QToolBar* bar = addToolBar(title);
-        bar->setMovable(false);
-        bar->setIconSize({16, 16});
-        bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        bar->toggleViewAction()->setVisible(false);
-        return bar;
-    };
-    QToolBar* toolBar = newToolBar("文件");
+    QToolBar* toolBar = addBar(this, "文件");
     toolBar->addAction("新建项目", this, &KPFWorkbenchWindow::newProject)->setShortcut(QKeySequence::New);
     toolBar->addAction("新建单位工程", this, &KPFWorkbenchWindow::newUnitProjects);
     toolBar->addAction(QPixmap(":/HostIcons/Open.png"), "打开", this, &KPFWorkbenchWindow::chooseAndOpen)
@@ -78,8 +79,9 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
     m_undo->setShortcut(QKeySequence::Undo);
     m_redo = toolBar->addAction("恢复", this, &KPFWorkbenchWindow::redo);
     m_redo->setShortcuts({QKeySequence(Qt::CTRL + Qt::Key_Y), QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Z)});
+    // The commands on the open bid take a row of their own, so that none is hidden at the window's width.
     addToolBarBreak();
-    toolBar = newToolBar("项目");
+    toolBar = addBar(this, "项目");
     toolBar->addAction("导入工程文件", this, [this] {
         finishEditing();
         if (IKPFJobService* job = m_bidWindow ? m_bidWindow->currentJob() : nullptr)
@@ -110,6 +112,11 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
                 },
                 this);
     });
+    toolBar->addAction("报表", this, [this] {
+        finishEditing();
+        if (m_bidWindow)
+            runShowingErrors([this] { showReports(); }, this);
+    });
     toolBar->addAction("标准清单", this, [this] {
         finishEditing();
         if (m_bid)
@@ -127,6 +134,13 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
             const WLXRecord parent =
                 current ? current->bidNode().masterRecord(pfnPID).masterRecord(pfnPID) : WLXRecord();
             m_bidWindow->showBuilding(structure.addBuilding(parent, "新建单项工程"));
+        });
+    });
+    toolBar->addAction("复制单项工程", this, [this] {
+        changeStructure([this](IKPFBidStructureService& structure) {
+            // The building of the selected unit project.
+            if (const IKPFJobService* job = m_bidWindow->currentJob())
+                m_bidWindow->showBuilding(structure.copyBuilding(job->bidNode().masterRecord(pfnPID)));
         });
     });
     toolBar->addAction("复制单位工程", this, [this] {
@@ -398,10 +412,22 @@ void KPFWorkbenchWindow::present(std::unique_ptr<IKPFBidService> bid)
     updateStatus();
 }
 
+void KPFWorkbenchWindow::showReports()
+{
+    // A preview is of one node; choosing another node in the tree and asking again shows that one's.
+    m_reports.reset();
+    m_reports = std::make_unique<KPFBidReportWindow>(*m_bid, m_application.uiFacade(), m_bidWindow->currentNode());
+    QWidget* frame = m_reports->rootFrame();
+    frame->setWindowTitle("报表");
+    frame->resize(980, 560);
+    frame->show();
+}
+
 void KPFWorkbenchWindow::closeBid()
 {
     if (m_bid)
         m_bid->model().removeObserver(this);
+    m_reports.reset();
     m_bidWindow.reset();
     m_bid.reset();
     m_savePath.clear();

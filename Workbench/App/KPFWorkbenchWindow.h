@@ -2,6 +2,7 @@
 
 #include "Host/Features/Application/KPFApplication.h"
 #include "Host/Plugin/KPFRegionPlugin.h"
+#include "Host/Screens/Bid/KPFBidReportWindow.h"
 #include "Host/Screens/Bid/KPFBidWindow.h"
 #include "Host/UI/KPFMainForm.h"
 
@@ -42,6 +43,8 @@ public:
     /// Null while nothing is open.
     IKPFBidService* bid() const { return m_bid.get(); }
     KPFBidWindow* bidWindow() const { return m_bidWindow.get(); }
+    /// The report preview of the node chosen in the bid's tree (报表); null until it is asked for.
+    KPFBidReportWindow* reportWindow() const { return m_reports.get(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -58,6 +61,7 @@ private:
     void changeStructure(const std::function<void(IKPFBidStructureService&)>& change);
     bool mayDropBid();
     void present(std::unique_ptr<IKPFBidService> bid);
+    void showReports();
     void closeBid();
     void modelChanged() override;
     void updateStatus();
@@ -67,6 +71,7 @@ private:
     KPFApplication& m_application;
     std::unique_ptr<IKPFBidService> m_bid;
     std::unique_ptr<KPFBidWindow> m_bidWindow;
+    std::unique_ptr<KPFBidReportWindow> m_reports;
     QString m_savePath;
     QString m_projectFolder;
     std::unique_ptr<IKPFNewWizardUIPlugin> m_wizardUI;

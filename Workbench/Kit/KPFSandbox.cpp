@@ -1,8 +1,20 @@
 #include "Workbench/Kit/KPFSandbox.h"
 
+#include "Host/Features/Job/KPFBidProjectService.h"
+
+namespace {
+
+std::unique_ptr<IKPFBidService> announced(std::unique_ptr<IKPFBidService> bid)
+{
+    announceNewBid(*bid);
+    return bid;
+}
+
+} // namespace
+
 KPFSandbox::KPFSandbox(const KPFProjectOptions& options, const QString& installation)
     : application(KPFBuildTree::libraryPath(), installation),
-      bid(KPFProjectFactory::newBid(application, "测试项目", options)),
+      bid(announced(KPFProjectFactory::newBid(application, "测试项目", options))),
       job(bid->addUnitProject(bid->addBuilding("单项工程"), "单位工程",
                               KPFProjectFactory::newJobModel(application, options)))
 {

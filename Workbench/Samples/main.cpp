@@ -3,6 +3,7 @@
 #include "Host/Features/Application/KPFApplication.h"
 #include "Host/Features/Fees/KPFFeeNames.h"
 #include "Host/Features/Fees/KPFTemplateService.h"
+#include "Host/Features/Job/KPFBidProjectService.h"
 #include "Host/Project/KPFProjectFactory.h"
 #include "Workbench/Kit/KPFBuildTree.h"
 #include "Workbench/Kit/KPFJobBuilder.h"
@@ -108,6 +109,7 @@ void buildSample(KPFApplication& application, const QString& recipePath, const Q
     const QJsonObject recipe = readJsonFile(recipePath, "SampleBid");
     const auto bid =
         KPFProjectFactory::newBid(application, recipe["name"].toString(), optionsOf(recipe, recipe["units"][0]));
+    announceNewBid(*bid);
     addDustControl(bid->model(), recipe["dustControl"]);
     bid->rootNode().setAsString("YCZLCostRatios", recipe["dustBaseQuantities"].toString());
     // A unit project may name a building of its own; the others stand in the recipe's building.

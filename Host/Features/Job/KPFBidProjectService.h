@@ -31,6 +31,14 @@ KPF_HOOK(IKPFStandardBQExtractWLFPlugin, doStandardBQExtractWLF(QString& file));
 KPF_HOOK(IKPFQueryExtraTempletPathPlugin, doQueryExtraTempletPath(QString& folder));
 KPF_HOOK(IKPFBidCustomizeBuildingTradeColumnsPlugin, doBidCustomizeBuildingTradeColumns(int& columns));
 KPF_HOOK(IKPFInitBidOptionsPlugin, doInitBidOptions(const WLXModel& bid));
+/// The user has moved onto a report of the bid's preview; the region may first ask for the data it shows.
+KPF_HOOK(IKPFBidDoAfterGetCurrRecordPlugin,
+         doAfterGetCurrRecord(const WLXRecord& report, IZKRUIService* uiService, KPFReportPreviewFrame* preview,
+                              KPFReportPreviewNavigator* navigator));
+/// A new bid is made and its options are set; the region may add data of its own.
+KPF_HOOK(IKPFAfterCreateBidProjectEvent, doAfterCreateBidProject(IKPFBidService* bid));
+/// A building of the bid is copied, with its unit projects, into the new node; the region may carry data of its own.
+KPF_HOOK(IKPFAfterCopyBuildingPlugin, doAfterCopyBuilding(int fromNodeID, int toNodeID));
 
 /// The bid's own decision points; the interfaces that a unit project has too are shared with it.
 class IKPFBidProjectServicePlugin
@@ -43,5 +51,12 @@ class IKPFBidProjectServicePlugin
           IKPFCustomMarketExcelMatchColPlugin, IKPFCustomSaveMarketExcelColInfoPlugin, IKPFAfterSyncKPFtoBidPlugin,
           IKPFCustomTaxAdjustStatusBarPlugin, IKPFCustomizeUserActivityLogPlugin, IKPFQueryCanAddQuickJobActionPlugin,
           IKPFQueryNeedQuickJobMenuPlugin, IKPFQueryCanAddBidToBidPlugin, IKPFQueryCanAddJobToBidPluginEx,
-          IKPFCustomizeStatusBarInfoPlugin>
+          IKPFCustomizeStatusBarInfoPlugin, IKPFAfterCreateBidProjectEvent, IKPFBidDoAfterGetCurrRecordPlugin,
+          IKPFAfterCopyBuildingPlugin>
 {};
+
+/// Tells the region that a bid is made: after its options and before its first building.
+inline void announceNewBid(IKPFBidService& bid)
+{
+    bid.plugin<IKPFBidProjectServicePlugin>().call(&IKPFAfterCreateBidProjectEvent::doAfterCreateBidProject, &bid);
+}

@@ -60,6 +60,24 @@ IKPFJobService& IKPFBidStructureService::copyUnitProject(const WLXRecord& node)
     return copy;
 }
 
+WLXRecord IKPFBidStructureService::copyBuilding(const WLXRecord& node)
+{
+    if (!node || node.as<NodeType>(pfnNodeType) != NodeType::Building)
+        throw KPFException("请先选择要复制的单项工程。");
+    const WLXRecord copy = addBuilding(node.masterRecord(pfnPID), node.asString(pfnNodeName) + "(复制)");
+    for (const WLXRecord& child : m_bid.model().table(ptnBidNode).locateAll(pfnPID, node.id())) {
+        IKPFJobService* job = isUnitProject(child) ? m_bid.job(child.id()) : nullptr;
+        if (!job)
+            continue;
+        IKPFJobService& unit =
+            m_bid.addUnitProject(copy, child.asString(pfnNodeName), WLXModelPersistent::clone(job->model()));
+        unit.bidNode().setValue(pfnNormTradeName, child.value(pfnNormTradeName));
+        welcome(unit);
+    }
+    hooksOf(m_bid).call(&IKPFAfterCopyBuildingPlugin::doAfterCopyBuilding, node.id(), copy.id());
+    return copy;
+}
+
 std::vector<IKPFJobService*> IKPFBidStructureService::importUnitProjects(const WLXRecord& parentNode,
                                                                          const QString& path)
 {

@@ -16,6 +16,8 @@ public:
     WLXRecord addBuilding(const WLXRecord& parentNode, const QString& name);
     /// A copy of the unit project beside it, named after it.
     IKPFJobService& copyUnitProject(const WLXRecord& node);
+    /// A copy of the building beside it, named after it, with copies of its unit projects.
+    WLXRecord copyBuilding(const WLXRecord& node);
     /// The unit projects of another bid file, below the parent; those that the region refuses stay out.
     std::vector<IKPFJobService*> importUnitProjects(const WLXRecord& parentNode, const QString& path);
     /// A bid keeps at least one unit project.

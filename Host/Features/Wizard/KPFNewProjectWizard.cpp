@@ -369,6 +369,7 @@ std::unique_ptr<IKPFBidService> KPFNewProjectWizard::createBid(const QString& pa
     m_bidWizard->call(&IKPFAfterFillOptionByWizardInfoPlugin::doAfterFillOptionByWizardInfo, bid->model(), &m_bidInfo);
     // The region sets the options that a new bid of its series starts with.
     bid->plugin<IKPFBidProjectServicePlugin>().call(&IKPFInitBidOptionsPlugin::doInitBidOptions, bid->model());
+    announceNewBid(*bid);
 
     const WLXRecord building = bid->addBuilding(m_bidInfo.name);
     for (const auto& [name, normDBID] : units) {

@@ -142,17 +142,32 @@ protected:
     }
 };
 
-class KPFBuildingSummaryFrame : public ZKRFrame
+class KPFBuildingCostAnalysisFactory : public IZKRFrameFactory
+{
+public:
+    explicit KPFBuildingCostAnalysisFactory(const WLXRecord& building)
+        : IZKRFrameFactory({fnBuildingCostAnalysisGridFrame, "造价分析"}), m_building(building)
+    {
+    }
+
+    std::unique_ptr<ZKRFrame> createFrame() override
+    {
+        return std::make_unique<KPFBidCostAnalysisGridFrame>(m_building);
+    }
+
+private:
+    const WLXRecord m_building;
+};
+
+class KPFBuildingSummaryFrame : public KPFGroupFrame
 {
 public:
     explicit KPFBuildingSummaryFrame(const WLXRecord& building) : m_building(building) {}
 
 protected:
-    void createFrameLayout(QBoxLayout* layout) override
+    void registerFrameFactory(IZKRFrameFactories* factories) override
     {
-        auto* analysis = new KPFBidCostAnalysisGridFrame(m_building);
-        analysis->init(this, uiService(), getFrameURL(), fnBuildingCostAnalysisGridFrame);
-        layout->addWidget(analysis);
+        factories->insert(-1, std::make_unique<KPFBuildingCostAnalysisFactory>(m_building));
     }
 
 private:
@@ -160,6 +175,11 @@ private:
 };
 
 } // namespace
+
+void KPFBaseBidProjectInfoGroupFrame::registerFrameFactory(IZKRFrameFactories* factories)
+{
+    factories->add<KPFBidProjectInfoGridFrame>(fnBidProjectInfoGridFrame, "工程信息");
+}
 
 KPFBidSummaryWindow::KPFBidSummaryWindow(IKPFBidService& bid, IZKRUIPluginFacade* region) : IKPFBidSumUIService(bid)
 {
@@ -170,5 +190,6 @@ KPFBuildingSummaryWindow::KPFBuildingSummaryWindow(IKPFBidService& bid, const WL
                                                    IZKRUIPluginFacade* region)
     : IKPFBuildingSumUIService(bid)
 {
+    bid.setCurrentNode(building);
     open(region, std::make_unique<KPFBuildingSummaryFrame>(building), fnBuildingSum);
 }

@@ -150,8 +150,13 @@ KPFJobWindow& KPFBidWindow::showJob(IKPFJobService& job)
 
 IKPFJobService* KPFBidWindow::currentJob() const
 {
-    const WLXRecord node = static_cast<KPFBidFrame&>(*rootFrame()).tree().currentRecord();
+    const WLXRecord node = currentNode();
     return node ? static_cast<IKPFBidService*>(getService())->job(node.id()) : nullptr;
+}
+
+WLXRecord KPFBidWindow::currentNode() const
+{
+    return static_cast<KPFBidFrame&>(*rootFrame()).tree().currentRecord();
 }
 
 KPFBidSummaryWindow& KPFBidWindow::showSummary()
@@ -167,6 +172,7 @@ KPFBuildingSummaryWindow& KPFBidWindow::showBuilding(const WLXRecord& building)
     auto& frame = static_cast<KPFBidFrame&>(*rootFrame());
     KPFBuildingSummaryWindow& window = frame.buildingWindowOf(building);
     frame.tree().getGrid()->setCurrentRecord(building);
+    static_cast<IKPFBidService*>(getService())->setCurrentNode(building);
     return window;
 }
 

@@ -19,6 +19,8 @@ public:
     KPFBidSummaryWindow& showSummary();
     /// The unit project chosen in the tree; null for the bid or a building.
     IKPFJobService* currentJob() const;
+    /// The node chosen in the tree: the bid, a building or a unit project.
+    WLXRecord currentNode() const;
     /// Chooses a building in the tree.
     KPFBuildingSummaryWindow& showBuilding(const WLXRecord& building);
     /// Shows the measures and other items of all unit projects in one editor; null for a bid that has none.

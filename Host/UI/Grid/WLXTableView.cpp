@@ -65,7 +65,10 @@ public:
         if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             line->setText(value);
             line->setModified(false);
-        } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        } else if (auto* box = qobject_cast<QComboBox*>(editor); box && box->isEditable()) {
+            box->setEditText(value);
+            box->lineEdit()->setModified(false);
+        } else if (box) {
             box->setCurrentIndex(std::max(box->findData(value), box->findText(index.data().toString())));
         }
     }
@@ -73,7 +76,8 @@ public:
     /// Merely opening and closing an editor enters nothing; a list enters its choice at the moment it is made.
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
-        auto* line = qobject_cast<QLineEdit*>(editor);
+        auto* box = qobject_cast<QComboBox*>(editor);
+        auto* line = box && box->isEditable() ? box->lineEdit() : qobject_cast<QLineEdit*>(editor);
         if (line && line->isModified()) {
             line->setModified(false);
             model->setData(index, line->text(), Qt::EditRole);
@@ -109,6 +113,10 @@ private:
 
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
+        if (style == ZKREditStyle::Number)
+            line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (style == ZKREditStyle::Date)
+            line->setPlaceholderText("yyyy-MM-dd");
         if (style == ZKREditStyle::TextWithButton) {
             const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView);
             connect(line->addAction(icon, QLineEdit::TrailingPosition), &QAction::triggered, this, [this, line, cell] {
@@ -124,6 +132,8 @@ private:
     {
         const WLXGridDataSource::DropDownList list = source().dropDownList(cell);
         auto* box = new QComboBox(parent);
+        // A list without items takes what is typed.
+        box->setEditable(list.items.isEmpty());
         for (int i = 0; i < list.items.size(); ++i)
             box->addItem(list.items[i], list.values.value(i, list.items[i]));
         box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 4 * kCellPadding);

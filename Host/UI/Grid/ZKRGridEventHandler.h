@@ -10,7 +10,17 @@ class WLXGridDataSource;
 class ZKRGridFrame;
 class ZKRWindowComboBoxEx;
 
-enum class ZKREditStyle { Text = 3, TextWithButton = 4, CheckBox = 8, DropDownList = 15, DropDownWindow = 17 };
+/// A drop-down list without items takes what is typed. A number or a date is typed, right-aligned or after a hint of
+/// its form; the handlers check what arrives.
+enum class ZKREditStyle {
+    Number = 1,
+    Text = 3,
+    TextWithButton = 4,
+    CheckBox = 8,
+    Date = 9,
+    DropDownList = 15,
+    DropDownWindow = 17
+};
 
 /// The cell that a callback is about.
 struct WLXGridCell

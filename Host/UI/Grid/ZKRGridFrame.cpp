@@ -1,5 +1,6 @@
 #include "Host/UI/Grid/ZKRGridFrame.h"
 
+#include "Host/Base/KPFFiles.h"
 #include "Host/UI/ZKRFrameExtension.h"
 
 #include <QBoxLayout>
@@ -109,5 +110,7 @@ WLXGridSetting ZKRGridFrame::loadGridSetting()
     QString fileName = getGridSettingFileName();
     if (gridExtension())
         gridExtension()->getCustomizeGridSettingFileName(fileName);
+    if (!needsGridSetting() && !fileExists(fileName))
+        return {};
     return WLXGridSetting::load(fileName);
 }

@@ -46,6 +46,8 @@ protected:
     virtual std::vector<WLXView> createViews() = 0;
     virtual QString getGridSettingFileName() = 0;
     virtual std::unique_ptr<ZKRGridEventHandler> createGridEventHandler();
+    /// A frame that answers false shows no columns, rather than failing, when its grid setting file is missing.
+    virtual bool needsGridSetting() const { return true; }
     /// The frame's own changes to the columns, after the extension's.
     virtual void customizeGridSetting(WLXGridSetting* /*setting*/) {}
 

@@ -9,6 +9,7 @@
 #include "Source/Bid/Screens/KPFDorvaUnifiedNavWorkSpaceFrameExtension.h"
 #include "Source/Bid/TenderUpdate/KPFDorvaEBiddingMatchJobWorkSpaceFrameExtension.h"
 #include "Source/Conversion/Batch/KPFDorvaResBatchConv.h"
+#include "Source/CostIndex/Building/KPFDorvaBuildingFrames.h"
 #include "Source/CostRatio/Catalog/KPFDorvaRateDetailGrids.h"
 #include "Source/CostRatio/Conditions/KPFDorvaBidCostConditionGrid.h"
 #include "Source/CostRatio/Conditions/KPFDorvaCostConditionGrid.h"
@@ -143,6 +144,8 @@ void KPFDorvaBidSumUIPlugin::registerExtensions()
 void KPFDorvaBuildingUIPlugin::registerExtensions()
 {
     add<KPFDorvaBidCostAnalysisGridFrameExtension>(KPFBidFrameURLUtils::buildingCostAnalysisGridFrameURL());
+    if (KPFDorvaBuildingSumGroupFrameExtension::appliesTo(uiService()))
+        add<KPFDorvaBuildingSumGroupFrameExtension>(KPFBidFrameURLUtils::buildingSumWorkSpaceFrameURL());
 }
 
 void KPFDorvaMergedBidEditorUIPlugin::registerExtensions()

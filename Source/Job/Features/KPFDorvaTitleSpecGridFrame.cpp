@@ -1,7 +1,7 @@
 #include "Source/Job/Features/KPFDorvaTitleSpecGridFrame.h"
 
 #include "Host/Features/Items/KPFItemTables.h"
-#include "Source/Job/Features/KPFDorvaDropSelectMultiGridFrame.h"
+#include "Source/Entry/Common/KPFDorvaDropSelectMultiGridFrame.h"
 
 #include <QBoxLayout>
 #include <QLabel>

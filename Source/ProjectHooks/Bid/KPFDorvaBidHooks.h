@@ -69,4 +69,28 @@ DORVA_BID_HOOK(KPFDorvaBidCustomizeUserActivityLogPlugin, IKPFCustomizeUserActiv
 DORVA_BID_HOOK(KPFDorvaBidCustomizeStatusBarInfoPlugin, IKPFCustomizeStatusBarInfoPlugin,
                doCustomizeStatusBarInfo(QStringList& texts));
 
+// The bid's cost-index data, defined in KPFDorvaBidCostIndexHooks.cpp
+DORVA_BID_HOOK(KPFDorvaAfterCopyBuildingPlugin, IKPFAfterCopyBuildingPlugin,
+               doAfterCopyBuilding(int fromNodeID, int toNodeID));
+DORVA_BID_HOOK(KPFDorvaAfterCreateBidProjectPlugin, IKPFAfterCreateBidProjectEvent,
+               doAfterCreateBidProject(IKPFBidService* bid));
+
 #undef DORVA_BID_HOOK
+
+/// Opens the dialog in which a report's data are entered when the user moves onto it in the preview, once for each
+/// report, folder and node in a row, and shows the report again when the dialog is accepted.
+class KPF_DORVA_EXPORT KPFDorvaBidDoAfterGetCurrRecordPlugin : public KPFDorvaBidHook<IKPFBidDoAfterGetCurrRecordPlugin>
+{
+public:
+    using KPFDorvaBidHook::KPFDorvaBidHook;
+    void doAfterGetCurrRecord(const WLXRecord& report, IZKRUIService* uiService, KPFReportPreviewFrame* preview,
+                              KPFReportPreviewNavigator* navigator) override;
+
+    /// The trade kind of the dust-control dialog that the report asks for; negative when the unit projects disagree.
+    int dustControlKind(const QString& report) const;
+    /// The ids of the node's children, in order.
+    QList<int> childNodeIds(const WLXRecord& node) const;
+
+private:
+    QString m_lastKey;
+};

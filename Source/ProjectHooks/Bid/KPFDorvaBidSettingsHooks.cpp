@@ -176,8 +176,8 @@ void KPFDorvaBidCustomizeStatusBarInfoPlugin::doCustomizeStatusBarInfo(QStringLi
 
 void KPFDorvaBidProjectServicePlugin::doRegister()
 {
-    // The hooks of the bid's cost-index data, its buildings and its report preview, and the hook that a unit
-    // project shares with it, come with the features that call them.
+    // The hooks of the index data of copied or added buildings, and the hook that a unit project shares with the
+    // bid, come with the features that call them.
     m_hooks.add<KPFDorvaBeforeNewBidStruRulePlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaBidFieldRangeFillPlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaQueryCanImportPlugin>(*m_host, m_bid);
@@ -199,10 +199,13 @@ void KPFDorvaBidProjectServicePlugin::doRegister()
     m_hooks.add<KPFDorvaBidCustomSaveMarketExcelColInfoPlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaAfterSyncKPFtoBidPlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaBidCustomTaxAdjustStatusBarPlugin>(*m_host, m_bid);
+    m_hooks.add<KPFDorvaBidDoAfterGetCurrRecordPlugin>(*m_host, m_bid);
+    m_hooks.add<KPFDorvaAfterCopyBuildingPlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaBidCustomizeUserActivityLogPlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaQueryCanAddQuickJobActionPlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaQueryNeedQuickJobMenuPlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaQueryCanAddBidToBidPlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaQueryCanAddJobToBidExPlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaBidCustomizeStatusBarInfoPlugin>(*m_host, m_bid);
+    m_hooks.add<KPFDorvaAfterCreateBidProjectPlugin>(*m_host, m_bid);
 }

@@ -1,4 +1,4 @@
-#include "Source/Job/Features/KPFDorvaDropSelectMultiGridFrame.h"
+#include "Source/Entry/Common/KPFDorvaDropSelectMultiGridFrame.h"
 
 #include "Host/Project/KPFProject.h"
 
