@@ -28,12 +28,6 @@ ZKRFrame* ownerFrameOf(const QWidget* frame);
 /// The match model of the nearest match frame around a frame; empty when there is none.
 WLXModel matchModelAround(const QWidget* frame);
 
-/// The host's pages behind tabs, for the pages of a slave.
-class KPFSlaveGroupFrame : public KPFGroupFrame
-{
-    Q_OBJECT
-};
-
 /// The workspace of one unit project, or of the bid level.
 class KPFEBiddingMatchJobWorkSpaceFrame : public KPFGroupFrame, public IKPFEBiddingMatchFrame
 {
