@@ -4,11 +4,11 @@
 
 namespace wlx {
 
-Result& Graph::newResult(Dependents& output)
+PoolIndex Graph::newResult(Dependents& output)
 {
-    Result& result = m_results.emplace_back();
-    result.output = &output;
-    return result;
+    const PoolIndex index = m_results.add();
+    m_results[index].output = &output;
+    return index;
 }
 
 void Graph::release(Computation& outsider)
@@ -40,40 +40,42 @@ void Graph::invalidate(Computation& computation)
 
 void Graph::invalidateAll()
 {
-    for (Result& result : m_results)
-        invalidate(result);
+    for (PoolIndex index = 1; index < m_results.size(); ++index)
+        invalidate(m_results[index]);
     for (Computation* outsider : m_outsiders)
         invalidate(*outsider);
 
     // Every link is free now. Handing them out in memory order again keeps the next full calculation fast.
-    m_freeLinks = nullptr;
-    for (auto link = m_links.rbegin(); link != m_links.rend(); ++link)
-        link->nextInput = std::exchange(m_freeLinks, &*link);
+    m_freeLinks = 0;
+    for (PoolIndex index = m_links.size(); index-- > 1;)
+        m_links[index].nextInput = std::exchange(m_freeLinks, index);
 }
 
 void Graph::link(Dependents& source)
 {
-    Link* link = m_freeLinks;
-    if (link)
-        m_freeLinks = link->nextInput;
+    PoolIndex index = m_freeLinks;
+    if (index)
+        m_freeLinks = m_links[index].nextInput;
     else
-        link = &m_links.emplace_back();
+        index = m_links.add();
 
-    *link = {m_running, source.first, &source.first, m_running->inputs};
+    Link& link = m_links[index];
+    link = {m_running, &source.first, source.first, m_running->inputs};
     if (source.first)
-        source.first->previousReader = &link->nextReader;
-    source.first = link;
-    m_running->inputs = link;
+        m_links[source.first].previousReader = &link.nextReader;
+    source.first = index;
+    m_running->inputs = index;
 }
 
 void Graph::unlinkInputs(Computation& computation)
 {
-    while (Link* link = computation.inputs) {
-        computation.inputs = link->nextInput;
-        *link->previousReader = link->nextReader;
-        if (link->nextReader)
-            link->nextReader->previousReader = link->previousReader;
-        link->nextInput = std::exchange(m_freeLinks, link);
+    while (const PoolIndex index = computation.inputs) {
+        Link& link = m_links[index];
+        computation.inputs = link.nextInput;
+        *link.previousReader = link.nextReader;
+        if (link.nextReader)
+            m_links[link.nextReader].previousReader = link.previousReader;
+        link.nextInput = std::exchange(m_freeLinks, index);
     }
 }
 
@@ -84,7 +86,7 @@ void Graph::invalidateReaders(Dependents& source)
         Dependents& changed = *m_pending.back();
         m_pending.pop_back();
         while (changed.first) {
-            Computation& reader = *changed.first->reader;
+            Computation& reader = *m_links[changed.first].reader;
             reader.state = Computation::State::Stale;
             unlinkInputs(reader);
             m_pending.push_back(reader.output);

@@ -2,7 +2,6 @@
 
 #include "Host/Engine/WLXValue.h"
 
-#include <deque>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -11,30 +10,35 @@ namespace wlx {
 
 struct Computation;
 
+/// Links and results are counted in millions in a large project, so they live in pools and point to each other by
+/// number: 0 is none.
+using PoolIndex = quint32;
+
 /// Says that a computation read something. It stands in two lists: the readers of that thing, and the computation's
 /// inputs.
 struct Link
 {
     Computation* reader;
-    Link* nextReader;
-    Link** previousReader;
-    Link* nextInput;
+    /// Where this link's number is held: the head of the readers, or the link before it there.
+    PoolIndex* previousReader;
+    PoolIndex nextReader;
+    PoolIndex nextInput;
 };
 
 /// The computations that read one thing: a cell, the records with one key, a table's order.
 /// Its address must not change while it has readers.
 struct Dependents
 {
-    Link* first = nullptr;
+    PoolIndex first = 0;
 };
 
 struct Computation
 {
     enum class State : char { Stale, Running, Current };
 
-    Link* inputs = nullptr;
-    Dependents* output = nullptr;
+    PoolIndex inputs = 0;
     State state = State::Stale;
+    Dependents* output = nullptr;
 };
 
 /// The cached value of a calculated cell.
@@ -58,12 +62,39 @@ struct SharedResult : Result
     Dependents dependents;
 };
 
+/// Numbered items in chunks that never move. Number 0 is never handed out.
+template<class Item>
+class Pool
+{
+public:
+    Item& operator[](PoolIndex index) { return m_chunks[index >> kChunkBits][index & (kChunkSize - 1)]; }
+    PoolIndex size() const { return m_size; }
+
+    PoolIndex add()
+    {
+        if (m_size == 0)
+            m_size = 1;
+        if ((m_size >> kChunkBits) == m_chunks.size())
+            m_chunks.push_back(std::make_unique<Item[]>(kChunkSize));
+        return m_size++;
+    }
+
+private:
+    static constexpr int kChunkBits = 12;
+    static constexpr PoolIndex kChunkSize = PoolIndex(1) << kChunkBits;
+
+    std::vector<std::unique_ptr<Item[]>> m_chunks;
+    PoolIndex m_size = 0;
+};
+
 /// Who read what. Dependencies are noted while a value is calculated rather than derived from its formula, so they are
 /// exact for filters, references and host functions alike. A change only marks values stale; reading recalculates them.
 class Graph
 {
 public:
-    Result& newResult(Dependents& output);
+    /// The number of a new result, kept as long as the graph.
+    PoolIndex newResult(Dependents& output);
+    Result& result(PoolIndex index) { return m_results[index]; }
     void adopt(Computation& outsider) { m_outsiders.insert(&outsider); }
     void release(Computation& outsider);
     /// Lets go of an adopted total whose formula is gone. While something is being worked out, what read the total may
@@ -75,7 +106,7 @@ public:
     /// Notes that the running computation, if any, reads this.
     void track(Dependents& source)
     {
-        if (m_running && !(source.first && source.first->reader == m_running))
+        if (m_running && !(source.first && m_links[source.first].reader == m_running))
             link(source);
     }
 
@@ -125,10 +156,10 @@ private:
     void releaseRetired();
 
     Computation* m_running = nullptr;
-    std::deque<Result> m_results;
+    Pool<Result> m_results;
     std::unordered_set<Computation*> m_outsiders;
-    std::deque<Link> m_links;
-    Link* m_freeLinks = nullptr;
+    Pool<Link> m_links;
+    PoolIndex m_freeLinks = 0;
     std::vector<Dependents*> m_pending;
     std::vector<std::unique_ptr<SharedResult>> m_retired;
 };

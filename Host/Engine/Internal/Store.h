@@ -81,7 +81,8 @@ struct Cell
     /// What was entered: the value, the text of an expression, or the value that pins a calculated field.
     WLXValue own;
     Dependents dependents;
-    Result* result = nullptr;
+    /// The graph's number of the cached value, once the cell has been calculated.
+    PoolIndex result = 0;
 };
 
 struct Row
@@ -326,9 +327,11 @@ inline const WLXValue& Row::read(Column& column)
     const WLXValue& own = readOwn(column);
     if (column.kind == WLXFieldKind::Data)
         return own;
-    const Result* result = cells[column.index].result;
-    if (result && result->state == Computation::State::Current)
-        return result->value;
+    if (const PoolIndex index = cells[column.index].result) {
+        const Result& result = table->model.graph.result(index);
+        if (result.state == Computation::State::Current)
+            return result.value;
+    }
     const bool needsNoCalculation = column.kind == WLXFieldKind::Expression ? own.isNull() : !own.isNull();
     return needsNoCalculation ? own : calculate(column);
 }

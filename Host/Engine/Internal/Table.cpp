@@ -6,7 +6,9 @@ const WLXValue& Row::calculate(Column& column)
 {
     Graph& graph = table->model.graph;
     Cell& cell = cells[column.index];
-    Result& result = cell.result ? *cell.result : *(cell.result = &graph.newResult(cell.dependents));
+    if (!cell.result)
+        cell.result = graph.newResult(cell.dependents);
+    Result& result = graph.result(cell.result);
     if (result.state == Computation::State::Running)
         throw WLXGraphCircularRefException(QString("循环引用：“%1”的计算用到了它自己。").arg(column.qualifiedName()));
 
@@ -117,7 +119,7 @@ void Table::store(Row& row, const Column& column, WLXValue value)
         addToIndex(index->second, column, row);
 
     if (cell.result)
-        model.graph.invalidate(*cell.result);
+        model.graph.invalidate(model.graph.result(cell.result));
     else
         model.graph.invalidate(cell.dependents);
     if (row.wasInserted)
@@ -180,7 +182,7 @@ void Table::addCell(const Column& column)
         row.cells.emplace_back().own = column.defaultValue;
         for (Cell& cell : row.cells) {
             if (cell.result)
-                cell.result->output = &cell.dependents;
+                model.graph.result(cell.result).output = &cell.dependents;
         }
     }
 }
