@@ -11,10 +11,24 @@ PoolIndex Graph::newResult(Dependents& output)
     return index;
 }
 
-void Graph::release(Computation& outsider)
+PoolIndex Graph::adoptNumber(Computation& outsider)
 {
-    invalidate(outsider);
-    m_outsiders.erase(&outsider);
+    PoolIndex slot = PoolIndex(m_adopted.size());
+    if (m_freeAdopted.empty()) {
+        m_adopted.push_back(&outsider);
+    } else {
+        slot = m_freeAdopted.back();
+        m_freeAdopted.pop_back();
+        m_adopted[slot] = &outsider;
+    }
+    return slot | kAdopted;
+}
+
+void Graph::releaseNumber(PoolIndex number)
+{
+    const PoolIndex slot = number & ~kAdopted;
+    m_adopted[slot] = nullptr;
+    m_freeAdopted.push_back(slot);
 }
 
 void Graph::retire(std::unique_ptr<SharedResult> result)
@@ -42,8 +56,10 @@ void Graph::invalidateAll()
 {
     for (PoolIndex index = 1; index < m_results.size(); ++index)
         invalidate(m_results[index]);
-    for (Computation* outsider : m_outsiders)
-        invalidate(*outsider);
+    for (Computation* outsider : m_adopted) {
+        if (outsider)
+            invalidate(*outsider);
+    }
 
     // Every link is free now. Handing them out in memory order again keeps the next full calculation fast.
     m_freeLinks = 0;
@@ -60,7 +76,7 @@ void Graph::link(Dependents& source)
         index = m_links.add();
 
     Link& link = m_links[index];
-    link = {m_running, &source.first, source.first, m_running->inputs};
+    link = {m_runningNumber, source.first, m_running->inputs, &source.first};
     if (source.first)
         m_links[source.first].previousReader = &link.nextReader;
     source.first = index;
@@ -86,7 +102,7 @@ void Graph::invalidateReaders(Dependents& source)
         Dependents& changed = *m_pending.back();
         m_pending.pop_back();
         while (changed.first) {
-            Computation& reader = *m_links[changed.first].reader;
+            Computation& reader = computation(m_links[changed.first].reader);
             reader.state = Computation::State::Stale;
             unlinkInputs(reader);
             m_pending.push_back(reader.output);

@@ -3,7 +3,6 @@
 #include "Host/Engine/WLXValue.h"
 
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 namespace wlx {
@@ -15,15 +14,20 @@ struct Computation;
 using PoolIndex = quint32;
 
 /// Says that a computation read something. It stands in two lists: the readers of that thing, and the computation's
-/// inputs.
+/// inputs. Packed to 20 bytes; every member stays aligned to its own size but the last, which the compiler reads
+/// as the packing asks.
+#pragma pack(push, 4)
 struct Link
 {
-    Computation* reader;
-    /// Where this link's number is held: the head of the readers, or the link before it there.
-    PoolIndex* previousReader;
+    /// The reader's number: see `Graph::computation`.
+    PoolIndex reader;
     PoolIndex nextReader;
     PoolIndex nextInput;
+    /// Where this link's number is held: the head of the readers, or the link before it there.
+    PoolIndex* previousReader;
 };
+#pragma pack(pop)
+static_assert(sizeof(Link) == 20);
 
 /// The computations that read one thing: a cell, the records with one key, a table's order.
 /// Its address must not change while it has readers.
@@ -53,6 +57,7 @@ struct Reader : Computation
 {
     Reader() { output = &dependents; }
     Dependents dependents;
+    PoolIndex number = 0;
 };
 
 /// A value that belongs to no cell, such as a table's total, kept for whoever asks next. Adopted like a reader.
@@ -60,6 +65,7 @@ struct SharedResult : Result
 {
     SharedResult() { output = &dependents; }
     Dependents dependents;
+    PoolIndex number = 0;
 };
 
 /// Numbered items in chunks that never move. Number 0 is never handed out.
@@ -95,8 +101,23 @@ public:
     /// The number of a new result, kept as long as the graph.
     PoolIndex newResult(Dependents& output);
     Result& result(PoolIndex index) { return m_results[index]; }
-    void adopt(Computation& outsider) { m_outsiders.insert(&outsider); }
-    void release(Computation& outsider);
+    /// A computation by its number: a result's own, or an adopted one's with `kAdopted` set.
+    Computation& computation(PoolIndex number)
+    {
+        return number & kAdopted ? *m_adopted[number & ~kAdopted] : m_results[number];
+    }
+
+    template<class Outsider>
+    void adopt(Outsider& outsider)
+    {
+        outsider.number = adoptNumber(outsider);
+    }
+    template<class Outsider>
+    void release(Outsider& outsider)
+    {
+        invalidate(outsider);
+        releaseNumber(outsider.number);
+    }
     /// Lets go of an adopted total whose formula is gone. While something is being worked out, what read the total may
     /// be running still and must keep what it has read, so the total goes when the outermost computation is done.
     void retire(std::unique_ptr<SharedResult> result);
@@ -106,16 +127,22 @@ public:
     /// Notes that the running computation, if any, reads this.
     void track(Dependents& source)
     {
-        if (m_running && !(source.first && m_links[source.first].reader == m_running))
+        if (m_running && !(source.first && m_links[source.first].reader == m_runningNumber))
             link(source);
     }
 
+    /// Works out a cached result, noting what it reads.
     template<class Work>
-    void run(Computation& computation, Work&& work)
+    void runResult(PoolIndex number, Work&& work)
     {
-        Running running(*this, computation);
+        Running running(*this, number);
         work();
         running.outcome = Computation::State::Current;
+    }
+    template<class Outsider, class Work>
+    void run(Outsider& outsider, Work&& work)
+    {
+        runResult(outsider.number, std::forward<Work>(work));
     }
 
     void invalidate(Dependents& source)
@@ -130,34 +157,46 @@ private:
     /// A computation that throws stays stale but keeps its inputs, so whoever caught the failure hears of a repair.
     struct Running
     {
-        Running(Graph& graph, Computation& computation) : graph(graph), outer(graph.m_running)
+        Running(Graph& graph, PoolIndex number)
+            : graph(graph), outer(graph.m_running), outerNumber(graph.m_runningNumber)
         {
+            Computation& computation = graph.computation(number);
             if (computation.inputs)
                 graph.unlinkInputs(computation);
             computation.state = Computation::State::Running;
             graph.m_running = &computation;
+            graph.m_runningNumber = number;
         }
         ~Running()
         {
             graph.m_running->state = outcome;
             graph.m_running = outer;
+            graph.m_runningNumber = outerNumber;
             if (!outer && !graph.m_retired.empty())
                 graph.releaseRetired();
         }
 
         Graph& graph;
         Computation* outer;
+        PoolIndex outerNumber;
         Computation::State outcome = Computation::State::Stale;
     };
 
+    static constexpr PoolIndex kAdopted = PoolIndex(1) << 31;
+
+    PoolIndex adoptNumber(Computation& outsider);
+    void releaseNumber(PoolIndex number);
     void link(Dependents& source);
     void unlinkInputs(Computation& computation);
     void invalidateReaders(Dependents& source);
     void releaseRetired();
 
     Computation* m_running = nullptr;
+    PoolIndex m_runningNumber = 0;
     Pool<Result> m_results;
-    std::unordered_set<Computation*> m_outsiders;
+    /// The adopted computations by number; a free number holds null.
+    std::vector<Computation*> m_adopted;
+    std::vector<PoolIndex> m_freeAdopted;
     Pool<Link> m_links;
     PoolIndex m_freeLinks = 0;
     std::vector<Dependents*> m_pending;

@@ -12,7 +12,7 @@ const WLXValue& Row::calculate(Column& column)
     if (result.state == Computation::State::Running)
         throw WLXGraphCircularRefException(QString("循环引用：“%1”的计算用到了它自己。").arg(column.qualifiedName()));
 
-    graph.run(result, [&] {
+    graph.runResult(cell.result, [&] {
         if (column.kind == WLXFieldKind::Expression) {
             const auto program = table->layout.program(cell.own.asString());
             const Budget budget(table->model, program->text());
