@@ -2,6 +2,10 @@
 #include "Host/UI/KPFDesktop.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -22,15 +26,40 @@ namespace {
 constexpr char kAloneVariable[] = "DORVA_BENCH_ALONE";
 constexpr char kQuietVariable[] = "DORVA_BENCH_QUIET";
 
-/// Adds the process's peak resident memory to every result, as `peakMB`.
-class PeakMemoryReporter : public benchmark::ConsoleReporter
+/// The forms of output that `--benchmark_format` and `--benchmark_out_format` name. The library's third, csv, cannot
+/// be joined: each benchmark's table has columns of its own counters.
+enum class Format { Console, Json, Unsupported };
+
+Format formatNamed(const std::string& name)
+{
+    return name == "console" ? Format::Console : name == "json" ? Format::Json : Format::Unsupported;
+}
+
+std::unique_ptr<benchmark::BenchmarkReporter> newReporter(Format format, bool mayColour)
+{
+    if (format == Format::Json)
+        return std::make_unique<benchmark::JSONReporter>();
+    using Console = benchmark::ConsoleReporter;
+    return std::make_unique<Console>(mayColour && isatty(STDOUT_FILENO) ? Console::OO_ColorTabular
+                                                                        : Console::OO_Tabular);
+}
+
+/// Adds the process's peak resident memory to every result, as `peakMB`, and writes them in the form asked for.
+/// After the first benchmark, the description of the machine is left to the first one's output.
+class PeakMemoryReporter : public benchmark::BenchmarkReporter
 {
 public:
-    PeakMemoryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+    PeakMemoryReporter(Format format, bool mayColour)
+        : m_written(newReporter(format, mayColour)),
+          m_isQuiet(format != Format::Json && qEnvironmentVariableIsSet(kQuietVariable))
+    {
+    }
 
     bool ReportContext(const Context& context) override
     {
-        return qEnvironmentVariableIsSet(kQuietVariable) || ConsoleReporter::ReportContext(context);
+        m_written->SetOutputStream(&GetOutputStream());
+        m_written->SetErrorStream(&GetErrorStream());
+        return m_isQuiet || m_written->ReportContext(context);
     }
 
     void ReportRuns(const std::vector<Run>& runs) override
@@ -40,9 +69,49 @@ public:
         std::vector<Run> measured = runs;
         for (Run& run : measured)
             run.counters["peakMB"] = benchmark::Counter(double(usage.ru_maxrss) / 1024);
-        ConsoleReporter::ReportRuns(measured);
+        m_written->ReportRuns(measured);
     }
+
+    void Finalize() override { m_written->Finalize(); }
+
+private:
+    std::unique_ptr<benchmark::BenchmarkReporter> m_written;
+    bool m_isQuiet;
 };
+
+/// The value of a `--name=value` argument, or the fallback.
+std::string option(const std::vector<std::string>& arguments, const std::string& name, const std::string& fallback = {})
+{
+    const std::string prefix = "--" + name + '=';
+    std::string value = fallback;
+    for (const std::string& argument : arguments) {
+        if (argument.rfind(prefix, 0) == 0)
+            value = argument.substr(prefix.size());
+    }
+    return value;
+}
+
+/// Joins what the benchmarks, each in its own process, wrote in one form into what one process would have written.
+std::string joined(Format format, const std::vector<std::string>& pieces)
+{
+    if (pieces.empty())
+        return {};
+    if (format == Format::Json) {
+        QJsonObject whole = QJsonDocument::fromJson(QByteArray::fromStdString(pieces.front())).object();
+        QJsonArray benchmarks = whole.value("benchmarks").toArray();
+        for (size_t i = 1; i < pieces.size(); ++i) {
+            for (const QJsonValue& result :
+                 QJsonDocument::fromJson(QByteArray::fromStdString(pieces[i])).object().value("benchmarks").toArray())
+                benchmarks.append(result);
+        }
+        whole.insert("benchmarks", benchmarks);
+        return QJsonDocument(whole).toJson().toStdString();
+    }
+    std::string text;
+    for (const std::string& piece : pieces)
+        text += piece;
+    return text;
+}
 
 /// Runs this program again with the arguments, and waits. Gives what it printed when asked to, and its exit status.
 int runSelf(const std::vector<std::string>& arguments, std::string* output = nullptr)
@@ -91,12 +160,8 @@ std::string exactly(const QString& name)
     return pattern + '$';
 }
 
-bool isFilter(const std::string& argument)
-{
-    return argument.rfind("--benchmark_filter=", 0) == 0;
-}
-
-/// Lists the benchmarks that the arguments pick, then runs each alone.
+/// Lists the benchmarks that the arguments pick, then runs each alone. What they write, on the screen or into the file
+/// that `--benchmark_out` names, is joined as if one process had written it.
 int runEachAlone(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv, argv + argc);
@@ -106,17 +171,50 @@ int runEachAlone(int argc, char** argv)
     if (runSelf(listArguments, &listing) != 0)
         return 1;
 
+    const Format shown = formatNamed(option(arguments, "benchmark_format", "console"));
+    const std::string outPath = option(arguments, "benchmark_out");
+    const Format outFormat = formatNamed(option(arguments, "benchmark_out_format", "json"));
+    if (shown == Format::Unsupported || outFormat == Format::Unsupported) {
+        std::fputs("dorva-bench writes console or json only.\n", stderr);
+        return 1;
+    }
+    const QTemporaryDir parts;
+    if (!outPath.empty() && !parts.isValid())
+        return 1;
+    const auto isOwnedHere = [](const std::string& argument) {
+        return argument.rfind("--benchmark_filter=", 0) == 0 || argument.rfind("--benchmark_out=", 0) == 0;
+    };
+
     setenv(kAloneVariable, "1", 1);
     int status = 0;
+    std::vector<std::string> shownParts;
+    std::vector<std::string> outParts;
     for (const QString& name : QString::fromStdString(listing).split('\n', Qt::SkipEmptyParts)) {
         std::vector<std::string> runArguments;
-        for (const std::string& argument : arguments) {
-            if (!isFilter(argument))
-                runArguments.push_back(argument);
-        }
+        std::copy_if(arguments.begin(), arguments.end(), std::back_inserter(runArguments),
+                     [&](const std::string& argument) { return !isOwnedHere(argument); });
         runArguments.push_back("--benchmark_filter=" + exactly(name.trimmed()));
-        status = std::max(status, runSelf(runArguments));
+        const QString outPart = parts.filePath(QString::number(outParts.size()));
+        if (!outPath.empty())
+            runArguments.push_back("--benchmark_out=" + outPart.toStdString());
+
+        std::string shownPart;
+        status = std::max(status, runSelf(runArguments, shown == Format::Console ? nullptr : &shownPart));
+        shownParts.push_back(std::move(shownPart));
+        if (!outPath.empty()) {
+            QFile file(outPart);
+            outParts.push_back(file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string());
+        }
         setenv(kQuietVariable, "1", 1);
+    }
+
+    if (shown != Format::Console)
+        std::fputs(joined(shown, shownParts).c_str(), stdout);
+    if (!outPath.empty()) {
+        QFile out(QString::fromStdString(outPath));
+        const std::string text = joined(outFormat, outParts);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text.data(), qint64(text.size())) < 0)
+            return 1;
     }
     return status;
 }
@@ -131,12 +229,19 @@ int main(int argc, char** argv)
     if (!isListing && !qEnvironmentVariableIsSet(kAloneVariable))
         return runEachAlone(argc, argv);
 
+    // The benchmark library takes its own arguments out of the list.
+    const std::vector<std::string> arguments(argv, argv + argc);
     benchmark::Initialize(&argc, argv);
     KPFBuildTree::useOffscreenPlatform();
     const QTemporaryDir settings;
     KPFBuildTree::useSettingsFolder(settings.path());
     QApplication application(argc, argv);
     applyHostStyle(application);
-    PeakMemoryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PeakMemoryReporter shown(formatNamed(option(arguments, "benchmark_format", "console")), true);
+    if (option(arguments, "benchmark_out").empty()) {
+        benchmark::RunSpecifiedBenchmarks(&shown);
+    } else {
+        PeakMemoryReporter written(formatNamed(option(arguments, "benchmark_out_format", "json")), false);
+        benchmark::RunSpecifiedBenchmarks(&shown, &written);
+    }
 }
