@@ -42,6 +42,8 @@ struct Column : FieldDeclaration
 
     Layout* layout = nullptr;
     size_t index = 0;
+    /// Where a row keeps the number of this field's cached value; fields that store only what was entered have none.
+    quint16 resultSlot = 0;
     /// The layout of the tables that a nested-table field holds.
     Layout* nested = nullptr;
     WLXFieldEvents events;
@@ -67,6 +69,8 @@ struct Layout
     QString nameSpace;
     QString name;
     std::vector<std::unique_ptr<Column>> columns;
+    /// The fields that can have a cached value.
+    quint16 resultSlots = 0;
     NameMap<Column*> columnsByName;
     /// In a fee table, expressions name other rows: "F1+F2" adds the `rowValue` of the rows with these `rowName`s.
     QString rowName;
@@ -76,19 +80,28 @@ struct Layout
     QHash<QString, std::shared_ptr<const Program>> programs;
 };
 
-struct Cell
-{
-    /// What was entered: the value, the text of an expression, or the value that pins a calculated field.
-    WLXValue own;
-    Dependents dependents;
-    /// The graph's number of the cached value, once the cell has been calculated.
-    PoolIndex result = 0;
-};
-
+/// A row's cells lie in one block: every field's value, then every field's head of readers, then a number of a cached
+/// value for each field that can have one. Most fields of a large table only store what was entered.
 struct Row
 {
+    Row() = default;
+    Row(const Row&) = delete;
+    Row& operator=(const Row&) = delete;
+    ~Row();
+
     bool isInTable() const { return block != nullptr; }
-    qint64 id() const { return cells.front().own.asInt64(); }
+    qint64 id() const { return values()[0].asInt64(); }
+
+    /// What was entered: the value, the text of an expression, or the value that pins a calculated field.
+    WLXValue& own(size_t column) { return values()[column]; }
+    const WLXValue& own(size_t column) const { return values()[column]; }
+    Dependents& dependents(size_t column) { return heads()[column]; }
+    /// The graph's number of the cached value, once the cell has been calculated.
+    PoolIndex& result(const Column& column) { return results()[column.resultSlot]; }
+    size_t width() const { return m_width; }
+    /// Gives the row the cells of its layout, keeping those it has. What read them or was cached is told apart by
+    /// address, so the caller invalidates the readers before and moves the results' outputs after.
+    void widen(const Layout& layout);
 
     /// The reference is good until the next change or calculation.
     const WLXValue& read(Column& column);
@@ -96,17 +109,26 @@ struct Row
     Row* master(Column& reference);
     Table& nestedTable(const Column& column);
 
+private:
+    const WLXValue& calculate(Column& column);
+    WLXValue* values() const { return reinterpret_cast<WLXValue*>(m_cells.get()); }
+    Dependents* heads() const { return reinterpret_cast<Dependents*>(values() + m_width); }
+    PoolIndex* results() const { return reinterpret_cast<PoolIndex*>(heads() + m_width); }
+
+    // In this order the row packs into 40 bytes.
+    std::unique_ptr<std::byte[]> m_cells;
+    quint16 m_width = 0;
+    quint16 m_resultCount = 0;
+
+public:
+    bool wasInserted = false;
+    bool isBeingDeleted = false;
     Table* table = nullptr;
-    std::vector<Cell> cells;
     RowBlock* block = nullptr;
     int slot = 0;
     int tag = 0;
-    bool wasInserted = false;
-    bool isBeingDeleted = false;
-
-private:
-    const WLXValue& calculate(Column& column);
 };
+static_assert(sizeof(Row) <= 40);
 
 /// The rows of a table that hold one value in one field, in table order.
 struct Bucket
@@ -317,9 +339,8 @@ private:
 
 inline const WLXValue& Row::readOwn(const Column& column)
 {
-    Cell& cell = cells[column.index];
-    table->model.graph.track(cell.dependents);
-    return cell.own;
+    table->model.graph.track(dependents(column.index));
+    return own(column.index);
 }
 
 inline const WLXValue& Row::read(Column& column)
@@ -327,7 +348,7 @@ inline const WLXValue& Row::read(Column& column)
     const WLXValue& own = readOwn(column);
     if (column.kind == WLXFieldKind::Data)
         return own;
-    if (const PoolIndex index = cells[column.index].result) {
+    if (const PoolIndex index = result(column)) {
         const Result& result = table->model.graph.result(index);
         if (result.state == Computation::State::Current)
             return result.value;
