@@ -186,9 +186,9 @@ private:
 
     PoolIndex adoptNumber(Computation& outsider);
     void releaseNumber(PoolIndex number);
-    void link(Dependents& source);
-    void unlinkInputs(Computation& computation);
-    void invalidateReaders(Dependents& source);
+    [[gnu::visibility("hidden")]] void link(Dependents& source);
+    [[gnu::visibility("hidden")]] void unlinkInputs(Computation& computation);
+    [[gnu::visibility("hidden")]] void invalidateReaders(Dependents& source);
     void releaseRetired();
 
     Computation* m_running = nullptr;

@@ -103,14 +103,15 @@ struct Row
     /// address, so the caller invalidates the readers before and moves the results' outputs after.
     void widen(const Layout& layout);
 
-    /// The reference is good until the next change or calculation.
-    const WLXValue& read(Column& column);
-    const WLXValue& readOwn(const Column& column);
-    Row* master(Column& reference);
+    /// The reference is good until the next change or calculation. Called from this library alone, and more than
+    /// anything else in a calculation: hidden, a call goes straight to it rather than through the symbol table.
+    [[gnu::visibility("hidden")]] const WLXValue& read(Column& column);
+    [[gnu::visibility("hidden")]] const WLXValue& readOwn(const Column& column);
+    [[gnu::visibility("hidden")]] Row* master(Column& reference);
     Table& nestedTable(const Column& column);
 
 private:
-    const WLXValue& calculate(Column& column);
+    [[gnu::visibility("hidden")]] const WLXValue& calculate(Column& column);
     WLXValue* values() const { return reinterpret_cast<WLXValue*>(m_cells.get()); }
     Dependents* heads() const { return reinterpret_cast<Dependents*>(values() + m_width); }
     PoolIndex* results() const { return reinterpret_cast<PoolIndex*>(heads() + m_width); }
@@ -144,7 +145,7 @@ public:
     explicit Table(Layout& layout) : layout(layout), model(layout.model) {}
 
     Row& newRow();
-    Row* findByID(qint64 id);
+    [[gnu::visibility("hidden")]] Row* findByID(qint64 id);
     Row* firstRow();
     /// The rows whose field equals the key, or null when no index can tell. The index is built on first use.
     Bucket* bucket(const Column& column, const WLXValue& key);
