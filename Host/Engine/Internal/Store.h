@@ -132,9 +132,69 @@ public:
 static_assert(sizeof(Row) <= 40);
 
 /// The rows of a table that hold one value in one field, in table order.
+/// Rows in table order. Most keys of an index stand for one row, which is held in place, with no array of its own.
+class RowList
+{
+public:
+    RowList() = default;
+    RowList(const RowList&) = delete;
+    RowList& operator=(const RowList&) = delete;
+    ~RowList()
+    {
+        if (m_capacity > 1)
+            delete[] m_many;
+    }
+
+    Row** begin() { return m_capacity > 1 ? m_many : &m_one; }
+    Row** end() { return begin() + m_size; }
+    Row* const* begin() const { return m_capacity > 1 ? m_many : &m_one; }
+    Row* const* end() const { return begin() + m_size; }
+    auto rbegin() const { return std::make_reverse_iterator(end()); }
+    auto rend() const { return std::make_reverse_iterator(begin()); }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    Row* back() const { return end()[-1]; }
+
+    void push_back(Row* row) { insert(end(), row); }
+    void insert(Row** at, Row* row)
+    {
+        const ptrdiff_t offset = at - begin();
+        if (m_size == m_capacity)
+            grow();
+        Row** const first = begin();
+        std::move_backward(first + offset, first + m_size, first + m_size + 1);
+        first[offset] = row;
+        ++m_size;
+    }
+    void erase(Row** at)
+    {
+        std::move(at + 1, end(), at);
+        --m_size;
+    }
+    void clear() { m_size = 0; }
+
+private:
+    void grow()
+    {
+        auto many = std::make_unique<Row*[]>(size_t(m_capacity) * 2);
+        std::copy(begin(), end(), many.get());
+        if (m_capacity > 1)
+            delete[] m_many;
+        m_many = many.release();
+        m_capacity *= 2;
+    }
+
+    union {
+        Row* m_one = nullptr;
+        Row** m_many;
+    };
+    quint32 m_size = 0;
+    quint32 m_capacity = 1;
+};
+
 struct Bucket
 {
-    std::vector<Row*> rows;
+    RowList rows;
     Dependents dependents;
 };
 
@@ -173,7 +233,7 @@ private:
     };
 
     static Bucket& bucketOf(Index& index, const Column& column, const WLXValue& key);
-    std::vector<Row*>::iterator placeIn(Bucket& bucket, const Row& row);
+    Row** placeIn(Bucket& bucket, const Row& row);
     void addToIndex(Index& index, const Column& column, Row& row);
     void removeFromIndex(Index& index, const Column& column, Row& row);
     void claimID(qint64 id, Row& row);

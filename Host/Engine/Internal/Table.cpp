@@ -223,7 +223,7 @@ Bucket& Table::bucketOf(Index& index, const Column& column, const WLXValue& key)
     return column.type == WLXDataType::Text ? index.byText[key.asString()] : index.byNumber[key.asInt64()];
 }
 
-std::vector<Row*>::iterator Table::placeIn(Bucket& bucket, const Row& row)
+Row** Table::placeIn(Bucket& bucket, const Row& row)
 {
     const auto comesBefore = [this](const Row* other, int position) { return rows.positionOf(*other) < position; };
     const int position = rows.positionOf(row);
