@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -98,9 +97,6 @@ void priceInFull(benchmark::State& state)
         state.ResumeTiming();
         benchmark::DoNotOptimize(project.job.total());
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peakMB"] = double(usage.ru_maxrss) / 1024;
     state.counters["works"] = project.table(ptnFBFXBQItemTitle).first().asFloat(pfnAmount);
 }
 

@@ -205,6 +205,23 @@ TEST_F(Bill, AWatchedFilterWithATotalIsCurrentUntilARowItReadChanges)
     EXPECT_EQ(large, 1);
 }
 
+TEST_F(Bill, AWatchThatComesAfterAnotherHearsOnlyOfWhatItRead)
+{
+    // Watches that go and come, as windows do, are told apart by number; a later one may take an earlier one's.
+    const WLXModel bill = WLXModel::create();
+    const WLXTable lines = bill.addTable("Line", {"Quantity: float", "Rate: float"});
+    const WLXRecord line = lines.appendNew({{"Quantity", 2}, {"Rate", 3}});
+    auto first = std::make_unique<WLXWatch>(bill);
+    first->refresh([&] { line.asFloat("Quantity"); });
+    first.reset();
+    WLXWatch second(bill);
+    second.refresh([&] { line.asFloat("Rate"); });
+    line.setAsFloat("Quantity", 5);
+    EXPECT_FALSE(second.isStale());
+    line.setAsFloat("Rate", 4);
+    EXPECT_TRUE(second.isStale());
+}
+
 TEST_F(Bill, ModelsThatKeepTotalsGoInEitherOrder)
 {
     // A unit project keeps a total of its lines; the bid, which follows it, keeps one of its own.

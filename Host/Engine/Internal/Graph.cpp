@@ -4,17 +4,31 @@
 
 namespace wlx {
 
-Result& Graph::newResult(Dependents& output)
+PoolIndex Graph::newResult(Dependents& output)
 {
-    Result& result = m_results.emplace_back();
-    result.output = &output;
-    return result;
+    const PoolIndex index = m_results.add();
+    m_results[index].output = &output;
+    return index;
 }
 
-void Graph::release(Computation& outsider)
+PoolIndex Graph::adoptNumber(Computation& outsider)
 {
-    invalidate(outsider);
-    m_outsiders.erase(&outsider);
+    PoolIndex slot = PoolIndex(m_adopted.size());
+    if (m_freeAdopted.empty()) {
+        m_adopted.push_back(&outsider);
+    } else {
+        slot = m_freeAdopted.back();
+        m_freeAdopted.pop_back();
+        m_adopted[slot] = &outsider;
+    }
+    return slot | kAdopted;
+}
+
+void Graph::releaseNumber(PoolIndex number)
+{
+    const PoolIndex slot = number & ~kAdopted;
+    m_adopted[slot] = nullptr;
+    m_freeAdopted.push_back(slot);
 }
 
 void Graph::retire(std::unique_ptr<SharedResult> result)
@@ -40,40 +54,44 @@ void Graph::invalidate(Computation& computation)
 
 void Graph::invalidateAll()
 {
-    for (Result& result : m_results)
-        invalidate(result);
-    for (Computation* outsider : m_outsiders)
-        invalidate(*outsider);
+    for (PoolIndex index = 1; index < m_results.size(); ++index)
+        invalidate(m_results[index]);
+    for (Computation* outsider : m_adopted) {
+        if (outsider)
+            invalidate(*outsider);
+    }
 
     // Every link is free now. Handing them out in memory order again keeps the next full calculation fast.
-    m_freeLinks = nullptr;
-    for (auto link = m_links.rbegin(); link != m_links.rend(); ++link)
-        link->nextInput = std::exchange(m_freeLinks, &*link);
+    m_freeLinks = 0;
+    for (PoolIndex index = m_links.size(); index-- > 1;)
+        m_links[index].nextInput = std::exchange(m_freeLinks, index);
 }
 
 void Graph::link(Dependents& source)
 {
-    Link* link = m_freeLinks;
-    if (link)
-        m_freeLinks = link->nextInput;
+    PoolIndex index = m_freeLinks;
+    if (index)
+        m_freeLinks = m_links[index].nextInput;
     else
-        link = &m_links.emplace_back();
+        index = m_links.add();
 
-    *link = {m_running, source.first, &source.first, m_running->inputs};
+    Link& link = m_links[index];
+    link = {m_runningNumber, source.first, m_running->inputs, &source.first};
     if (source.first)
-        source.first->previousReader = &link->nextReader;
-    source.first = link;
-    m_running->inputs = link;
+        m_links[source.first].previousReader = &link.nextReader;
+    source.first = index;
+    m_running->inputs = index;
 }
 
 void Graph::unlinkInputs(Computation& computation)
 {
-    while (Link* link = computation.inputs) {
-        computation.inputs = link->nextInput;
-        *link->previousReader = link->nextReader;
-        if (link->nextReader)
-            link->nextReader->previousReader = link->previousReader;
-        link->nextInput = std::exchange(m_freeLinks, link);
+    while (const PoolIndex index = computation.inputs) {
+        Link& link = m_links[index];
+        computation.inputs = link.nextInput;
+        *link.previousReader = link.nextReader;
+        if (link.nextReader)
+            m_links[link.nextReader].previousReader = link.previousReader;
+        link.nextInput = std::exchange(m_freeLinks, index);
     }
 }
 
@@ -84,7 +102,7 @@ void Graph::invalidateReaders(Dependents& source)
         Dependents& changed = *m_pending.back();
         m_pending.pop_back();
         while (changed.first) {
-            Computation& reader = *changed.first->reader;
+            Computation& reader = computation(m_links[changed.first].reader);
             reader.state = Computation::State::Stale;
             unlinkInputs(reader);
             m_pending.push_back(reader.output);

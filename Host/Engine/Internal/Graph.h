@@ -2,39 +2,47 @@
 
 #include "Host/Engine/WLXValue.h"
 
-#include <deque>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 namespace wlx {
 
 struct Computation;
 
+/// Links and results are counted in millions in a large project, so they live in pools and point to each other by
+/// number: 0 is none.
+using PoolIndex = quint32;
+
 /// Says that a computation read something. It stands in two lists: the readers of that thing, and the computation's
-/// inputs.
+/// inputs. Packed to 20 bytes; every member stays aligned to its own size but the last, which the compiler reads
+/// as the packing asks.
+#pragma pack(push, 4)
 struct Link
 {
-    Computation* reader;
-    Link* nextReader;
-    Link** previousReader;
-    Link* nextInput;
+    /// The reader's number: see `Graph::computation`.
+    PoolIndex reader;
+    PoolIndex nextReader;
+    PoolIndex nextInput;
+    /// Where this link's number is held: the head of the readers, or the link before it there.
+    PoolIndex* previousReader;
 };
+#pragma pack(pop)
+static_assert(sizeof(Link) == 20);
 
 /// The computations that read one thing: a cell, the records with one key, a table's order.
 /// Its address must not change while it has readers.
 struct Dependents
 {
-    Link* first = nullptr;
+    PoolIndex first = 0;
 };
 
 struct Computation
 {
     enum class State : char { Stale, Running, Current };
 
-    Link* inputs = nullptr;
-    Dependents* output = nullptr;
+    PoolIndex inputs = 0;
     State state = State::Stale;
+    Dependents* output = nullptr;
 };
 
 /// The cached value of a calculated cell.
@@ -49,6 +57,7 @@ struct Reader : Computation
 {
     Reader() { output = &dependents; }
     Dependents dependents;
+    PoolIndex number = 0;
 };
 
 /// A value that belongs to no cell, such as a table's total, kept for whoever asks next. Adopted like a reader.
@@ -56,6 +65,32 @@ struct SharedResult : Result
 {
     SharedResult() { output = &dependents; }
     Dependents dependents;
+    PoolIndex number = 0;
+};
+
+/// Numbered items in chunks that never move. Number 0 is never handed out.
+template<class Item>
+class Pool
+{
+public:
+    Item& operator[](PoolIndex index) { return m_chunks[index >> kChunkBits][index & (kChunkSize - 1)]; }
+    PoolIndex size() const { return m_size; }
+
+    PoolIndex add()
+    {
+        if (m_size == 0)
+            m_size = 1;
+        if ((m_size >> kChunkBits) == m_chunks.size())
+            m_chunks.push_back(std::make_unique<Item[]>(kChunkSize));
+        return m_size++;
+    }
+
+private:
+    static constexpr int kChunkBits = 12;
+    static constexpr PoolIndex kChunkSize = PoolIndex(1) << kChunkBits;
+
+    std::vector<std::unique_ptr<Item[]>> m_chunks;
+    PoolIndex m_size = 0;
 };
 
 /// Who read what. Dependencies are noted while a value is calculated rather than derived from its formula, so they are
@@ -63,9 +98,26 @@ struct SharedResult : Result
 class Graph
 {
 public:
-    Result& newResult(Dependents& output);
-    void adopt(Computation& outsider) { m_outsiders.insert(&outsider); }
-    void release(Computation& outsider);
+    /// The number of a new result, kept as long as the graph.
+    PoolIndex newResult(Dependents& output);
+    Result& result(PoolIndex index) { return m_results[index]; }
+    /// A computation by its number: a result's own, or an adopted one's with `kAdopted` set.
+    Computation& computation(PoolIndex number)
+    {
+        return number & kAdopted ? *m_adopted[number & ~kAdopted] : m_results[number];
+    }
+
+    template<class Outsider>
+    void adopt(Outsider& outsider)
+    {
+        outsider.number = adoptNumber(outsider);
+    }
+    template<class Outsider>
+    void release(Outsider& outsider)
+    {
+        invalidate(outsider);
+        releaseNumber(outsider.number);
+    }
     /// Lets go of an adopted total whose formula is gone. While something is being worked out, what read the total may
     /// be running still and must keep what it has read, so the total goes when the outermost computation is done.
     void retire(std::unique_ptr<SharedResult> result);
@@ -75,16 +127,22 @@ public:
     /// Notes that the running computation, if any, reads this.
     void track(Dependents& source)
     {
-        if (m_running && !(source.first && source.first->reader == m_running))
+        if (m_running && !(source.first && m_links[source.first].reader == m_runningNumber))
             link(source);
     }
 
+    /// Works out a cached result, noting what it reads.
     template<class Work>
-    void run(Computation& computation, Work&& work)
+    void runResult(PoolIndex number, Work&& work)
     {
-        Running running(*this, computation);
+        Running running(*this, number);
         work();
         running.outcome = Computation::State::Current;
+    }
+    template<class Outsider, class Work>
+    void run(Outsider& outsider, Work&& work)
+    {
+        runResult(outsider.number, std::forward<Work>(work));
     }
 
     void invalidate(Dependents& source)
@@ -99,36 +157,48 @@ private:
     /// A computation that throws stays stale but keeps its inputs, so whoever caught the failure hears of a repair.
     struct Running
     {
-        Running(Graph& graph, Computation& computation) : graph(graph), outer(graph.m_running)
+        Running(Graph& graph, PoolIndex number)
+            : graph(graph), outer(graph.m_running), outerNumber(graph.m_runningNumber)
         {
+            Computation& computation = graph.computation(number);
             if (computation.inputs)
                 graph.unlinkInputs(computation);
             computation.state = Computation::State::Running;
             graph.m_running = &computation;
+            graph.m_runningNumber = number;
         }
         ~Running()
         {
             graph.m_running->state = outcome;
             graph.m_running = outer;
+            graph.m_runningNumber = outerNumber;
             if (!outer && !graph.m_retired.empty())
                 graph.releaseRetired();
         }
 
         Graph& graph;
         Computation* outer;
+        PoolIndex outerNumber;
         Computation::State outcome = Computation::State::Stale;
     };
 
-    void link(Dependents& source);
-    void unlinkInputs(Computation& computation);
-    void invalidateReaders(Dependents& source);
+    static constexpr PoolIndex kAdopted = PoolIndex(1) << 31;
+
+    PoolIndex adoptNumber(Computation& outsider);
+    void releaseNumber(PoolIndex number);
+    [[gnu::visibility("hidden")]] void link(Dependents& source);
+    [[gnu::visibility("hidden")]] void unlinkInputs(Computation& computation);
+    [[gnu::visibility("hidden")]] void invalidateReaders(Dependents& source);
     void releaseRetired();
 
     Computation* m_running = nullptr;
-    std::deque<Result> m_results;
-    std::unordered_set<Computation*> m_outsiders;
-    std::deque<Link> m_links;
-    Link* m_freeLinks = nullptr;
+    PoolIndex m_runningNumber = 0;
+    Pool<Result> m_results;
+    /// The adopted computations by number; a free number holds null.
+    std::vector<Computation*> m_adopted;
+    std::vector<PoolIndex> m_freeAdopted;
+    Pool<Link> m_links;
+    PoolIndex m_freeLinks = 0;
     std::vector<Dependents*> m_pending;
     std::vector<std::unique_ptr<SharedResult>> m_retired;
 };

@@ -175,6 +175,8 @@ Column& Layout::add(const FieldDeclaration& declaration)
     static_cast<FieldDeclaration&>(*added) = declaration;
     added->layout = this;
     added->index = columns.size();
+    if (added->kind != WLXFieldKind::Data)
+        added->resultSlot = resultSlots++;
     added->defaultValue =
         added->kind == WLXFieldKind::Calculated ? WLXValue() : added->convert(declaration.defaultValue);
 

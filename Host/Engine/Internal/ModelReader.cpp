@@ -275,7 +275,7 @@ private:
             if (column.kind == WLXFieldKind::Calculated || member->isArray() || member->isObject())
                 throw WLXException(QString("字段“%1”不能有这样的值。").arg(column.qualifiedName()));
             if (WLXValue value = column.convert(WLXValue::fromVariant(member->toVariant()));
-                value != row.cells[column.index].own)
+                value != row.own(column.index))
                 table.store(row, column, std::move(value));
         }
         table.nextID = nextID;

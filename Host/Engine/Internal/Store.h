@@ -42,6 +42,8 @@ struct Column : FieldDeclaration
 
     Layout* layout = nullptr;
     size_t index = 0;
+    /// Where a row keeps the number of this field's cached value; fields that store only what was entered have none.
+    quint16 resultSlot = 0;
     /// The layout of the tables that a nested-table field holds.
     Layout* nested = nullptr;
     WLXFieldEvents events;
@@ -67,6 +69,8 @@ struct Layout
     QString nameSpace;
     QString name;
     std::vector<std::unique_ptr<Column>> columns;
+    /// The fields that can have a cached value.
+    quint16 resultSlots = 0;
     NameMap<Column*> columnsByName;
     /// In a fee table, expressions name other rows: "F1+F2" adds the `rowValue` of the rows with these `rowName`s.
     QString rowName;
@@ -76,41 +80,121 @@ struct Layout
     QHash<QString, std::shared_ptr<const Program>> programs;
 };
 
-struct Cell
-{
-    /// What was entered: the value, the text of an expression, or the value that pins a calculated field.
-    WLXValue own;
-    Dependents dependents;
-    Result* result = nullptr;
-};
-
+/// A row's cells lie in one block: every field's value, then every field's head of readers, then a number of a cached
+/// value for each field that can have one. Most fields of a large table only store what was entered.
 struct Row
 {
-    bool isInTable() const { return block != nullptr; }
-    qint64 id() const { return cells.front().own.asInt64(); }
+    Row() = default;
+    Row(const Row&) = delete;
+    Row& operator=(const Row&) = delete;
+    ~Row();
 
-    /// The reference is good until the next change or calculation.
-    const WLXValue& read(Column& column);
-    const WLXValue& readOwn(const Column& column);
-    Row* master(Column& reference);
+    bool isInTable() const { return block != nullptr; }
+    qint64 id() const { return values()[0].asInt64(); }
+
+    /// What was entered: the value, the text of an expression, or the value that pins a calculated field.
+    WLXValue& own(size_t column) { return values()[column]; }
+    const WLXValue& own(size_t column) const { return values()[column]; }
+    Dependents& dependents(size_t column) { return heads()[column]; }
+    /// The graph's number of the cached value, once the cell has been calculated.
+    PoolIndex& result(const Column& column) { return results()[column.resultSlot]; }
+    size_t width() const { return m_width; }
+    /// Gives the row the cells of its layout, keeping those it has. What read them or was cached is told apart by
+    /// address, so the caller invalidates the readers before and moves the results' outputs after.
+    void widen(const Layout& layout);
+
+    /// The reference is good until the next change or calculation. Called from this library alone, and more than
+    /// anything else in a calculation: hidden, a call goes straight to it rather than through the symbol table.
+    [[gnu::visibility("hidden")]] const WLXValue& read(Column& column);
+    [[gnu::visibility("hidden")]] const WLXValue& readOwn(const Column& column);
+    [[gnu::visibility("hidden")]] Row* master(Column& reference);
     Table& nestedTable(const Column& column);
 
+private:
+    [[gnu::visibility("hidden")]] const WLXValue& calculate(Column& column);
+    WLXValue* values() const { return reinterpret_cast<WLXValue*>(m_cells.get()); }
+    Dependents* heads() const { return reinterpret_cast<Dependents*>(values() + m_width); }
+    PoolIndex* results() const { return reinterpret_cast<PoolIndex*>(heads() + m_width); }
+
+    // In this order the row packs into 40 bytes.
+    std::unique_ptr<std::byte[]> m_cells;
+    quint16 m_width = 0;
+    quint16 m_resultCount = 0;
+
+public:
+    bool wasInserted = false;
+    bool isBeingDeleted = false;
     Table* table = nullptr;
-    std::vector<Cell> cells;
     RowBlock* block = nullptr;
     int slot = 0;
     int tag = 0;
-    bool wasInserted = false;
-    bool isBeingDeleted = false;
-
-private:
-    const WLXValue& calculate(Column& column);
 };
+static_assert(sizeof(Row) <= 40);
 
 /// The rows of a table that hold one value in one field, in table order.
+/// Rows in table order. Most keys of an index stand for one row, which is held in place, with no array of its own.
+class RowList
+{
+public:
+    RowList() = default;
+    RowList(const RowList&) = delete;
+    RowList& operator=(const RowList&) = delete;
+    ~RowList()
+    {
+        if (m_capacity > 1)
+            delete[] m_many;
+    }
+
+    Row** begin() { return m_capacity > 1 ? m_many : &m_one; }
+    Row** end() { return begin() + m_size; }
+    Row* const* begin() const { return m_capacity > 1 ? m_many : &m_one; }
+    Row* const* end() const { return begin() + m_size; }
+    auto rbegin() const { return std::make_reverse_iterator(end()); }
+    auto rend() const { return std::make_reverse_iterator(begin()); }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    Row* back() const { return end()[-1]; }
+
+    void push_back(Row* row) { insert(end(), row); }
+    void insert(Row** at, Row* row)
+    {
+        const ptrdiff_t offset = at - begin();
+        if (m_size == m_capacity)
+            grow();
+        Row** const first = begin();
+        std::move_backward(first + offset, first + m_size, first + m_size + 1);
+        first[offset] = row;
+        ++m_size;
+    }
+    void erase(Row** at)
+    {
+        std::move(at + 1, end(), at);
+        --m_size;
+    }
+    void clear() { m_size = 0; }
+
+private:
+    void grow()
+    {
+        auto many = std::make_unique<Row*[]>(size_t(m_capacity) * 2);
+        std::copy(begin(), end(), many.get());
+        if (m_capacity > 1)
+            delete[] m_many;
+        m_many = many.release();
+        m_capacity *= 2;
+    }
+
+    union {
+        Row* m_one = nullptr;
+        Row** m_many;
+    };
+    quint32 m_size = 0;
+    quint32 m_capacity = 1;
+};
+
 struct Bucket
 {
-    std::vector<Row*> rows;
+    RowList rows;
     Dependents dependents;
 };
 
@@ -121,7 +205,7 @@ public:
     explicit Table(Layout& layout) : layout(layout), model(layout.model) {}
 
     Row& newRow();
-    Row* findByID(qint64 id);
+    [[gnu::visibility("hidden")]] Row* findByID(qint64 id);
     Row* firstRow();
     /// The rows whose field equals the key, or null when no index can tell. The index is built on first use.
     Bucket* bucket(const Column& column, const WLXValue& key);
@@ -149,7 +233,7 @@ private:
     };
 
     static Bucket& bucketOf(Index& index, const Column& column, const WLXValue& key);
-    std::vector<Row*>::iterator placeIn(Bucket& bucket, const Row& row);
+    Row** placeIn(Bucket& bucket, const Row& row);
     void addToIndex(Index& index, const Column& column, Row& row);
     void removeFromIndex(Index& index, const Column& column, Row& row);
     void claimID(qint64 id, Row& row);
@@ -316,9 +400,8 @@ private:
 
 inline const WLXValue& Row::readOwn(const Column& column)
 {
-    Cell& cell = cells[column.index];
-    table->model.graph.track(cell.dependents);
-    return cell.own;
+    table->model.graph.track(dependents(column.index));
+    return own(column.index);
 }
 
 inline const WLXValue& Row::read(Column& column)
@@ -326,9 +409,11 @@ inline const WLXValue& Row::read(Column& column)
     const WLXValue& own = readOwn(column);
     if (column.kind == WLXFieldKind::Data)
         return own;
-    const Result* result = cells[column.index].result;
-    if (result && result->state == Computation::State::Current)
-        return result->value;
+    if (const PoolIndex index = result(column)) {
+        const Result& result = table->model.graph.result(index);
+        if (result.state == Computation::State::Current)
+            return result.value;
+    }
     const bool needsNoCalculation = column.kind == WLXFieldKind::Expression ? own.isNull() : !own.isNull();
     return needsNoCalculation ? own : calculate(column);
 }

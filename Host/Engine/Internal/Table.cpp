@@ -2,17 +2,50 @@
 
 namespace wlx {
 
+Row::~Row()
+{
+    for (size_t column = 0; column < m_width; ++column)
+        values()[column].~WLXValue();
+}
+
+void Row::widen(const Layout& layout)
+{
+    if (layout.columns.size() > std::numeric_limits<quint16>::max())
+        throw WLXException(QString("表“%1”的字段太多。").arg(layout.fullName));
+    const auto width = quint16(layout.columns.size());
+    const quint16 resultCount = layout.resultSlots;
+    std::unique_ptr<std::byte[]> cells(
+        new std::byte[width * (sizeof(WLXValue) + sizeof(Dependents)) + resultCount * sizeof(PoolIndex)]);
+    auto* const newValues = reinterpret_cast<WLXValue*>(cells.get());
+    auto* const newHeads = reinterpret_cast<Dependents*>(newValues + width);
+    auto* const newResults = reinterpret_cast<PoolIndex*>(newHeads + width);
+    for (size_t column = 0; column < width; ++column) {
+        const bool isKept = column < m_width;
+        new (newValues + column) WLXValue(isKept ? std::move(values()[column]) : WLXValue());
+        new (newHeads + column) Dependents(isKept ? heads()[column] : Dependents());
+    }
+    for (size_t slot = 0; slot < resultCount; ++slot)
+        new (newResults + slot) PoolIndex(slot < m_resultCount ? results()[slot] : 0);
+    for (size_t column = 0; column < m_width; ++column)
+        values()[column].~WLXValue();
+    m_cells = std::move(cells);
+    m_width = width;
+    m_resultCount = resultCount;
+}
+
 const WLXValue& Row::calculate(Column& column)
 {
     Graph& graph = table->model.graph;
-    Cell& cell = cells[column.index];
-    Result& result = cell.result ? *cell.result : *(cell.result = &graph.newResult(cell.dependents));
+    PoolIndex& number = result(column);
+    if (!number)
+        number = graph.newResult(dependents(column.index));
+    Result& result = graph.result(number);
     if (result.state == Computation::State::Running)
         throw WLXGraphCircularRefException(QString("循环引用：“%1”的计算用到了它自己。").arg(column.qualifiedName()));
 
-    graph.run(result, [&] {
+    graph.runResult(number, [&] {
         if (column.kind == WLXFieldKind::Expression) {
-            const auto program = table->layout.program(cell.own.asString());
+            const auto program = table->layout.program(own(column.index).asString());
             const Budget budget(table->model, program->text());
             result.value = program->run(this).asFloat();
             return;
@@ -49,10 +82,10 @@ Row& Table::newRow()
 {
     Row& row = m_storage.emplace_back();
     row.table = this;
-    row.cells.resize(layout.columns.size());
+    row.widen(layout);
     for (const auto& column : layout.columns)
-        row.cells[column->index].own = column->defaultValue;
-    row.cells.front().own = nextID++;
+        row.own(column->index) = column->defaultValue;
+    row.own(0) = nextID++;
     return row;
 }
 
@@ -88,7 +121,7 @@ Bucket* Table::bucket(const Column& column, const WLXValue& key)
     Index& index = entry->second;
     if (isNew) {
         rows.visit([&](Row& row) {
-            bucketOf(index, column, row.cells[column.index].own).rows.push_back(&row);
+            bucketOf(index, column, row.own(column.index)).rows.push_back(&row);
             return true;
         });
     }
@@ -97,7 +130,6 @@ Bucket* Table::bucket(const Column& column, const WLXValue& key)
 
 void Table::store(Row& row, const Column& column, WLXValue value)
 {
-    Cell& cell = row.cells[column.index];
     if (column.index == 0) {
         if (value.isNull())
             throw WLXException(QString("主键“%1”不能为空。").arg(column.qualifiedName()));
@@ -112,14 +144,14 @@ void Table::store(Row& row, const Column& column, WLXValue value)
     const auto index = row.isInTable() ? m_indexes.find(column.index) : m_indexes.end();
     if (index != m_indexes.end())
         removeFromIndex(index->second, column, row);
-    WLXValue old = std::exchange(cell.own, std::move(value));
+    WLXValue old = std::exchange(row.own(column.index), std::move(value));
     if (index != m_indexes.end())
         addToIndex(index->second, column, row);
 
-    if (cell.result)
-        model.graph.invalidate(*cell.result);
+    if (const PoolIndex result = column.kind == WLXFieldKind::Data ? 0 : row.result(column))
+        model.graph.invalidate(model.graph.result(result));
     else
-        model.graph.invalidate(cell.dependents);
+        model.graph.invalidate(row.dependents(column.index));
     if (row.wasInserted)
         model.changed([&row, &column, old = std::move(old)] { row.table->store(row, column, old); });
 }
@@ -177,10 +209,11 @@ void Table::addCell(const Column& column)
     // The cells move, so nothing may point to them meanwhile.
     for (Row& row : m_storage) {
         invalidateRow(&row);
-        row.cells.emplace_back().own = column.defaultValue;
-        for (Cell& cell : row.cells) {
-            if (cell.result)
-                cell.result->output = &cell.dependents;
+        row.widen(layout);
+        row.own(column.index) = column.defaultValue;
+        for (const auto& calculated : layout.columns) {
+            if (calculated->kind != WLXFieldKind::Data && row.result(*calculated))
+                model.graph.result(row.result(*calculated)).output = &row.dependents(calculated->index);
         }
     }
 }
@@ -190,7 +223,7 @@ Bucket& Table::bucketOf(Index& index, const Column& column, const WLXValue& key)
     return column.type == WLXDataType::Text ? index.byText[key.asString()] : index.byNumber[key.asInt64()];
 }
 
-std::vector<Row*>::iterator Table::placeIn(Bucket& bucket, const Row& row)
+Row** Table::placeIn(Bucket& bucket, const Row& row)
 {
     const auto comesBefore = [this](const Row* other, int position) { return rows.positionOf(*other) < position; };
     const int position = rows.positionOf(row);
@@ -201,14 +234,14 @@ std::vector<Row*>::iterator Table::placeIn(Bucket& bucket, const Row& row)
 
 void Table::addToIndex(Index& index, const Column& column, Row& row)
 {
-    Bucket& bucket = bucketOf(index, column, row.cells[column.index].own);
+    Bucket& bucket = bucketOf(index, column, row.own(column.index));
     bucket.rows.insert(placeIn(bucket, row), &row);
     model.graph.invalidate(bucket.dependents);
 }
 
 void Table::removeFromIndex(Index& index, const Column& column, Row& row)
 {
-    Bucket& bucket = bucketOf(index, column, row.cells[column.index].own);
+    Bucket& bucket = bucketOf(index, column, row.own(column.index));
     bucket.rows.erase(placeIn(bucket, row));
     model.graph.invalidate(bucket.dependents);
 }
@@ -225,8 +258,8 @@ void Table::invalidateRow(Row* row)
 {
     if (!row)
         return;
-    for (Cell& cell : row->cells)
-        model.graph.invalidate(cell.dependents);
+    for (size_t column = 0; column < row->width(); ++column)
+        model.graph.invalidate(row->dependents(column));
 }
 
 } // namespace wlx

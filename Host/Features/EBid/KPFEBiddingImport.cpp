@@ -412,21 +412,24 @@ std::unique_ptr<IKPFBidService> newBidForEBidding(IKPFContextService& context, c
 
 std::unique_ptr<IKPFBidService> importEBiddingFile(IKPFContextService& context, const QString& path)
 {
-    const QByteArray content = readEBiddingFile(path);
+    // A large bid's file, its interface tables and the bid made of them need not all be held at once: the bytes go
+    // once they are read, and the tables before the bid is priced.
+    QByteArray content = readEBiddingFile(path);
     std::unique_ptr<IKPFBidService> bid;
     WLXValue stated;
     bool isWithoutComposition = false;
     try {
-        const KPFBDSData data = [&] {
+        std::optional<KPFBDSData> data = [&] {
             const KPFProgressScope progress("正在读取标书");
-            return readEBiddingXml(content, KPFInterfaceStandard::of(context, {}));
+            return readEBiddingXml(std::exchange(content, {}), KPFInterfaceStandard::of(context, {}));
         }();
-        isWithoutComposition = lacksComposition(context, data);
-        if (isWithoutComposition && TXRBMessageBox::confirm(compositionQuestion(data, path)) != kAnswerYes)
+        isWithoutComposition = lacksComposition(context, *data);
+        if (isWithoutComposition && TXRBMessageBox::confirm(compositionQuestion(*data, path)) != kAnswerYes)
             return nullptr;
         const KPFProgressScope progress("正在导入标书");
-        bid = buildBid(context, data, path);
-        stated = data.bid.table(ptnBidNode).first().value(pfnAmount);
+        bid = buildBid(context, *data, path);
+        stated = data->bid.table(ptnBidNode).first().value(pfnAmount);
+        data.reset();
         bid->total();
     } catch (const KPFException& failure) {
         throw KPFException(QString("无法导入标书文件“%1”：%2").arg(path, failure.message()));
