@@ -1,3 +1,4 @@
+#include "Host/Features/Job/KPFBidTaxReformSwitch.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
 #include "Tests/Support/TestProject.h"
 
@@ -65,6 +66,65 @@ TEST(BidOtherFunctions, TaxReformFilterBySeriesAndTemplate)
         hooksOf(*p.bid).call(&IKPFBidCustomTaxAdjustFilterPlugin::doBidCustomTaxAdjustFilter, filter, 1);
         EXPECT_EQ(filter, each.filter) << each.options.normDBID;
     }
+}
+
+TEST(BidTaxReform, SwitchOffersTheRegionsAdjustmentFiles)
+{
+    struct Case
+    {
+        KPFProjectOptions options;
+        QList<int> files;
+    };
+    const Case cases[] = {
+        {KPFProjectOptions(NormDB::Building2006), {1, 3}},
+        {KPFProjectOptions(NormDB::Building2006).fromTemplate("合肥市"), {1, 2}},
+        {KPFProjectOptions(NormDB::Building2006).with(TaxMethod::BusinessTax), {1, 2, 3}},
+    };
+    for (const Case& each : cases) {
+        TestProject p{each.options};
+        QList<int> files;
+        for (const WLXRecord& file : KPFBidTaxReformSwitch(*p.bid).adjustments(TaxMethod::GeneralVat))
+            files << file.id();
+        EXPECT_EQ(files, each.files) << each.options.normDBID;
+    }
+}
+
+TEST(BidTaxReform, SwitchMovesTheBidAndEveryUnitProjectAsOneStep)
+{
+    TestProject p{"2018"};
+    // Prices with tax differ from those without only where a resource bears tax.
+    for (const WLXRecord& resource : p.bid->jobs().front()->model().table(ptnResource).records())
+        resource.setValue(pfnTaxRatio, 0.9);
+    p.bid->keepHistory();
+    const double total = p.bid->total();
+    ASSERT_EQ(p.bid->taxMethod(), TaxMethod::GeneralVat);
+    ASSERT_GT(p.bid->jobs().size(), 1u);
+
+    ASSERT_TRUE(KPFBidTaxReformSwitch(*p.bid).run(TaxMethod::SimpleVat, 3));
+    for (IKPFService* project : p.bid->jobs()) {
+        EXPECT_EQ(project->taxMethod(), TaxMethod::SimpleVat);
+        EXPECT_EQ(project->option().asInteger(pfnTaxAdjustID), 3);
+    }
+    EXPECT_EQ(p.bid->taxMethod(), TaxMethod::SimpleVat);
+    EXPECT_NE(p.bid->total(), total) << "prices with tax now count";
+
+    p.bid->history().undo();
+    for (IKPFService* project : p.bid->jobs())
+        EXPECT_EQ(project->taxMethod(), TaxMethod::GeneralVat);
+    EXPECT_EQ(p.bid->total(), total);
+}
+
+TEST(BidTaxReform, SwitchStoppedByTheRegionLeavesTheBidAsItWas)
+{
+    TestProject p{KPFProjectOptions(NormDB::Building2006)};
+    const WLXTable nodes = p.bid->model().table(ptnBidNode);
+    nodes.locateAll(pfnNodeType, 2).first().setValue(pfnJobTplTypeID, "2");
+    nodes.appendNew({{pfnNodeType, 2}, {pfnJobTplTypeID, "1"}});
+
+    EXPECT_FALSE(KPFBidTaxReformSwitch(*p.bid).run(TaxMethod::SimpleVat, 3));
+    EXPECT_EQ(p.prompt.takeMessages(), QStringList{"项目中有单位工程的地区属性不一致，不支持税改切换，请修改后重试。"});
+    EXPECT_EQ(p.job.taxMethod(), TaxMethod::GeneralVat);
+    EXPECT_EQ(p.job.option().asInteger(pfnTaxAdjustID), -1);
 }
 
 TEST(BidOtherFunctions, LabourMaterialMachinePricesStayInTheUnitProjectsFrom2018)

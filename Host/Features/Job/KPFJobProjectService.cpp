@@ -2,10 +2,7 @@
 
 #include "Host/Engine/KPFShareWLXUtils.h"
 
-namespace {
-
-/// The tax adjustments that the wizard offers, read once for each installation.
-WLXTable taxAdjustments(const IKPFContextService& context)
+WLXTable KPFTaxAdjustments::of(const IKPFContextService& context)
 {
     static QHash<QString, WLXModel> loaded;
     const QString path = context.installationPath() + "Templates\\NewWizard.WLX";
@@ -15,6 +12,8 @@ WLXTable taxAdjustments(const IKPFContextService& context)
     return model ? model.findTable(ptnTaxAdjustDict) : WLXTable();
 }
 
+namespace {
+
 /// The tax adjustment that the job follows: the one whose keys, the tax method and what the region adds, match.
 QString taxAdjustment(IKPFJobService& job)
 {
@@ -23,7 +22,7 @@ QString taxAdjustment(IKPFJobService& job)
     job.plugin<IKPFJobProjectServicePlugin>().call(&IKPFCustomTaxAdjustStatusBarPlugin::doCustomTaxAdjustStatusBar,
                                                    fields, values);
     const QStringList keys = fields.split(';', Qt::SkipEmptyParts);
-    const WLXTable adjustments = taxAdjustments(job.context());
+    const WLXTable adjustments = KPFTaxAdjustments::of(job.context());
     if (keys.size() < 2 || keys.size() != values.size() || !adjustments)
         return {};
     for (const QString& key : keys) {

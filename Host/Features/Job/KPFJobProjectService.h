@@ -109,6 +109,14 @@ KPF_HOOK(IKPFAfterCreateJobProjectEvent, doAfterCreateJobProject(const WLXModel&
 KPF_HOOK(IKPFBeforeOpenNormDBForOpenFilePlugin, doBeforeOpenNormDBForOpenFile(const WLXModel& model));
 KPF_HOOK(IKPFCustomizeStatusBarInfoPlugin, doCustomizeStatusBarInfo(QStringList& texts));
 
+/// The tax adjustment files of the installation, which the wizard and the tax-reform switch offer.
+class KPFTaxAdjustments
+{
+public:
+    /// Read once for each installation; empty when the installation has none.
+    static WLXTable of(const IKPFContextService& context);
+};
+
 class KPFStatusBarUtils
 {
 public:
