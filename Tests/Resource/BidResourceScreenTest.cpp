@@ -147,6 +147,24 @@ TEST(BidResourceScreen, ClearingAProvisionalFlagWithoutUnitProjectRowsGoesOn)
     EXPECT_EQ(p.prompt.takeSurprises(), QStringList());
 }
 
+TEST(BidResourceScreen, LeavingTheSummaryWritesThePriceStillBeingTyped)
+{
+    TestProject p{"2018"};
+    IKPFJobService& building = *p.bid->jobs().at(0);
+    BidResources screen(p);
+    KPFGridDriver summary = screen.summary();
+    const int cement = summary.row(screen.row(kCement));
+    summary.select(cement, cidMarketPreTaxRate);
+    QLineEdit& editor = summary.edit<QLineEdit>(cement, cidMarketPreTaxRate);
+    editor.setText("0.6");
+    editor.setModified(true);
+    EXPECT_NE(priceIn(building, kCement), 0.6);
+
+    screen.window.getFrameByURL<ZKRFrame>(KPFBidFrameURLUtils::bidResSumGroupFramURL())->leaveQuery();
+    EXPECT_DOUBLE_EQ(priceIn(building, kCement), 0.6);
+    EXPECT_FALSE(summary.view().indexWidget(summary.index(cement, cidMarketPreTaxRate))) << "the editor is closed";
+}
+
 TEST(BidResourceScreen, AdjustableMaterialsOfTheOwnersCopyShowWhereTheyComeFrom)
 {
     for (const ProductRole role : {ProductRole::Bidder, ProductRole::Owner}) {

@@ -28,6 +28,14 @@ void KPFDorvaBidAdjustableEvaluationMaterialFrame::registerFrameFactory(IZKRFram
     frames->insert(-1, page<KPFDorvaBidAdjustableEvaluationMaterialSlaveGroupFrameFactory>());
 }
 
+void KPFDorvaBidAdjustableEvaluationMaterialGridFrame::initialize()
+{
+    // A price still being typed in the summary is written before the list reads the resources.
+    if (auto* summary = uiService()->getFrameByURL<ZKRFrame>(KPFBidFrameURLUtils::bidResSumGroupFramURL()))
+        summary->leaveQuery();
+    KPFDorvaAdjustableEvaluationMaterialGridFrame::initialize();
+}
+
 void KPFDorvaBidAdjustableEvaluationMaterialGridFrame::selectFromResSummary()
 {
     WLXRecordList current;

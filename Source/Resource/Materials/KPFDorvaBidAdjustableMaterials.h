@@ -30,6 +30,9 @@ class KPF_DORVA_EXPORT KPFDorvaBidAdjustableEvaluationMaterialGridFrame
 {
 public:
     void selectFromResSummary() override;
+
+protected:
+    void initialize() override;
 };
 
 class KPF_DORVA_EXPORT KPFDorvaBidAdjustableEvaluationMaterialSlaveGroupFrame : public KPFGroupFrame
