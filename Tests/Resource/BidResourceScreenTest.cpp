@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableWidget>
 
 namespace {
 
@@ -195,6 +196,42 @@ TEST(BidResourceScreen, AdjustableMaterialsOfTheOwnersCopyShowWhereTheyComeFrom)
         ASSERT_EQ(sources.rowCount(), 1);
         EXPECT_EQ(sources.text(0, "单位工程"), p.bid->nodePath(p.job.bidNode().id(), '/'));
     }
+}
+
+TEST(BidResourceScreen, AnAdjustableMaterialShowsTheNormItemsThatUseIt)
+{
+    TestProject p{
+        KPFProjectOptions(NormDB::Building2018).underStandard(c_s18NewInterface2021).with(ProductRole::Owner)};
+    p.add.bqItem("010401001001", 10);
+    p.add.customNormItem("补1", "QDL");
+    p.add.resource("C01", CostType::Material, 300);
+    const WLXRecord detail = p.add.detail("C01", 2);
+    p.bid->service<IKPFBidResourceService>().refresh();
+    p.bid->model()
+        .table("AdjustableEvaluationMaterial")
+        .appendNew({{pfnResID, p.bid->model().table(ptnResource).locate(pfnCode, "C01").id()}});
+
+    BidResources screen(p);
+    const QString url = KPFURLUtils::connectURL(
+        {KPFBidFrameURLUtils::bidResSumGroupFramURL(), "DorvaBidAdjustableEvaluationMaterialFrame", fnMaster});
+    KPFGridDriver list = KPFGridDriver::at(screen.window, url);
+    auto* frame = screen.window.getFrameByURL<KPFMainMaterialGridFrame>(url);
+    ASSERT_TRUE(frame);
+
+    QStringList shown;
+    p.prompt.willRun([&](QDialog& dialog) {
+        auto* table = dialog.findChild<QTableWidget*>();
+        for (int column : {0, 1, 3})
+            shown << table->item(0, column)->text();
+    });
+    list.select(list.row("C01"));
+    frame->showNormItem();
+    EXPECT_EQ(shown, (QStringList{p.bid->nodePath(p.job.bidNode().id(), '/'), "补1", "2"}));
+
+    // The summary is gathered again only on request, so it may still name a use that the unit project has dropped.
+    detail.table().remove(detail);
+    frame->showNormItem();
+    EXPECT_EQ(p.prompt.takeMessages(), QStringList{"没有子目使用该人材机。"});
 }
 
 TEST(BidResourceScreen, FillingFromAnEmptyCellIsRefusedAndChangesNothing)

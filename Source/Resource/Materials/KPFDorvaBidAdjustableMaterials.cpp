@@ -1,5 +1,7 @@
 #include "Source/Resource/Materials/KPFDorvaBidAdjustableMaterials.h"
 
+#include "Host/Screens/Bid/KPFBidResourceWindow.h"
+
 #include "Source/Entry/Common/KPFDorvaNormDBs.h"
 
 #include <QBoxLayout>
@@ -34,6 +36,22 @@ void KPFDorvaBidAdjustableEvaluationMaterialGridFrame::initialize()
     if (auto* summary = uiService()->getFrameByURL<ZKRFrame>(KPFBidFrameURLUtils::bidResSumGroupFramURL()))
         summary->leaveQuery();
     KPFDorvaAdjustableEvaluationMaterialGridFrame::initialize();
+}
+
+void KPFDorvaBidAdjustableEvaluationMaterialGridFrame::showNormItem()
+{
+    const WLXRecord current = currentRecord();
+    if (!current || current.asTable(ResField::ResourceDetail).recordCount() == 0)
+        return;
+    // Only the bid's resource summary can show where a resource is used; the merged editor holds no such list.
+    auto* summary = dynamic_cast<KPFBidResourceWindow*>(uiService());
+    if (!summary)
+        return;
+    try {
+        summary->showNormItemForm(current.id(), 0);
+    } catch (const KPFException& refusal) {
+        TXRBMessageBox::tip(refusal.message());
+    }
 }
 
 void KPFDorvaBidAdjustableEvaluationMaterialGridFrame::selectFromResSummary()

@@ -29,6 +29,7 @@ class KPF_DORVA_EXPORT KPFDorvaBidAdjustableEvaluationMaterialGridFrame
     : public KPFDorvaAdjustableEvaluationMaterialGridFrame
 {
 public:
+    void showNormItem() override;
     void selectFromResSummary() override;
 
 protected:
