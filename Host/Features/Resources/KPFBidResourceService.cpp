@@ -34,6 +34,9 @@ const QStringList kSharedFields = {pfnCode,
                                    ResField::RiskFactor};
 
 /// What the resources of two unit projects must agree in to be one row of the summary.
+// What a unit project's row below the summary row shows of its resource, kept in step with every edit. The row keeps
+// the unit project's own value of a field that the summary row also has under an underscored name.
+const QStringList kDetailFields = {pfnMarketRate, pfnMarketPreTaxRate, pfnTaxRatio};
 const QStringList kComparedFields = {pfnCode, pfnDescription, pfnSpec, pfnUnit, pfnMarketRate, pfnTaxRatio};
 
 /// An edit of one of these prices moves the others with it.
@@ -224,15 +227,35 @@ bool IKPFBidResourceService::canBatchModify(const WLXRecord& bidResource, const 
     return can;
 }
 
+QStringList IKPFBidResourceService::detailFields() const
+{
+    QStringList fields = kDetailFields;
+    QStringList more;
+    hooks().call(&IKPFBidQuerySnyToDetailFieldPlugin::doBidQuerySnyToDetailField, more);
+    addUnique(fields, more);
+    return fields;
+}
+
 void IKPFBidResourceService::applyToSources(const WLXRecord& bidResource, const QStringList& fields)
 {
-    for (const KPFBidResourceSource& source : sources(bidResource)) {
+    const QStringList shown = detailFields();
+    for (const WLXRecord& detail : bidResource.asTable(ResField::ResourceDetail).records()) {
+        IKPFJobService* job = m_bid.job(detail.asInteger(pfnBidNodeID));
+        const WLXRecord resource =
+            job ? job->model().table(ptnResource).findByID(detail.asInteger(ResField::JobResID)) : WLXRecord();
+        if (!resource)
+            continue;
         QStringList notNeeded;
         hooks().call(&IKPFChangeSpecialNotNeedFieldsPlugin::doChangeSpecialNotNeedFields, notNeeded, bidResource,
-                     source.resource);
+                     resource);
         for (const QString& field : fields) {
             if (!notNeeded.contains(field, Qt::CaseInsensitive))
-                copyField(bidResource, source.resource, field);
+                copyField(bidResource, resource, field);
+        }
+        for (const QString& field : shown) {
+            const QString own = detail.hasField(field) ? field : '_' + field;
+            if (detail.hasField(own) && resource.hasField(field) && detail.value(own) != resource.value(field))
+                detail.setValue(own, resource.value(field));
         }
     }
 }
