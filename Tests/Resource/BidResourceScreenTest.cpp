@@ -31,6 +31,20 @@ struct BidResources
     KPFBidResourceWindow window;
 };
 
+KPFProjectOptions owners2021()
+{
+    return KPFProjectOptions(NormDB::Building2018).underStandard(c_s18NewInterface2021).with(ProductRole::Owner);
+}
+
+/// A norm item that uses 2 of the material C01; gives the use.
+WLXRecord useMaterial(TestProject& p)
+{
+    p.add.bqItem("010401001001", 10);
+    p.add.customNormItem("补1", "QDL");
+    p.add.resource("C01", CostType::Material, 300);
+    return p.add.detail("C01", 2);
+}
+
 double priceIn(const IKPFJobService& job, const QString& code)
 {
     return job.model().table(ptnResource).locate(pfnCode, code).asFloat(pfnMarketPreTaxRate);
@@ -200,12 +214,8 @@ TEST(BidResourceScreen, AdjustableMaterialsOfTheOwnersCopyShowWhereTheyComeFrom)
 
 TEST(BidResourceScreen, AnAdjustableMaterialShowsTheNormItemsThatUseIt)
 {
-    TestProject p{
-        KPFProjectOptions(NormDB::Building2018).underStandard(c_s18NewInterface2021).with(ProductRole::Owner)};
-    p.add.bqItem("010401001001", 10);
-    p.add.customNormItem("补1", "QDL");
-    p.add.resource("C01", CostType::Material, 300);
-    const WLXRecord detail = p.add.detail("C01", 2);
+    TestProject p{owners2021()};
+    const WLXRecord detail = useMaterial(p);
     p.bid->service<IKPFBidResourceService>().refresh();
     p.bid->model()
         .table("AdjustableEvaluationMaterial")
@@ -251,13 +261,9 @@ TEST(BidResourceScreen, FillingFromAnEmptyCellIsRefusedAndChangesNothing)
 
 TEST(BidResourceScreen, TheHandMadeChoiceOfAdjustableMaterialsOpensOnLabourMaterialsAndMachines)
 {
-    TestProject p{
-        KPFProjectOptions(NormDB::Building2018).underStandard(c_s18NewInterface2021).with(ProductRole::Owner)};
-    p.add.bqItem("010401001001", 10);
-    p.add.customNormItem("补1", "QDL");
-    p.add.resource("C01", CostType::Material, 300);
+    TestProject p{owners2021()};
+    useMaterial(p);
     p.add.resource("P01", CostType::PrimaryMaterial, 80);
-    p.add.detail("C01", 2);
     p.add.detail("P01", 1);
     p.bid->service<IKPFBidResourceService>().refresh();
 

@@ -117,6 +117,16 @@ private:
     std::deque<WLXUpdateGuard> m_guards;
 };
 
+/// The host's fields and those that the region adds by the hook.
+template<class Hook>
+QStringList extendedBy(IKPFBidResourceServicePlugin& hooks, QStringList fields, void (Hook::*ask)(QStringList&))
+{
+    QStringList more;
+    hooks.call(ask, more);
+    addUnique(fields, more);
+    return fields;
+}
+
 } // namespace
 
 IKPFBidResourceServicePlugin& IKPFBidResourceService::hooks() const
@@ -126,11 +136,7 @@ IKPFBidResourceServicePlugin& IKPFBidResourceService::hooks() const
 
 QStringList IKPFBidResourceService::comparedFields() const
 {
-    QStringList fields = kComparedFields;
-    QStringList more;
-    hooks().call(&IKPFQueryDiffrentPlugin::doQueryDiffrent, more);
-    addUnique(fields, more);
-    return fields;
+    return extendedBy(hooks(), kComparedFields, &IKPFQueryDiffrentPlugin::doQueryDiffrent);
 }
 
 QStringList IKPFBidResourceService::appliedFields(const QString& field) const
@@ -229,11 +235,7 @@ bool IKPFBidResourceService::canBatchModify(const WLXRecord& bidResource, const 
 
 QStringList IKPFBidResourceService::detailFields() const
 {
-    QStringList fields = kDetailFields;
-    QStringList more;
-    hooks().call(&IKPFBidQuerySnyToDetailFieldPlugin::doBidQuerySnyToDetailField, more);
-    addUnique(fields, more);
-    return fields;
+    return extendedBy(hooks(), kDetailFields, &IKPFBidQuerySnyToDetailFieldPlugin::doBidQuerySnyToDetailField);
 }
 
 void IKPFBidResourceService::applyToSources(const WLXRecord& bidResource, const QStringList& fields)
