@@ -114,6 +114,17 @@ TEST(BidTaxReform, SwitchMovesTheBidAndEveryUnitProjectAsOneStep)
     EXPECT_EQ(p.bid->total(), total);
 }
 
+TEST(BidTaxReform, TheStatusBarNamesTheAdjustmentFileTheBidFollows)
+{
+    TestProject p{KPFProjectOptions(NormDB::Building2006)};
+    ASSERT_TRUE(KPFBidTaxReformSwitch(*p.bid).run(TaxMethod::GeneralVat, 8));
+    EXPECT_THAT(KPFStatusBarUtils::bidInfo(*p.bid),
+                testing::Contains("调价文件：建标〔2016〕63号 营业税改征增值税调整"))
+        << "the provincial file";
+    ASSERT_TRUE(KPFBidTaxReformSwitch(*p.bid).run(TaxMethod::GeneralVat, 3));
+    EXPECT_THAT(KPFStatusBarUtils::bidInfo(*p.bid), testing::Contains("调价文件：建标〔2019〕44号 增值税税率调整"));
+}
+
 TEST(BidTaxReform, SwitchStoppedByTheRegionLeavesTheBidAsItWas)
 {
     TestProject p{KPFProjectOptions(NormDB::Building2006)};
