@@ -4,6 +4,9 @@
 
 namespace {
 
+/// The installation's adjustment file for the simple tax method.
+constexpr int kSimpleMethodFile = 9;
+
 IKPFOtherFunctionServicePlugin& hooksOf(IKPFBidService& bid)
 {
     return bid.plugin<IKPFOtherFunctionServicePlugin>();
@@ -76,9 +79,9 @@ TEST(BidTaxReform, SwitchOffersTheRegionsAdjustmentFiles)
         QList<int> files;
     };
     const Case cases[] = {
-        {KPFProjectOptions(NormDB::Building2006), {1, 3}},
-        {KPFProjectOptions(NormDB::Building2006).fromTemplate("合肥市"), {1, 2}},
-        {KPFProjectOptions(NormDB::Building2006).with(TaxMethod::BusinessTax), {1, 2, 3}},
+        {KPFProjectOptions(NormDB::Building2006), {8, 11}},
+        {KPFProjectOptions(NormDB::Building2006).fromTemplate("合肥市"), {8, 10}},
+        {KPFProjectOptions(NormDB::Building2006).with(TaxMethod::BusinessTax), {8, 10, 11}},
     };
     for (const Case& each : cases) {
         TestProject p{each.options};
@@ -100,10 +103,10 @@ TEST(BidTaxReform, SwitchMovesTheBidAndEveryUnitProjectAsOneStep)
     ASSERT_EQ(p.bid->taxMethod(), TaxMethod::GeneralVat);
     ASSERT_GT(p.bid->jobs().size(), 1u);
 
-    ASSERT_TRUE(KPFBidTaxReformSwitch(*p.bid).run(TaxMethod::SimpleVat, 3));
+    ASSERT_TRUE(KPFBidTaxReformSwitch(*p.bid).run(TaxMethod::SimpleVat, kSimpleMethodFile));
     for (IKPFService* project : p.bid->jobs()) {
         EXPECT_EQ(project->taxMethod(), TaxMethod::SimpleVat);
-        EXPECT_EQ(project->option().asInteger(pfnTaxAdjustID), 3);
+        EXPECT_EQ(project->option().asInteger(pfnTaxAdjustID), kSimpleMethodFile);
     }
     EXPECT_EQ(p.bid->taxMethod(), TaxMethod::SimpleVat);
     EXPECT_NE(p.bid->total(), total) << "prices with tax now count";
@@ -121,7 +124,7 @@ TEST(BidTaxReform, TheStatusBarNamesTheAdjustmentFileTheBidFollows)
     EXPECT_THAT(KPFStatusBarUtils::bidInfo(*p.bid),
                 testing::Contains("调价文件：建标〔2016〕63号 营业税改征增值税调整"))
         << "the provincial file";
-    ASSERT_TRUE(KPFBidTaxReformSwitch(*p.bid).run(TaxMethod::GeneralVat, 3));
+    ASSERT_TRUE(KPFBidTaxReformSwitch(*p.bid).run(TaxMethod::GeneralVat, 11));
     EXPECT_THAT(KPFStatusBarUtils::bidInfo(*p.bid), testing::Contains("调价文件：建标〔2019〕44号 增值税税率调整"));
 }
 
@@ -132,10 +135,22 @@ TEST(BidTaxReform, SwitchStoppedByTheRegionLeavesTheBidAsItWas)
     nodes.locateAll(pfnNodeType, 2).first().setValue(pfnJobTplTypeID, "2");
     nodes.appendNew({{pfnNodeType, 2}, {pfnJobTplTypeID, "1"}});
 
-    EXPECT_FALSE(KPFBidTaxReformSwitch(*p.bid).run(TaxMethod::SimpleVat, 3));
+    EXPECT_FALSE(KPFBidTaxReformSwitch(*p.bid).run(TaxMethod::SimpleVat, kSimpleMethodFile));
     EXPECT_EQ(p.prompt.takeMessages(), QStringList{"项目中有单位工程的地区属性不一致，不支持税改切换，请修改后重试。"});
     EXPECT_EQ(p.job.taxMethod(), TaxMethod::GeneralVat);
     EXPECT_EQ(p.job.option().asInteger(pfnTaxAdjustID), -1);
+}
+
+TEST(BidTaxReform, AFileNotOfferedForTheTaxMethodIsRefused)
+{
+    TestProject p{KPFProjectOptions(NormDB::Building2006)};
+    // Hefei's file is not offered outside Hefei, nor a general-VAT file for the simple method.
+    for (const auto& [method, file] : {std::pair{TaxMethod::GeneralVat, 10}, {TaxMethod::SimpleVat, 8}}) {
+        EXPECT_FALSE(KPFBidTaxReformSwitch(*p.bid).run(method, file)) << file;
+        EXPECT_EQ(p.prompt.takeMessages(), QStringList{"所选调价文件不适用于该计税方式，请重新选择。"});
+        EXPECT_EQ(p.job.taxMethod(), TaxMethod::GeneralVat);
+        EXPECT_EQ(p.job.option().asInteger(pfnTaxAdjustID), -1);
+    }
 }
 
 TEST(BidOtherFunctions, LabourMaterialMachinePricesStayInTheUnitProjectsFrom2018)

@@ -5,6 +5,7 @@
 #include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/Project/KPFHistory.h"
 
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -36,6 +37,12 @@ WLXRecordList KPFBidTaxReformSwitch::adjustments(TaxMethod method) const
 
 bool KPFBidTaxReformSwitch::run(TaxMethod method, int adjustmentID)
 {
+    const WLXRecordList offered = adjustments(method);
+    if (std::none_of(offered.begin(), offered.end(),
+                     [&](const WLXRecord& file) { return file.id() == adjustmentID; })) {
+        TXRBMessageBox::tip("所选调价文件不适用于该计税方式，请重新选择。");
+        return false;
+    }
     bool stop = false;
     hooksOf(m_bid).call(&IKPFDoBeforeExcutePlugin::doBeforeExcute, stop);
     if (stop)

@@ -12,8 +12,8 @@ public:
 
     /// The tax adjustment files that the switch offers for moving to the tax method.
     WLXRecordList adjustments(TaxMethod method) const;
-    /// Moves the bid to the tax method under the adjustment file, in one undoable step. False when the region stops
-    /// the switch (it tells the user why); the bid is then unchanged.
+    /// Moves the bid to the tax method under the adjustment file, in one undoable step. False when the file is not
+    /// one offered for the method or the region stops the switch (the user is told why); the bid is then unchanged.
     bool run(TaxMethod method, int adjustmentID);
 
 private:
