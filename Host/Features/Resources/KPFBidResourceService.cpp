@@ -33,10 +33,11 @@ const QStringList kSharedFields = {pfnCode,
                                    pfn_Factor,
                                    ResField::RiskFactor};
 
-/// What the resources of two unit projects must agree in to be one row of the summary.
-// What a unit project's row below the summary row shows of its resource, kept in step with every edit. The row keeps
-// the unit project's own value of a field that the summary row also has under an underscored name.
+/// What a unit project's row below the summary row shows of its resource, kept in step with every edit. The row keeps
+/// the unit project's own value of a field that the summary row also has under an underscored name.
 const QStringList kDetailFields = {pfnMarketRate, pfnMarketPreTaxRate, pfnTaxRatio};
+
+/// What the resources of two unit projects must agree in to be one row of the summary.
 const QStringList kComparedFields = {pfnCode, pfnDescription, pfnSpec, pfnUnit, pfnMarketRate, pfnTaxRatio};
 
 /// An edit of one of these prices moves the others with it.

@@ -291,10 +291,12 @@ public:
             table->setItem(row, 2, new QTableWidgetItem(use.item.asString(pfnDescription)));
             table->setItem(row, 3, new QTableWidgetItem(QString::number(use.usage, 'g', 10)));
         }
+        // The unit project's whole path tells two unit projects of one name apart.
+        table->resizeColumnToContents(0);
         table->selectRow(std::clamp(trace, 0, int(uses.size()) - 1));
         mainLayout()->insertWidget(0, table, 1);
         setWindowTitle("显示对应子目");
-        resize(800, 360);
+        resize(900, 360);
     }
 };
 
