@@ -1,6 +1,7 @@
 #include "Host/UI/ZKRFrame.h"
 
 #include "Host/Base/KPFText.h"
+#include "Host/UI/Grid/WLXTableView.h"
 #include "Host/UI/Grid/ZKRGridFrame.h"
 #include "Host/UI/ZKRFrameExtension.h"
 
@@ -63,6 +64,12 @@ IKPFBidService* ZKRFrame::getBidService() const
 QVariant ZKRFrame::queryOption(const QString& key, const QString& argument) const
 {
     return m_extension ? m_extension->queryOption(key, argument) : QVariant();
+}
+
+void ZKRFrame::leaveQuery()
+{
+    for (WLXTableView* grid : findChildren<WLXTableView*>())
+        grid->finishEditing();
 }
 
 void ZKRFrame::activate()

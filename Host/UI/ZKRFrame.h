@@ -50,6 +50,9 @@ public:
     /// Enables all actions, then lets the frame and its extension disable what does not apply.
     void refreshActions();
 
+    /// Before the user turns to another page: what is being typed in the grids inside the frame is written.
+    void leaveQuery();
+
     /// For a slave frame: the current record of its module's master frame.
     WLXRecord masterRecord() const { return m_masterRecord; }
     void setMasterRecord(const WLXRecord& record);

@@ -1,7 +1,11 @@
+#include "Host/Features/Job/KPFBidTaxReformSwitch.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
 #include "Tests/Support/TestProject.h"
 
 namespace {
+
+/// The installation's adjustment file for the simple tax method.
+constexpr int kSimpleMethodFile = 9;
 
 IKPFOtherFunctionServicePlugin& hooksOf(IKPFBidService& bid)
 {
@@ -64,6 +68,88 @@ TEST(BidOtherFunctions, TaxReformFilterBySeriesAndTemplate)
         QString filter = "host";
         hooksOf(*p.bid).call(&IKPFBidCustomTaxAdjustFilterPlugin::doBidCustomTaxAdjustFilter, filter, 1);
         EXPECT_EQ(filter, each.filter) << each.options.normDBID;
+    }
+}
+
+TEST(BidTaxReform, SwitchOffersTheRegionsAdjustmentFiles)
+{
+    struct Case
+    {
+        KPFProjectOptions options;
+        QList<int> files;
+    };
+    const Case cases[] = {
+        {KPFProjectOptions(NormDB::Building2006), {8, 11}},
+        {KPFProjectOptions(NormDB::Building2006).fromTemplate("合肥市"), {8, 10}},
+        {KPFProjectOptions(NormDB::Building2006).with(TaxMethod::BusinessTax), {8, 10, 11}},
+    };
+    for (const Case& each : cases) {
+        TestProject p{each.options};
+        QList<int> files;
+        for (const WLXRecord& file : KPFBidTaxReformSwitch(*p.bid).adjustments(TaxMethod::GeneralVat))
+            files << file.id();
+        EXPECT_EQ(files, each.files) << each.options.normDBID;
+    }
+}
+
+TEST(BidTaxReform, SwitchMovesTheBidAndEveryUnitProjectAsOneStep)
+{
+    TestProject p{"2018"};
+    // Prices with tax differ from those without only where a resource bears tax.
+    for (const WLXRecord& resource : p.bid->jobs().front()->model().table(ptnResource).records())
+        resource.setValue(pfnTaxRatio, 0.9);
+    p.bid->keepHistory();
+    const double total = p.bid->total();
+    ASSERT_EQ(p.bid->taxMethod(), TaxMethod::GeneralVat);
+    ASSERT_GT(p.bid->jobs().size(), 1u);
+
+    ASSERT_TRUE(KPFBidTaxReformSwitch(*p.bid).run(TaxMethod::SimpleVat, kSimpleMethodFile));
+    for (IKPFService* project : p.bid->jobs()) {
+        EXPECT_EQ(project->taxMethod(), TaxMethod::SimpleVat);
+        EXPECT_EQ(project->option().asInteger(pfnTaxAdjustID), kSimpleMethodFile);
+    }
+    EXPECT_EQ(p.bid->taxMethod(), TaxMethod::SimpleVat);
+    EXPECT_NE(p.bid->total(), total) << "prices with tax now count";
+
+    p.bid->history().undo();
+    for (IKPFService* project : p.bid->jobs())
+        EXPECT_EQ(project->taxMethod(), TaxMethod::GeneralVat);
+    EXPECT_EQ(p.bid->total(), total);
+}
+
+TEST(BidTaxReform, TheStatusBarNamesTheAdjustmentFileTheBidFollows)
+{
+    TestProject p{KPFProjectOptions(NormDB::Building2006)};
+    ASSERT_TRUE(KPFBidTaxReformSwitch(*p.bid).run(TaxMethod::GeneralVat, 8));
+    EXPECT_THAT(KPFStatusBarUtils::bidInfo(*p.bid),
+                testing::Contains("调价文件：建标〔2016〕63号 营业税改征增值税调整"))
+        << "the provincial file";
+    ASSERT_TRUE(KPFBidTaxReformSwitch(*p.bid).run(TaxMethod::GeneralVat, 11));
+    EXPECT_THAT(KPFStatusBarUtils::bidInfo(*p.bid), testing::Contains("调价文件：建标〔2019〕44号 增值税税率调整"));
+}
+
+TEST(BidTaxReform, SwitchStoppedByTheRegionLeavesTheBidAsItWas)
+{
+    TestProject p{KPFProjectOptions(NormDB::Building2006)};
+    const WLXTable nodes = p.bid->model().table(ptnBidNode);
+    nodes.locateAll(pfnNodeType, 2).first().setValue(pfnJobTplTypeID, "2");
+    nodes.appendNew({{pfnNodeType, 2}, {pfnJobTplTypeID, "1"}});
+
+    EXPECT_FALSE(KPFBidTaxReformSwitch(*p.bid).run(TaxMethod::SimpleVat, kSimpleMethodFile));
+    EXPECT_EQ(p.prompt.takeMessages(), QStringList{"项目中有单位工程的地区属性不一致，不支持税改切换，请修改后重试。"});
+    EXPECT_EQ(p.job.taxMethod(), TaxMethod::GeneralVat);
+    EXPECT_EQ(p.job.option().asInteger(pfnTaxAdjustID), -1);
+}
+
+TEST(BidTaxReform, AFileNotOfferedForTheTaxMethodIsRefused)
+{
+    TestProject p{KPFProjectOptions(NormDB::Building2006)};
+    // Hefei's file is not offered outside Hefei, nor a general-VAT file for the simple method.
+    for (const auto& [method, file] : {std::pair{TaxMethod::GeneralVat, 10}, {TaxMethod::SimpleVat, 8}}) {
+        EXPECT_FALSE(KPFBidTaxReformSwitch(*p.bid).run(method, file)) << file;
+        EXPECT_EQ(p.prompt.takeMessages(), QStringList{"所选调价文件不适用于该计税方式，请重新选择。"});
+        EXPECT_EQ(p.job.taxMethod(), TaxMethod::GeneralVat);
+        EXPECT_EQ(p.job.option().asInteger(pfnTaxAdjustID), -1);
     }
 }
 

@@ -62,8 +62,7 @@ TEST(JobProject, TaxAdjustStatusBarNamesTheTemplateKind)
     EXPECT_EQ(fields, "TaxMethod;JobTplType");
     EXPECT_THAT(values, ElementsAre(1, 2));
     // The status bar names the adjustment of that kind of template; adjusted by the province's document, kind 1.
-    EXPECT_THAT(KPFStatusBarUtils::jobInfo(hefei.job),
-                testing::Contains("调价文件：合造价〔2016〕7号 合肥市营改增调整"));
+    EXPECT_THAT(KPFStatusBarUtils::jobInfo(hefei.job), testing::Contains("调价文件：2018年 合肥市增值税税率调整"));
     hefei.job.option().setAsInteger(pfnTaxAdjustID, 8);
     EXPECT_THAT(KPFStatusBarUtils::jobInfo(hefei.job),
                 testing::Contains("调价文件：建标〔2016〕63号 营业税改征增值税调整"));

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableWidget>
 
 namespace {
 
@@ -29,6 +30,20 @@ struct BidResources
     IKPFBidService& bid;
     KPFBidResourceWindow window;
 };
+
+KPFProjectOptions owners2021()
+{
+    return KPFProjectOptions(NormDB::Building2018).underStandard(c_s18NewInterface2021).with(ProductRole::Owner);
+}
+
+/// A norm item that uses 2 of the material C01; gives the use.
+WLXRecord useMaterial(TestProject& p)
+{
+    p.add.bqItem("010401001001", 10);
+    p.add.customNormItem("补1", "QDL");
+    p.add.resource("C01", CostType::Material, 300);
+    return p.add.detail("C01", 2);
+}
 
 double priceIn(const IKPFJobService& job, const QString& code)
 {
@@ -147,6 +162,24 @@ TEST(BidResourceScreen, ClearingAProvisionalFlagWithoutUnitProjectRowsGoesOn)
     EXPECT_EQ(p.prompt.takeSurprises(), QStringList());
 }
 
+TEST(BidResourceScreen, LeavingTheSummaryWritesThePriceStillBeingTyped)
+{
+    TestProject p{"2018"};
+    IKPFJobService& building = *p.bid->jobs().at(0);
+    BidResources screen(p);
+    KPFGridDriver summary = screen.summary();
+    const int cement = summary.row(screen.row(kCement));
+    summary.select(cement, cidMarketPreTaxRate);
+    QLineEdit& editor = summary.edit<QLineEdit>(cement, cidMarketPreTaxRate);
+    editor.setText("0.6");
+    editor.setModified(true);
+    EXPECT_NE(priceIn(building, kCement), 0.6);
+
+    screen.window.getFrameByURL<ZKRFrame>(KPFBidFrameURLUtils::bidResSumGroupFramURL())->leaveQuery();
+    EXPECT_DOUBLE_EQ(priceIn(building, kCement), 0.6);
+    EXPECT_FALSE(summary.view().indexWidget(summary.index(cement, cidMarketPreTaxRate))) << "the editor is closed";
+}
+
 TEST(BidResourceScreen, AdjustableMaterialsOfTheOwnersCopyShowWhereTheyComeFrom)
 {
     for (const ProductRole role : {ProductRole::Bidder, ProductRole::Owner}) {
@@ -179,6 +212,38 @@ TEST(BidResourceScreen, AdjustableMaterialsOfTheOwnersCopyShowWhereTheyComeFrom)
     }
 }
 
+TEST(BidResourceScreen, AnAdjustableMaterialShowsTheNormItemsThatUseIt)
+{
+    TestProject p{owners2021()};
+    const WLXRecord detail = useMaterial(p);
+    p.bid->service<IKPFBidResourceService>().refresh();
+    p.bid->model()
+        .table("AdjustableEvaluationMaterial")
+        .appendNew({{pfnResID, p.bid->model().table(ptnResource).locate(pfnCode, "C01").id()}});
+
+    BidResources screen(p);
+    const QString url = KPFURLUtils::connectURL(
+        {KPFBidFrameURLUtils::bidResSumGroupFramURL(), "DorvaBidAdjustableEvaluationMaterialFrame", fnMaster});
+    KPFGridDriver list = KPFGridDriver::at(screen.window, url);
+    auto* frame = screen.window.getFrameByURL<KPFMainMaterialGridFrame>(url);
+    ASSERT_TRUE(frame);
+
+    QStringList shown;
+    p.prompt.willRun([&](QDialog& dialog) {
+        auto* table = dialog.findChild<QTableWidget*>();
+        for (int column : {0, 1, 3})
+            shown << table->item(0, column)->text();
+    });
+    list.select(list.row("C01"));
+    frame->showNormItem();
+    EXPECT_EQ(shown, (QStringList{p.bid->nodePath(p.job.bidNode().id(), '/'), "补1", "2"}));
+
+    // The summary is gathered again only on request, so it may still name a use that the unit project has dropped.
+    detail.table().remove(detail);
+    frame->showNormItem();
+    EXPECT_EQ(p.prompt.takeMessages(), QStringList{"没有子目使用该人材机。"});
+}
+
 TEST(BidResourceScreen, FillingFromAnEmptyCellIsRefusedAndChangesNothing)
 {
     TestProject p{"2018"};
@@ -196,13 +261,9 @@ TEST(BidResourceScreen, FillingFromAnEmptyCellIsRefusedAndChangesNothing)
 
 TEST(BidResourceScreen, TheHandMadeChoiceOfAdjustableMaterialsOpensOnLabourMaterialsAndMachines)
 {
-    TestProject p{
-        KPFProjectOptions(NormDB::Building2018).underStandard(c_s18NewInterface2021).with(ProductRole::Owner)};
-    p.add.bqItem("010401001001", 10);
-    p.add.customNormItem("补1", "QDL");
-    p.add.resource("C01", CostType::Material, 300);
+    TestProject p{owners2021()};
+    useMaterial(p);
     p.add.resource("P01", CostType::PrimaryMaterial, 80);
-    p.add.detail("C01", 2);
     p.add.detail("P01", 1);
     p.bid->service<IKPFBidResourceService>().refresh();
 

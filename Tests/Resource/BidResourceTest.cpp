@@ -33,6 +33,31 @@ IKPFBidResourceServicePlugin& hooksOf(IKPFBidService& bid)
 
 } // namespace
 
+TEST(BidResources, TheUnitProjectRowsFollowAnEditWithTheFieldsTheyShow)
+{
+    // A norm estimate of the 2000 series also keeps the unit projects' budget prices beside them.
+    for (const auto& [options, budgetFollows] :
+         {std::pair{KPFProjectOptions(NormDB::Building2000).with(PricingMode::Norm), true},
+          {KPFProjectOptions(NormDB::Building2018), false}}) {
+        TestProject p{options};
+        if (p.job.pricingMode() != PricingMode::Norm)
+            p.add.bqItem("010401001001", 10);
+        p.add.customNormItem("补1", p.job.pricingMode() != PricingMode::Norm ? WLXValue("QDL") : WLXValue(10));
+        p.add.resource("C01", CostType::Material, 300);
+        p.add.detail("C01", 2);
+        auto& summary = summaryOf(*p.bid);
+        const WLXRecord row = rowOf(*p.bid, "C01");
+        const WLXRecord detail = row.asTable(ResField::ResourceDetail).first();
+        const double budget = detail.asFloat(pfn_BudgetRate);
+
+        summary.modify(row, pfnMarketRate, 320);
+        EXPECT_DOUBLE_EQ(detail.asFloat(pfnMarketRate), 320) << options.normDBID;
+        summary.modify(row, pfnBudgetRate, 280);
+        EXPECT_DOUBLE_EQ(p.resource("C01").asFloat(pfnBudgetRate), 280);
+        EXPECT_DOUBLE_EQ(detail.asFloat(pfn_BudgetRate), budgetFollows ? 280 : budget) << options.normDBID;
+    }
+}
+
 TEST(BidResources, SummaryMergesTheUnitProjectsAndAnEditReachesThoseThatUseIt)
 {
     TestProject p{"2018"};

@@ -160,7 +160,7 @@ TEST(WizardHooks, BidWizardReadsBidDocumentsAndSpecifications)
     std::vector<int> files;
     for (const KPFTaxAdjustChoice& file : w.wizard.taxAdjustFiles())
         files.push_back(file.id);
-    EXPECT_EQ(files, std::vector<int>({1, 3})) << "general VAT files of the province and of template type 3 alone";
+    EXPECT_EQ(files, std::vector<int>({8, 11})) << "general VAT files of the province and of template type 3 alone";
 
     w.bid().bqName = "Dorva省城市轨道工程工程量清单(2020)";
     EXPECT_FALSE(w.bidHook<IKPFQueryTaxMethodCanShowPlugin>().doQueryTaxMethodCanShowPlugin(4));

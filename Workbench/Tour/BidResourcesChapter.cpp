@@ -3,9 +3,11 @@
 #include "Host/Features/Resources/KPFBidResourceService.h"
 #include "Host/Screens/Bid/KPFBidResourceWindow.h"
 #include "Host/Screens/Bid/KPFBidWindow.h"
+#include "Host/Screens/Resources/KPFMaterialPages.h"
 #include "Workbench/Tour/KPFTour.h"
 
 #include <QLineEdit>
+#include <QTableWidget>
 
 namespace {
 
@@ -132,6 +134,20 @@ void walkAdjustable(KPFTour& tour)
             window, KPFURLUtils::connectURL(
                         {page, fnSlaveGroup, "来源分析", "KPFDorvaBidAdjustableEvaluationMaterialDetailGridFrame"}));
         KPFTour::require(sources.rowCount() == 2, "labour comes from both unit projects");
+    });
+    tour.step("Show the norm items of every unit project that use the adjustable labour", [&] {
+        const QString list = KPFURLUtils::connectURL(
+            {URL::bidResSumGroupFramURL(), "DorvaBidAdjustableEvaluationMaterialFrame", fnMaster});
+        auto* frame = tour.window().bidWindow()->showResources().getFrameByURL<KPFMainMaterialGridFrame>(list);
+        KPFTour::require(frame, "the adjustable materials are listed");
+        int uses = 0;
+        tour.prompt().willRun([&](QDialog& dialog) {
+            uses = dialog.findChild<QTableWidget*>()->rowCount();
+            tour.photograph(dialog);
+            dialog.reject();
+        });
+        frame->showNormItem();
+        KPFTour::require(uses > 1, "norm items of both unit projects use labour");
     });
 }
 

@@ -2,10 +2,7 @@
 
 #include "Host/Engine/KPFShareWLXUtils.h"
 
-namespace {
-
-/// The tax adjustments that the wizard offers, read once for each installation.
-WLXTable taxAdjustments(const IKPFContextService& context)
+WLXTable KPFTaxAdjustments::of(const IKPFContextService& context)
 {
     static QHash<QString, WLXModel> loaded;
     const QString path = context.installationPath() + "Templates\\NewWizard.WLX";
@@ -15,15 +12,10 @@ WLXTable taxAdjustments(const IKPFContextService& context)
     return model ? model.findTable(ptnTaxAdjustDict) : WLXTable();
 }
 
-/// The tax adjustment that the job follows: the one whose keys, the tax method and what the region adds, match.
-QString taxAdjustment(IKPFJobService& job)
+QString KPFTaxAdjustments::matching(const IKPFContextService& context, const QString& fields, const QList<int>& values)
 {
-    QString fields = pfnTaxMethod;
-    QList<int> values{int(job.taxMethod())};
-    job.plugin<IKPFJobProjectServicePlugin>().call(&IKPFCustomTaxAdjustStatusBarPlugin::doCustomTaxAdjustStatusBar,
-                                                   fields, values);
     const QStringList keys = fields.split(';', Qt::SkipEmptyParts);
-    const WLXTable adjustments = taxAdjustments(job.context());
+    const WLXTable adjustments = of(context);
     if (keys.size() < 2 || keys.size() != values.size() || !adjustments)
         return {};
     for (const QString& key : keys) {
@@ -38,6 +30,18 @@ QString taxAdjustment(IKPFJobService& job)
             return row.asString(pfnDescription);
     }
     return {};
+}
+
+namespace {
+
+/// The tax adjustment that the job follows: the one whose keys, the tax method and what the region adds, match.
+QString taxAdjustment(IKPFJobService& job)
+{
+    QString fields = pfnTaxMethod;
+    QList<int> values{int(job.taxMethod())};
+    job.plugin<IKPFJobProjectServicePlugin>().call(&IKPFCustomTaxAdjustStatusBarPlugin::doCustomTaxAdjustStatusBar,
+                                                   fields, values);
+    return KPFTaxAdjustments::matching(job.context(), fields, values);
 }
 
 } // namespace

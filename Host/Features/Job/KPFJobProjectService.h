@@ -109,6 +109,17 @@ KPF_HOOK(IKPFAfterCreateJobProjectEvent, doAfterCreateJobProject(const WLXModel&
 KPF_HOOK(IKPFBeforeOpenNormDBForOpenFilePlugin, doBeforeOpenNormDBForOpenFile(const WLXModel& model));
 KPF_HOOK(IKPFCustomizeStatusBarInfoPlugin, doCustomizeStatusBarInfo(QStringList& texts));
 
+/// The tax adjustment files of the installation, which the wizard and the tax-reform switch offer.
+class KPFTaxAdjustments
+{
+public:
+    /// Read once for each installation; empty when the installation has none.
+    static WLXTable of(const IKPFContextService& context);
+    /// The description of the file whose keys, named in `fields` and parted by ";", hold the values; empty when no
+    /// file does or a key is not one of the files' fields. A tax method alone names no file.
+    static QString matching(const IKPFContextService& context, const QString& fields, const QList<int>& values);
+};
+
 class KPFStatusBarUtils
 {
 public:

@@ -33,6 +33,10 @@ const QStringList kSharedFields = {pfnCode,
                                    pfn_Factor,
                                    ResField::RiskFactor};
 
+/// What a unit project's row below the summary row shows of its resource, kept in step with every edit. The row keeps
+/// the unit project's own value of a field that the summary row also has under an underscored name.
+const QStringList kDetailFields = {pfnMarketRate, pfnMarketPreTaxRate, pfnTaxRatio};
+
 /// What the resources of two unit projects must agree in to be one row of the summary.
 const QStringList kComparedFields = {pfnCode, pfnDescription, pfnSpec, pfnUnit, pfnMarketRate, pfnTaxRatio};
 
@@ -114,6 +118,16 @@ private:
     std::deque<WLXUpdateGuard> m_guards;
 };
 
+/// The host's fields and those that the region adds by the hook.
+template<class Hook>
+QStringList extendedBy(IKPFBidResourceServicePlugin& hooks, QStringList fields, void (Hook::*ask)(QStringList&))
+{
+    QStringList more;
+    hooks.call(ask, more);
+    addUnique(fields, more);
+    return fields;
+}
+
 } // namespace
 
 IKPFBidResourceServicePlugin& IKPFBidResourceService::hooks() const
@@ -123,11 +137,7 @@ IKPFBidResourceServicePlugin& IKPFBidResourceService::hooks() const
 
 QStringList IKPFBidResourceService::comparedFields() const
 {
-    QStringList fields = kComparedFields;
-    QStringList more;
-    hooks().call(&IKPFQueryDiffrentPlugin::doQueryDiffrent, more);
-    addUnique(fields, more);
-    return fields;
+    return extendedBy(hooks(), kComparedFields, &IKPFQueryDiffrentPlugin::doQueryDiffrent);
 }
 
 QStringList IKPFBidResourceService::appliedFields(const QString& field) const
@@ -224,15 +234,31 @@ bool IKPFBidResourceService::canBatchModify(const WLXRecord& bidResource, const 
     return can;
 }
 
+QStringList IKPFBidResourceService::detailFields() const
+{
+    return extendedBy(hooks(), kDetailFields, &IKPFBidQuerySnyToDetailFieldPlugin::doBidQuerySnyToDetailField);
+}
+
 void IKPFBidResourceService::applyToSources(const WLXRecord& bidResource, const QStringList& fields)
 {
-    for (const KPFBidResourceSource& source : sources(bidResource)) {
+    const QStringList shown = detailFields();
+    for (const WLXRecord& detail : bidResource.asTable(ResField::ResourceDetail).records()) {
+        IKPFJobService* job = m_bid.job(detail.asInteger(pfnBidNodeID));
+        const WLXRecord resource =
+            job ? job->model().table(ptnResource).findByID(detail.asInteger(ResField::JobResID)) : WLXRecord();
+        if (!resource)
+            continue;
         QStringList notNeeded;
         hooks().call(&IKPFChangeSpecialNotNeedFieldsPlugin::doChangeSpecialNotNeedFields, notNeeded, bidResource,
-                     source.resource);
+                     resource);
         for (const QString& field : fields) {
             if (!notNeeded.contains(field, Qt::CaseInsensitive))
-                copyField(bidResource, source.resource, field);
+                copyField(bidResource, resource, field);
+        }
+        for (const QString& field : shown) {
+            const QString own = detail.hasField(field) ? field : '_' + field;
+            if (detail.hasField(own) && resource.hasField(field) && detail.value(own) != resource.value(field))
+                detail.setValue(own, resource.value(field));
         }
     }
 }

@@ -88,6 +88,8 @@ private:
     IKPFBidResourceServicePlugin& hooks() const;
     QStringList comparedFields() const;
     QStringList appliedFields(const QString& field) const;
+    /// The fields that a unit project's row below a summary row takes again from its resource after an edit.
+    QStringList detailFields() const;
     /// Inside an update of the bid and of each unit project concerned.
     void applyToSources(const WLXRecord& bidResource, const QStringList& fields);
     void afterPriceUpdate(const WLXRecord& bidResource, const QString& field);

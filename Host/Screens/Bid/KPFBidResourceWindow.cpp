@@ -9,6 +9,8 @@
 #include "Host/UI/ZKRDialog.h"
 
 #include <QBoxLayout>
+#include <QHeaderView>
+#include <QTableWidget>
 
 namespace {
 
@@ -249,7 +251,67 @@ protected:
     }
 };
 
+/// A norm item of a unit project and how much of the resource it uses.
+struct KPFResourceUse
+{
+    QString unitProject;
+    WLXRecord item;
+    double usage = 0;
+};
+
+std::vector<KPFResourceUse> usesOf(IKPFBidService& bid, const WLXRecord& bidResource)
+{
+    std::vector<KPFResourceUse> uses;
+    for (const KPFBidResourceSource& source : summaryOf(bid).sources(bidResource)) {
+        const QString unitProject = bid.nodePath(source.job->bidNode().id(), '/');
+        const WLXTable details = source.job->model().table(ptnFBFXLMMDetail);
+        for (const WLXRecord& detail : details.locateAll(pfnResID, source.resource.id())) {
+            if (const WLXRecord item = detail.masterRecord(pfnNormItemID))
+                uses.push_back({unitProject, item, detail.asFloat(pfnUsage)});
+        }
+    }
+    return uses;
+}
+
+class KPFResourceUsesForm : public ZKRDialog
+{
+public:
+    KPFResourceUsesForm(QWidget* parent, IZKRUIService* uiService, const std::vector<KPFResourceUse>& uses, int trace)
+        : ZKRDialog(parent, uiService)
+    {
+        auto* table = new QTableWidget(int(uses.size()), 4, this);
+        table->setHorizontalHeaderLabels({"单位工程", "子目编号", "子目名称", "含量"});
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+        for (int row = 0; row < int(uses.size()); ++row) {
+            const KPFResourceUse& use = uses[row];
+            table->setItem(row, 0, new QTableWidgetItem(use.unitProject));
+            table->setItem(row, 1, new QTableWidgetItem(use.item.asString(pfnCode)));
+            table->setItem(row, 2, new QTableWidgetItem(use.item.asString(pfnDescription)));
+            table->setItem(row, 3, new QTableWidgetItem(QString::number(use.usage, 'g', 10)));
+        }
+        // The unit project's whole path tells two unit projects of one name apart.
+        table->resizeColumnToContents(0);
+        table->selectRow(std::clamp(trace, 0, int(uses.size()) - 1));
+        mainLayout()->insertWidget(0, table, 1);
+        setWindowTitle("显示对应子目");
+        resize(900, 360);
+    }
+};
+
 } // namespace
+
+void KPFBidResourceWindow::showNormItemForm(int resID, int trace)
+{
+    const WLXRecord bidResource = getService()->model().table(ptnResource).locate(pfnResID, resID);
+    auto& bid = static_cast<IKPFBidService&>(*getService());
+    const std::vector<KPFResourceUse> uses = bidResource ? usesOf(bid, bidResource) : std::vector<KPFResourceUse>{};
+    if (uses.empty())
+        throw KPFException("没有子目使用该人材机。");
+    KPFResourceUsesForm form(rootFrame(), this, uses, trace);
+    KPFCustomTitleDialog::run(form, rootFrame());
+}
 
 KPFBidResourceWindow::KPFBidResourceWindow(IKPFBidService& bid, IZKRUIPluginFacade* region) : IKPFBidSumUIService(bid)
 {

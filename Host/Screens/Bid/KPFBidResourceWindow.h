@@ -9,4 +9,8 @@ class KPFBidResourceWindow : public IKPFBidSumUIService
 public:
     /// Gathers the unit projects' resources; throws when a frame cannot be built.
     KPFBidResourceWindow(IKPFBidService& bid, IZKRUIPluginFacade* region);
+
+    /// Shows the norm items of each unit project that use a resource of the summary, the one at `trace` current.
+    /// Throws a KPFException with the user's message when no norm item uses it.
+    void showNormItemForm(int resID, int trace);
 };

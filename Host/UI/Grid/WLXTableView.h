@@ -60,6 +60,9 @@ public:
     /// The column that is indented, and -1 while no row has rows below it.
     int treeColumn() const { return m_treeColumn; }
 
+    /// Writes what is typed in an open cell editor, as leaving the cell would, and closes the editor.
+    void finishEditing();
+
 signals:
     void currentRecordChanged(const WLXRecord& record);
     /// The Delete key was pressed outside an edit; the frame deletes the selected rows as its own command does.

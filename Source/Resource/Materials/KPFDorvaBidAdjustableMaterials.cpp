@@ -1,5 +1,7 @@
 #include "Source/Resource/Materials/KPFDorvaBidAdjustableMaterials.h"
 
+#include "Host/Screens/Bid/KPFBidResourceWindow.h"
+
 #include "Source/Entry/Common/KPFDorvaNormDBs.h"
 
 #include <QBoxLayout>
@@ -26,6 +28,30 @@ void KPFDorvaBidAdjustableEvaluationMaterialFrame::registerFrameFactory(IZKRFram
 {
     frames->insert(-1, page<KPFDorvaBidAdjustableEvaluationMaterialGridFrameFactory>());
     frames->insert(-1, page<KPFDorvaBidAdjustableEvaluationMaterialSlaveGroupFrameFactory>());
+}
+
+void KPFDorvaBidAdjustableEvaluationMaterialGridFrame::initialize()
+{
+    // A price still being typed in the summary is written before the list reads the resources.
+    if (auto* summary = uiService()->getFrameByURL<ZKRFrame>(KPFBidFrameURLUtils::bidResSumGroupFramURL()))
+        summary->leaveQuery();
+    KPFDorvaAdjustableEvaluationMaterialGridFrame::initialize();
+}
+
+void KPFDorvaBidAdjustableEvaluationMaterialGridFrame::showNormItem()
+{
+    const WLXRecord current = currentRecord();
+    if (!current || current.asTable(ResField::ResourceDetail).recordCount() == 0)
+        return;
+    // Only the bid's resource summary can show where a resource is used; the merged editor holds no such list.
+    auto* summary = dynamic_cast<KPFBidResourceWindow*>(uiService());
+    if (!summary)
+        return;
+    try {
+        summary->showNormItemForm(current.id(), 0);
+    } catch (const KPFException& refusal) {
+        TXRBMessageBox::tip(refusal.message());
+    }
 }
 
 void KPFDorvaBidAdjustableEvaluationMaterialGridFrame::selectFromResSummary()

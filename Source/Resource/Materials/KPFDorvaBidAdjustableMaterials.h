@@ -29,7 +29,11 @@ class KPF_DORVA_EXPORT KPFDorvaBidAdjustableEvaluationMaterialGridFrame
     : public KPFDorvaAdjustableEvaluationMaterialGridFrame
 {
 public:
+    void showNormItem() override;
     void selectFromResSummary() override;
+
+protected:
+    void initialize() override;
 };
 
 class KPF_DORVA_EXPORT KPFDorvaBidAdjustableEvaluationMaterialSlaveGroupFrame : public KPFGroupFrame

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Host/Project/KPFService.h"
+#include "Host/Project/KPFValues.h"
+
+/// The tax-reform switch of a bid: the bid and every unit project move to another tax method under one of the tax
+/// adjustment files that the installation offers for it. The region narrows the files and may stop the switch.
+class KPFBidTaxReformSwitch
+{
+public:
+    explicit KPFBidTaxReformSwitch(IKPFBidService& bid) : m_bid(bid) {}
+
+    /// The tax adjustment files that the switch offers for moving to the tax method.
+    WLXRecordList adjustments(TaxMethod method) const;
+    /// Moves the bid to the tax method under the adjustment file, in one undoable step. False when the file is not
+    /// one offered for the method or the region stops the switch (the user is told why); the bid is then unchanged.
+    bool run(TaxMethod method, int adjustmentID);
+
+private:
+    IKPFBidService& m_bid;
+};
