@@ -68,6 +68,18 @@ void KPFImportExcelController::recognize(TVNExcelModel& sheet)
     askRegionAfterMatch(sheet, true);
 }
 
+void KPFImportExcelController::prepareColumnMenus(TVNExcelModel* model)
+{
+    initColumnMenus(model);
+    if (!m_job)
+        return;
+    KPFExcelColMenu menu{m_colMenus};
+    bool forOwnerSuppliedMaterials = m_type == KPFImportCatalogType::MaterialList;
+    m_job->plugin<IKPFImportExcelServicePlugin>().call(&IKPFCustomMainMaterialAfterInitColMenu::afterInitColMenu, &menu,
+                                                       forOwnerSuppliedMaterials);
+    m_colMenus = menu.entries;
+}
+
 void KPFImportExcelController::askRegionAfterMatch(TVNExcelModel& sheet, bool rows)
 {
     if (!m_job)
@@ -160,7 +172,8 @@ void KPFImportExcelController::recognizeRows(TVNExcelModel* model)
 
 void KPFImportExcelController::rowTypeNames(const QString& prefix, QStringList& names)
 {
-    names << prefix + kExcelBQRow << prefix + kExcelTitleRow << prefix + kExcelNoneRow;
+    names << prefix + kExcelBQRow << prefix + kExcelTitleRow << prefix + kExcelMeasureTitleRow
+          << prefix + kExcelMeasureRow << prefix + kExcelNoneRow;
 }
 
 void KPFImportExcelController::addColIdentity(TVNExcelModel* model, int col, int row, const QString& caption)
@@ -257,12 +270,14 @@ void KPFImportExcelController::importBQRows(bool /*flag*/)
     const KPFHistory::Action action("导入Excel");
     WLXUpdateGuard update(project);
     WLXRecord title = root;
-    for (const WLXRecord& row :
-         rows.createRecordList(wlxFilter("_RecordType in [%1]", QStringList{kExcelBQRow, kExcelTitleRow}))) {
+    // A measure row of a BQ sheet is a BQ item, a measure title a division.
+    const QStringList itemKinds{kExcelBQRow, kExcelMeasureRow};
+    const QStringList titleKinds{kExcelTitleRow, kExcelTopTitleRow, kExcelMeasureTitleRow};
+    for (const WLXRecord& row : rows.createRecordList(wlxFilter("_RecordType in [%1]", itemKinds + titleKinds))) {
         const auto text = [&](const char* field) {
             return rows.hasField(field) ? row.asString(field).trimmed() : QString();
         };
-        if (row.asString("_RecordType") == kExcelTitleRow) {
+        if (titleKinds.contains(row.asString("_RecordType"))) {
             title = root.table().appendNew({{pfnPID, root.id()}, {pfnDescription, text(pfnDescription)}});
             continue;
         }

@@ -19,6 +19,10 @@ public:
 inline constexpr char kExcelBQRow[] = "清单行";
 inline constexpr char kExcelTitleRow[] = "分部行";
 inline constexpr char kExcelNoneRow[] = "无效行";
+/// Measure rows that a BQ sheet may carry, and the division a region may make of a measure title.
+inline constexpr char kExcelMeasureRow[] = "措施清单行";
+inline constexpr char kExcelMeasureTitleRow[] = "二级措施标题";
+inline constexpr char kExcelTopTitleRow[] = "一级分部行";
 
 /// The fields that the user's column marks fill, walked from the first.
 class ITVNFieldIterator
@@ -80,6 +84,8 @@ public:
     /// What the page does when a sheet is shown or recognised again: forgets the marks, then the controller's rules,
     /// then the region's hooks.
     void recognize(TVNExcelModel& sheet);
+    /// The page's column menu, as the controller and then the region make it.
+    void prepareColumnMenus(TVNExcelModel* model);
     const QList<KPFExcelColMenuEntry>& colMenus() const { return m_colMenus; }
     KPFImportCatalogType catalogType() const { return m_type; }
     /// The sheet's name for messages, kept by executeImport().

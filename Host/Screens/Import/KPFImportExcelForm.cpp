@@ -1,5 +1,7 @@
 #include "Host/Screens/Import/KPFImportExcelForm.h"
 
+#include "Host/Features/Excel/KPFImportExcelListController.h"
+
 #include "Host/Base/KPFException.h"
 
 #include <QHBoxLayout>
@@ -58,6 +60,9 @@ void KPFImportExcelFrame::initialize()
 
 KPFImportExcelController* KPFImportExcelFrame::createImportExcelController()
 {
+    if (m_type == KPFImportCatalogType::Measures || m_type == KPFImportCatalogType::DayWork ||
+        m_type == KPFImportCatalogType::MaterialList)
+        return new KPFImportExcelListController(m_service, m_type, &IKPFPrompt::current(), this, this, this);
     return new KPFImportExcelController(m_service, m_type, &IKPFPrompt::current(), this, this, this);
 }
 
@@ -70,7 +75,7 @@ void KPFImportExcelFrame::setSheet(TVNExcelModel* sheet)
 {
     m_sheet = sheet;
     if (m_controller && m_controller->colMenus().isEmpty())
-        m_controller->initColumnMenus(sheet);
+        m_controller->prepareColumnMenus(sheet);
     recognize();
 }
 
@@ -129,6 +134,19 @@ bool KPFImportExcelFrame::importSheet()
     return m_controller->executeImport(&table, false);
 }
 
+QStringList KPFImportExcelFrame::rowKindMenu() const
+{
+    QStringList kinds;
+    if (!m_controller)
+        return kinds;
+    m_controller->rowTypeNames({}, kinds);
+    // A region takes out the kinds that its projects cannot take on this page.
+    if (auto* job = dynamic_cast<IKPFJobService*>(m_service))
+        job->plugin<IKPFImportExcelServicePlugin>().call(&IKPFImportSettingPlugin::removeMeasureEntries, int(m_type),
+                                                         kinds);
+    return kinds;
+}
+
 void KPFImportExcelFrame::refresh()
 {
     if (!m_grid || !m_sheet)
@@ -176,10 +194,8 @@ void KPFImportExcelFrame::chooseColumnMark(int col)
 
 void KPFImportExcelFrame::chooseRowMark(int row)
 {
-    QStringList kinds;
-    m_controller->rowTypeNames({}, kinds);
     QMenu menu;
-    for (const QString& kind : kinds)
+    for (const QString& kind : rowKindMenu())
         menu.addAction(kind);
     if (QAction* chosen = menu.exec(QCursor::pos()))
         markRow(row, chosen->text());
@@ -232,7 +248,7 @@ void KPFImportExcelForm::init()
     createImportExcelFrameOfSubProduct(created);
     if (!created && getJobService()) {
         auto* frame = new KPFImportExcelFrame(m_service, m_type, uiService(), this);
-        m_pages[0] = {"分部分项", frame};
+        m_pages[0] = {pageCaption(), frame};
         frame->initialize();
     }
     for (const auto& page : std::as_const(m_pages))
@@ -240,6 +256,39 @@ void KPFImportExcelForm::init()
 }
 
 void KPFImportExcelForm::createImportExcelFrameOfSubProduct(bool& /*created*/) {}
+
+QString KPFImportExcelForm::pageCaption() const
+{
+    switch (m_type) {
+    case KPFImportCatalogType::Measures:
+        return "措施项目";
+    case KPFImportCatalogType::DayWork: {
+        QString text = "计日工";
+        if (IKPFJobService* job = getJobService())
+            job->plugin<IKPFImportExcelServicePlugin>().call(&IKPFImportSettingPlugin::customizeDayWorkText, text);
+        return text;
+    }
+    case KPFImportCatalogType::MaterialList:
+        return "甲供材料";
+    default:
+        return "分部分项";
+    }
+}
+
+QStringList KPFImportExcelForm::matchKeywords() const
+{
+    QStringList keywords;
+    if (m_type == KPFImportCatalogType::Measures)
+        keywords << "措施";
+    else if (m_type == KPFImportCatalogType::DayWork)
+        keywords << "计日工";
+    else if (m_type == KPFImportCatalogType::MaterialList)
+        keywords << "材料";
+    if (IKPFJobService* job = getJobService(); job && !keywords.isEmpty())
+        job->plugin<IKPFImportExcelServicePlugin>().call(&IKPFCustomImportExcelMatchKeywordsPlugin::customMatchKeywords,
+                                                         keywords);
+    return keywords;
+}
 
 void KPFImportExcelForm::hideHelpAndGuid()
 {
@@ -281,6 +330,16 @@ bool KPFImportExcelForm::on_Excel_Clicked()
             item->setToolTip("综合单价分析表");
     }
     m_sheets->setCurrentRow(0);
+    // A page of one list starts with the sheets that are named after it.
+    QStringList named;
+    const QStringList keywords = matchKeywords();
+    for (const TVNExcelModel& sheet : m_workbook.sheets) {
+        if (std::any_of(keywords.begin(), keywords.end(),
+                        [&](const QString& word) { return sheet.getSheetName().contains(word); }))
+            named << sheet.getSheetName();
+    }
+    if (!named.isEmpty())
+        chooseSheets(named);
     return true;
 }
 

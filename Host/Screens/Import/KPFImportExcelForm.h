@@ -41,6 +41,8 @@ public:
     /// A caption of the column menu, or an empty text to clear the column.
     void markColumn(int col, const QString& caption);
     void markRow(int row, const QString& kind);
+    /// The kinds that the user may give a row on this page.
+    QStringList rowKindMenu() const;
     void clearMarks();
     /// Imports the sheet as it is marked; false when the controller refused it.
     bool importSheet();
@@ -89,6 +91,9 @@ public:
     const TVNExcelWorkbook& workbook() const { return m_workbook; }
     /// Ticks the sheets by their names and shows the first of them.
     void chooseSheets(const QStringList& names);
+    /// The page's caption, and the words of the sheet names that it starts with.
+    QString pageCaption() const;
+    QStringList matchKeywords() const;
 
 protected:
     /// Fills the page map for the catalogue type; `created` tells the host that it need not build its own page.

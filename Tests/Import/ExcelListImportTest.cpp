@@ -1,0 +1,167 @@
+#include "Host/Features/Excel/KPFImportExcelListController.h"
+#include "Host/Screens/Import/KPFImportExcelForm.h"
+#include "Tests/Support/TestProject.h"
+
+#include <QListWidget>
+#include <QTabWidget>
+
+namespace {
+
+constexpr char kWorkbook[] = "措施与计日工.xlsx";
+
+/// A unit project, and the user at the import dialog of one list.
+struct ListImport : TestProject
+{
+    explicit ListImport(Options options = Options(NormDB::Building2018)) : TestProject(std::move(options)) {}
+
+    /// Opens the workbook in the dialog of the catalogue and presses OK; what the user was told.
+    QStringList import(KPFImportCatalogType type, const QString& file = kWorkbook)
+    {
+        IKPFJobUIService ui(job);
+        QString path, sheets;
+        KPFImportExcelForm form(&job, type, {}, &ui, nullptr, path, sheets, false);
+        form.init();
+        caption = form.findChild<QTabWidget*>()->tabText(0);
+        prompt.willChooseFile(KPFBuildTree::workbookPath(file));
+        if (form.on_Excel_Clicked()) {
+            const QListWidget* list = form.findChild<QListWidget*>();
+            ticked.clear();
+            for (int index = 0; index < list->count(); ++index) {
+                if (list->item(index)->checkState() == Qt::Checked)
+                    ticked << list->item(index)->text();
+            }
+            runShowingErrors([&] { form.accept(); });
+        }
+        return prompt.takeMessages();
+    }
+
+    /// A sheet of cells straight into a page of the catalogue.
+    bool importCells(KPFImportCatalogType type, const QList<QStringList>& cells)
+    {
+        TVNExcelModel sheet(cells, {});
+        KPFImportExcelFrame frame(&job, type, nullptr, nullptr);
+        frame.initialize();
+        frame.setSheet(&sheet);
+        return runShowingErrors([&] { frame.importSheet(); });
+    }
+
+    QString caption;
+    QStringList ticked;
+};
+
+QStringList rowsOf(const WLXTable& table, const QStringList& fields)
+{
+    QStringList result;
+    for (const WLXRecord& record : table.records()) {
+        QStringList values;
+        for (const QString& field : fields)
+            values << record.asString(field);
+        result << values.join('|');
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(ExcelListImport, AMeasuresSheetComesInUnderItsParentsInOneStep)
+{
+    ListImport p;
+    p.bid->keepHistory();
+    const int before = p.table(ptnCSXMMeasureItem).recordCount();
+    EXPECT_THAT(p.import(KPFImportCatalogType::Measures), testing::IsEmpty());
+    EXPECT_EQ(p.caption, "措施项目");
+    EXPECT_EQ(p.ticked, QStringList{"措施项目"}) << "the sheet named after the page";
+    const WLXTable items = p.table(ptnCSXMMeasureItem);
+    QStringList imported;
+    for (int index = before; index < items.recordCount(); ++index) {
+        const WLXRecord item = items[index];
+        const WLXRecord parent = item.masterRecord(pfnPID);
+        imported << QString("%1|%2|%3|%4|%5")
+                        .arg(parent ? parent.asString(pfnDescription) : QString(), item.asString(pfnCode),
+                             item.asString(pfnDescription), item.asString(pfnUnit))
+                        .arg(item.asFloat(pfnQuantity));
+    }
+    EXPECT_THAT(imported, testing::ElementsAre("||单价措施项目||0", "单价措施项目|011701001001|综合脚手架|m2|320",
+                                               "单价措施项目|011702001001|基础模板|m2|45.6", "||总价措施项目||0",
+                                               "总价措施项目|011707001001|安全文明施工|项|1"));
+    EXPECT_EQ(items[items.recordCount() - 1].asString(pfnRemark), "按费率计");
+    p.bid->history().undo();
+    EXPECT_EQ(p.table(ptnCSXMMeasureItem).recordCount(), before) << "one step";
+}
+
+TEST(ExcelListImport, DayWorkTakesItsKindFromTheTitleAbove)
+{
+    ListImport p;
+    EXPECT_THAT(p.import(KPFImportCatalogType::DayWork), testing::IsEmpty());
+    EXPECT_EQ(p.ticked, QStringList{"计日工"});
+    EXPECT_THAT(
+        rowsOf(p.table(ptnDayWork), {pfnDescription, pfnDayWorkTypeID, pfnUnit, pfnQuantity, pfnRate, pfnAmount}),
+        testing::ElementsAre("普工|1|工日|20|120|2400", "水泥|2|t|2.5|520|1300", "挖掘机|3|台班|1|1150.5|1150.5"));
+}
+
+TEST(ExcelListImport, OwnerSuppliedMaterialsComeInWithTheProvincesColumnsAndCleanedFigures)
+{
+    ListImport p;
+    EXPECT_THAT(p.import(KPFImportCatalogType::MaterialList), testing::IsEmpty());
+    EXPECT_EQ(p.ticked, QStringList{"甲供材料"});
+    EXPECT_THAT(
+        rowsOf(p.table(ptnOSMRes), {pfnCode, pfnDescription, pfnSpec, pfnUnit, pfnOSMQuantity, pfnOSMMarketRate}),
+        testing::ElementsAre("JG001|钢筋|HRB400 Φ12|t|1234|4100", "JG002|商品混凝土|C30|m3|86.5|455"));
+}
+
+TEST(ExcelListImport, AFigureThatIsTextIsNamedAndChangesNothing)
+{
+    // Without the province's cleaning, as in a project priced by norms, the host refuses the sheet.
+    ListImport p(Options(NormDB::Building2018).with(PricingMode::Norm));
+    const struct
+    {
+        KPFImportCatalogType type;
+        QList<QStringList> cells;
+        const char* table;
+    } cases[] = {
+        {KPFImportCatalogType::Measures,
+         {{"项目编码", "项目名称", "计量单位", "工程量"},
+          {"011701001001", "脚手架", "m2", "10"},
+          {"011702001001", "模板", "m2", "若干"}},
+         ptnCSXMMeasureItem},
+        {KPFImportCatalogType::DayWork,
+         {{"编号", "项目名称", "单位", "暂定数量", "综合单价"}, {"1", "普工", "工日", "5", "面议"}},
+         ptnDayWork},
+        {KPFImportCatalogType::MaterialList,
+         {{"材料编码", "材料名称", "单位", "数量", "单价"}, {"C1", "钢筋", "t", "1，234", "4100"}},
+         ptnOSMRes},
+    };
+    for (const auto& c : cases) {
+        const int before = p.table(c.table).recordCount();
+        EXPECT_FALSE(p.importCells(c.type, c.cells)) << c.table;
+        EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("不是数字，没有导入任何内容"))) << c.table;
+        EXPECT_EQ(p.table(c.table).recordCount(), before) << c.table;
+    }
+}
+
+TEST(ExcelListImport, TheHostAsksTheProvinceAtEachPage)
+{
+    ListImport p06(Options(NormDB::Building2006));
+    const auto rowKinds = [&](TestProject& p, KPFImportCatalogType type) {
+        KPFImportExcelFrame frame(&p.job, type, nullptr, nullptr);
+        frame.initialize();
+        return frame.rowKindMenu();
+    };
+    EXPECT_EQ(rowKinds(p06, KPFImportCatalogType::BQList), QStringList({kExcelBQRow, kExcelTitleRow, kExcelNoneRow}))
+        << "a BQ page offers no measure rows";
+    EXPECT_EQ(rowKinds(p06, KPFImportCatalogType::Measures),
+              QStringList({kExcelMeasureTitleRow, kExcelMeasureRow, kExcelNoneRow}));
+
+    // In the 2006 series day work is offered as odd jobs too, and a sheet so named is found.
+    p06.import(KPFImportCatalogType::DayWork);
+    EXPECT_EQ(p06.caption, "零星工作/计日工");
+    IKPFJobUIService ui(p06.job);
+    QString path, sheets;
+    KPFImportExcelForm form(&p06.job, KPFImportCatalogType::DayWork, {}, &ui, nullptr, path, sheets, false);
+    EXPECT_EQ(form.matchKeywords(), QStringList({"计日工", "零星工作"}));
+
+    // The owner's material number goes by the 2006 caption.
+    EXPECT_TRUE(p06.importCells(KPFImportCatalogType::MaterialList,
+                                {{"甲方材料号", "材料名称", "单位", "数量"}, {"JG9", "砂", "m3", "3"}}));
+    EXPECT_THAT(rowsOf(p06.table(ptnOSMRes), {pfnCode, pfnDescription}), testing::Contains("JG9|砂"));
+}
