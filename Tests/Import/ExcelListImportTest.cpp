@@ -165,3 +165,77 @@ TEST(ExcelListImport, TheHostAsksTheProvinceAtEachPage)
                                 {{"甲方材料号", "材料名称", "单位", "数量"}, {"JG9", "砂", "m3", "3"}}));
     EXPECT_THAT(rowsOf(p06.table(ptnOSMRes), {pfnCode, pfnDescription}), testing::Contains("JG9|砂"));
 }
+
+namespace {
+
+/// Writes down each step of the import that the host tells, once for a run of the same step.
+class StepRecorder : public IKPFImportProcessPlugin
+{
+public:
+    QStringList steps;
+
+    void beforeRecognize(TVNExcelModel*) override { note("beforeRecognize"); }
+    void afterRecognize(TVNExcelModel*) override { note("afterRecognize"); }
+    void beforeConvert(TVNExcelModel*) override { note("beforeConvert"); }
+    void afterConvert(WLXModel) override { note("afterConvert"); }
+    void beforeImportSheet(WLXModel) override { note("beforeImportSheet"); }
+    void beforeImportRecord(WLXRecord) override { note("beforeImportRecord"); }
+    void afterImportRecord(WLXRecord, WLXRecord target) override { note("afterImportRecord " + target.table().name()); }
+    void beforeImportTitle(WLXRecord) override { note("beforeImportTitle"); }
+    void afterImportTitle(WLXRecord, WLXRecord) override { note("afterImportTitle"); }
+    void afterImportSheet(WLXModel) override { note("afterImportSheet"); }
+    void beginImport(int kind, KPFExcelRowKinds*, const QString& sheet, int rows) override
+    {
+        note(QString("beginImport %1 %2 %3").arg(kind).arg(sheet).arg(rows));
+    }
+    void endImport() override { note("endImport"); }
+    void relabelMeasureRow(int, const TVNExcelModel*) override { note("relabelMeasureRow"); }
+    void beforeMarkColumn(int col, const QString& caption) override
+    {
+        note(QString("beforeMarkColumn %1 %2").arg(col).arg(caption));
+    }
+    void afterMarkColumn(int, const QString&) override { note("afterMarkColumn"); }
+    void beforeMarkRow(int row, const QString& kind) override
+    {
+        note(QString("beforeMarkRow %1 %2").arg(row).arg(kind));
+    }
+    void afterMarkRow(int, const QString&) override { note("afterMarkRow"); }
+    void afterClearMarks(TVNExcelModel*) override { note("afterClearMarks"); }
+    void afterImportTable(WLXTable target) override { note("afterImportTable " + target.name()); }
+    void afterImport(bool imported) override { note(QString("afterImport %1").arg(imported)); }
+
+private:
+    void note(const QString& step)
+    {
+        if (steps.isEmpty() || steps.back() != step)
+            steps << step;
+    }
+};
+
+} // namespace
+
+TEST(ExcelListImport, ThePagesTellEachStepOfTheImport)
+{
+    ListImport p;
+    StepRecorder recorder;
+    auto& hooks = p.job.plugin<IKPFImportExcelServicePlugin>().hooks<IKPFImportProcessPlugin>();
+    hooks.push_back(&recorder);
+    TVNExcelModel sheet(QList<QStringList>{{"编号", "项目名称", "单位", "暂定数量"}, {"1", "普工", "工日", "2"}}, {});
+    KPFImportExcelFrame frame(&p.job, KPFImportCatalogType::DayWork, nullptr, nullptr);
+    frame.initialize();
+    frame.setSheet(&sheet);
+    frame.markColumn(0, "备注");
+    frame.markRow(1, kExcelDayWorkRow);
+    EXPECT_TRUE(frame.importSheet());
+    frame.clearMarks();
+    hooks.erase(std::find(hooks.begin(), hooks.end(), &recorder));
+    EXPECT_THAT(recorder.steps,
+                testing::ElementsAre("beforeRecognize", "beginImport 3  2", "relabelMeasureRow", "endImport",
+                                     "afterRecognize", "beforeMarkColumn 0 备注", "afterMarkColumn",
+                                     "beforeMarkRow 1 计日工行", "afterMarkRow", "beforeConvert", "afterConvert",
+                                     "beforeImportSheet", "beforeImportRecord", "afterImportRecord DayWork",
+                                     "afterImportTable DayWork", "afterImportSheet", "afterImport 1",
+                                     "afterClearMarks"));
+    const WLXTable dayWork = p.table(ptnDayWork);
+    EXPECT_EQ(dayWork[dayWork.recordCount() - 1].asString(pfnRemark), "1") << "the column marked again";
+}

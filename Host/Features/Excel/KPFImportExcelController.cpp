@@ -8,6 +8,7 @@
 #include "Host/Project/KPFHistory.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -59,6 +60,7 @@ KPFImportExcelController::KPFImportExcelController(IKPFService* service, KPFImpo
 
 void KPFImportExcelController::recognize(TVNExcelModel& sheet)
 {
+    tellProcess(&IKPFImportProcessPlugin::beforeRecognize, &sheet);
     sheet.clearColRules();
     for (int row = 0; row < sheet.rowCount(); ++row)
         sheet.clearRowIdentity(row);
@@ -66,6 +68,7 @@ void KPFImportExcelController::recognize(TVNExcelModel& sheet)
     askRegionAfterMatch(sheet, false);
     recognizeRows(&sheet);
     askRegionAfterMatch(sheet, true);
+    tellProcess(&IKPFImportProcessPlugin::afterRecognize, &sheet);
 }
 
 void KPFImportExcelController::prepareColumnMenus(TVNExcelModel* model)
@@ -253,8 +256,15 @@ bool KPFImportExcelController::executeImport(KPFImportFromExcelTableController* 
         return false;
     }
     KPFProgressScope progress("开始导入Excel", *m_progress);
+    tellProcess(&IKPFImportProcessPlugin::beforeConvert, table->getCurExcelModel());
     m_convertedModel = dealExcelToWLXModel(table->getCurExcelModel());
+    tellProcess(&IKPFImportProcessPlugin::afterConvert, m_convertedModel);
+    bool imported = false;
+    const auto told = qScopeGuard([&] { tellProcess(&IKPFImportProcessPlugin::afterImport, imported); });
+    tellProcess(&IKPFImportProcessPlugin::beforeImportSheet, m_convertedModel);
     importBQRows(flag);
+    tellProcess(&IKPFImportProcessPlugin::afterImportSheet, m_job->model());
+    imported = true;
     return true;
 }
 
@@ -278,9 +288,12 @@ void KPFImportExcelController::importBQRows(bool /*flag*/)
             return rows.hasField(field) ? row.asString(field).trimmed() : QString();
         };
         if (titleKinds.contains(row.asString("_RecordType"))) {
+            tellProcess(&IKPFImportProcessPlugin::beforeImportTitle, row);
             title = root.table().appendNew({{pfnPID, root.id()}, {pfnDescription, text(pfnDescription)}});
+            tellProcess(&IKPFImportProcessPlugin::afterImportTitle, row, title);
             continue;
         }
+        tellProcess(&IKPFImportProcessPlugin::beforeImportRecord, row);
         const QString quantity = text(pfnQuantity);
         if (!isQuantityText(quantity))
             throw KPFException(QString("工作表“%1”第%2行的工程量“%3”不是数字，没有导入任何内容。")
@@ -295,6 +308,8 @@ void KPFImportExcelController::importBQRows(bool /*flag*/)
                                           {pfnQuantityExpr, quantity.isEmpty() ? QString("0") : quantity}});
         bool changed = false;
         hooks.call(&IKPFCustomQuantityExprPlugin::customQuantityExpr, item, QString(pfnQuantityExpr), changed);
+        tellProcess(&IKPFImportProcessPlugin::afterImportRecord, row, item);
     }
+    tellProcess(&IKPFImportProcessPlugin::afterImportTable, items);
     update.commit();
 }

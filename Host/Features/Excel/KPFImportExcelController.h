@@ -116,6 +116,14 @@ protected:
     /// "_RecordType" for the row's kind.
     WLXModel dealExcelToWLXModel(TVNExcelModel* model);
 
+    /// Tells the region's process hooks of a step of the import.
+    template<class... Parameters, class... Arguments>
+    void tellProcess(void (IKPFImportProcessPlugin::*step)(Parameters...), Arguments&&... arguments) const
+    {
+        if (m_job)
+            m_job->plugin<IKPFImportExcelServicePlugin>().call(step, std::forward<Arguments>(arguments)...);
+    }
+
     IKPFJobService* getJobService() const { return m_job; }
     IKPFProgressForm* progressForm() const { return m_progress; }
     IZKRMessageBoxIntf* messages() const { return m_messages; }

@@ -242,6 +242,8 @@ void KPFImportExcelListController::importMeasures(const WLXTable& rows)
             return rows.hasField(field) ? row.asString(field).trimmed() : QString();
         };
         const bool isParent = row.asString("_RecordType") == kExcelMeasureTitleRow;
+        tellProcess(
+            isParent ? &IKPFImportProcessPlugin::beforeImportTitle : &IKPFImportProcessPlugin::beforeImportRecord, row);
         const WLXValue quantity = figure(row, pfnQuantity);
         WLXRecord item = items.appendNew({{pfnMeasureItemTitleID, title.id()},
                                           {pfnPID, isParent ? 0 : parent},
@@ -253,6 +255,7 @@ void KPFImportExcelListController::importMeasures(const WLXTable& rows)
         if (isParent) {
             item.setValue(pfnEstiStyle, int(MeasureEstiStyle::ByBQItems));
             parent = item.id();
+            tellProcess(&IKPFImportProcessPlugin::afterImportTitle, row, item);
             continue;
         }
         item.setValue(pfnIsQuantifiableBill, !quantity.isNull());
@@ -260,7 +263,9 @@ void KPFImportExcelListController::importMeasures(const WLXTable& rows)
         item.setValue(pfnQuantityExpr, quantity.isNull() ? QString("1") : row.asString(pfnQuantity).trimmed());
         bool changed = false;
         hooks.call(&IKPFCustomQuantityExprPlugin::customQuantityExpr, item, QString(pfnQuantityExpr), changed);
+        tellProcess(&IKPFImportProcessPlugin::afterImportRecord, row, item);
     }
+    tellProcess(&IKPFImportProcessPlugin::afterImportTable, items);
 }
 
 void KPFImportExcelListController::importDayWork(const WLXTable& rows)
@@ -276,14 +281,17 @@ void KPFImportExcelListController::importDayWork(const WLXTable& rows)
             type = dayWorkTypeOf(text(pfnDescription));
             continue;
         }
-        dayWork.appendNew({{pfnCode, text(pfnCode)},
-                           {pfnDescription, text(pfnDescription)},
-                           {pfnDayWorkTypeID, type},
-                           {pfnUnit, text(pfnUnit)},
-                           {pfnQuantity, figure(row, pfnQuantity)},
-                           {pfnRate, figure(row, pfnRate)},
-                           {pfnRemark, text(pfnRemark)}});
+        tellProcess(&IKPFImportProcessPlugin::beforeImportRecord, row);
+        const WLXRecord target = dayWork.appendNew({{pfnCode, text(pfnCode)},
+                                                    {pfnDescription, text(pfnDescription)},
+                                                    {pfnDayWorkTypeID, type},
+                                                    {pfnUnit, text(pfnUnit)},
+                                                    {pfnQuantity, figure(row, pfnQuantity)},
+                                                    {pfnRate, figure(row, pfnRate)},
+                                                    {pfnRemark, text(pfnRemark)}});
+        tellProcess(&IKPFImportProcessPlugin::afterImportRecord, row, target);
     }
+    tellProcess(&IKPFImportProcessPlugin::afterImportTable, dayWork);
 }
 
 void KPFImportExcelListController::importMaterials(const WLXTable& rows)
@@ -292,6 +300,7 @@ void KPFImportExcelListController::importMaterials(const WLXTable& rows)
     auto& hooks = getJobService()->plugin<IKPFImportExcelServicePlugin>();
     const bool regionCleans = !hooks.hooks<IKPFCustomImportExcelResFieldPlugin>().empty();
     for (WLXRecord row : rows.createRecordList(wlxFilter("_RecordType = %1", QString(kExcelMaterialRow)))) {
+        tellProcess(&IKPFImportProcessPlugin::beforeImportRecord, row);
         WLXRecord material = materials.appendNew({});
         for (const KPFExcelColMenuEntry& entry : colMenus()) {
             // The owner's material number is the material's code in the job's list.
@@ -307,5 +316,7 @@ void KPFImportExcelListController::importMaterials(const WLXTable& rows)
             }
         }
         hooks.call(&IKPFCustomImportExcelResFieldPlugin::customResField, material, row);
+        tellProcess(&IKPFImportProcessPlugin::afterImportRecord, row, material);
     }
+    tellProcess(&IKPFImportProcessPlugin::afterImportTable, materials);
 }

@@ -87,10 +87,27 @@ void KPFImportExcelFrame::recognize()
     refresh();
 }
 
+void KPFImportExcelFrame::tellProcess(const std::function<void(IKPFImportProcessPlugin&)>& step) const
+{
+    if (auto* job = dynamic_cast<IKPFJobService*>(m_service)) {
+        for (IKPFImportProcessPlugin* hook :
+             job->plugin<IKPFImportExcelServicePlugin>().hooks<IKPFImportProcessPlugin>())
+            step(*hook);
+    }
+}
+
 void KPFImportExcelFrame::markColumn(int col, const QString& caption)
 {
     if (!m_sheet)
         return;
+    tellProcess([&](IKPFImportProcessPlugin& hook) { hook.beforeMarkColumn(col, caption); });
+    markColumnOnly(col, caption);
+    tellProcess([&](IKPFImportProcessPlugin& hook) { hook.afterMarkColumn(col, caption); });
+    refresh();
+}
+
+void KPFImportExcelFrame::markColumnOnly(int col, const QString& caption)
+{
     if (caption.isEmpty()) {
         TVNExcelModel marked(*m_sheet);
         m_sheet->clearColRules();
@@ -102,17 +119,18 @@ void KPFImportExcelFrame::markColumn(int col, const QString& caption)
     } else {
         // A field comes from one column: the column that had it gives it up.
         for (int other = m_sheet->matchCol(caption); other >= 0 && other != col; other = m_sheet->matchCol(caption))
-            markColumn(other, {});
+            markColumnOnly(other, {});
         m_sheet->addColIdentity(col, caption);
     }
-    refresh();
 }
 
 void KPFImportExcelFrame::markRow(int row, const QString& kind)
 {
     if (!m_sheet)
         return;
+    tellProcess([&](IKPFImportProcessPlugin& hook) { hook.beforeMarkRow(row, kind); });
     m_sheet->addRowIdentity(row, kind);
+    tellProcess([&](IKPFImportProcessPlugin& hook) { hook.afterMarkRow(row, kind); });
     refresh();
 }
 
@@ -123,6 +141,7 @@ void KPFImportExcelFrame::clearMarks()
     m_sheet->clearColRules();
     for (int row = 0; row < m_sheet->rowCount(); ++row)
         m_sheet->clearRowIdentity(row);
+    tellProcess([&](IKPFImportProcessPlugin& hook) { hook.afterClearMarks(m_sheet); });
     refresh();
 }
 
@@ -240,7 +259,7 @@ void KPFImportExcelForm::init()
     body->addWidget(m_tabs, 1);
     mainLayout()->insertLayout(0, body);
     if (needOperationDescription()) {
-        m_description = new QLabel("导入的清单将追加在分部分项的末尾。");
+        m_description = new QLabel(QString("导入的内容将追加在%1的末尾。").arg(pageCaption()));
         mainLayout()->insertWidget(1, m_description);
     }
 

@@ -6,6 +6,8 @@
 
 #include <QPair>
 
+#include <functional>
+
 class QLabel;
 class QListWidget;
 class QTabWidget;
@@ -52,6 +54,8 @@ protected:
     QLabel* hintLabel() const { return m_hint; }
 
 private:
+    void markColumnOnly(int col, const QString& caption);
+    void tellProcess(const std::function<void(IKPFImportProcessPlugin&)>& step) const;
     void refresh();
     void chooseColumnMark(int col);
     void chooseRowMark(int row);
