@@ -109,6 +109,24 @@ TEST(ExcelListImport, OwnerSuppliedMaterialsComeInWithTheProvincesColumnsAndClea
         testing::ElementsAre("JG001|钢筋|HRB400 Φ12|t|1234|4100", "JG002|商品混凝土|C30|m3|86.5|455"));
 }
 
+TEST(ExcelListImport, AMaterialListFillsTheListThatTheUserChooses)
+{
+    ListImport p;
+    TVNExcelModel sheet(
+        QList<QStringList>{{"材料编码", "材料名称", "单位", "数量", "单价"}, {"ZG-9", "石材", "m2", "12", "260"}}, {});
+    KPFImportExcelFrame frame(&p.job, KPFImportCatalogType::MaterialList, nullptr, nullptr);
+    frame.initialize();
+    frame.setSheet(&sheet);
+    for (const char* table : {ptnProvisionalResource, ptnMaterialForEvaluation}) {
+        frame.setMaterialTable(table);
+        EXPECT_TRUE(frame.importSheet()) << table;
+        EXPECT_THAT(rowsOf(p.table(table), {pfnCode, pfnDescription, pfnQuantity, pfnRate}),
+                    testing::Contains("ZG-9|石材|12|260"))
+            << table;
+    }
+    EXPECT_EQ(p.table(ptnOSMRes).recordCount(), 0);
+}
+
 TEST(ExcelListImport, AFigureThatIsTextIsNamedAndChangesNothing)
 {
     // Without the province's cleaning, as in a project priced by norms, the host refuses the sheet.

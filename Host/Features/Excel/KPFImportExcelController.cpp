@@ -71,13 +71,15 @@ void KPFImportExcelController::recognize(TVNExcelModel& sheet)
     tellProcess(&IKPFImportProcessPlugin::afterRecognize, &sheet);
 }
 
-void KPFImportExcelController::prepareColumnMenus(TVNExcelModel* model)
+void KPFImportExcelController::prepareColumnMenus(TVNExcelModel* model, bool again)
 {
+    if (again)
+        m_colMenus.clear();
     initColumnMenus(model);
     if (!m_job)
         return;
     KPFExcelColMenu menu{m_colMenus};
-    bool forOwnerSuppliedMaterials = m_type == KPFImportCatalogType::MaterialList;
+    bool forOwnerSuppliedMaterials = this->forOwnerSuppliedMaterials();
     m_job->plugin<IKPFImportExcelServicePlugin>().call(&IKPFCustomMainMaterialAfterInitColMenu::afterInitColMenu, &menu,
                                                        forOwnerSuppliedMaterials);
     m_colMenus = menu.entries;
@@ -284,9 +286,7 @@ void KPFImportExcelController::importBQRows(bool /*flag*/)
     const QStringList itemKinds{kExcelBQRow, kExcelMeasureRow};
     const QStringList titleKinds{kExcelTitleRow, kExcelTopTitleRow, kExcelMeasureTitleRow};
     for (const WLXRecord& row : rows.createRecordList(wlxFilter("_RecordType in [%1]", itemKinds + titleKinds))) {
-        const auto text = [&](const char* field) {
-            return rows.hasField(field) ? row.asString(field).trimmed() : QString();
-        };
+        const auto text = [&](const char* field) { return cellText(row, field); };
         if (titleKinds.contains(row.asString("_RecordType"))) {
             tellProcess(&IKPFImportProcessPlugin::beforeImportTitle, row);
             title = root.table().appendNew({{pfnPID, root.id()}, {pfnDescription, text(pfnDescription)}});

@@ -84,8 +84,10 @@ public:
     /// What the page does when a sheet is shown or recognised again: forgets the marks, then the controller's rules,
     /// then the region's hooks.
     void recognize(TVNExcelModel& sheet);
-    /// The page's column menu, as the controller and then the region make it.
-    void prepareColumnMenus(TVNExcelModel* model);
+    /// The page's column menu, as the controller and then the region make it; made anew when `again`.
+    void prepareColumnMenus(TVNExcelModel* model, bool again = false);
+    /// Whether the page fills the owner-supplied materials, whose columns a region may lay out as its own.
+    virtual bool forOwnerSuppliedMaterials() const { return m_type == KPFImportCatalogType::MaterialList; }
     const QList<KPFExcelColMenuEntry>& colMenus() const { return m_colMenus; }
     KPFImportCatalogType catalogType() const { return m_type; }
     /// The sheet's name for messages, kept by executeImport().
@@ -122,6 +124,12 @@ protected:
     {
         if (m_job)
             m_job->plugin<IKPFImportExcelServicePlugin>().call(step, std::forward<Arguments>(arguments)...);
+    }
+
+    /// The trimmed text of a marked column in a row of the converted sheet; empty when no column was marked so.
+    static QString cellText(const WLXRecord& row, const QString& field)
+    {
+        return row.hasField(field) ? row.asString(field).trimmed() : QString();
     }
 
     IKPFJobService* getJobService() const { return m_job; }

@@ -82,15 +82,17 @@ void KPFImportExcelListController::initColumnMenus(TVNExcelModel* /*model*/)
         addColMenu("综合单价", pfnRate, 2, true, false);
         addColMenu("备注", pfnRemark, 2, true, false);
         break;
-    default:
+    default: {
+        const bool ownerSupplied = forOwnerSuppliedMaterials();
         addColMenu("材料编码", pfnCode, 2, true, false);
         addColMenu("材料名称", pfnDescription, 2, true, true);
         addColMenu("规格型号", pfnSpec, 2, true, false);
         addColMenu("单位", pfnUnit, 2, true, true);
-        addColMenu("数量", pfnOSMQuantity, 2, true, false);
-        addColMenu("单价", pfnOSMMarketRate, 2, true, false);
+        addColMenu("数量", ownerSupplied ? pfnOSMQuantity : pfnQuantity, 2, true, false);
+        addColMenu("单价", ownerSupplied ? pfnOSMMarketRate : pfnRate, 2, true, false);
         addColMenu("备注", pfnRemark, 2, true, false);
         break;
+    }
     }
 }
 
@@ -174,6 +176,11 @@ void KPFImportExcelListController::recognizeRows(TVNExcelModel* model)
     }
 }
 
+bool KPFImportExcelListController::forOwnerSuppliedMaterials() const
+{
+    return catalogType() == KPFImportCatalogType::MaterialList && m_materialTable == ptnOSMRes;
+}
+
 void KPFImportExcelListController::rowTypeNames(const QString& prefix, QStringList& names)
 {
     switch (catalogType()) {
@@ -238,9 +245,7 @@ void KPFImportExcelListController::importMeasures(const WLXTable& rows)
     int parent = 0;
     for (const WLXRecord& row : rows.createRecordList(
              wlxFilter("_RecordType in [%1]", QStringList{kExcelMeasureRow, kExcelMeasureTitleRow}))) {
-        const auto text = [&](const char* field) {
-            return rows.hasField(field) ? row.asString(field).trimmed() : QString();
-        };
+        const auto text = [&](const char* field) { return cellText(row, field); };
         const bool isParent = row.asString("_RecordType") == kExcelMeasureTitleRow;
         tellProcess(
             isParent ? &IKPFImportProcessPlugin::beforeImportTitle : &IKPFImportProcessPlugin::beforeImportRecord, row);
@@ -274,9 +279,7 @@ void KPFImportExcelListController::importDayWork(const WLXTable& rows)
     int type = int(CostType::Labor);
     for (const WLXRecord& row : rows.createRecordList(
              wlxFilter("_RecordType in [%1]", QStringList{kExcelDayWorkRow, kExcelDayWorkTitleRow}))) {
-        const auto text = [&](const char* field) {
-            return rows.hasField(field) ? row.asString(field).trimmed() : QString();
-        };
+        const auto text = [&](const char* field) { return cellText(row, field); };
         if (row.asString("_RecordType") == kExcelDayWorkTitleRow) {
             type = dayWorkTypeOf(text(pfnDescription));
             continue;
@@ -296,18 +299,20 @@ void KPFImportExcelListController::importDayWork(const WLXTable& rows)
 
 void KPFImportExcelListController::importMaterials(const WLXTable& rows)
 {
-    const WLXTable materials = getJobService()->model().table(ptnOSMRes);
+    const WLXTable materials = getJobService()->model().table(m_materialTable);
     auto& hooks = getJobService()->plugin<IKPFImportExcelServicePlugin>();
-    const bool regionCleans = !hooks.hooks<IKPFCustomImportExcelResFieldPlugin>().empty();
+    const bool regionCleans =
+        forOwnerSuppliedMaterials() && !hooks.hooks<IKPFCustomImportExcelResFieldPlugin>().empty();
+    int sequence = materials.recordCount();
     for (WLXRecord row : rows.createRecordList(wlxFilter("_RecordType = %1", QString(kExcelMaterialRow)))) {
         tellProcess(&IKPFImportProcessPlugin::beforeImportRecord, row);
-        WLXRecord material = materials.appendNew({});
+        WLXRecord material = materials.appendNew({{pfnSequenceNo, ++sequence}});
         for (const KPFExcelColMenuEntry& entry : colMenus()) {
             // The owner's material number is the material's code in the job's list.
             const QString target = entry.fieldName == pfnPartACode ? QString(pfnCode) : entry.fieldName;
             if (!rows.hasField(entry.fieldName) || !materials.hasField(target))
                 continue;
-            if (entry.fieldName == pfnOSMQuantity || entry.fieldName == pfnOSMMarketRate) {
+            if (QStringList{pfnOSMQuantity, pfnOSMMarketRate, pfnQuantity, pfnRate}.contains(entry.fieldName)) {
                 // A region that cleans the figures of owner-supplied materials has its say instead.
                 if (!regionCleans)
                     material.setValue(target, figure(row, entry.fieldName));

@@ -4,6 +4,7 @@
 
 #include "Host/Base/KPFException.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -48,6 +49,15 @@ void KPFImportExcelFrame::initialize()
         connect(m_clear, &QPushButton::clicked, this, &KPFImportExcelFrame::clearMarks);
         buttons->addWidget(m_clear);
     }
+    if (m_type == KPFImportCatalogType::MaterialList) {
+        buttons->addWidget(new QLabel("导入到："));
+        auto* lists = new QComboBox;
+        for (const KPFExcelMaterialList& list : kExcelMaterialLists)
+            lists->addItem(list.caption, list.table);
+        connect(lists, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                [this, lists](int index) { setMaterialTable(lists->itemData(index).toString()); });
+        buttons->addWidget(lists);
+    }
     buttons->addStretch();
     layout->addLayout(buttons);
     m_grid = new QTableWidget;
@@ -76,6 +86,16 @@ void KPFImportExcelFrame::setSheet(TVNExcelModel* sheet)
     m_sheet = sheet;
     if (m_controller && m_controller->colMenus().isEmpty())
         m_controller->prepareColumnMenus(sheet);
+    recognize();
+}
+
+void KPFImportExcelFrame::setMaterialTable(const QString& table)
+{
+    auto* lists = qobject_cast<KPFImportExcelListController*>(m_controller);
+    if (!lists || lists->materialTable() == table)
+        return;
+    lists->setMaterialTable(table);
+    lists->prepareColumnMenus(m_sheet, true);
     recognize();
 }
 
@@ -288,7 +308,7 @@ QString KPFImportExcelForm::pageCaption() const
         return text;
     }
     case KPFImportCatalogType::MaterialList:
-        return "甲供材料";
+        return "材料表";
     default:
         return "分部分项";
     }

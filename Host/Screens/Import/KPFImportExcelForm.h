@@ -38,6 +38,8 @@ public:
 
     /// Shows the sheet and recognises it. The sheet stays the caller's.
     void setSheet(TVNExcelModel* sheet);
+    /// The materials table that a material list fills; the column menu and the marks are made anew.
+    void setMaterialTable(const QString& table);
     TVNExcelModel* sheet() const { return m_sheet; }
     void recognize();
     /// A caption of the column menu, or an empty text to clear the column.
