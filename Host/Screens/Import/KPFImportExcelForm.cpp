@@ -51,12 +51,12 @@ void KPFImportExcelFrame::initialize()
     }
     if (m_type == KPFImportCatalogType::MaterialList) {
         buttons->addWidget(new QLabel("导入到："));
-        auto* lists = new QComboBox;
+        m_lists = new QComboBox;
         for (const KPFExcelMaterialList& list : kExcelMaterialLists)
-            lists->addItem(list.caption, list.table);
-        connect(lists, qOverload<int>(&QComboBox::currentIndexChanged), this,
-                [this, lists](int index) { setMaterialTable(lists->itemData(index).toString()); });
-        buttons->addWidget(lists);
+            m_lists->addItem(list.caption, list.table);
+        connect(m_lists, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                [this](int index) { setMaterialTable(m_lists->itemData(index).toString()); });
+        buttons->addWidget(m_lists);
     }
     buttons->addStretch();
     layout->addLayout(buttons);
@@ -95,7 +95,10 @@ void KPFImportExcelFrame::setMaterialTable(const QString& table)
     if (!lists || lists->materialTable() == table)
         return;
     lists->setMaterialTable(table);
-    lists->prepareColumnMenus(m_sheet, true);
+    if (m_lists)
+        m_lists->setCurrentIndex(m_lists->findData(table));
+    if (!lists->colMenus().isEmpty())
+        lists->prepareColumnMenus(m_sheet, true);
     recognize();
 }
 
@@ -253,10 +256,13 @@ KPFImportExcelForm::KPFImportExcelForm(IKPFService* service, KPFImportCatalogTyp
 KPFImportExcelForm::~KPFImportExcelForm() = default;
 
 bool KPFImportExcelForm::execute(IKPFService* service, KPFImportCatalogType type, const QString& text,
-                                 IZKRUIService* uiService, QWidget* parent, QString& resultPath, QString& resultSheets)
+                                 IZKRUIService* uiService, QWidget* parent, QString& resultPath, QString& resultSheets,
+                                 const QString& materialTable)
 {
     KPFImportExcelForm form(service, type, text, uiService, parent, resultPath, resultSheets, false);
     form.init();
+    if (KPFImportExcelFrame* frame = form.currentFrame(); frame && !materialTable.isEmpty())
+        frame->setMaterialTable(materialTable);
     if (!form.on_Excel_Clicked())
         return false;
     return KPFCustomTitleDialog::run(form, parent);

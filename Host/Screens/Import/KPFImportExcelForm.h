@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QTabWidget;
@@ -69,6 +70,7 @@ private:
     QLabel* m_hint = nullptr;
     QTableWidget* m_grid = nullptr;
     QPushButton* m_clear = nullptr;
+    QComboBox* m_lists = nullptr;
 };
 
 /// The Excel import of a unit project: the user chooses a workbook, ticks the sheets, checks the marks on each page
@@ -83,8 +85,9 @@ public:
     ~KPFImportExcelForm() override;
 
     /// The form in the titled window; true when the user imported.
+    /// A material list goes into `materialTable` when it is given.
     static bool execute(IKPFService* service, KPFImportCatalogType type, const QString& text, IZKRUIService* uiService,
-                        QWidget* parent, QString& resultPath, QString& resultSheets);
+                        QWidget* parent, QString& resultPath, QString& resultSheets, const QString& materialTable = {});
 
     /// Builds the pages.
     void init();
