@@ -141,9 +141,17 @@ void walkWorkbooks(KPFTour& tour)
         KPFTour::require(importFrom(KPFJobFrameURLUtils::measureGridFrameURL(), ptnCSXMMeasureItem) == 5,
                          "two parents and their three measures");
     });
+    tour.step("The imported measures in the measures grid, beside those of the sample", [&] {
+        KPFGridDriver grid = tour.grid(KPFJobFrameURLUtils::measureGridFrameURL());
+        grid.select(grid.row("安全文明施工"));
+    });
     tour.step("A day-work sheet enters its day work, labour, material and machines", [&] {
         KPFTour::require(importFrom(KPFJobFrameURLUtils::dayWorkGridFrameFrameURL(), ptnDayWork) == 3,
                          "three rows of day work");
+    });
+    tour.step("The imported day work after that of the sample", [&] {
+        KPFGridDriver grid = tour.grid(KPFJobFrameURLUtils::dayWorkGridFrameFrameURL());
+        KPFTour::require(grid.text(grid.row("挖掘机"), cidTotal) == "1150.50", "one shift at 1150.5");
     });
 }
 

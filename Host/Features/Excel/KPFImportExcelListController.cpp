@@ -258,7 +258,7 @@ void KPFImportExcelListController::importMeasures(const WLXTable& rows)
                                           {pfnUnit, isParent ? QString() : text(pfnUnit)},
                                           {pfnRemark, text(pfnRemark)}});
         if (isParent) {
-            item.setValue(pfnEstiStyle, int(MeasureEstiStyle::ByBQItems));
+            // A parent is priced by the measures below it.
             parent = item.id();
             tellProcess(&IKPFImportProcessPlugin::afterImportTitle, row, item);
             continue;

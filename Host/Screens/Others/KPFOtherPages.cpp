@@ -90,7 +90,7 @@ void KPFDayWorkGridFrame::createActions(IZKRActionContainer* actions)
 {
     KPFGridFrame::createActions(actions);
     addRowActions(*this, actions, getJobService()->model().table(ptnDayWork), {{pfnUnit, "工日"}});
-    actions->add(actDayWorkImportExcel, "导入Excel")->setWork(this, [this] {
+    actions->add(actDayWorkImportExcel, "导入Excel", ":/HostIcons/Import.png")->setWork(this, [this] {
         QString path, sheets;
         KPFImportExcelForm::execute(getJobService(), KPFImportCatalogType::DayWork, {}, uiService(), this, path,
                                     sheets);

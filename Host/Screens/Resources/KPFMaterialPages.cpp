@@ -237,7 +237,7 @@ void KPFMaterialListGridFrame::createActions(IZKRActionContainer* actions)
 {
     KPFGridFrame::createActions(actions);
     const WLXTable table = getJobService()->model().table(m_table);
-    actions->add(actListImportExcel, "导入Excel")->setWork(this, [this] {
+    actions->add(actListImportExcel, "导入Excel", ":/HostIcons/Import.png")->setWork(this, [this] {
         QString path, sheets;
         KPFImportExcelForm::execute(getJobService(), KPFImportCatalogType::MaterialList, {}, uiService(), this, path,
                                     sheets, m_table);
