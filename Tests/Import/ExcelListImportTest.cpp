@@ -170,6 +170,23 @@ TEST(ExcelListImport, TheHostAsksTheProvinceAtEachPage)
     EXPECT_EQ(rowKinds(p06, KPFImportCatalogType::Measures),
               QStringList({kExcelMeasureTitleRow, kExcelMeasureRow, kExcelNoneRow}));
 
+    // The measures at the end of a BQ sheet, which the host marks as such, come into the sub-item works as a division
+    // and its BQ items.
+    TVNExcelModel sheet(QList<QStringList>{{"项目编码", "项目名称", "计量单位", "工程量"},
+                                           {"", "土石方工程", "", ""},
+                                           {"010101001001", "平整场地", "m2", "10"},
+                                           {"", "单价措施项目", "", ""},
+                                           {"011701001001", "综合脚手架", "m2", "320"}},
+                        {});
+    KPFImportExcelFrame frame(&p06.job, KPFImportCatalogType::BQList, nullptr, nullptr);
+    frame.initialize();
+    frame.setSheet(&sheet);
+    EXPECT_EQ(sheet.rowIdentity(3), QString(kExcelTopTitleRow));
+    EXPECT_EQ(sheet.rowIdentity(4), QString(kExcelBQRow));
+    EXPECT_TRUE(frame.importSheet());
+    const WLXRecord scaffold = p06.table(ptnFBFXBQItem).locate(pfnCode, "011701001001");
+    EXPECT_EQ(scaffold.masterRecord(pfnBQItemTitleID).asString(pfnDescription), "单价措施项目");
+
     // In the 2006 series day work is offered as odd jobs too, and a sheet so named is found.
     p06.import(KPFImportCatalogType::DayWork);
     EXPECT_EQ(p06.caption, "零星工作/计日工");

@@ -160,18 +160,22 @@ void KPFImportExcelController::recognizeRows(TVNExcelModel* model)
     int header = -1;
     for (int index = 0; index < model->colRuleCount(); ++index)
         header = std::max(header, model->colRule(index).matchRow);
+    // A BQ sheet may end with the measures priced by quantity; from a title that names them, its rows are measure rows.
+    bool inMeasures = false;
     for (int row = header + 1; row < model->rowCount(); ++row) {
         const QString code = model->asString(row, codeCol).trimmed();
         const QString name = model->asString(row, nameCol).trimmed();
         const QString unit = model->asString(row, unitCol).trimmed();
         int total = 0;
         regExpExact(name, R"(.*(小\s*计|合\s*计).*)", total);
-        if (!code.isEmpty() && !name.isEmpty() && !unit.isEmpty() && !code.contains(' '))
-            addRowIdentity(model, row, kExcelBQRow);
-        else if (code.isEmpty() && !name.isEmpty() && unit.isEmpty() && total != 1)
-            addRowIdentity(model, row, kExcelTitleRow);
-        else
+        if (!code.isEmpty() && !name.isEmpty() && !unit.isEmpty() && !code.contains(' ')) {
+            addRowIdentity(model, row, inMeasures ? kExcelMeasureRow : kExcelBQRow);
+        } else if (code.isEmpty() && !name.isEmpty() && unit.isEmpty() && total != 1) {
+            inMeasures = inMeasures || name.contains("措施");
+            addRowIdentity(model, row, inMeasures ? kExcelMeasureTitleRow : kExcelTitleRow);
+        } else {
             addRowIdentity(model, row, kExcelNoneRow);
+        }
     }
 }
 
