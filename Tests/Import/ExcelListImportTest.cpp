@@ -87,6 +87,11 @@ TEST(ExcelListImport, AMeasuresSheetComesInUnderItsParentsInOneStep)
     EXPECT_EQ(items[items.recordCount() - 1].asString(pfnRemark), "按费率计");
     p.bid->history().undo();
     EXPECT_EQ(p.table(ptnCSXMMeasureItem).recordCount(), before) << "one step";
+
+    // A quantity may be a formula, which the province takes in the unit's multiple.
+    EXPECT_TRUE(p.importCells(KPFImportCatalogType::Measures, {{"项目编码", "项目名称", "计量单位", "工程量"},
+                                                               {"011701001001", "脚手架", "100m2", "(2.5)*0"}}));
+    EXPECT_EQ(items[items.recordCount() - 1].expression(pfnQuantityExpr), "(250)*0");
 }
 
 TEST(ExcelListImport, DayWorkTakesItsKindFromTheTitleAbove)

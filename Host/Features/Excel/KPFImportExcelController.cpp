@@ -21,14 +21,13 @@ constexpr char kQuantity[] = "工程量";
 /// The head of a BQ list stands within its first rows.
 constexpr int kHeaderRows = 10;
 
-/// What a quantity cell may hold: a figure, or a formula of figures.
-bool isQuantityText(const QString& text)
+} // namespace
+
+bool KPFImportExcelController::isQuantityText(const QString& text)
 {
     static const QRegularExpression formula(R"(^[\d\s.+\-*/()]*\d[\d\s.+\-*/()]*$)");
     return text.trimmed().isEmpty() || formula.match(text).hasMatch();
 }
-
-} // namespace
 
 int KPFImportFromExcelTableController::getMatchedRecordCount() const
 {

@@ -118,6 +118,9 @@ protected:
     /// "_RecordType" for the row's kind.
     WLXModel dealExcelToWLXModel(TVNExcelModel* model);
 
+    /// What a quantity cell may hold: a figure, or a formula of figures.
+    static bool isQuantityText(const QString& text);
+
     /// Tells the region's process hooks of a step of the import.
     template<class... Parameters, class... Arguments>
     void tellProcess(void (IKPFImportProcessPlugin::*step)(Parameters...), Arguments&&... arguments) const

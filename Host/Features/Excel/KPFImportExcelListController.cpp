@@ -249,7 +249,10 @@ void KPFImportExcelListController::importMeasures(const WLXTable& rows)
         const bool isParent = row.asString("_RecordType") == kExcelMeasureTitleRow;
         tellProcess(
             isParent ? &IKPFImportProcessPlugin::beforeImportTitle : &IKPFImportProcessPlugin::beforeImportRecord, row);
-        const WLXValue quantity = figure(row, pfnQuantity);
+        // A measure's quantity may be a formula of figures, as in the sub-item works.
+        const QString quantity = cellText(row, pfnQuantity);
+        if (!isQuantityText(quantity))
+            figure(row, pfnQuantity);
         WLXRecord item = items.appendNew({{pfnMeasureItemTitleID, title.id()},
                                           {pfnPID, isParent ? 0 : parent},
                                           {pfnCode, text(pfnCode)},
@@ -263,9 +266,10 @@ void KPFImportExcelListController::importMeasures(const WLXTable& rows)
             tellProcess(&IKPFImportProcessPlugin::afterImportTitle, row, item);
             continue;
         }
-        item.setValue(pfnIsQuantifiableBill, !quantity.isNull());
-        item.setValue(pfnEstiStyle, int(quantity.isNull() ? MeasureEstiStyle::Formula : MeasureEstiStyle::ByNormItems));
-        item.setValue(pfnQuantityExpr, quantity.isNull() ? QString("1") : row.asString(pfnQuantity).trimmed());
+        item.setValue(pfnIsQuantifiableBill, !quantity.isEmpty());
+        item.setValue(pfnEstiStyle,
+                      int(quantity.isEmpty() ? MeasureEstiStyle::Formula : MeasureEstiStyle::ByNormItems));
+        item.setValue(pfnQuantityExpr, quantity.isEmpty() ? QString("1") : quantity);
         bool changed = false;
         hooks.call(&IKPFCustomQuantityExprPlugin::customQuantityExpr, item, QString(pfnQuantityExpr), changed);
         tellProcess(&IKPFImportProcessPlugin::afterImportRecord, row, item);
