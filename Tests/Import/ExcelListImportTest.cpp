@@ -94,6 +94,33 @@ TEST(ExcelListImport, AMeasuresSheetComesInUnderItsParentsInOneStep)
     EXPECT_EQ(items[items.recordCount() - 1].expression(pfnQuantityExpr), "(250)*0");
 }
 
+TEST(ExcelListImport, ImportedMeasuresFollowTheProjectsOwnInTheGrid)
+{
+    // Measures under no title, as in the samples, and measures under the second of two titles.
+    for (const bool titled : {false, true}) {
+        SCOPED_TRACE(titled);
+        ListImport p;
+        const WLXTable titles = p.table(ptnCSXMMeasureItemTitle);
+        p.add.measure("JC-01", 1, "夜间施工增加费", "项");
+        p.add.measure("JC-02", 1, "二次搬运费", "项");
+        if (titled) {
+            titles.appendNew({{pfnDescription, "单价措施"}});
+            const WLXRecord second = titles.appendNew({{pfnDescription, "总价措施"}});
+            for (const WLXRecord& item : p.table(ptnCSXMMeasureItem).records())
+                item.setValue(pfnMeasureItemTitleID, second.id());
+        }
+        const int titleCount = titles.recordCount();
+        EXPECT_THAT(p.import(KPFImportCatalogType::Measures), testing::IsEmpty());
+        EXPECT_EQ(titles.recordCount(), titleCount) << "no title of its own";
+        const KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::measureGridFrameURL());
+        const int last = grid.row("二次搬运费");
+        EXPECT_GT(grid.row("单价措施项目"), last);
+        EXPECT_GT(grid.row("安全文明施工"), last);
+        EXPECT_EQ(grid.record(grid.row("安全文明施工")).masterRecord(pfnMeasureItemTitleID),
+                  grid.record(last).masterRecord(pfnMeasureItemTitleID));
+    }
+}
+
 TEST(ExcelListImport, DayWorkTakesItsKindFromTheTitleAbove)
 {
     ListImport p;

@@ -234,13 +234,19 @@ void KPFImportExcelListController::importBQRows(bool /*flag*/)
 
 void KPFImportExcelListController::importMeasures(const WLXTable& rows)
 {
-    // The sheet goes under the first measures title; a parent row of the sheet holds the items below it.
+    // The sheet follows the project's last measure, under that measure's title or, like it, under none; a project
+    // without measures takes it under its first title. A parent row of the sheet holds the items below it.
     const WLXModel project = getJobService()->model();
-    const WLXTable titles = project.table(ptnCSXMMeasureItemTitle);
-    WLXRecord title = titles.first();
-    if (!title)
-        title = titles.appendNew({{pfnDescription, "措施项目"}});
     const WLXTable items = project.table(ptnCSXMMeasureItem);
+    const WLXTable titles = project.table(ptnCSXMMeasureItemTitle);
+    WLXValue titleID;
+    if (items.recordCount() > 0) {
+        if (const WLXRecord title = items[items.recordCount() - 1].masterRecord(pfnMeasureItemTitleID))
+            titleID = title.id();
+    } else if (const WLXRecord first = titles.first())
+        titleID = first.id();
+    else
+        titleID = titles.appendNew({{pfnDescription, "措施项目"}}).id();
     auto& hooks = getJobService()->plugin<IKPFImportExcelServicePlugin>();
     int parent = 0;
     for (const WLXRecord& row : rows.createRecordList(
@@ -253,7 +259,7 @@ void KPFImportExcelListController::importMeasures(const WLXTable& rows)
         const QString quantity = cellText(row, pfnQuantity);
         if (!isQuantityText(quantity))
             figure(row, pfnQuantity);
-        WLXRecord item = items.appendNew({{pfnMeasureItemTitleID, title.id()},
+        WLXRecord item = items.appendNew({{pfnMeasureItemTitleID, titleID},
                                           {pfnPID, isParent ? 0 : parent},
                                           {pfnCode, text(pfnCode)},
                                           {pfnDescription, text(pfnDescription)},
