@@ -129,6 +129,13 @@ TEST(ExcelListImport, DayWorkTakesItsKindFromTheTitleAbove)
     EXPECT_THAT(
         rowsOf(p.table(ptnDayWork), {pfnDescription, pfnDayWorkTypeID, pfnUnit, pfnQuantity, pfnRate, pfnAmount}),
         testing::ElementsAre("普工|1|工日|20|120|2400", "水泥|2|t|2.5|520|1300", "挖掘机|3|台班|1|1150.5|1150.5"));
+
+    // The province's day-work sheet heads its numbers 编码; its recognition takes them for sequence numbers.
+    EXPECT_TRUE(p.importCells(KPFImportCatalogType::DayWork, {{"计 日 工 表"},
+                                                              {"编码", "项目名称", "单位", "暂定数量", "综合单价"},
+                                                              {"一", "人工"},
+                                                              {"1-1", "技工", "工日", "4", "160"}}));
+    EXPECT_THAT(rowsOf(p.table(ptnDayWork), {pfnCode, pfnDescription, pfnQuantity}), testing::Contains("1-1|技工|4"));
 }
 
 TEST(ExcelListImport, OwnerSuppliedMaterialsComeInWithTheProvincesColumnsAndCleanedFigures)

@@ -75,7 +75,9 @@ void KPFImportExcelListController::initColumnMenus(TVNExcelModel* /*model*/)
         addColMenu("备注", pfnRemark, 2, true, false);
         break;
     case KPFImportCatalogType::DayWork:
-        addColMenu("编号", pfnCode, 2, true, false);
+        // The province's day-work sheets number their rows under "编码", and its recognition calls that column the
+        // sequence number; the number is the day work's code either way.
+        addColMenu("序号", pfnCode, 2, true, false);
         addColMenu("项目名称", pfnDescription, 2, true, true);
         addColMenu("单位", pfnUnit, 2, true, true);
         addColMenu("暂定数量", pfnQuantity, 2, true, false);
