@@ -98,6 +98,32 @@ def price_sheet(prices):
     return sheet("材料价格", rows)
 
 
+def list_workbook():
+    """The measures, the day work and the owner-supplied materials of one tender, a sheet each."""
+    measures = [row([cell("措施项目清单与计价表", 6)]),
+                row([cell(text) for text in ("序号", "项目编码", "项目名称", "计量单位", "工程量", "备注")]),
+                row([cell("1"), cell(""), cell("单价措施项目"), cell(""), cell(""), cell("")]),
+                row([cell("1.1"), cell("011701001001"), cell("综合脚手架"), cell("m2"), cell(320), cell("")]),
+                row([cell("1.2"), cell("011702001001"), cell("基础模板"), cell("m2"), cell(45.6), cell("")]),
+                row([cell("2"), cell(""), cell("总价措施项目"), cell(""), cell(""), cell("")]),
+                row([cell("2.1"), cell("011707001001"), cell("安全文明施工"), cell("项"), cell(""), cell("按费率计")]),
+                row([cell(""), cell(""), cell("合计"), cell(""), cell(""), cell("")])]
+    day_work = [row([cell("计 日 工 表", 6)]),
+                row([cell(text) for text in ("编号", "项目名称", "单位", "暂定数量", "综合单价", "合价")]),
+                row([cell("一"), cell("人工"), cell(""), cell(""), cell(""), cell("")]),
+                row([cell("1"), cell("普工"), cell("工日"), cell(20), cell(120), cell(2400)]),
+                row([cell("二"), cell("材料"), cell(""), cell(""), cell(""), cell("")]),
+                row([cell("1"), cell("水泥"), cell("t"), cell(2.5), cell(520), cell(1300)]),
+                row([cell("三"), cell("施工机械"), cell(""), cell(""), cell(""), cell("")]),
+                row([cell("1"), cell("挖掘机"), cell("台班"), cell(1), cell(1150.5), cell(1150.5)]),
+                row([cell(""), cell("合计"), cell(""), cell(""), cell(""), cell(4850.5)])]
+    materials = [row([cell("发包人提供材料和设备一览表", 7)]),
+                 row([cell(text) for text in ("发包人材料号", "材料名称", "规格型号", "单位", "数量", "单价", "备注")]),
+                 row([cell("JG001"), cell("钢筋"), cell("HRB400 Φ12"), cell("t"), cell("1,234"), cell(4100), cell("")]),
+                 row([cell("JG002"), cell("商品混凝土"), cell("C30"), cell("m3"), cell(86.5), cell(455), cell("泵送")])]
+    return document([sheet("措施项目", measures), sheet("计日工", day_work), sheet("甲供材料", materials)])
+
+
 def long_bq_items(count):
     items = []
     for index in range(count):
@@ -122,6 +148,7 @@ def main():
     formats = [("ods", "calc8"), ("xlsx", "Calc MS Excel 2007 XML"), ("xls", "MS Excel 97")]
     with tempfile.TemporaryDirectory() as folder:
         write_all(folder, "控制价清单", document([bq_sheet(BQ_ROWS), analysis_sheet()]), formats)
+        write_all(folder, "措施与计日工", list_workbook(), [formats[1]])
         write_all(folder, "清单2000行", document([bq_sheet(long_bq_items(2000))]), [formats[1]])
         write_all(folder, "清单20000行", document([bq_sheet(long_bq_items(20000))]), [formats[1]])
         write_all(folder, "材料价格", document([price_sheet([("C1", "水泥", "t", 520.5), ("C2", "砂", "m3", 98)])]),

@@ -152,10 +152,11 @@ TEST(MeasuresPage, KeepsInsertPasteAndCopyAwayFromItemsThatNormItemsPrice)
 TEST(MeasuresPage, OffersTheSeriesItsActionsOnTheRibbon)
 {
     const std::pair<Options, QStringList> cases[] = {
-        {Options(NormDB::Building2006), {actMeasureBatchConv, actBatchSetOverHighFilterType, actMeasureMoveNormToFBFX}},
-        {Options(NormDB::Building2006).with(JobMode::StandardEsti), {actMeasureBatchConv}},
-        {Options(NormDB::Building2018), {}},
-        {Options(NormDB::Building2009), {actMeasureBatchConv}},
+        {Options(NormDB::Building2006),
+         {actMeasureBatchConv, actMeasureImportExcel, actBatchSetOverHighFilterType, actMeasureMoveNormToFBFX}},
+        {Options(NormDB::Building2006).with(JobMode::StandardEsti), {actMeasureBatchConv, actMeasureImportExcel}},
+        {Options(NormDB::Building2018), {actMeasureImportExcel}},
+        {Options(NormDB::Building2009), {actMeasureBatchConv, actMeasureImportExcel}},
     };
     for (const auto& [options, entries] : cases) {
         TestProject p{options};

@@ -122,6 +122,37 @@ void walkWorkbooks(KPFTour& tour)
         tour.showJob(int(tour.bid().jobs().size()) - 1);
         tour.grid();
     });
+    // The measures and the day work of a tender arrive as sheets of one workbook; each page ticks its own sheet.
+    const auto importFrom = [&](const QString& frameURL, const char* table) {
+        tour.showJob(0);
+        tour.grid(frameURL);
+        const int before = tour.job().model().table(table).recordCount();
+        tour.prompt().willChooseFile(KPFBuildTree::workbookPath("措施与计日工.xlsx"));
+        tour.prompt().willRun([&](QDialog& dialog) {
+            dialog.resize(1100, 560);
+            tour.photograph(dialog);
+            dialog.findChild<KPFImportExcelForm*>()->accept();
+        });
+        tour.press("导入Excel");
+        tour.grid(frameURL);
+        return tour.job().model().table(table).recordCount() - before;
+    };
+    tour.step("A measures sheet enters the measures of the 2018 sample", [&] {
+        KPFTour::require(importFrom(KPFJobFrameURLUtils::measureGridFrameURL(), ptnCSXMMeasureItem) == 5,
+                         "two parents and their three measures");
+    });
+    tour.step("The imported measures in the measures grid, beside those of the sample", [&] {
+        KPFGridDriver grid = tour.grid(KPFJobFrameURLUtils::measureGridFrameURL());
+        grid.select(grid.row("安全文明施工"));
+    });
+    tour.step("A day-work sheet enters its day work, labour, material and machines", [&] {
+        KPFTour::require(importFrom(KPFJobFrameURLUtils::dayWorkGridFrameFrameURL(), ptnDayWork) == 3,
+                         "three rows of day work");
+    });
+    tour.step("The imported day work after that of the sample", [&] {
+        KPFGridDriver grid = tour.grid(KPFJobFrameURLUtils::dayWorkGridFrameFrameURL());
+        KPFTour::require(grid.text(grid.row("挖掘机"), cidTotal) == "1150.50", "one shift at 1150.5");
+    });
 }
 
 const KPFTour::Chapter chapter(130, walkControlPrices);

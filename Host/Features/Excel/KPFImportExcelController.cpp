@@ -8,6 +8,7 @@
 #include "Host/Project/KPFHistory.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -20,14 +21,13 @@ constexpr char kQuantity[] = "工程量";
 /// The head of a BQ list stands within its first rows.
 constexpr int kHeaderRows = 10;
 
-/// What a quantity cell may hold: a figure, or a formula of figures.
-bool isQuantityText(const QString& text)
+} // namespace
+
+bool KPFImportExcelController::isQuantityText(const QString& text)
 {
     static const QRegularExpression formula(R"(^[\d\s.+\-*/()]*\d[\d\s.+\-*/()]*$)");
     return text.trimmed().isEmpty() || formula.match(text).hasMatch();
 }
-
-} // namespace
 
 int KPFImportFromExcelTableController::getMatchedRecordCount() const
 {
@@ -59,6 +59,7 @@ KPFImportExcelController::KPFImportExcelController(IKPFService* service, KPFImpo
 
 void KPFImportExcelController::recognize(TVNExcelModel& sheet)
 {
+    tellProcess(&IKPFImportProcessPlugin::beforeRecognize, &sheet);
     sheet.clearColRules();
     for (int row = 0; row < sheet.rowCount(); ++row)
         sheet.clearRowIdentity(row);
@@ -66,6 +67,21 @@ void KPFImportExcelController::recognize(TVNExcelModel& sheet)
     askRegionAfterMatch(sheet, false);
     recognizeRows(&sheet);
     askRegionAfterMatch(sheet, true);
+    tellProcess(&IKPFImportProcessPlugin::afterRecognize, &sheet);
+}
+
+void KPFImportExcelController::prepareColumnMenus(TVNExcelModel* model, bool again)
+{
+    if (again)
+        m_colMenus.clear();
+    initColumnMenus(model);
+    if (!m_job)
+        return;
+    KPFExcelColMenu menu{m_colMenus};
+    bool forOwnerSuppliedMaterials = this->forOwnerSuppliedMaterials();
+    m_job->plugin<IKPFImportExcelServicePlugin>().call(&IKPFCustomMainMaterialAfterInitColMenu::afterInitColMenu, &menu,
+                                                       forOwnerSuppliedMaterials);
+    m_colMenus = menu.entries;
 }
 
 void KPFImportExcelController::askRegionAfterMatch(TVNExcelModel& sheet, bool rows)
@@ -143,24 +159,29 @@ void KPFImportExcelController::recognizeRows(TVNExcelModel* model)
     int header = -1;
     for (int index = 0; index < model->colRuleCount(); ++index)
         header = std::max(header, model->colRule(index).matchRow);
+    // A BQ sheet may end with the measures priced by quantity; from a title that names them, its rows are measure rows.
+    bool inMeasures = false;
     for (int row = header + 1; row < model->rowCount(); ++row) {
         const QString code = model->asString(row, codeCol).trimmed();
         const QString name = model->asString(row, nameCol).trimmed();
         const QString unit = model->asString(row, unitCol).trimmed();
         int total = 0;
         regExpExact(name, R"(.*(小\s*计|合\s*计).*)", total);
-        if (!code.isEmpty() && !name.isEmpty() && !unit.isEmpty() && !code.contains(' '))
-            addRowIdentity(model, row, kExcelBQRow);
-        else if (code.isEmpty() && !name.isEmpty() && unit.isEmpty() && total != 1)
-            addRowIdentity(model, row, kExcelTitleRow);
-        else
+        if (!code.isEmpty() && !name.isEmpty() && !unit.isEmpty() && !code.contains(' ')) {
+            addRowIdentity(model, row, inMeasures ? kExcelMeasureRow : kExcelBQRow);
+        } else if (code.isEmpty() && !name.isEmpty() && unit.isEmpty() && total != 1) {
+            inMeasures = inMeasures || name.contains("措施");
+            addRowIdentity(model, row, inMeasures ? kExcelMeasureTitleRow : kExcelTitleRow);
+        } else {
             addRowIdentity(model, row, kExcelNoneRow);
+        }
     }
 }
 
 void KPFImportExcelController::rowTypeNames(const QString& prefix, QStringList& names)
 {
-    names << prefix + kExcelBQRow << prefix + kExcelTitleRow << prefix + kExcelNoneRow;
+    names << prefix + kExcelBQRow << prefix + kExcelTitleRow << prefix + kExcelMeasureTitleRow
+          << prefix + kExcelMeasureRow << prefix + kExcelNoneRow;
 }
 
 void KPFImportExcelController::addColIdentity(TVNExcelModel* model, int col, int row, const QString& caption)
@@ -240,8 +261,15 @@ bool KPFImportExcelController::executeImport(KPFImportFromExcelTableController* 
         return false;
     }
     KPFProgressScope progress("开始导入Excel", *m_progress);
+    tellProcess(&IKPFImportProcessPlugin::beforeConvert, table->getCurExcelModel());
     m_convertedModel = dealExcelToWLXModel(table->getCurExcelModel());
+    tellProcess(&IKPFImportProcessPlugin::afterConvert, m_convertedModel);
+    bool imported = false;
+    const auto told = qScopeGuard([&] { tellProcess(&IKPFImportProcessPlugin::afterImport, imported); });
+    tellProcess(&IKPFImportProcessPlugin::beforeImportSheet, m_convertedModel);
     importBQRows(flag);
+    tellProcess(&IKPFImportProcessPlugin::afterImportSheet, m_job->model());
+    imported = true;
     return true;
 }
 
@@ -257,15 +285,18 @@ void KPFImportExcelController::importBQRows(bool /*flag*/)
     const KPFHistory::Action action("导入Excel");
     WLXUpdateGuard update(project);
     WLXRecord title = root;
-    for (const WLXRecord& row :
-         rows.createRecordList(wlxFilter("_RecordType in [%1]", QStringList{kExcelBQRow, kExcelTitleRow}))) {
-        const auto text = [&](const char* field) {
-            return rows.hasField(field) ? row.asString(field).trimmed() : QString();
-        };
-        if (row.asString("_RecordType") == kExcelTitleRow) {
+    // A measure row of a BQ sheet is a BQ item, a measure title a division.
+    const QStringList itemKinds{kExcelBQRow, kExcelMeasureRow};
+    const QStringList titleKinds{kExcelTitleRow, kExcelTopTitleRow, kExcelMeasureTitleRow};
+    for (const WLXRecord& row : rows.createRecordList(wlxFilter("_RecordType in [%1]", itemKinds + titleKinds))) {
+        const auto text = [&](const char* field) { return cellText(row, field); };
+        if (titleKinds.contains(row.asString("_RecordType"))) {
+            tellProcess(&IKPFImportProcessPlugin::beforeImportTitle, row);
             title = root.table().appendNew({{pfnPID, root.id()}, {pfnDescription, text(pfnDescription)}});
+            tellProcess(&IKPFImportProcessPlugin::afterImportTitle, row, title);
             continue;
         }
+        tellProcess(&IKPFImportProcessPlugin::beforeImportRecord, row);
         const QString quantity = text(pfnQuantity);
         if (!isQuantityText(quantity))
             throw KPFException(QString("工作表“%1”第%2行的工程量“%3”不是数字，没有导入任何内容。")
@@ -280,6 +311,8 @@ void KPFImportExcelController::importBQRows(bool /*flag*/)
                                           {pfnQuantityExpr, quantity.isEmpty() ? QString("0") : quantity}});
         bool changed = false;
         hooks.call(&IKPFCustomQuantityExprPlugin::customQuantityExpr, item, QString(pfnQuantityExpr), changed);
+        tellProcess(&IKPFImportProcessPlugin::afterImportRecord, row, item);
     }
+    tellProcess(&IKPFImportProcessPlugin::afterImportTable, items);
     update.commit();
 }

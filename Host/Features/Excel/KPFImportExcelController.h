@@ -19,6 +19,10 @@ public:
 inline constexpr char kExcelBQRow[] = "清单行";
 inline constexpr char kExcelTitleRow[] = "分部行";
 inline constexpr char kExcelNoneRow[] = "无效行";
+/// Measure rows that a BQ sheet may carry, and the division a region may make of a measure title.
+inline constexpr char kExcelMeasureRow[] = "措施清单行";
+inline constexpr char kExcelMeasureTitleRow[] = "二级措施标题";
+inline constexpr char kExcelTopTitleRow[] = "一级分部行";
 
 /// The fields that the user's column marks fill, walked from the first.
 class ITVNFieldIterator
@@ -80,6 +84,10 @@ public:
     /// What the page does when a sheet is shown or recognised again: forgets the marks, then the controller's rules,
     /// then the region's hooks.
     void recognize(TVNExcelModel& sheet);
+    /// The page's column menu, as the controller and then the region make it; made anew when `again`.
+    void prepareColumnMenus(TVNExcelModel* model, bool again = false);
+    /// Whether the page fills the owner-supplied materials, whose columns a region may lay out as its own.
+    virtual bool forOwnerSuppliedMaterials() const { return m_type == KPFImportCatalogType::MaterialList; }
     const QList<KPFExcelColMenuEntry>& colMenus() const { return m_colMenus; }
     KPFImportCatalogType catalogType() const { return m_type; }
     /// The sheet's name for messages, kept by executeImport().
@@ -109,6 +117,23 @@ protected:
     /// The sheet as a table "ExcelTable" of texts: one record per row, a field for each marked column, and
     /// "_RecordType" for the row's kind.
     WLXModel dealExcelToWLXModel(TVNExcelModel* model);
+
+    /// What a quantity cell may hold: a figure, or a formula of figures.
+    static bool isQuantityText(const QString& text);
+
+    /// Tells the region's process hooks of a step of the import.
+    template<class... Parameters, class... Arguments>
+    void tellProcess(void (IKPFImportProcessPlugin::*step)(Parameters...), Arguments&&... arguments) const
+    {
+        if (m_job)
+            m_job->plugin<IKPFImportExcelServicePlugin>().call(step, std::forward<Arguments>(arguments)...);
+    }
+
+    /// The trimmed text of a marked column in a row of the converted sheet; empty when no column was marked so.
+    static QString cellText(const WLXRecord& row, const QString& field)
+    {
+        return row.hasField(field) ? row.asString(field).trimmed() : QString();
+    }
 
     IKPFJobService* getJobService() const { return m_job; }
     IKPFProgressForm* progressForm() const { return m_progress; }

@@ -36,14 +36,35 @@ private:
 
 // The decision points of the Excel import of a unit project.
 
-/// Around the import of one sheet, and for each row that it relabels.
+/// The steps of the import of a sheet, from its recognition to the rows written into the project. "Row" is a record of
+/// the converted sheet, "target" the record that the import wrote for it.
 class IKPFImportProcessPlugin
 {
 public:
     virtual ~IKPFImportProcessPlugin() = default;
+    virtual void beforeRecognize(TVNExcelModel* sheet) = 0;
+    virtual void afterRecognize(TVNExcelModel* sheet) = 0;
+    virtual void beforeConvert(TVNExcelModel* sheet) = 0;
+    virtual void afterConvert(WLXModel converted) = 0;
+    virtual void beforeImportSheet(WLXModel converted) = 0;
+    virtual void beforeImportRecord(WLXRecord row) = 0;
+    virtual void afterImportRecord(WLXRecord row, WLXRecord target) = 0;
+    virtual void beforeImportTitle(WLXRecord row) = 0;
+    virtual void afterImportTitle(WLXRecord row, WLXRecord target) = 0;
+    virtual void afterImportSheet(WLXModel project) = 0;
+    /// Around the row recognition's last word, and for each row that it may relabel.
     virtual void beginImport(int kind, KPFExcelRowKinds* rows, const QString& sheetName, int rowCount) = 0;
     virtual void endImport() = 0;
     virtual void relabelMeasureRow(int row, const TVNExcelModel* sheet) = 0;
+    /// The user's marks on the page.
+    virtual void beforeMarkColumn(int col, const QString& caption) = 0;
+    virtual void afterMarkColumn(int col, const QString& caption) = 0;
+    virtual void beforeMarkRow(int row, const QString& kind) = 0;
+    virtual void afterMarkRow(int row, const QString& kind) = 0;
+    virtual void afterClearMarks(TVNExcelModel* sheet) = 0;
+    /// The table that the sheet was written into, and whether the sheet went in.
+    virtual void afterImportTable(WLXTable target) = 0;
+    virtual void afterImport(bool imported) = 0;
 };
 /// Once the workbook is read, before recognition.
 KPF_HOOK(IKPFCustomExcelModelPlugin, customExcelModel(TVNExcelModel& sheet));

@@ -1,7 +1,10 @@
 #include "Host/Screens/Import/KPFImportExcelForm.h"
 
+#include "Host/Features/Excel/KPFImportExcelListController.h"
+
 #include "Host/Base/KPFException.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -46,6 +49,15 @@ void KPFImportExcelFrame::initialize()
         connect(m_clear, &QPushButton::clicked, this, &KPFImportExcelFrame::clearMarks);
         buttons->addWidget(m_clear);
     }
+    if (m_type == KPFImportCatalogType::MaterialList) {
+        buttons->addWidget(new QLabel("导入到："));
+        m_lists = new QComboBox;
+        for (const KPFExcelMaterialList& list : kExcelMaterialLists)
+            m_lists->addItem(list.caption, list.table);
+        connect(m_lists, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                [this](int index) { setMaterialTable(m_lists->itemData(index).toString()); });
+        buttons->addWidget(m_lists);
+    }
     buttons->addStretch();
     layout->addLayout(buttons);
     m_grid = new QTableWidget;
@@ -58,6 +70,9 @@ void KPFImportExcelFrame::initialize()
 
 KPFImportExcelController* KPFImportExcelFrame::createImportExcelController()
 {
+    if (m_type == KPFImportCatalogType::Measures || m_type == KPFImportCatalogType::DayWork ||
+        m_type == KPFImportCatalogType::MaterialList)
+        return new KPFImportExcelListController(m_service, m_type, &IKPFPrompt::current(), this, this, this);
     return new KPFImportExcelController(m_service, m_type, &IKPFPrompt::current(), this, this, this);
 }
 
@@ -70,7 +85,20 @@ void KPFImportExcelFrame::setSheet(TVNExcelModel* sheet)
 {
     m_sheet = sheet;
     if (m_controller && m_controller->colMenus().isEmpty())
-        m_controller->initColumnMenus(sheet);
+        m_controller->prepareColumnMenus(sheet);
+    recognize();
+}
+
+void KPFImportExcelFrame::setMaterialTable(const QString& table)
+{
+    auto* lists = qobject_cast<KPFImportExcelListController*>(m_controller);
+    if (!lists || lists->materialTable() == table)
+        return;
+    lists->setMaterialTable(table);
+    if (m_lists)
+        m_lists->setCurrentIndex(m_lists->findData(table));
+    if (!lists->colMenus().isEmpty())
+        lists->prepareColumnMenus(m_sheet, true);
     recognize();
 }
 
@@ -82,10 +110,27 @@ void KPFImportExcelFrame::recognize()
     refresh();
 }
 
+void KPFImportExcelFrame::tellProcess(const std::function<void(IKPFImportProcessPlugin&)>& step) const
+{
+    if (auto* job = dynamic_cast<IKPFJobService*>(m_service)) {
+        for (IKPFImportProcessPlugin* hook :
+             job->plugin<IKPFImportExcelServicePlugin>().hooks<IKPFImportProcessPlugin>())
+            step(*hook);
+    }
+}
+
 void KPFImportExcelFrame::markColumn(int col, const QString& caption)
 {
     if (!m_sheet)
         return;
+    tellProcess([&](IKPFImportProcessPlugin& hook) { hook.beforeMarkColumn(col, caption); });
+    markColumnOnly(col, caption);
+    tellProcess([&](IKPFImportProcessPlugin& hook) { hook.afterMarkColumn(col, caption); });
+    refresh();
+}
+
+void KPFImportExcelFrame::markColumnOnly(int col, const QString& caption)
+{
     if (caption.isEmpty()) {
         TVNExcelModel marked(*m_sheet);
         m_sheet->clearColRules();
@@ -97,17 +142,18 @@ void KPFImportExcelFrame::markColumn(int col, const QString& caption)
     } else {
         // A field comes from one column: the column that had it gives it up.
         for (int other = m_sheet->matchCol(caption); other >= 0 && other != col; other = m_sheet->matchCol(caption))
-            markColumn(other, {});
+            markColumnOnly(other, {});
         m_sheet->addColIdentity(col, caption);
     }
-    refresh();
 }
 
 void KPFImportExcelFrame::markRow(int row, const QString& kind)
 {
     if (!m_sheet)
         return;
+    tellProcess([&](IKPFImportProcessPlugin& hook) { hook.beforeMarkRow(row, kind); });
     m_sheet->addRowIdentity(row, kind);
+    tellProcess([&](IKPFImportProcessPlugin& hook) { hook.afterMarkRow(row, kind); });
     refresh();
 }
 
@@ -118,6 +164,7 @@ void KPFImportExcelFrame::clearMarks()
     m_sheet->clearColRules();
     for (int row = 0; row < m_sheet->rowCount(); ++row)
         m_sheet->clearRowIdentity(row);
+    tellProcess([&](IKPFImportProcessPlugin& hook) { hook.afterClearMarks(m_sheet); });
     refresh();
 }
 
@@ -127,6 +174,19 @@ bool KPFImportExcelFrame::importSheet()
         return false;
     KPFImportFromExcelTableController table(*m_sheet, m_controller->colMenus());
     return m_controller->executeImport(&table, false);
+}
+
+QStringList KPFImportExcelFrame::rowKindMenu() const
+{
+    QStringList kinds;
+    if (!m_controller)
+        return kinds;
+    m_controller->rowTypeNames({}, kinds);
+    // A region takes out the kinds that its projects cannot take on this page.
+    if (auto* job = dynamic_cast<IKPFJobService*>(m_service))
+        job->plugin<IKPFImportExcelServicePlugin>().call(&IKPFImportSettingPlugin::removeMeasureEntries, int(m_type),
+                                                         kinds);
+    return kinds;
 }
 
 void KPFImportExcelFrame::refresh()
@@ -176,10 +236,8 @@ void KPFImportExcelFrame::chooseColumnMark(int col)
 
 void KPFImportExcelFrame::chooseRowMark(int row)
 {
-    QStringList kinds;
-    m_controller->rowTypeNames({}, kinds);
     QMenu menu;
-    for (const QString& kind : kinds)
+    for (const QString& kind : rowKindMenu())
         menu.addAction(kind);
     if (QAction* chosen = menu.exec(QCursor::pos()))
         markRow(row, chosen->text());
@@ -198,10 +256,13 @@ KPFImportExcelForm::KPFImportExcelForm(IKPFService* service, KPFImportCatalogTyp
 KPFImportExcelForm::~KPFImportExcelForm() = default;
 
 bool KPFImportExcelForm::execute(IKPFService* service, KPFImportCatalogType type, const QString& text,
-                                 IZKRUIService* uiService, QWidget* parent, QString& resultPath, QString& resultSheets)
+                                 IZKRUIService* uiService, QWidget* parent, QString& resultPath, QString& resultSheets,
+                                 const QString& materialTable)
 {
     KPFImportExcelForm form(service, type, text, uiService, parent, resultPath, resultSheets, false);
     form.init();
+    if (KPFImportExcelFrame* frame = form.currentFrame(); frame && !materialTable.isEmpty())
+        frame->setMaterialTable(materialTable);
     if (!form.on_Excel_Clicked())
         return false;
     return KPFCustomTitleDialog::run(form, parent);
@@ -224,7 +285,7 @@ void KPFImportExcelForm::init()
     body->addWidget(m_tabs, 1);
     mainLayout()->insertLayout(0, body);
     if (needOperationDescription()) {
-        m_description = new QLabel("导入的清单将追加在分部分项的末尾。");
+        m_description = new QLabel(QString("导入的内容将追加在%1的末尾。").arg(pageCaption()));
         mainLayout()->insertWidget(1, m_description);
     }
 
@@ -232,7 +293,7 @@ void KPFImportExcelForm::init()
     createImportExcelFrameOfSubProduct(created);
     if (!created && getJobService()) {
         auto* frame = new KPFImportExcelFrame(m_service, m_type, uiService(), this);
-        m_pages[0] = {"分部分项", frame};
+        m_pages[0] = {pageCaption(), frame};
         frame->initialize();
     }
     for (const auto& page : std::as_const(m_pages))
@@ -240,6 +301,39 @@ void KPFImportExcelForm::init()
 }
 
 void KPFImportExcelForm::createImportExcelFrameOfSubProduct(bool& /*created*/) {}
+
+QString KPFImportExcelForm::pageCaption() const
+{
+    switch (m_type) {
+    case KPFImportCatalogType::Measures:
+        return "措施项目";
+    case KPFImportCatalogType::DayWork: {
+        QString text = "计日工";
+        if (IKPFJobService* job = getJobService())
+            job->plugin<IKPFImportExcelServicePlugin>().call(&IKPFImportSettingPlugin::customizeDayWorkText, text);
+        return text;
+    }
+    case KPFImportCatalogType::MaterialList:
+        return "材料表";
+    default:
+        return "分部分项";
+    }
+}
+
+QStringList KPFImportExcelForm::matchKeywords() const
+{
+    QStringList keywords;
+    if (m_type == KPFImportCatalogType::Measures)
+        keywords << "措施";
+    else if (m_type == KPFImportCatalogType::DayWork)
+        keywords << "计日工";
+    else if (m_type == KPFImportCatalogType::MaterialList)
+        keywords << "材料";
+    if (IKPFJobService* job = getJobService(); job && !keywords.isEmpty())
+        job->plugin<IKPFImportExcelServicePlugin>().call(&IKPFCustomImportExcelMatchKeywordsPlugin::customMatchKeywords,
+                                                         keywords);
+    return keywords;
+}
 
 void KPFImportExcelForm::hideHelpAndGuid()
 {
@@ -281,6 +375,16 @@ bool KPFImportExcelForm::on_Excel_Clicked()
             item->setToolTip("综合单价分析表");
     }
     m_sheets->setCurrentRow(0);
+    // A page of one list starts with the sheets that are named after it.
+    QStringList named;
+    const QStringList keywords = matchKeywords();
+    for (const TVNExcelModel& sheet : m_workbook.sheets) {
+        if (std::any_of(keywords.begin(), keywords.end(),
+                        [&](const QString& word) { return sheet.getSheetName().contains(word); }))
+            named << sheet.getSheetName();
+    }
+    if (!named.isEmpty())
+        chooseSheets(named);
     return true;
 }
 

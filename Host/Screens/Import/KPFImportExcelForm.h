@@ -6,6 +6,9 @@
 
 #include <QPair>
 
+#include <functional>
+
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QTabWidget;
@@ -36,11 +39,15 @@ public:
 
     /// Shows the sheet and recognises it. The sheet stays the caller's.
     void setSheet(TVNExcelModel* sheet);
+    /// The materials table that a material list fills; the column menu and the marks are made anew.
+    void setMaterialTable(const QString& table);
     TVNExcelModel* sheet() const { return m_sheet; }
     void recognize();
     /// A caption of the column menu, or an empty text to clear the column.
     void markColumn(int col, const QString& caption);
     void markRow(int row, const QString& kind);
+    /// The kinds that the user may give a row on this page.
+    QStringList rowKindMenu() const;
     void clearMarks();
     /// Imports the sheet as it is marked; false when the controller refused it.
     bool importSheet();
@@ -50,6 +57,8 @@ protected:
     QLabel* hintLabel() const { return m_hint; }
 
 private:
+    void markColumnOnly(int col, const QString& caption);
+    void tellProcess(const std::function<void(IKPFImportProcessPlugin&)>& step) const;
     void refresh();
     void chooseColumnMark(int col);
     void chooseRowMark(int row);
@@ -61,6 +70,7 @@ private:
     QLabel* m_hint = nullptr;
     QTableWidget* m_grid = nullptr;
     QPushButton* m_clear = nullptr;
+    QComboBox* m_lists = nullptr;
 };
 
 /// The Excel import of a unit project: the user chooses a workbook, ticks the sheets, checks the marks on each page
@@ -75,8 +85,9 @@ public:
     ~KPFImportExcelForm() override;
 
     /// The form in the titled window; true when the user imported.
+    /// A material list goes into `materialTable` when it is given.
     static bool execute(IKPFService* service, KPFImportCatalogType type, const QString& text, IZKRUIService* uiService,
-                        QWidget* parent, QString& resultPath, QString& resultSheets);
+                        QWidget* parent, QString& resultPath, QString& resultSheets, const QString& materialTable = {});
 
     /// Builds the pages.
     void init();
@@ -89,6 +100,9 @@ public:
     const TVNExcelWorkbook& workbook() const { return m_workbook; }
     /// Ticks the sheets by their names and shows the first of them.
     void chooseSheets(const QStringList& names);
+    /// The page's caption, and the words of the sheet names that it starts with.
+    QString pageCaption() const;
+    QStringList matchKeywords() const;
 
 protected:
     /// Fills the page map for the catalogue type; `created` tells the host that it need not build its own page.

@@ -3,6 +3,7 @@
 #include "Host/Features/Items/KPFItemTables.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Screens/Conversion/KPFResBatchConvForm.h"
+#include "Host/Screens/Import/KPFImportExcelForm.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/Job/KPFConfirmNormItemForm.h"
 #include "Host/Screens/Job/KPFOverHighForm.h"
@@ -141,6 +142,11 @@ void KPFMeasureGridFrame::createActions(IZKRActionContainer* actions)
         ->setWork(this, &KPFMeasureGridFrame::showOverHigh);
     actions->add(actMeasureOther, "其他", ":/HostIcons/Other.png");
     actions->add(actMeasureBatchConv, "批量换算")->setWork(this, [this] { KPFResBatchConvForm::execute(*this); });
+    actions->add(actMeasureImportExcel, "导入Excel")->setWork(this, [this] {
+        QString path, sheets;
+        KPFImportExcelForm::execute(getJobService(), KPFImportCatalogType::Measures, {}, uiService(), this, path,
+                                    sheets);
+    });
     actions->add(actMeasureMoveNormToFBFX, "子目移到分部分项", ":/HostIcons/Other.png")
         ->setWork(this, &KPFMeasureGridFrame::moveNormToFBFX);
 }
@@ -158,6 +164,7 @@ IZKRToolBar* KPFMeasureGridFrame::createToolBar()
     toolBar->addAction(RibbonGroup::AddCost, actMeasureOverHigh);
     toolBar->addAction(RibbonGroup::Minor, actMeasureOther);
     toolBar->addMenuEntry(actMeasureOther, actMeasureBatchConv);
+    toolBar->addMenuEntry(actMeasureOther, actMeasureImportExcel);
     return toolBar;
 }
 

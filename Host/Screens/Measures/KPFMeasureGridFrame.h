@@ -14,6 +14,7 @@ inline constexpr char actMeasureOverHigh[] = "Measure_OverHigh";
 inline constexpr char actMeasureMoveNormToFBFX[] = "actMeasureMoveNormToFBFX";
 inline constexpr char actMeasureOther[] = "Measure_Other";
 inline constexpr char actMeasureBatchConv[] = "BatchConv";
+inline constexpr char actMeasureImportExcel[] = "Measure_ImportExcel";
 
 // The measures frame's options.
 /// The text shown after the name of the measure template, which is the argument.

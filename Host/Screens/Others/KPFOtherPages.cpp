@@ -1,11 +1,13 @@
 #include "Host/Screens/Others/KPFOtherPages.h"
 
+#include "Host/Screens/Import/KPFImportExcelForm.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/KPFFrameURLs.h"
 
 namespace {
 
 constexpr char actOtherInsert[] = "Other_Insert";
+constexpr char actDayWorkImportExcel[] = "DayWork_ImportExcel";
 constexpr char actOtherDelete[] = "Other_Delete";
 
 /// A grid frame of one table whose rows are inserted and deleted as they stand.
@@ -88,11 +90,18 @@ void KPFDayWorkGridFrame::createActions(IZKRActionContainer* actions)
 {
     KPFGridFrame::createActions(actions);
     addRowActions(*this, actions, getJobService()->model().table(ptnDayWork), {{pfnUnit, "工日"}});
+    actions->add(actDayWorkImportExcel, "导入Excel", ":/HostIcons/Import.png")->setWork(this, [this] {
+        QString path, sheets;
+        KPFImportExcelForm::execute(getJobService(), KPFImportCatalogType::DayWork, {}, uiService(), this, path,
+                                    sheets);
+    });
 }
 
 IZKRToolBar* KPFDayWorkGridFrame::createToolBar()
 {
-    return rowToolBar(newToolBar());
+    IZKRToolBar* toolBar = rowToolBar(newToolBar());
+    toolBar->addAction(RibbonGroup::Edit, actDayWorkImportExcel);
+    return toolBar;
 }
 
 void KPFDayWorkGridFrame::updateActions()

@@ -1,6 +1,7 @@
 #include "Host/Screens/Resources/KPFMaterialPages.h"
 
 #include "Host/Features/Materials/KPFMaterialListService.h"
+#include "Host/Screens/Import/KPFImportExcelForm.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Host/UI/Grid/VarnelTableViewToExcel.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr char actListInsert[] = "MaterialList_Insert";
 constexpr char actListDelete[] = "MaterialList_Delete";
 constexpr char actListLink[] = "MaterialList_Link";
+constexpr char actListImportExcel[] = "MaterialList_ImportExcel";
 constexpr char actListUnlink[] = "MaterialList_Unlink";
 
 QString describe(const WLXRecord& resource)
@@ -235,6 +237,12 @@ void KPFMaterialListGridFrame::createActions(IZKRActionContainer* actions)
 {
     KPFGridFrame::createActions(actions);
     const WLXTable table = getJobService()->model().table(m_table);
+    actions->add(actListImportExcel, "导入Excel", ":/HostIcons/Import.png")->setWork(this, [this] {
+        QString path, sheets;
+        KPFImportExcelForm::execute(getJobService(), KPFImportCatalogType::MaterialList, {}, uiService(), this, path,
+                                    sheets, m_table);
+        recreateViews();
+    });
     actions->add(actListInsert, "插入", ":/HostIcons/InsertBQItem.png")->setWork(this, [this, table] {
         const WLXRecord current = currentRecord();
         const WLXRecord row = table.newRecord();
@@ -285,7 +293,7 @@ void KPFMaterialListGridFrame::resetSequenceNo()
 IZKRToolBar* KPFMaterialListGridFrame::createToolBar()
 {
     IZKRToolBar* toolBar = newToolBar();
-    for (const char* action : {actListInsert, actListDelete, actListLink})
+    for (const char* action : {actListInsert, actListDelete, actListLink, actListImportExcel})
         toolBar->addAction(RibbonGroup::Edit, action);
     toolBar->addGroup(RibbonGroup::AddCost, zkrTr(RibbonGroup::AddCost));
     return toolBar;

@@ -19,9 +19,27 @@ class KPF_DORVA_EXPORT KPFDorvaImportProcessPlugin : public IKPFImportProcessPlu
 public:
     explicit KPFDorvaImportProcessPlugin(IKPFJobService* job) : m_job(job) {}
 
+    void beforeRecognize(TVNExcelModel* /*sheet*/) override {}
+    void afterRecognize(TVNExcelModel* /*sheet*/) override {}
+    void beforeConvert(TVNExcelModel* /*sheet*/) override {}
+    void afterConvert(WLXModel /*converted*/) override {}
+    void beforeImportSheet(WLXModel /*converted*/) override {}
+    void beforeImportRecord(WLXRecord /*row*/) override {}
+    void afterImportRecord(WLXRecord /*row*/, WLXRecord /*target*/) override {}
+    void beforeImportTitle(WLXRecord /*row*/) override {}
+    void afterImportTitle(WLXRecord /*row*/, WLXRecord /*target*/) override {}
+    void afterImportSheet(WLXModel /*project*/) override {}
     void beginImport(int kind, KPFExcelRowKinds* rows, const QString& sheetName, int rowCount) override;
     void endImport() override { m_rows = nullptr; }
     void relabelMeasureRow(int row, const TVNExcelModel* sheet) override;
+    void beforeMarkColumn(int /*col*/, const QString& /*caption*/) override {}
+    void afterMarkColumn(int /*col*/, const QString& /*caption*/) override {}
+    void beforeMarkRow(int /*row*/, const QString& /*kind*/) override {}
+    void afterMarkRow(int /*row*/, const QString& /*kind*/) override {}
+    void afterClearMarks(TVNExcelModel* /*sheet*/) override {}
+    void afterImportTable(WLXTable /*target*/) override {}
+    void afterImport(bool /*imported*/) override {}
+
     void customExcelModel(TVNExcelModel& /*sheet*/) override {}
 
 private:

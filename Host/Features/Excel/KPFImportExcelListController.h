@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Host/Features/Excel/KPFImportExcelController.h"
+
+/// The row kinds of the measures, day-work and material pages.
+inline constexpr char kExcelDayWorkRow[] = "计日工行";
+inline constexpr char kExcelDayWorkTitleRow[] = "计日工标题行";
+inline constexpr char kExcelMaterialRow[] = "材料行";
+
+/// The page of a list that is not the sub-item works: measures into the measures, day work into the day-work table, a
+/// material list into the job's owner-supplied, provisional or evaluation materials. Each sheet goes in as one step of
+/// the history, after the rows already there; a figure that is text refuses the whole sheet, naming its row.
+class KPFImportExcelListController : public KPFImportExcelController
+{
+    Q_OBJECT
+
+public:
+    using KPFImportExcelController::KPFImportExcelController;
+
+    void importBQRows(bool flag) override;
+    void initColumnMenus(TVNExcelModel* model) override;
+    int recognizeColumns(TVNExcelModel* model) override;
+    void recognizeRows(TVNExcelModel* model) override;
+    void rowTypeNames(const QString& prefix, QStringList& names) override;
+    bool forOwnerSuppliedMaterials() const override;
+
+    /// The materials table that a material list fills, the owner-supplied materials at first.
+    QString materialTable() const { return m_materialTable; }
+    void setMaterialTable(const QString& table) { m_materialTable = table; }
+
+private:
+    void importMeasures(const WLXTable& rows);
+    void importDayWork(const WLXTable& rows);
+    void importMaterials(const WLXTable& rows);
+    /// The figure of a number column, or null when the cell is empty; a text that is no figure stops the import.
+    WLXValue figure(const WLXRecord& row, const QString& field) const;
+
+    QString m_materialTable = ptnOSMRes;
+};
+
+/// The material lists that a workbook may fill, with the caption that the page gives each.
+struct KPFExcelMaterialList
+{
+    const char* table;
+    const char* caption;
+};
+inline constexpr KPFExcelMaterialList kExcelMaterialLists[] = {
+    {ptnOSMRes, "甲供材料"}, {ptnProvisionalResource, "暂估材料"}, {ptnMaterialForEvaluation, "评标材料"}};

@@ -1,0 +1,315 @@
+#include "Host/Features/Excel/KPFImportExcelListController.h"
+#include "Host/Screens/Import/KPFImportExcelForm.h"
+#include "Tests/Support/TestProject.h"
+
+#include <QListWidget>
+#include <QTabWidget>
+
+namespace {
+
+constexpr char kWorkbook[] = "措施与计日工.xlsx";
+
+/// A unit project, and the user at the import dialog of one list.
+struct ListImport : TestProject
+{
+    explicit ListImport(Options options = Options(NormDB::Building2018)) : TestProject(std::move(options)) {}
+
+    /// Opens the workbook in the dialog of the catalogue and presses OK; what the user was told.
+    QStringList import(KPFImportCatalogType type, const QString& file = kWorkbook)
+    {
+        IKPFJobUIService ui(job);
+        QString path, sheets;
+        KPFImportExcelForm form(&job, type, {}, &ui, nullptr, path, sheets, false);
+        form.init();
+        caption = form.findChild<QTabWidget*>()->tabText(0);
+        prompt.willChooseFile(KPFBuildTree::workbookPath(file));
+        if (form.on_Excel_Clicked()) {
+            const QListWidget* list = form.findChild<QListWidget*>();
+            ticked.clear();
+            for (int index = 0; index < list->count(); ++index) {
+                if (list->item(index)->checkState() == Qt::Checked)
+                    ticked << list->item(index)->text();
+            }
+            runShowingErrors([&] { form.accept(); });
+        }
+        return prompt.takeMessages();
+    }
+
+    /// A sheet of cells straight into a page of the catalogue.
+    bool importCells(KPFImportCatalogType type, const QList<QStringList>& cells)
+    {
+        TVNExcelModel sheet(cells, {});
+        KPFImportExcelFrame frame(&job, type, nullptr, nullptr);
+        frame.initialize();
+        frame.setSheet(&sheet);
+        return runShowingErrors([&] { frame.importSheet(); });
+    }
+
+    QString caption;
+    QStringList ticked;
+};
+
+QStringList rowsOf(const WLXTable& table, const QStringList& fields)
+{
+    QStringList result;
+    for (const WLXRecord& record : table.records()) {
+        QStringList values;
+        for (const QString& field : fields)
+            values << record.asString(field);
+        result << values.join('|');
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(ExcelListImport, AMeasuresSheetComesInUnderItsParentsInOneStep)
+{
+    ListImport p;
+    p.bid->keepHistory();
+    const int before = p.table(ptnCSXMMeasureItem).recordCount();
+    EXPECT_THAT(p.import(KPFImportCatalogType::Measures), testing::IsEmpty());
+    EXPECT_EQ(p.caption, "措施项目");
+    EXPECT_EQ(p.ticked, QStringList{"措施项目"}) << "the sheet named after the page";
+    const WLXTable items = p.table(ptnCSXMMeasureItem);
+    QStringList imported;
+    for (int index = before; index < items.recordCount(); ++index) {
+        const WLXRecord item = items[index];
+        const WLXRecord parent = item.masterRecord(pfnPID);
+        imported << QString("%1|%2|%3|%4|%5")
+                        .arg(parent ? parent.asString(pfnDescription) : QString(), item.asString(pfnCode),
+                             item.asString(pfnDescription), item.asString(pfnUnit))
+                        .arg(item.asFloat(pfnQuantity));
+    }
+    EXPECT_THAT(imported, testing::ElementsAre("||单价措施项目||0", "单价措施项目|011701001001|综合脚手架|m2|320",
+                                               "单价措施项目|011702001001|基础模板|m2|45.6", "||总价措施项目||0",
+                                               "总价措施项目|011707001001|安全文明施工|项|1"));
+    EXPECT_EQ(items[items.recordCount() - 1].asString(pfnRemark), "按费率计");
+    p.bid->history().undo();
+    EXPECT_EQ(p.table(ptnCSXMMeasureItem).recordCount(), before) << "one step";
+
+    // A quantity may be a formula, which the province takes in the unit's multiple.
+    EXPECT_TRUE(p.importCells(KPFImportCatalogType::Measures, {{"项目编码", "项目名称", "计量单位", "工程量"},
+                                                               {"011701001001", "脚手架", "100m2", "(2.5)*0"}}));
+    EXPECT_EQ(items[items.recordCount() - 1].expression(pfnQuantityExpr), "(250)*0");
+}
+
+TEST(ExcelListImport, ImportedMeasuresFollowTheProjectsOwnInTheGrid)
+{
+    // Measures under no title, as in the samples, and measures under the second of two titles.
+    for (const bool titled : {false, true}) {
+        SCOPED_TRACE(titled);
+        ListImport p;
+        const WLXTable titles = p.table(ptnCSXMMeasureItemTitle);
+        p.add.measure("JC-01", 1, "夜间施工增加费", "项");
+        p.add.measure("JC-02", 1, "二次搬运费", "项");
+        if (titled) {
+            titles.appendNew({{pfnDescription, "单价措施"}});
+            const WLXRecord second = titles.appendNew({{pfnDescription, "总价措施"}});
+            for (const WLXRecord& item : p.table(ptnCSXMMeasureItem).records())
+                item.setValue(pfnMeasureItemTitleID, second.id());
+        }
+        const int titleCount = titles.recordCount();
+        EXPECT_THAT(p.import(KPFImportCatalogType::Measures), testing::IsEmpty());
+        EXPECT_EQ(titles.recordCount(), titleCount) << "no title of its own";
+        const KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::measureGridFrameURL());
+        const int last = grid.row("二次搬运费");
+        EXPECT_GT(grid.row("单价措施项目"), last);
+        EXPECT_GT(grid.row("安全文明施工"), last);
+        EXPECT_EQ(grid.record(grid.row("安全文明施工")).masterRecord(pfnMeasureItemTitleID),
+                  grid.record(last).masterRecord(pfnMeasureItemTitleID));
+    }
+}
+
+TEST(ExcelListImport, DayWorkTakesItsKindFromTheTitleAbove)
+{
+    ListImport p;
+    EXPECT_THAT(p.import(KPFImportCatalogType::DayWork), testing::IsEmpty());
+    EXPECT_EQ(p.ticked, QStringList{"计日工"});
+    EXPECT_THAT(
+        rowsOf(p.table(ptnDayWork), {pfnDescription, pfnDayWorkTypeID, pfnUnit, pfnQuantity, pfnRate, pfnAmount}),
+        testing::ElementsAre("普工|1|工日|20|120|2400", "水泥|2|t|2.5|520|1300", "挖掘机|3|台班|1|1150.5|1150.5"));
+
+    // The province's day-work sheet heads its numbers 编码; its recognition takes them for sequence numbers.
+    EXPECT_TRUE(p.importCells(KPFImportCatalogType::DayWork, {{"计 日 工 表"},
+                                                              {"编码", "项目名称", "单位", "暂定数量", "综合单价"},
+                                                              {"一", "人工"},
+                                                              {"1-1", "技工", "工日", "4", "160"}}));
+    EXPECT_THAT(rowsOf(p.table(ptnDayWork), {pfnCode, pfnDescription, pfnQuantity}), testing::Contains("1-1|技工|4"));
+}
+
+TEST(ExcelListImport, OwnerSuppliedMaterialsComeInWithTheProvincesColumnsAndCleanedFigures)
+{
+    ListImport p;
+    EXPECT_THAT(p.import(KPFImportCatalogType::MaterialList), testing::IsEmpty());
+    EXPECT_EQ(p.ticked, QStringList{"甲供材料"});
+    EXPECT_THAT(
+        rowsOf(p.table(ptnOSMRes), {pfnCode, pfnDescription, pfnSpec, pfnUnit, pfnOSMQuantity, pfnOSMMarketRate}),
+        testing::ElementsAre("JG001|钢筋|HRB400 Φ12|t|1234|4100", "JG002|商品混凝土|C30|m3|86.5|455"));
+}
+
+TEST(ExcelListImport, AMaterialListFillsTheListThatTheUserChooses)
+{
+    ListImport p;
+    TVNExcelModel sheet(
+        QList<QStringList>{{"材料编码", "材料名称", "单位", "数量", "单价"}, {"ZG-9", "石材", "m2", "12", "260"}}, {});
+    KPFImportExcelFrame frame(&p.job, KPFImportCatalogType::MaterialList, nullptr, nullptr);
+    frame.initialize();
+    frame.setSheet(&sheet);
+    for (const char* table : {ptnProvisionalResource, ptnMaterialForEvaluation}) {
+        frame.setMaterialTable(table);
+        EXPECT_TRUE(frame.importSheet()) << table;
+        EXPECT_THAT(rowsOf(p.table(table), {pfnCode, pfnDescription, pfnQuantity, pfnRate}),
+                    testing::Contains("ZG-9|石材|12|260"))
+            << table;
+    }
+    EXPECT_EQ(p.table(ptnOSMRes).recordCount(), 0);
+}
+
+TEST(ExcelListImport, AFigureThatIsTextIsNamedAndChangesNothing)
+{
+    // Without the province's cleaning, as in a project priced by norms, the host refuses the sheet.
+    ListImport p(Options(NormDB::Building2018).with(PricingMode::Norm));
+    const struct
+    {
+        KPFImportCatalogType type;
+        QList<QStringList> cells;
+        const char* table;
+    } cases[] = {
+        {KPFImportCatalogType::Measures,
+         {{"项目编码", "项目名称", "计量单位", "工程量"},
+          {"011701001001", "脚手架", "m2", "10"},
+          {"011702001001", "模板", "m2", "若干"}},
+         ptnCSXMMeasureItem},
+        {KPFImportCatalogType::DayWork,
+         {{"编号", "项目名称", "单位", "暂定数量", "综合单价"}, {"1", "普工", "工日", "5", "面议"}},
+         ptnDayWork},
+        {KPFImportCatalogType::MaterialList,
+         {{"材料编码", "材料名称", "单位", "数量", "单价"}, {"C1", "钢筋", "t", "1，234", "4100"}},
+         ptnOSMRes},
+    };
+    for (const auto& c : cases) {
+        const int before = p.table(c.table).recordCount();
+        EXPECT_FALSE(p.importCells(c.type, c.cells)) << c.table;
+        EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("不是数字，没有导入任何内容"))) << c.table;
+        EXPECT_EQ(p.table(c.table).recordCount(), before) << c.table;
+    }
+}
+
+TEST(ExcelListImport, TheHostAsksTheProvinceAtEachPage)
+{
+    ListImport p06(Options(NormDB::Building2006));
+    const auto rowKinds = [&](TestProject& p, KPFImportCatalogType type) {
+        KPFImportExcelFrame frame(&p.job, type, nullptr, nullptr);
+        frame.initialize();
+        return frame.rowKindMenu();
+    };
+    EXPECT_EQ(rowKinds(p06, KPFImportCatalogType::BQList), QStringList({kExcelBQRow, kExcelTitleRow, kExcelNoneRow}))
+        << "a BQ page offers no measure rows";
+    EXPECT_EQ(rowKinds(p06, KPFImportCatalogType::Measures),
+              QStringList({kExcelMeasureTitleRow, kExcelMeasureRow, kExcelNoneRow}));
+
+    // The measures at the end of a BQ sheet, which the host marks as such, come into the sub-item works as a division
+    // and its BQ items.
+    TVNExcelModel sheet(QList<QStringList>{{"项目编码", "项目名称", "计量单位", "工程量"},
+                                           {"", "土石方工程", "", ""},
+                                           {"010101001001", "平整场地", "m2", "10"},
+                                           {"", "单价措施项目", "", ""},
+                                           {"011701001001", "综合脚手架", "m2", "320"}},
+                        {});
+    KPFImportExcelFrame frame(&p06.job, KPFImportCatalogType::BQList, nullptr, nullptr);
+    frame.initialize();
+    frame.setSheet(&sheet);
+    EXPECT_EQ(sheet.rowIdentity(3), QString(kExcelTopTitleRow));
+    EXPECT_EQ(sheet.rowIdentity(4), QString(kExcelBQRow));
+    EXPECT_TRUE(frame.importSheet());
+    const WLXRecord scaffold = p06.table(ptnFBFXBQItem).locate(pfnCode, "011701001001");
+    EXPECT_EQ(scaffold.masterRecord(pfnBQItemTitleID).asString(pfnDescription), "单价措施项目");
+
+    // In the 2006 series day work is offered as odd jobs too, and a sheet so named is found.
+    p06.import(KPFImportCatalogType::DayWork);
+    EXPECT_EQ(p06.caption, "零星工作/计日工");
+    IKPFJobUIService ui(p06.job);
+    QString path, sheets;
+    KPFImportExcelForm form(&p06.job, KPFImportCatalogType::DayWork, {}, &ui, nullptr, path, sheets, false);
+    EXPECT_EQ(form.matchKeywords(), QStringList({"计日工", "零星工作"}));
+
+    // The owner's material number goes by the 2006 caption.
+    EXPECT_TRUE(p06.importCells(KPFImportCatalogType::MaterialList,
+                                {{"甲方材料号", "材料名称", "单位", "数量"}, {"JG9", "砂", "m3", "3"}}));
+    EXPECT_THAT(rowsOf(p06.table(ptnOSMRes), {pfnCode, pfnDescription}), testing::Contains("JG9|砂"));
+}
+
+namespace {
+
+/// Writes down each step of the import that the host tells, once for a run of the same step.
+class StepRecorder : public IKPFImportProcessPlugin
+{
+public:
+    QStringList steps;
+
+    void beforeRecognize(TVNExcelModel*) override { note("beforeRecognize"); }
+    void afterRecognize(TVNExcelModel*) override { note("afterRecognize"); }
+    void beforeConvert(TVNExcelModel*) override { note("beforeConvert"); }
+    void afterConvert(WLXModel) override { note("afterConvert"); }
+    void beforeImportSheet(WLXModel) override { note("beforeImportSheet"); }
+    void beforeImportRecord(WLXRecord) override { note("beforeImportRecord"); }
+    void afterImportRecord(WLXRecord, WLXRecord target) override { note("afterImportRecord " + target.table().name()); }
+    void beforeImportTitle(WLXRecord) override { note("beforeImportTitle"); }
+    void afterImportTitle(WLXRecord, WLXRecord) override { note("afterImportTitle"); }
+    void afterImportSheet(WLXModel) override { note("afterImportSheet"); }
+    void beginImport(int kind, KPFExcelRowKinds*, const QString& sheet, int rows) override
+    {
+        note(QString("beginImport %1 %2 %3").arg(kind).arg(sheet).arg(rows));
+    }
+    void endImport() override { note("endImport"); }
+    void relabelMeasureRow(int, const TVNExcelModel*) override { note("relabelMeasureRow"); }
+    void beforeMarkColumn(int col, const QString& caption) override
+    {
+        note(QString("beforeMarkColumn %1 %2").arg(col).arg(caption));
+    }
+    void afterMarkColumn(int, const QString&) override { note("afterMarkColumn"); }
+    void beforeMarkRow(int row, const QString& kind) override
+    {
+        note(QString("beforeMarkRow %1 %2").arg(row).arg(kind));
+    }
+    void afterMarkRow(int, const QString&) override { note("afterMarkRow"); }
+    void afterClearMarks(TVNExcelModel*) override { note("afterClearMarks"); }
+    void afterImportTable(WLXTable target) override { note("afterImportTable " + target.name()); }
+    void afterImport(bool imported) override { note(QString("afterImport %1").arg(imported)); }
+
+private:
+    void note(const QString& step)
+    {
+        if (steps.isEmpty() || steps.back() != step)
+            steps << step;
+    }
+};
+
+} // namespace
+
+TEST(ExcelListImport, ThePagesTellEachStepOfTheImport)
+{
+    ListImport p;
+    StepRecorder recorder;
+    auto& hooks = p.job.plugin<IKPFImportExcelServicePlugin>().hooks<IKPFImportProcessPlugin>();
+    hooks.push_back(&recorder);
+    TVNExcelModel sheet(QList<QStringList>{{"编号", "项目名称", "单位", "暂定数量"}, {"1", "普工", "工日", "2"}}, {});
+    KPFImportExcelFrame frame(&p.job, KPFImportCatalogType::DayWork, nullptr, nullptr);
+    frame.initialize();
+    frame.setSheet(&sheet);
+    frame.markColumn(0, "备注");
+    frame.markRow(1, kExcelDayWorkRow);
+    EXPECT_TRUE(frame.importSheet());
+    frame.clearMarks();
+    hooks.erase(std::find(hooks.begin(), hooks.end(), &recorder));
+    EXPECT_THAT(recorder.steps,
+                testing::ElementsAre("beforeRecognize", "beginImport 3  2", "relabelMeasureRow", "endImport",
+                                     "afterRecognize", "beforeMarkColumn 0 备注", "afterMarkColumn",
+                                     "beforeMarkRow 1 计日工行", "afterMarkRow", "beforeConvert", "afterConvert",
+                                     "beforeImportSheet", "beforeImportRecord", "afterImportRecord DayWork",
+                                     "afterImportTable DayWork", "afterImportSheet", "afterImport 1",
+                                     "afterClearMarks"));
+    const WLXTable dayWork = p.table(ptnDayWork);
+    EXPECT_EQ(dayWork[dayWork.recordCount() - 1].asString(pfnRemark), "1") << "the column marked again";
+}
