@@ -6,6 +6,7 @@
 #include "Source/Bid/Filing/KPFDorvaBAEBiddingFileGenerateService.h"
 #include "Source/Import/Filing/KPFDorvaNewBidByBAXml.h"
 #include "Tests/Support/TestProject.h"
+#include "Workbench/Kit/KPFOwnTemporaryFolder.h"
 
 #include <QDirIterator>
 #include <QXmlStreamReader>
@@ -39,30 +40,6 @@ QStringList attributesOf(const QString& file, const QString& element, const QStr
     }
     return values;
 }
-
-/// Points the process's temporary files into a folder of the test's own while it lives, so that what other
-/// programs put in the shared one cannot be taken for what an export left behind.
-class OwnTemporaryFolder
-{
-public:
-    OwnTemporaryFolder() : m_before(qgetenv("TMPDIR")), m_hadOne(qEnvironmentVariableIsSet("TMPDIR"))
-    {
-        qputenv("TMPDIR", QFile::encodeName(m_folder.path()));
-    }
-    ~OwnTemporaryFolder()
-    {
-        if (m_hadOne)
-            qputenv("TMPDIR", m_before);
-        else
-            qunsetenv("TMPDIR");
-    }
-    Q_DISABLE_COPY_MOVE(OwnTemporaryFolder)
-
-private:
-    QTemporaryDir m_folder;
-    QByteArray m_before;
-    bool m_hadOne;
-};
 
 /// The temporary folders that filing exports leave behind.
 QStringList leftCopies()
@@ -122,7 +99,7 @@ struct Filing : TestProject
     int savedFilingFlag() { return saved()->property("EBidding", "IsBAEbidding"); }
     std::unique_ptr<IKPFBidService> saved() { return IKPFBidService::open(application, path); }
 
-    OwnTemporaryFolder temporaries;
+    KPFOwnTemporaryFolder temporaries;
     QTemporaryDir scratch;
     QString path = scratch.filePath("粮库.kpf");
     QTemporaryDir target;

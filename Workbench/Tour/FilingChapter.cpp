@@ -2,6 +2,7 @@
 #include "Host/Base/KPFFiles.h"
 #include "Host/Features/EBid/KPFEBiddingService.h"
 #include "Host/UI/Grid/WLXTableView.h"
+#include "Workbench/Kit/KPFOwnTemporaryFolder.h"
 #include "Workbench/Tour/KPFTour.h"
 
 #include <QDialog>
@@ -99,6 +100,7 @@ void walk(KPFTour& tour)
     tour.step("Export a filing file of the 2006 business-tax sample through the workspace's ribbon", [&] {
         tour.openSample("2006");
         const QString path = saveForExport(tour, "粮库.kpf");
+        const KPFOwnTemporaryFolder temporary;
         const QStringList copiesBefore = copiesLeft();
         const QByteArray content = exportThrough(tour, "导出备案接口", tour.scratchPath("filing"), "filing");
         keepSchema(tour, "Dorva省2018计价接口_备案.xsd", "filing.xsd");
