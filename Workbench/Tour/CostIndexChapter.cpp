@@ -5,6 +5,7 @@
 #include "Workbench/Tour/KPFTour.h"
 
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTableWidget>
 
 namespace {
@@ -181,6 +182,23 @@ void walk(KPFTour& tour)
             KPFTour::require(grid.text(1, kContent) == kAnalyses[0].firstLine, "the saved value");
             tour.photograph(dialog);
             press(dialog, "取消");
+        });
+        preview(kAnalyses[0].report);
+        reports.rootFrame()->hide();
+    });
+    tour.step("The housing analysis's other explanation opens in an edit form from its button; OK writes it", [&] {
+        preview("单位工程费汇总表");
+        tour.prompt().willRun([&](QDialog& dialog) {
+            KPFGridDriver grid = KPFGridDriver::in(dialog);
+            const int row = grid.row("其他说明");
+            tour.prompt().willRun([&tour](QDialog& form) {
+                form.findChild<QPlainTextEdit*>()->setPlainText("地下室采用筏板基础；\n屋面为倒置式保温。");
+                tour.photograph(form);
+                press(form, "确定");
+            });
+            grid.pressEditButton(row, kContent);
+            KPFTour::require(grid.record(row).asString(pfnContent).startsWith("地下室"), "the text is in the cell");
+            press(dialog, "确定");
         });
         preview(kAnalyses[0].report);
         reports.rootFrame()->hide();
