@@ -32,6 +32,12 @@
 
 namespace {
 
+/// Another bid file, picked by the user; empty when none is.
+QString chooseOtherBid(const QString& title, QWidget* parent)
+{
+    return IKPFPrompt::current().chooseFile({KPFFileRequest::Kind::Open, title, {}, "项目(*.kpf)", parent});
+}
+
 /// The building of another bid that the user picks: its node id, 0 when none is picked, -1 when the user cancels.
 int chooseBuilding(const std::vector<std::pair<int, QString>>& buildings, QWidget* parent)
 {
@@ -173,8 +179,7 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
     });
     toolBar->addAction("导入单项工程", this, [this] {
         changeStructure([this](IKPFBidStructureService& structure) {
-            const QString path = IKPFPrompt::current().chooseFile(
-                {KPFFileRequest::Kind::Open, "从其他项目导入单项工程", {}, "项目(*.kpf)", this});
+            const QString path = chooseOtherBid("从其他项目导入单项工程", this);
             if (path.isEmpty())
                 return;
             const int source = chooseBuilding(IKPFBidStructureService::buildingsIn(m_bid->context(), path), this);
@@ -196,8 +201,7 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
     });
     toolBar->addAction("导入单位工程", this, [this] {
         changeStructure([this](IKPFBidStructureService& structure) {
-            const QString path = IKPFPrompt::current().chooseFile(
-                {KPFFileRequest::Kind::Open, "从其他项目导入单位工程", {}, "项目(*.kpf)", this});
+            const QString path = chooseOtherBid("从其他项目导入单位工程", this);
             if (path.isEmpty())
                 return;
             const IKPFJobService* current = m_bidWindow->currentJob();
