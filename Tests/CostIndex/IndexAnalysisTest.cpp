@@ -233,6 +233,14 @@ TEST(IndexAnalysis, AnImportedBuildingBringsItsLinesAndTheTitlesABidWithoutTitle
     ASSERT_EQ(titles.recordCount(), 1);
     EXPECT_EQ(titles.first().asString(pfnDescription), "概况");
     EXPECT_FALSE(titles.first().asBoolean("isNeedShow"));
+
+    // A bid that has titles of its own keeps them as they are; only the lines come in.
+    titles.first().setAsString(pfnDescription, "自有");
+    const WLXRecord again = structure.importBuilding(p.bid->rootNode(), file, buildings[0].first);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(p.bid->model().table("IndexAnalysis").locateAll(pfnBidNodeID, again.id()).count(), 2);
+    ASSERT_EQ(titles.recordCount(), 1);
+    EXPECT_EQ(titles.first().asString(pfnDescription), "自有");
 }
 
 TEST(IndexAnalysis, TheExplanationOpensInAnEditFormThatWritesTheCellOnOKOnly)
