@@ -5,7 +5,11 @@
 #include "Tests/Support/TestProject.h"
 
 #include <QColor>
+#include <QFile>
+#include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <tuple>
 
 namespace {
 
@@ -170,4 +174,100 @@ TEST(IndexAnalysis, ACopiedBuildingTakesItsLinesAlongAndLeavesTheSourceAsItWas)
     EXPECT_EQ(copied[2].asString(pfnDescription), "层数");
     EXPECT_EQ(copied[2].asInteger("IndexAnalysisTitleID"), 4); // the source's title, as it stands
     EXPECT_EQ(lines.locateAll(pfnBidNodeID, house.id()).count(), 3);
+}
+
+TEST(IndexAnalysis, AnImportedBuildingBringsItsLinesAndTheTitlesABidWithoutTitlesLacks)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("来源.kpf");
+    {
+        TestProject source{costIndexBid()};
+        const WLXModel model = source.bid->model();
+        model.table("IndexAnalysisTitle").appendNew({{pfnDescription, "概况"}, {"isNeedShow", false}});
+        for (const char* line : {"建筑面积", "层数"})
+            model.table("IndexAnalysis")
+                .appendNew({{pfnBidNodeID, building(*source.bid).id()},
+                            {pfnTrade, 1},
+                            {pfnDescription, line},
+                            {pfnContent, "甲"},
+                            {"Short", "简"},
+                            {"IndexAnalysisTitleID", 7}});
+        source.bid->save(file);
+    }
+    TestProject p{costIndexBid()};
+    auto& structure = p.bid->service<IKPFBidStructureService>();
+    const WLXTable nodes = p.bid->model().table(ptnBidNode);
+    const int nodeCount = nodes.recordCount();
+    const auto buildings = IKPFBidStructureService::buildingsIn(p.bid->context(), file);
+    ASSERT_EQ(buildings.size(), 1u);
+    EXPECT_EQ(buildings[0].second, "单项工程");
+
+    // A file that holds no bid and a node that is no building are refused, and nothing comes in.
+    const QString notABid = folder.filePath("清单.kpf");
+    QFile(notABid).open(QIODevice::WriteOnly);
+    const int unitNode = nodes.locate(pfnNodeType, int(NodeType::UnitProject)).id();
+    for (const auto& [path, node, message] :
+         {std::tuple{notABid, buildings[0].first, "“清单.kpf”不是项目文件，无法导入。"},
+          std::tuple{file, 0, "请先选择要导入的单项工程。"},
+          std::tuple{file, unitNode, "请先选择要导入的单项工程。"}}) {
+        try {
+            structure.importBuilding(p.bid->rootNode(), path, node);
+            ADD_FAILURE() << message;
+        } catch (const KPFException& refusal) {
+            EXPECT_EQ(refusal.message(), message);
+        }
+    }
+    EXPECT_EQ(nodes.recordCount(), nodeCount);
+
+    const WLXTable titles = p.bid->model().table("IndexAnalysisTitle");
+    titles.clear();
+    const WLXRecord imported = structure.importBuilding(p.bid->rootNode(), file, buildings[0].first);
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(imported.asString(pfnNodeName), "单项工程");
+    EXPECT_EQ(nodes.locateAll(pfnPID, imported.id()).count(), 1); // its unit project
+    const WLXRecordList lines = p.bid->model().table("IndexAnalysis").locateAll(pfnBidNodeID, imported.id());
+    ASSERT_EQ(lines.count(), 2);
+    EXPECT_EQ(lines[1].asString(pfnDescription), "层数");
+    EXPECT_EQ(lines[1].asString("Short"), "简");
+    EXPECT_EQ(lines[1].asInteger("IndexAnalysisTitleID"), 7); // the source's title id, as it stands
+    ASSERT_EQ(titles.recordCount(), 1);
+    EXPECT_EQ(titles.first().asString(pfnDescription), "概况");
+    EXPECT_FALSE(titles.first().asBoolean("isNeedShow"));
+
+    // A bid that has titles of its own keeps them as they are; only the lines come in.
+    titles.first().setAsString(pfnDescription, "自有");
+    const WLXRecord again = structure.importBuilding(p.bid->rootNode(), file, buildings[0].first);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(p.bid->model().table("IndexAnalysis").locateAll(pfnBidNodeID, again.id()).count(), 2);
+    ASSERT_EQ(titles.recordCount(), 1);
+    EXPECT_EQ(titles.first().asString(pfnDescription), "自有");
+}
+
+TEST(IndexAnalysis, TheExplanationOpensInAnEditFormThatWritesTheCellOnOKOnly)
+{
+    TestProject p{costIndexBid()};
+    Preview preview(p);
+    const auto editForm = [&](const QString& text, const char* button) {
+        p.prompt.willRun([=](QDialog& form) {
+            EXPECT_EQ(form.windowTitle(), kContent) << "named after the column";
+            auto* editor = form.findChild<QPlainTextEdit*>();
+            ASSERT_TRUE(editor);
+            editor->setPlainText(text);
+            press(form, button);
+        });
+    };
+    p.prompt.willRun([&](QDialog& dialog) {
+        KPFGridDriver grid = KPFGridDriver::in(dialog);
+        const int row = grid.row("其他说明");
+        editForm("地基为岩层，\n采用独立基础。", "确定");
+        grid.pressEditButton(row, kContent);
+        EXPECT_EQ(grid.record(row).asString(pfnContent), "地基为岩层，\n采用独立基础。");
+        editForm("不要", "取消");
+        grid.pressEditButton(row, kContent);
+        EXPECT_EQ(grid.record(row).asString(pfnContent), "地基为岩层，\n采用独立基础。") << "cancel leaves it";
+        press(dialog, "确定");
+    });
+    preview.open(kHousing);
+    EXPECT_TRUE(p.prompt.isUsedUp());
+    EXPECT_EQ(saved(*p.bid, "其他说明"), "地基为岩层，\n采用独立基础。");
 }

@@ -19,8 +19,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -29,6 +31,38 @@
 #include <QVBoxLayout>
 
 namespace {
+
+/// Another bid file, picked by the user; empty when none is.
+QString chooseOtherBid(const QString& title, QWidget* parent)
+{
+    return IKPFPrompt::current().chooseFile({KPFFileRequest::Kind::Open, title, {}, "项目(*.kpf)", parent});
+}
+
+/// The building of another bid that the user picks: its node id, 0 when none is picked, -1 when the user cancels.
+int chooseBuilding(const std::vector<std::pair<int, QString>>& buildings, QWidget* parent)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle("选择要导入的单项工程");
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel("请选择要导入的单项工程：", &dialog));
+    auto* list = new QListWidget(&dialog);
+    for (const auto& [id, name] : buildings) {
+        auto* entry = new QListWidgetItem(name, list);
+        entry->setData(Qt::UserRole, id);
+    }
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton("确定", QDialogButtonBox::AcceptRole);
+    buttons->addButton("取消", QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    if (IKPFPrompt::current().run(dialog) != QDialog::Accepted)
+        return -1;
+    const QListWidgetItem* chosen = list->currentItem();
+    return chosen && chosen->isSelected() ? chosen->data(Qt::UserRole).toInt() : 0;
+}
 
 constexpr char kBidExtension[] = ".kpf";
 constexpr char kBidFilter[] = "计价工程(*.kpf)";
@@ -143,6 +177,22 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
                 m_bidWindow->showBuilding(structure.copyBuilding(job->bidNode().masterRecord(pfnPID)));
         });
     });
+    toolBar->addAction("导入单项工程", this, [this] {
+        changeStructure([this](IKPFBidStructureService& structure) {
+            const QString path = chooseOtherBid("从其他项目导入单项工程", this);
+            if (path.isEmpty())
+                return;
+            const int source = chooseBuilding(IKPFBidStructureService::buildingsIn(m_bid->context(), path), this);
+            if (source < 0)
+                return;
+            // Beside the building of the selected unit project, or below the project.
+            const IKPFJobService* current = m_bidWindow->currentJob();
+            const WLXRecord parent =
+                current ? current->bidNode().masterRecord(pfnPID).masterRecord(pfnPID) : WLXRecord();
+            if (const WLXRecord building = structure.importBuilding(parent, path, source))
+                m_bidWindow->showBuilding(building);
+        });
+    });
     toolBar->addAction("复制单位工程", this, [this] {
         changeStructure([this](IKPFBidStructureService& structure) {
             if (IKPFJobService* job = m_bidWindow->currentJob())
@@ -151,8 +201,7 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
     });
     toolBar->addAction("导入单位工程", this, [this] {
         changeStructure([this](IKPFBidStructureService& structure) {
-            const QString path = IKPFPrompt::current().chooseFile(
-                {KPFFileRequest::Kind::Open, "从其他项目导入单位工程", {}, "项目(*.kpf)", this});
+            const QString path = chooseOtherBid("从其他项目导入单位工程", this);
             if (path.isEmpty())
                 return;
             const IKPFJobService* current = m_bidWindow->currentJob();

@@ -157,6 +157,16 @@ void KPFGridDriver::type(int row, const QString& column, const QString& text)
     settle();
 }
 
+void KPFGridDriver::pressEditButton(int row, const QString& column)
+{
+    auto& line = edit<QLineEdit>(row, column);
+    const QList<QAction*> actions = line.actions();
+    if (actions.isEmpty())
+        throw KPFException("the cell has no button");
+    actions.first()->trigger();
+    settle();
+}
+
 QStringList KPFGridDriver::choices(int row, const QString& column)
 {
     auto& box = edit<QComboBox>(row, column);

@@ -41,6 +41,8 @@ public:
     void choose(int row, const QString& column, const QString& text);
     void toggle(int row, const QString& column);
     void doubleClick(int row, const QString& column);
+    /// Opens the cell's editor and presses the button at its end.
+    void pressEditButton(int row, const QString& column);
     /// A press and release of the left button, without selecting the cell first.
     void click(int row, const QString& column);
     /// Moves the mouse over the cell, and gives the cursor shown there.

@@ -4,6 +4,8 @@
 #include "Host/Screens/Bid/KPFBidWindow.h"
 #include "Workbench/Tour/KPFTour.h"
 
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTableWidget>
 
 namespace {
@@ -34,6 +36,45 @@ void queryAndInsert(KPFTour& tour, const QStringList& codes)
         dialog.reject();
     });
     tour.press("查询指标分部");
+}
+
+/// The house, saved in another bid file, is brought back in as a building of its own, with its index lines.
+void importBuilding(KPFTour& tour, const WLXRecord& house)
+{
+    const QString file = tour.scratchPath("index-source.kpf");
+    const WLXTable lines = tour.bid().model().table("IndexAnalysis");
+    const auto pick = [&tour](const QString& name) {
+        tour.prompt().willRun([&tour, name](QDialog& dialog) {
+            auto* list = dialog.findChild<QListWidget*>();
+            const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+            if (!found.isEmpty())
+                list->setCurrentItem(found.first());
+            tour.photograph(dialog);
+            press(dialog, "确定");
+        });
+    };
+    tour.step("Import a building from another bid file: none picked is refused, the house comes in with its index "
+              "lines",
+              [&] {
+                  tour.bid().save(file);
+                  tour.window().bidWindow()->showBuilding(house);
+                  const int nodes = tour.bid().model().table(ptnBidNode).recordCount();
+                  tour.prompt().willChooseFile(file);
+                  pick({});
+                  tour.press("导入单项工程");
+                  KPFTour::require(tour.prompt().takeMessages() == QStringList({"请先选择要导入的单项工程。"}),
+                                   "a building is asked for");
+                  KPFTour::require(tour.bid().model().table(ptnBidNode).recordCount() == nodes, "nothing came in");
+                  tour.prompt().willChooseFile(file);
+                  pick(house.asString(pfnNodeName));
+                  tour.press("导入单项工程");
+                  const WLXRecordList added =
+                      tour.bid().model().table(ptnBidNode).locateAll(pfnNodeName, house.asString(pfnNodeName));
+                  KPFTour::require(added.count() == 2, "a second house");
+                  KPFTour::require(lines.locateAll(pfnBidNodeID, added[1].id()).count() ==
+                                       lines.locateAll(pfnBidNodeID, house.id()).count(),
+                                   "its index lines came along");
+              });
 }
 
 void querySections(KPFTour& tour)
@@ -145,6 +186,24 @@ void walk(KPFTour& tour)
         preview(kAnalyses[0].report);
         reports.rootFrame()->hide();
     });
+    tour.step("The housing analysis's other explanation opens in an edit form from its button; OK writes it", [&] {
+        preview("单位工程费汇总表");
+        tour.prompt().willRun([&](QDialog& dialog) {
+            KPFGridDriver grid = KPFGridDriver::in(dialog);
+            const int row = grid.row("其他说明");
+            tour.prompt().willRun([&tour](QDialog& form) {
+                form.findChild<QPlainTextEdit*>()->setPlainText("地下室采用筏板基础；\n屋面为倒置式保温。");
+                tour.photograph(form);
+                press(form, "确定");
+            });
+            grid.pressEditButton(row, kContent);
+            KPFTour::require(grid.record(row).asString(pfnContent).startsWith("地下室"), "the text is in the cell");
+            press(dialog, "确定");
+        });
+        preview(kAnalyses[0].report);
+        reports.rootFrame()->hide();
+    });
+    importBuilding(tour, house);
     querySections(tour);
 }
 

@@ -39,6 +39,10 @@ KPF_HOOK(IKPFBidDoAfterGetCurrRecordPlugin,
 KPF_HOOK(IKPFAfterCreateBidProjectEvent, doAfterCreateBidProject(IKPFBidService* bid));
 /// A building of the bid is copied, with its unit projects, into the new node; the region may carry data of its own.
 KPF_HOOK(IKPFAfterCopyBuildingPlugin, doAfterCopyBuilding(int fromNodeID, int toNodeID));
+/// A building of another bid has come in, with its unit projects, as the new node. The source record's "SourceID" is
+/// the building's node id in the source; the second model is the bid that received it.
+KPF_HOOK(IKPFAfterAddBuildingPlugin, doAfterAddBuilding(const WLXModel& source, const WLXModel& target,
+                                                        const WLXRecord& sourceRecord, const WLXRecord& newNode));
 
 /// The bid's own decision points; the interfaces that a unit project has too are shared with it.
 class IKPFBidProjectServicePlugin
@@ -52,7 +56,7 @@ class IKPFBidProjectServicePlugin
           IKPFCustomTaxAdjustStatusBarPlugin, IKPFCustomizeUserActivityLogPlugin, IKPFQueryCanAddQuickJobActionPlugin,
           IKPFQueryNeedQuickJobMenuPlugin, IKPFQueryCanAddBidToBidPlugin, IKPFQueryCanAddJobToBidPluginEx,
           IKPFCustomizeStatusBarInfoPlugin, IKPFAfterCreateBidProjectEvent, IKPFBidDoAfterGetCurrRecordPlugin,
-          IKPFAfterCopyBuildingPlugin>
+          IKPFAfterCopyBuildingPlugin, IKPFAfterAddBuildingPlugin>
 {};
 
 /// Tells the region that a bid is made: after its options and before its first building.

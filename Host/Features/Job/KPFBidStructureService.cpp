@@ -78,36 +78,102 @@ WLXRecord IKPFBidStructureService::copyBuilding(const WLXRecord& node)
     return copy;
 }
 
+std::unique_ptr<IKPFBidService> IKPFBidStructureService::openOther(IKPFContextService& context, const QString& path)
+{
+    if (!IKPFBidService::isBidFile(path))
+        throw KPFException(QString("“%1”不是项目文件，无法导入。").arg(QFileInfo(path).fileName()));
+    return IKPFBidService::open(context, path);
+}
+
+bool IKPFBidStructureService::acceptsBid(const IKPFBidService& other)
+{
+    // Bids of one classification go together; the region may widen that, and tells the user when it refuses.
+    bool sameKind = sameText(classificationOf(other.model()), classificationOf(m_bid.model()));
+    hooksOf(m_bid).call(&IKPFQueryCanAddBidToBidPlugin::doQueryCanAddBidToBid, other.model(), sameKind);
+    return sameKind;
+}
+
+bool IKPFBidStructureService::acceptsJob(const IKPFJobService& job)
+{
+    bool allowed = true;
+    hooksOf(m_bid).call(&IKPFQueryCanAddJobToBidPluginEx::doQueryCanAddJobToBidEx, job.model(), allowed);
+    return allowed;
+}
+
+IKPFJobService& IKPFBidStructureService::takeUnitProject(const WLXRecord& parentNode, const IKPFJobService& job)
+{
+    IKPFJobService& unit =
+        m_bid.addUnitProject(parentNode, job.bidNode().asString(pfnNodeName), WLXModelPersistent::clone(job.model()));
+    welcome(unit);
+    return unit;
+}
+
 std::vector<IKPFJobService*> IKPFBidStructureService::importUnitProjects(const WLXRecord& parentNode,
                                                                          const QString& path)
 {
-    const QString name = QFileInfo(path).fileName();
-    if (!IKPFBidService::isBidFile(path))
-        throw KPFException(QString("“%1”不是项目文件，无法导入。").arg(name));
+    const std::unique_ptr<IKPFBidService> other = openOther(m_bid.context(), path);
     requireNewNodeAllowed(
         NewBidNodeKind::UnitProject, parentNode,
         QString("“%1”下不能直接放单位工程，请先选择单项工程。").arg(parentNode.asString(pfnNodeName)));
-    const std::unique_ptr<IKPFBidService> other = IKPFBidService::open(m_bid.context(), path);
-    // Bids of one classification go together; the region may widen that, and tells the user when it refuses.
-    bool sameKind = sameText(classificationOf(other->model()), classificationOf(m_bid.model()));
-    hooksOf(m_bid).call(&IKPFQueryCanAddBidToBidPlugin::doQueryCanAddBidToBid, other->model(), sameKind);
-    if (!sameKind)
+    if (!acceptsBid(*other))
         return {};
     // Every unit project is asked before any is added, so that a refusal leaves nothing half imported.
     std::vector<IKPFJobService*> accepted;
     for (IKPFJobService* job : other->jobs()) {
-        bool allowed = true;
-        hooksOf(m_bid).call(&IKPFQueryCanAddJobToBidPluginEx::doQueryCanAddJobToBidEx, job->model(), allowed);
-        if (allowed)
+        if (acceptsJob(*job))
             accepted.push_back(job);
     }
     std::vector<IKPFJobService*> added;
-    for (IKPFJobService* job : accepted) {
-        added.push_back(&m_bid.addUnitProject(parentNode, job->bidNode().asString(pfnNodeName),
-                                              WLXModelPersistent::clone(job->model())));
-        welcome(*added.back());
-    }
+    for (IKPFJobService* job : accepted)
+        added.push_back(&takeUnitProject(parentNode, *job));
     return added;
+}
+
+std::vector<std::pair<int, QString>> IKPFBidStructureService::buildingsIn(IKPFContextService& context,
+                                                                          const QString& path)
+{
+    const std::unique_ptr<IKPFBidService> other = openOther(context, path);
+    std::vector<std::pair<int, QString>> buildings;
+    for (const WLXRecord& node : other->model().table(ptnBidNode).records()) {
+        if (node.as<NodeType>(pfnNodeType) == NodeType::Building)
+            buildings.emplace_back(node.id(), node.asString(pfnNodeName));
+    }
+    return buildings;
+}
+
+WLXRecord IKPFBidStructureService::importBuilding(const WLXRecord& parentNode, const QString& path, int sourceNodeID)
+{
+    const std::unique_ptr<IKPFBidService> other = openOther(m_bid.context(), path);
+    const WLXRecord source = other->model().table(ptnBidNode).findByID(sourceNodeID);
+    if (!source || source.as<NodeType>(pfnNodeType) != NodeType::Building)
+        throw KPFException("请先选择要导入的单项工程。");
+    const WLXRecord parent = parentNode ? parentNode : m_bid.rootNode();
+    if (isUnitProject(parent))
+        throw KPFException("不能在单位工程下导入单项工程。");
+    requireNewNodeAllowed(NewBidNodeKind::Building, parent,
+                          QString("“%1”下不能再新建单项工程。").arg(parent.asString(pfnNodeName)));
+    if (!acceptsBid(*other))
+        return {};
+    // The building comes in whole or not at all.
+    std::vector<IKPFJobService*> units;
+    for (const WLXRecord& child : other->model().table(ptnBidNode).locateAll(pfnPID, source.id())) {
+        IKPFJobService* job = isUnitProject(child) ? other->job(child.id()) : nullptr;
+        if (!job)
+            continue;
+        if (!acceptsJob(*job))
+            return {};
+        units.push_back(job);
+    }
+    const WLXRecord building = addBuilding(parent, source.asString(pfnNodeName));
+    for (IKPFJobService* job : units)
+        takeUnitProject(building, *job);
+    // The region is told where the building came from through a record of its own.
+    const WLXModel origin = WLXModel::create();
+    const WLXRecord from = origin.addTable("BuildingSource", {"SourceID: int"}).appendNew({{"SourceID", source.id()}});
+    WLXUpdateGuard update(m_bid.model());
+    hooksOf(m_bid).call(&IKPFAfterAddBuildingPlugin::doAfterAddBuilding, other->model(), m_bid.model(), from, building);
+    update.commit();
+    return building;
 }
 
 void IKPFBidStructureService::deleteUnitProject(const WLXRecord& node)

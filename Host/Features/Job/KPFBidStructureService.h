@@ -3,6 +3,10 @@
 #include "Host/Project/KPFService.h"
 #include "Host/Project/KPFValues.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 /// Changes to the tree of a bid that the user makes: adding buildings, copying, importing, deleting and moving unit
 /// projects, keeping a unit project and the bid in step, and the check of their codes before a filing or cost-index
 /// e-bid. The region may refuse each step through its hooks. A refusal throws a KPFException with the user's message
@@ -20,6 +24,12 @@ public:
     WLXRecord copyBuilding(const WLXRecord& node);
     /// The unit projects of another bid file, below the parent; those that the region refuses stay out.
     std::vector<IKPFJobService*> importUnitProjects(const WLXRecord& parentNode, const QString& path);
+    /// The buildings of another bid file that can be imported, as node id and name, in the file's order.
+    static std::vector<std::pair<int, QString>> buildingsIn(IKPFContextService& context, const QString& path);
+    /// The building of another bid file with that node id, below the parent, with its unit projects. When the region
+    /// refuses the other bid or any of the building's unit projects, it tells the user and nothing comes in (a null
+    /// record).
+    WLXRecord importBuilding(const WLXRecord& parentNode, const QString& path, int sourceNodeID);
     /// A bid keeps at least one unit project.
     void deleteUnitProject(const WLXRecord& node);
     /// Puts a unit project or building below another node; never below itself.
@@ -37,6 +47,14 @@ public:
 private:
     /// Whether the region lets the user add a node of this kind below the parent; throws the refusal otherwise.
     void requireNewNodeAllowed(NewBidNodeKind kind, const WLXRecord& parentNode, const QString& refusal);
+    /// The other bid file, opened; throws the refusal when it is none.
+    static std::unique_ptr<IKPFBidService> openOther(IKPFContextService& context, const QString& path);
+    /// Whether the region lets another bid's nodes into this one.
+    bool acceptsBid(const IKPFBidService& other);
+    /// Whether the region lets a unit project of another bid into this one.
+    bool acceptsJob(const IKPFJobService& job);
+    /// A copy of a unit project of another bid, below the parent.
+    IKPFJobService& takeUnitProject(const WLXRecord& parentNode, const IKPFJobService& job);
     /// A unit project that has come into the bid takes the bid's options and shows itself in the bid.
     void welcome(IKPFJobService& job);
 

@@ -4,6 +4,7 @@
 #include "Host/Base/KPFNumbers.h"
 #include "Host/Engine/WLXFilter.h"
 #include "Host/UI/Grid/WLXGridDataSource.h"
+#include "Host/UI/KPFEditForm.h"
 #include "Source/CostIndex/KPFDorvaIndexDialogs.h"
 
 #include <QColor>
@@ -45,6 +46,13 @@ bool hasButton(const WLXRecord& line)
 {
     const QString description = line.asString(pfnDescription);
     return sameText(description, "其他说明") || sameText(description, "桥基特征");
+}
+
+/// The two lines whose long text opens in the plain edit form.
+bool hasEditForm(const WLXRecord& line)
+{
+    const QString description = line.asString(pfnDescription);
+    return sameText(description, "其他说明") || sameText(description, "桥基说明");
 }
 
 } // namespace
@@ -104,6 +112,42 @@ QString KPFDorvaIndexAnalysisGridFrame::getGridSettingFileName()
 std::unique_ptr<ZKRGridEventHandler> KPFDorvaIndexAnalysisGridFrame::createGridEventHandler()
 {
     return std::make_unique<KPFDorvaIndexAnalysisHandler>(this);
+}
+
+bool KPFContentFieldHandler::isMatched(const WLXField& field, const WLXRecord& record) const
+{
+    return KPFMemoFieldHandler::isMatched(field, record) && typeOf(record) == LongText;
+}
+
+void KPFContentFieldHandler::onEditButtonClick(const WLXGridCell& cell, bool& handled)
+{
+    if (!isMatched(cell.field, cell.record))
+        return;
+    if (!hasEditForm(cell.record)) {
+        KPFMemoFieldHandler::onEditButtonClick(cell, handled);
+        return;
+    }
+    handled = true;
+    QString text;
+    if (KPFEditForm::execute(memoUIService(), columnCaption(cell), cell.field.asString(), text, {}, {}))
+        writeCell(cell, text);
+}
+
+KPFDorvaIndexAnalysisHandler::KPFDorvaIndexAnalysisHandler(KPFDorvaIndexAnalysisGridFrame* frame)
+    : m_frame(frame), m_content(std::make_unique<KPFContentFieldHandler>(
+                          frame->getGrid(), frame->uiService(), tnIndexAnalysis, QStringList{pfnContent}, false))
+{
+}
+
+void KPFDorvaIndexAnalysisHandler::attachGridEvent(IZKRUIService* uiService, WLXGridDataSource* dataSource)
+{
+    KPFGridEventHandler::attachGridEvent(uiService, dataSource);
+    addHandler(m_content.get());
+}
+
+KPFDorvaIndexAnalysisHandler::~KPFDorvaIndexAnalysisHandler()
+{
+    removeHandler(m_content.get());
 }
 
 void KPFDorvaIndexAnalysisHandler::onQueryEditStyle(const WLXGridCell& cell, ZKREditStyle& style, bool& handled)

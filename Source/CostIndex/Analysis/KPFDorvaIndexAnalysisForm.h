@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Host/UI/Grid/KPFMemoFieldHandler.h"
 #include "Host/UI/Grid/ZKRGridFrame.h"
 #include "Host/UI/ZKRDialog.h"
 #include "Source/CostIndex/Analysis/KPFDorvaIndexAnalysisData.h"
@@ -58,13 +59,30 @@ private:
     IKPFBidService* m_bid;
 };
 
+/// The long text of a line, in the edit form opened from the cell's button: the two explanatory lines get the plain
+/// edit form, the others the form of every long text.
+class KPF_DORVA_EXPORT KPFContentFieldHandler : public KPFMemoFieldHandler
+{
+    Q_OBJECT
+
+public:
+    using KPFMemoFieldHandler::KPFMemoFieldHandler;
+
+    void onEditButtonClick(const WLXGridCell& cell, bool& handled) override;
+    bool isMatched(const WLXField& field, const WLXRecord& record) const override;
+};
+
 /// The value of a line is typed by its type: a number not below zero, a choice from its list, a date, or text.
 class KPF_DORVA_EXPORT KPFDorvaIndexAnalysisHandler : public KPFGridEventHandler
 {
     Q_OBJECT
 
 public:
-    explicit KPFDorvaIndexAnalysisHandler(KPFDorvaIndexAnalysisGridFrame* frame) : m_frame(frame) {}
+    explicit KPFDorvaIndexAnalysisHandler(KPFDorvaIndexAnalysisGridFrame* frame);
+    ~KPFDorvaIndexAnalysisHandler() override;
+
+    /// The long-text handler joins the grid with this one.
+    void attachGridEvent(IZKRUIService* uiService, WLXGridDataSource* dataSource) override;
 
     void onQueryEditStyle(const WLXGridCell& cell, ZKREditStyle& style, bool& handled) override;
     void onGetDropDownList(const WLXGridCell& cell, QStringList& items, QStringList& values, bool& handled) override;
@@ -75,4 +93,5 @@ public:
 
 private:
     KPFDorvaIndexAnalysisGridFrame* m_frame;
+    std::unique_ptr<KPFContentFieldHandler> m_content;
 };

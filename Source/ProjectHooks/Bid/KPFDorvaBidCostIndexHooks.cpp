@@ -24,20 +24,58 @@ void KPFDorvaAfterCreateBidProjectPlugin::doAfterCreateBidProject(IKPFBidService
         catalog.appendFrom(regional.records());
 }
 
+namespace {
+
+constexpr const char* kLineFields[] = {pfnDescription, pfnContent, "Short", pfnType, pfnTrade, "IndexAnalysisTitleID"};
+
+bool keepsIndexData(IKPFBidService& bid)
+{
+    return bid.pricingMode() == PricingMode::BQ && KPFDorvaUtils::is2018SeriesID(bid.model());
+}
+
+/// New lines for the node, one per line given, in order. Each keeps the title id it had.
+void appendLines(const WLXTable& into, const WLXRecordList& lines, int nodeID)
+{
+    for (const WLXRecord& line : lines) {
+        WLXFieldValues values{{pfnBidNodeID, nodeID}};
+        for (const char* field : kLineFields)
+            values.push_back({field, line.value(field)});
+        into.appendNew(values);
+    }
+}
+
+} // namespace
+
 void KPFDorvaAfterCopyBuildingPlugin::doAfterCopyBuilding(int fromNodeID, int toNodeID)
 {
-    if (m_bid->pricingMode() != PricingMode::BQ || !KPFDorvaUtils::is2018SeriesID(m_bid->model()))
+    if (!keepsIndexData(*m_bid))
         return;
     const WLXTable lines = m_bid->model()[0].findTable("IndexAnalysis");
     if (!lines)
         return;
-    // The lines are taken before the first copy goes in, so no copy is copied again. Each keeps its title.
-    for (const WLXRecord& line : lines.locateAll(pfnBidNodeID, fromNodeID)) {
-        WLXFieldValues values{{pfnBidNodeID, toNodeID}};
-        for (const char* field : {pfnDescription, pfnContent, "Short", pfnType, pfnTrade, "IndexAnalysisTitleID"})
-            values.push_back({field, line.value(field)});
-        lines.appendNew(values);
+    // The lines are taken before the first copy goes in, so no copy is copied again.
+    appendLines(lines, lines.locateAll(pfnBidNodeID, fromNodeID), toNodeID);
+}
+
+void KPFDorvaAfterAddBuildingPlugin::doAfterAddBuilding(const WLXModel& source, const WLXModel& /*target*/,
+                                                        const WLXRecord& sourceRecord, const WLXRecord& newNode)
+{
+    if (!keepsIndexData(*m_bid))
+        return;
+    const WLXModel bid = m_bid->model();
+    const WLXTable fromLines = source[0].findTable("IndexAnalysis");
+    const WLXTable fromTitles = source[0].findTable("IndexAnalysisTitle");
+    const WLXTable lines = bid[0].findTable("IndexAnalysis");
+    const WLXTable titles = bid[0].findTable("IndexAnalysisTitle");
+    if (!fromLines || !fromTitles || !lines || !titles)
+        return;
+    // A bid without titles takes the source's, under new ids; the lines keep the ids they had in the source.
+    if (titles.recordCount() == 0) {
+        for (const WLXRecord& title : fromTitles.records())
+            titles.appendNew(
+                {{pfnDescription, title.value(pfnDescription)}, {"isNeedShow", title.value("isNeedShow")}});
     }
+    appendLines(lines, fromLines.locateAll(pfnBidNodeID, sourceRecord.asInteger("SourceID")), newNode.id());
 }
 
 namespace {

@@ -72,6 +72,9 @@ DORVA_BID_HOOK(KPFDorvaBidCustomizeStatusBarInfoPlugin, IKPFCustomizeStatusBarIn
 // The bid's cost-index data, defined in KPFDorvaBidCostIndexHooks.cpp
 DORVA_BID_HOOK(KPFDorvaAfterCopyBuildingPlugin, IKPFAfterCopyBuildingPlugin,
                doAfterCopyBuilding(int fromNodeID, int toNodeID));
+DORVA_BID_HOOK(KPFDorvaAfterAddBuildingPlugin, IKPFAfterAddBuildingPlugin,
+               doAfterAddBuilding(const WLXModel& source, const WLXModel& target, const WLXRecord& sourceRecord,
+                                  const WLXRecord& newNode));
 DORVA_BID_HOOK(KPFDorvaAfterCreateBidProjectPlugin, IKPFAfterCreateBidProjectEvent,
                doAfterCreateBidProject(IKPFBidService* bid));
 

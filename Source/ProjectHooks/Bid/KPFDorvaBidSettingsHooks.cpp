@@ -201,6 +201,7 @@ void KPFDorvaBidProjectServicePlugin::doRegister()
     m_hooks.add<KPFDorvaBidCustomTaxAdjustStatusBarPlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaBidDoAfterGetCurrRecordPlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaAfterCopyBuildingPlugin>(*m_host, m_bid);
+    m_hooks.add<KPFDorvaAfterAddBuildingPlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaBidCustomizeUserActivityLogPlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaQueryCanAddQuickJobActionPlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaQueryNeedQuickJobMenuPlugin>(*m_host, m_bid);
