@@ -60,14 +60,6 @@ private:
     WLXModel m_workModel;
 };
 
-/// The same grid for norm pricing, where norm items stand directly under titles.
-template<class Frame>
-class KPFDorvaNormPriced : public Frame
-{
-public:
-    bool isBQPriced() const override { return false; }
-};
-
 /// The target column shows its placeholder as an empty cell, and is the only one that can be filled down.
 class KPFDorvaConvGridEventHandler : public KPFBaseCommonGridEventHandler
 {

@@ -37,24 +37,24 @@ void KPFDorva18BaseConcreteConvGridEventHandler::onQueryEditHide(const WLXGridCe
     handled = true;
 }
 
-QString KPFDorva18ConcreteConvertGridFrame::getGridSettingFileName()
+QString KPFDorva18BaseConcreteConvGridFrame::getGridSettingFileName()
 {
     return regionSettingFile(isBQPriced() ? "Conv/Concrete/ConcreteConv.WLF" : "Conv/Concrete/NormConcreteConv.WLF");
 }
 
-std::unique_ptr<ZKRGridEventHandler> KPFDorva18ConcreteConvertGridFrame::createGridEventHandler()
+std::unique_ptr<ZKRGridEventHandler> KPFDorva18BaseConcreteConvGridFrame::createGridEventHandler()
 {
     return std::make_unique<KPFDorva18BaseConcreteConvGridEventHandler>(*this);
 }
 
 /// The maintenance book alone restricts the conversion to listed items.
-bool KPFDorva18ConcreteConvertGridFrame::notNeedConv(const WLXRecord& normItem) const
+bool KPFDorva18BaseConcreteConvGridFrame::notNeedConv(const WLXRecord& normItem) const
 {
     return normItem.asInteger(pfnDBID) == NormDB::Maintenance2022 &&
            !isListed("NomrDict", normItem.asString(pfnCode).trimmed());
 }
 
-WLXRecordList KPFDorva18ConcreteConvertGridFrame::getConvLMMRecord(const WLXRecord& normItem) const
+WLXRecordList KPFDorva18BaseConcreteConvGridFrame::getConvLMMRecord(const WLXRecord& normItem) const
 {
     const int normDBID = normItem.asInteger(pfnDBID);
     const bool pricesCommercialConcrete = KPFDorvaUtils::is2020SeriesID(normDBID) ||
@@ -66,12 +66,12 @@ WLXRecordList KPFDorva18ConcreteConvertGridFrame::getConvLMMRecord(const WLXReco
     return findMixes(normItem, isInDictionary, !pricesCommercialConcrete && !isMixerWaived(normItem));
 }
 
-QString KPFDorva18ConcreteConvertGridFrame::firstTargetCondition(const WLXRecord& normItem) const
+QString KPFDorva18BaseConcreteConvGridFrame::firstTargetCondition(const WLXRecord& normItem) const
 {
     return listsNormDBOf(normItem);
 }
 
-void KPFDorva18ConcreteConvertGridFrame::executeHS(KPFProgressScope& progress)
+void KPFDorva18BaseConcreteConvGridFrame::executeHS(KPFProgressScope& progress)
 {
     KPFDorva18ConcreteConvExecuteController(progress, job()).initAndExecuteConv(getTempModel());
 }

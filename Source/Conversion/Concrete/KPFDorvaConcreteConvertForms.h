@@ -12,7 +12,7 @@ public:
     void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool& accept, bool& handled) override;
 };
 
-class KPFDorva18ConcreteConvertGridFrame : public KPFDorvaConvGridFrame
+class KPFDorva18BaseConcreteConvGridFrame : public KPFDorvaConvGridFrame
 {
 protected:
     QString getConvFileName() const override
@@ -32,7 +32,18 @@ protected:
     void executeHS(KPFProgressScope& progress) override;
 };
 
-using KPFDorva18NormConcreteConvertGridFrame = KPFDorvaNormPriced<KPFDorva18ConcreteConvertGridFrame>;
+/// The same grid for norm pricing, where norm items stand directly under titles.
+class KPFDorva18NormBaseConcreteConvGridFrame : public KPFDorva18BaseConcreteConvGridFrame
+{
+public:
+    bool isBQPriced() const override { return false; }
+};
+
+class KPFDorva18ConcreteConvertGridFrame : public KPFDorva18BaseConcreteConvGridFrame
+{};
+
+class KPFDorva18NormConcreteConvertGridFrame : public KPFDorva18NormBaseConcreteConvGridFrame
+{};
 
 /// Turns site-mixed concrete into commercial concrete, or the other way round.
 class KPFDorva18BaseConcreteConvForm : public KPFDorvaConvForm
@@ -46,7 +57,17 @@ protected:
     void initUI() override;
 };
 
+/// Grid only: norm pricing has no BQ item whose features could be shown.
+class KPFDorva18NormBaseConcreteConvForm : public KPFDorva18BaseConcreteConvForm
+{
+public:
+    using KPFDorva18BaseConcreteConvForm::KPFDorva18BaseConcreteConvForm;
+
+protected:
+    bool hasSidePane() const override { return false; }
+};
+
 using KPFDorva18ConcreteConvertForm =
     KPFDorvaConvFormOver<KPFDorva18BaseConcreteConvForm, KPFDorva18ConcreteConvertGridFrame>;
 using KPFDorva18NormConcreteConvertForm =
-    KPFDorvaConvFormOver<KPFDorva18BaseConcreteConvForm, KPFDorva18NormConcreteConvertGridFrame>;
+    KPFDorvaConvFormOver<KPFDorva18NormBaseConcreteConvForm, KPFDorva18NormConcreteConvertGridFrame>;

@@ -21,14 +21,6 @@ QString KPFDorva18BaseHSConvForm::explanation() const
     return MortarExplanation::revised(m_grid->isBQPriced());
 }
 
-QString KPFDorva18ShowMortarConv::explanation() const
-{
-    QSet<int> normDBIDs;
-    for (const WLXRecord& workItem : m_grid->getTempModel().findTable(ptnNormItem).records())
-        normDBIDs << workItem.asInteger(pfnDBID);
-    return MortarExplanation::forNormDBs(normDBIDs);
-}
-
 void KPFDorvaChuzhouMortarForm::accept()
 {
     if (m_powerFare->text().isEmpty())
@@ -64,9 +56,16 @@ void KPFDorvaChuzhouMortarForm::initPowerFareUI()
 
 void KPFDorva09MortarConvForm::accept()
 {
-    static_cast<KPFDorva09MortarConvGridFrame*>(m_grid)->setfactors(
-        {m_mixerShare->currentText() != "0", m_labor->text().toFloat(), m_mixer->text().toFloat(),
-         m_mixerShare->currentText().toFloat(), m_electricity->text().toFloat()});
+    const KPFDorvaMortarFactors factors{m_mixerShare->currentText() != "0", m_labor->text().toFloat(),
+                                        m_mixer->text().toFloat(), m_mixerShare->currentText().toFloat(),
+                                        m_electricity->text().toFloat()};
+    // The grid is the one of the project's pricing mode.
+    const auto setFactors = [&](auto* grid) {
+        if (grid)
+            grid->setfactors(factors);
+    };
+    setFactors(dynamic_cast<KPFDorva09MortarConvGridFrame*>(m_grid));
+    setFactors(dynamic_cast<KPFDorva09NormMortarConvGridFrame*>(m_grid));
     *m_inputs =
         QStringList{m_labor->text(), intToStr(m_mixerShare->currentIndex()), m_mixer->text(), m_electricity->text()};
     KPFDorva18BaseHSConvForm::accept();
@@ -74,8 +73,9 @@ void KPFDorva09MortarConvForm::accept()
 
 KPFDorvaConvGridFrame* KPFDorva09MortarConvForm::getConvGridFrame() const
 {
-    return job().pricingMode() == PricingMode::BQ ? new KPFDorva09MortarConvGridFrame
-                                                  : new KPFDorva09NormMortarConvGridFrame;
+    if (job().pricingMode() == PricingMode::BQ)
+        return new KPFDorva09MortarConvGridFrame;
+    return new KPFDorva09NormMortarConvGridFrame;
 }
 
 void KPFDorva09MortarConvForm::initUI()

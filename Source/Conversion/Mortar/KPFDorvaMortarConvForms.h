@@ -19,25 +19,48 @@ protected:
     QString explanation() const override;
 };
 
-/// A mortar dialog with one fixed explanation.
-template<QString (*text)()>
-class KPFDorvaExplainedMortarForm : public KPFDorva18BaseHSConvForm
+/// Grid only: norm pricing has no BQ item whose features could be shown.
+class KPFDorva18NormBaseHSConvForm : public KPFDorva18BaseHSConvForm
 {
 public:
     using KPFDorva18BaseHSConvForm::KPFDorva18BaseHSConvForm;
+
+protected:
+    bool hasSidePane() const override { return false; }
+};
+
+/// A mortar dialog with one fixed explanation.
+template<QString (*text)(), class Base = KPFDorva18BaseHSConvForm>
+class KPFDorvaExplainedMortarForm : public Base
+{
+public:
+    using Base::Base;
 
 protected:
     QString explanation() const override { return text(); }
 };
 
 /// Explains the rules of those books that the listed items come from.
-class KPFDorva18ShowMortarConv : public KPFDorva18BaseHSConvForm
+template<class Base>
+class KPFDorvaBooksExplainedForm : public Base
 {
 public:
-    using KPFDorva18BaseHSConvForm::KPFDorva18BaseHSConvForm;
+    using Base::Base;
 
 protected:
-    QString explanation() const override;
+    QString explanation() const override
+    {
+        QSet<int> normDBIDs;
+        for (const WLXRecord& workItem : this->m_grid->getTempModel().findTable(ptnNormItem).records())
+            normDBIDs << workItem.asInteger(pfnDBID);
+        return MortarExplanation::forNormDBs(normDBIDs);
+    }
+};
+
+class KPFDorva18ShowMortarConv : public KPFDorvaBooksExplainedForm<KPFDorva18BaseHSConvForm>
+{
+public:
+    using KPFDorvaBooksExplainedForm::KPFDorvaBooksExplainedForm;
 };
 
 class KPFDorvaHefei2000MortarForm : public KPFDorvaExplainedMortarForm<MortarExplanation::hefei2000>
@@ -107,14 +130,19 @@ using KPFDorvaRepairMortarForm = KPFDorvaExplainedMortarForm<MortarExplanation::
 using KPFDorvaHefei2006MortarForm = KPFDorvaExplainedMortarForm<MortarExplanation::hefei2006>;
 
 using KPFDorva18MortarConvForm = KPFDorvaConvFormOver<KPFDorva18BaseHSConvForm, KPFDorva18MortarConvGridFrame>;
-using KPFDorva18NormMortarConvForm = KPFDorvaConvFormOver<KPFDorva18BaseHSConvForm, KPFDorva18NormMortarConvGridFrame>;
+using KPFDorva18NormMortarConvForm =
+    KPFDorvaConvFormOver<KPFDorva18NormBaseHSConvForm, KPFDorva18NormMortarConvGridFrame>;
 using KPFDorva18NewMortarConvForm = KPFDorvaConvFormOver<KPFDorva18ShowMortarConv, KPFDorva18NewMortarConvGridFrame>;
-using KPFDorva18NewNormMortarConvForm =
-    KPFDorvaConvFormOver<KPFDorva18ShowMortarConv, KPFDorva18NewNormMortarConvGridFrame>;
+using KPFDorva18NewNormMortarConvForm = KPFDorvaConvFormOver<KPFDorvaBooksExplainedForm<KPFDorva18NormBaseHSConvForm>,
+                                                             KPFDorva18NewNormMortarConvGridFrame>;
 using KPFDorva18ZPSMortarConvForm = KPFDorvaConvFormOver<KPFDorvaGroutForm, KPFDorva18ZPSMortarConvGridFrame>;
-using KPFDorva18ZPSNormMortarConvForm = KPFDorvaConvFormOver<KPFDorvaGroutForm, KPFDorva18ZPSNormMortarConvGridFrame>;
+using KPFDorva18ZPSNormMortarConvForm =
+    KPFDorvaConvFormOver<KPFDorvaExplainedMortarForm<MortarExplanation::prefabricated, KPFDorva18NormBaseHSConvForm>,
+                         KPFDorva18ZPSNormMortarConvGridFrame>;
 using KPFDorva21MortarConvForm = KPFDorvaConvFormOver<KPFDorvaRepairMortarForm, KPFDorva21MortarConvGridFrame>;
-using KPFDorva21NormMortarConvForm = KPFDorvaConvFormOver<KPFDorvaRepairMortarForm, KPFDorva21NormMortarConvGridFrame>;
+using KPFDorva21NormMortarConvForm =
+    KPFDorvaConvFormOver<KPFDorvaExplainedMortarForm<MortarExplanation::repair, KPFDorva18NormBaseHSConvForm>,
+                         KPFDorva21NormMortarConvGridFrame>;
 using KPFDorva06MortarConvForm = KPFDorvaConvFormOver<KPFDorvaHefei2006MortarForm, KPFDorva06MortarConvGridFrame>;
 using KPFDorva06MortarConvForm_CZ = KPFDorvaConvFormOver<KPFDorvaChuzhouMortarForm, KPFDorva06MortarConvGridFrame_CZ>;
 using KPFDorva00NormMortarConvForm =

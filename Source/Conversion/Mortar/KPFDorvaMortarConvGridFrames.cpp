@@ -104,77 +104,98 @@ WLXRecordList KPFDorva18BaseHSConvGridFrame::detailsWith(const WLXRecord& normIt
     return mortars;
 }
 
-QString KPFDorva18MortarConvGridFrame::getConvFileName() const
+template<class Base>
+QString KPFDorva18MortarRules<Base>::getConvFileName() const
 {
-    if (Utils::isOldNormDBSelect(job().model()))
-        return isBQPriced() ? "Conv/MortarCorvert_Old.WLX" : "Conv/NormMortarCorvert_Old.WLX";
-    return isBQPriced() ? "Conv/MortarCorvert.WLX" : "Conv/NormMortarCorvert.WLX";
+    if (Utils::isOldNormDBSelect(this->job().model()))
+        return this->isBQPriced() ? "Conv/MortarCorvert_Old.WLX" : "Conv/NormMortarCorvert_Old.WLX";
+    return this->isBQPriced() ? "Conv/MortarCorvert.WLX" : "Conv/NormMortarCorvert.WLX";
 }
 
-bool KPFDorva18MortarConvGridFrame::notNeedConv(const WLXRecord& normItem) const
+template<class Base>
+bool KPFDorva18MortarRules<Base>::notNeedConv(const WLXRecord& normItem) const
 {
-    return isBQPriced() && isUnlistedBuildingNorm(normItem);
+    return this->isBQPriced() && this->isUnlistedBuildingNorm(normItem);
 }
 
-void KPFDorva18MortarConvGridFrame::initTmpResource()
+template<class Base>
+void KPFDorva18MortarRules<Base>::initTmpResource()
 {
-    copyResources([this](const WLXRecord& resource) {
-        return isSiteMortar(resource) || isListed(kConvResDict, rootCodeOf(resource)) || isDictionaryMortar(resource);
+    this->copyResources([this](const WLXRecord& resource) {
+        return isSiteMortar(resource) || this->isListed(kConvResDict, rootCodeOf(resource)) ||
+               this->isDictionaryMortar(resource);
     });
 }
 
-bool KPFDorva18MortarConvGridFrame::isListedNorm(const WLXRecord& normItem) const
+template<class Base>
+bool KPFDorva18MortarRules<Base>::isListedNorm(const WLXRecord& normItem) const
 {
-    return isListed("NormItemCodes", normItem.asString(pfnCode).trimmed());
+    return this->isListed("NormItemCodes", normItem.asString(pfnCode).trimmed());
 }
 
-bool KPFDorva18MortarConvGridFrame::isUnlistedBuildingNorm(const WLXRecord& normItem) const
+template<class Base>
+bool KPFDorva18MortarRules<Base>::isUnlistedBuildingNorm(const WLXRecord& normItem) const
 {
-    return isOneOf(normItem.asInteger(pfnDBID), mortarDeduction2018DBIDs) && !Utils::isOldNormDBSelect(job().model()) &&
-           !isListedNorm(normItem);
+    return isOneOf(normItem.asInteger(pfnDBID), mortarDeduction2018DBIDs) &&
+           !Utils::isOldNormDBSelect(this->job().model()) && !this->isListedNorm(normItem);
 }
 
-std::unique_ptr<ZKRGridEventHandler> KPFDorva18NewMortarConvGridFrame::createGridEventHandler()
+template<class Base>
+std::unique_ptr<ZKRGridEventHandler> KPFDorva18NewMortarRules<Base>::createGridEventHandler()
 {
     return std::make_unique<KPFDorva18NewConvGridEventHandler>(*this);
 }
 
-bool KPFDorva18NewMortarConvGridFrame::isSameSeries(const WLXRecord& normItem) const
+template<class Base>
+bool KPFDorva18NewMortarRules<Base>::isSameSeries(const WLXRecord& normItem) const
 {
     return Utils::is2018SeriesID(normItem.asInteger(pfnDBID));
 }
 
-bool KPFDorva18NewMortarConvGridFrame::notNeedConv(const WLXRecord& normItem) const
+template<class Base>
+bool KPFDorva18NewMortarRules<Base>::notNeedConv(const WLXRecord& normItem) const
 {
     switch (normItem.asInteger(pfnDBID)) {
     case NormDB::RepairBuilding2021:
     case NormDB::RepairInstallation2021:
-        return !isListed(kRepairNormDict, normItem.asString(pfnCode));
+        return !this->isListed(kRepairNormDict, normItem.asString(pfnCode));
     case NormDB::Maintenance2022:
-        return !isListed("SYNormItemRange", normItem.asString(pfnCode));
+        return !this->isListed("SYNormItemRange", normItem.asString(pfnCode));
     case NormDB::Prefabricated2018:
         return isByVolume(normItem) && !isGroutable(normItem);
     default:
-        return isUnlistedBuildingNorm(normItem);
+        return this->isUnlistedBuildingNorm(normItem);
     }
 }
 
-bool KPFDorva18NewMortarConvGridFrame::isDictionaryMortar(const WLXRecord& resource) const
+template<class Base>
+bool KPFDorva18NewMortarRules<Base>::isDictionaryMortar(const WLXRecord& resource) const
 {
     return bool(
-        workTable(kMortarDict).locate({{pfnCode, rootCodeOf(resource)}, {pfnDBID, resource.asInteger(pfnDBID)}}));
+        this->workTable(kMortarDict).locate({{pfnCode, rootCodeOf(resource)}, {pfnDBID, resource.asInteger(pfnDBID)}}));
 }
 
-bool KPFDorva18ZPSMortarConvGridFrame::notNeedConv(const WLXRecord& normItem) const
+template<class Base>
+bool KPFDorva18ZPSMortarRules<Base>::notNeedConv(const WLXRecord& normItem) const
 {
     return normItem.asInteger(pfnDBID) != NormDB::Prefabricated2018 || !isByVolume(normItem) || !isGroutable(normItem);
 }
 
-bool KPFDorva21MortarConvGridFrame::notNeedConv(const WLXRecord& normItem) const
+template<class Base>
+bool KPFDorva21MortarRules<Base>::notNeedConv(const WLXRecord& normItem) const
 {
     return !Utils::is2021SeriesID(normItem.asInteger(pfnDBID)) ||
-           !isListed(kRepairNormDict, normItem.asString(pfnCode));
+           !this->isListed(kRepairNormDict, normItem.asString(pfnCode));
 }
+
+template class KPFDorva18MortarRules<KPFDorva18BaseHSConvGridFrame>;
+template class KPFDorva18MortarRules<KPFDorva18NormBaseHSConvGridFrame>;
+template class KPFDorva18NewMortarRules<KPFDorva18MortarConvGridFrame>;
+template class KPFDorva18NewMortarRules<KPFDorva18NormMortarConvGridFrame>;
+template class KPFDorva18ZPSMortarRules<KPFDorva18MortarConvGridFrame>;
+template class KPFDorva18ZPSMortarRules<KPFDorva18NormMortarConvGridFrame>;
+template class KPFDorva21MortarRules<KPFDorva18MortarConvGridFrame>;
+template class KPFDorva21MortarRules<KPFDorva18NormMortarConvGridFrame>;
 
 WLXRecordList KPFDorva00NormMortarConvGridFrame::getConvLMMRecord(const WLXRecord& normItem) const
 {

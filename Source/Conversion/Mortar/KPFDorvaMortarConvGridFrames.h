@@ -25,7 +25,19 @@ protected:
     static WLXRecordList detailsWith(const WLXRecord& normItem, const WLXFilterRecordEvent& isMortar);
 };
 
-class KPFDorva18MortarConvGridFrame : public KPFDorva18BaseHSConvGridFrame
+/// The same grid for norm pricing, where norm items stand directly under titles.
+class KPFDorva18NormBaseHSConvGridFrame : public KPFDorva18BaseHSConvGridFrame
+{
+public:
+    bool isBQPriced() const override { return false; }
+};
+
+// Each rule set below is written once and laid over both pricing modes, so that every norm-pricing grid derives from
+// the norm-pricing grid of its parent series.
+
+/// The 2018 books: the items of their conversion file, and the building items that it lists.
+template<class Base>
+class KPFDorva18MortarRules : public Base
 {
 protected:
     QString getConvFileName() const override;
@@ -33,68 +45,108 @@ protected:
     void initTmpResource() override;
     virtual bool isDictionaryMortar(const WLXRecord& resource) const
     {
-        return isListed(kMortarDict, rootCodeOf(resource));
+        return this->isListed(kMortarDict, rootCodeOf(resource));
     }
 
     bool isListedNorm(const WLXRecord& normItem) const;
     bool isUnlistedBuildingNorm(const WLXRecord& normItem) const;
 };
 
+class KPFDorva18MortarConvGridFrame : public KPFDorva18MortarRules<KPFDorva18BaseHSConvGridFrame>
+{};
+
+class KPFDorva18NormMortarConvGridFrame : public KPFDorva18MortarRules<KPFDorva18NormBaseHSConvGridFrame>
+{};
+
 /// For the revised 2018 databases, whose items may stand side by side in one project.
-class KPFDorva18NewMortarConvGridFrame : public KPFDorva18MortarConvGridFrame
+template<class Base>
+class KPFDorva18NewMortarRules : public Base
 {
 protected:
     std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override;
     bool isSameSeries(const WLXRecord& normItem) const override;
     bool notNeedConv(const WLXRecord& normItem) const override;
-    bool qualifiesWithoutMixer(const WLXRecord&) const override { return isRevisedSelection(); }
+    bool qualifiesWithoutMixer(const WLXRecord&) const override { return this->isRevisedSelection(); }
     bool isDictionaryMortar(const WLXRecord& resource) const override;
 };
 
-class KPFDorva18ZPSMortarConvGridFrame : public KPFDorva18MortarConvGridFrame
+class KPFDorva18NewMortarConvGridFrame : public KPFDorva18NewMortarRules<KPFDorva18MortarConvGridFrame>
+{};
+
+class KPFDorva18NewNormMortarConvGridFrame : public KPFDorva18NewMortarRules<KPFDorva18NormMortarConvGridFrame>
+{};
+
+/// Grouting of the prefabricated book.
+template<class Base>
+class KPFDorva18ZPSMortarRules : public Base
 {
 protected:
+    using Handler = typename Base::Handler;
+
     QString getConvFileName() const override
     {
-        return isBQPriced() ? "Conv/MortarCorvert_ZPS.WLX" : "Conv/NormMortarCorvert_ZPS.WLX";
+        return this->isBQPriced() ? "Conv/MortarCorvert_ZPS.WLX" : "Conv/NormMortarCorvert_ZPS.WLX";
     }
     bool notNeedConv(const WLXRecord& normItem) const override;
-    Handler getConvHandler() const override { return std::make_unique<KPFDorva18ZPSConvertConvHandler>(job()); }
+    Handler getConvHandler() const override { return std::make_unique<KPFDorva18ZPSConvertConvHandler>(this->job()); }
 };
 
-class KPFDorva21MortarConvGridFrame : public KPFDorva18MortarConvGridFrame
+class KPFDorva18ZPSMortarConvGridFrame : public KPFDorva18ZPSMortarRules<KPFDorva18MortarConvGridFrame>
+{};
+
+class KPFDorva18ZPSNormMortarConvGridFrame : public KPFDorva18ZPSMortarRules<KPFDorva18NormMortarConvGridFrame>
+{};
+
+/// The 2021 repair books.
+template<class Base>
+class KPFDorva21MortarRules : public Base
 {
 protected:
+    using Handler = typename Base::Handler;
+
     QString getConvFileName() const override
     {
-        return isBQPriced() ? "Conv/MortarCorvert_21.WLX" : "Conv/NormMortarCorvert_21.WLX";
+        return this->isBQPriced() ? "Conv/MortarCorvert_21.WLX" : "Conv/NormMortarCorvert_21.WLX";
     }
     bool notNeedConv(const WLXRecord& normItem) const override;
-    Handler getConvHandler() const override { return std::make_unique<KPFDorva21ConvertConvHandler>(job()); }
+    Handler getConvHandler() const override { return std::make_unique<KPFDorva21ConvertConvHandler>(this->job()); }
 };
 
-class KPFDorva09MortarConvGridFrame : public KPFDorva18MortarConvGridFrame
+class KPFDorva21MortarConvGridFrame : public KPFDorva21MortarRules<KPFDorva18MortarConvGridFrame>
+{};
+
+class KPFDorva21NormMortarConvGridFrame : public KPFDorva21MortarRules<KPFDorva18NormMortarConvGridFrame>
+{};
+
+/// The 2009 book, whose deductions the user enters.
+template<class Base>
+class KPFDorva09MortarRules : public Base
 {
 public:
     void setfactors(const KPFDorvaMortarFactors& factors) { m_factors = factors; }
 
 protected:
+    using Handler = typename Base::Handler;
+
     QString getConvFileName() const override
     {
-        return isBQPriced() ? "Conv/09MortarCorvert.WLX" : "Conv/09NormMortarCorvert.WLX";
+        return this->isBQPriced() ? "Conv/09MortarCorvert.WLX" : "Conv/09NormMortarCorvert.WLX";
     }
-    bool notNeedConv(const WLXRecord& normItem) const override { return !isListedNorm(normItem); }
-    Handler getConvHandler() const override { return std::make_unique<KPFDorva09MortarConvHandler>(job(), m_factors); }
+    bool notNeedConv(const WLXRecord& normItem) const override { return !this->isListedNorm(normItem); }
+    Handler getConvHandler() const override
+    {
+        return std::make_unique<KPFDorva09MortarConvHandler>(this->job(), m_factors);
+    }
 
 private:
     KPFDorvaMortarFactors m_factors;
 };
 
-using KPFDorva18NormMortarConvGridFrame = KPFDorvaNormPriced<KPFDorva18MortarConvGridFrame>;
-using KPFDorva18NewNormMortarConvGridFrame = KPFDorvaNormPriced<KPFDorva18NewMortarConvGridFrame>;
-using KPFDorva18ZPSNormMortarConvGridFrame = KPFDorvaNormPriced<KPFDorva18ZPSMortarConvGridFrame>;
-using KPFDorva21NormMortarConvGridFrame = KPFDorvaNormPriced<KPFDorva21MortarConvGridFrame>;
-using KPFDorva09NormMortarConvGridFrame = KPFDorvaNormPriced<KPFDorva09MortarConvGridFrame>;
+class KPFDorva09MortarConvGridFrame : public KPFDorva09MortarRules<KPFDorva18MortarConvGridFrame>
+{};
+
+class KPFDorva09NormMortarConvGridFrame : public KPFDorva09MortarRules<KPFDorva18NormMortarConvGridFrame>
+{};
 
 class KPFDorva00NormMortarConvGridFrame : public KPFDorva18NormMortarConvGridFrame
 {
