@@ -2,8 +2,11 @@
 #include "Host/Screens/Import/KPFImportExcelForm.h"
 #include "Tests/Support/TestProject.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 
 namespace {
 
@@ -238,6 +241,71 @@ TEST(ExcelListImport, TheHostAsksTheProvinceAtEachPage)
     EXPECT_TRUE(p06.importCells(KPFImportCatalogType::MaterialList,
                                 {{"甲方材料号", "材料名称", "单位", "数量"}, {"JG9", "砂", "m3", "3"}}));
     EXPECT_THAT(rowsOf(p06.table(ptnOSMRes), {pfnCode, pfnDescription}), testing::Contains("JG9|砂"));
+}
+
+namespace {
+
+/// A region that words the dialog its own way, shows two rows, offers one materials table and ticks the day work.
+class Settings : public IKPFImportSettingPlugin
+{
+public:
+    void customizeFileFilter(QString& filter) override { filter = "工作簿 (*.xlsx)"; }
+    void customizeDayWorkText(QString&) override {}
+    void customizeMeasuresText(QString& text) override { text = "措施"; }
+    void customizeMaterialListText(QString& text) override { text = "材料清单"; }
+    void customizeMaterialTargets(QStringList& tables) override
+    {
+        tables = QStringList{"没有这张表", ptnProvisionalResource};
+    }
+    void customizeSheetHelp(QString& text) override { text = "勾选工作表"; }
+    void removeMeasureEntries(int, QStringList&) override {}
+    void customizeMarkHint(int kind, QString& text) override { text = QString("标记%1").arg(kind); }
+    void customizeOperationDescription(int, QString& text) override { text += "（材料）"; }
+    void customizeShownRows(int, int& rows) override { rows = 2; }
+    void customizeCheckedSheets(int, QStringList& sheets) override { sheets = QStringList{"计日工"}; }
+};
+
+QStringList labelTexts(const QWidget& widget)
+{
+    QStringList texts;
+    for (const QLabel* label : widget.findChildren<QLabel*>())
+        texts << label->text();
+    return texts;
+}
+
+} // namespace
+
+TEST(ExcelListImport, TheDialogSaysShowsAndTicksWhatTheSettingsGive)
+{
+    ListImport p;
+    Settings settings;
+    p.job.plugin<IKPFImportExcelServicePlugin>().hooks<IKPFImportSettingPlugin>().push_back(&settings);
+
+    IKPFJobUIService ui(p.job);
+    QString path, sheets;
+    KPFImportExcelForm form(&p.job, KPFImportCatalogType::MaterialList, {}, &ui, nullptr, path, sheets, false);
+    form.init();
+    EXPECT_EQ(form.pageCaption(), "材料清单");
+    EXPECT_THAT(labelTexts(form),
+                testing::IsSupersetOf<QStringList>({"勾选工作表", "导入的内容将追加在材料清单的末尾。（材料）",
+                                                    QString("标记%1").arg(int(KPFImportCatalogType::MaterialList))}));
+    const QComboBox* targets = form.findChild<QComboBox*>();
+    ASSERT_EQ(targets->count(), 1) << "a table that no list fills is not offered";
+    EXPECT_EQ(targets->itemText(0), "暂估材料");
+    EXPECT_EQ(qobject_cast<KPFImportExcelListController*>(form.currentFrame()->controller())->materialTable(),
+              QString(ptnProvisionalResource));
+
+    p.prompt.willChooseFile(KPFBuildTree::workbookPath(kWorkbook));
+    ASSERT_TRUE(form.on_Excel_Clicked());
+    EXPECT_EQ(p.prompt.fileFilters.value(0), "工作簿 (*.xlsx)");
+    const QListWidget* list = form.findChild<QListWidget*>();
+    for (int index = 0; index < list->count(); ++index)
+        EXPECT_EQ(list->item(index)->checkState() == Qt::Checked, list->item(index)->text() == "计日工")
+            << list->item(index)->text().toStdString();
+    EXPECT_EQ(form.currentFrame()->findChild<QTableWidget*>()->rowCount(), 2);
+
+    KPFImportExcelForm measures(&p.job, KPFImportCatalogType::Measures, {}, &ui, nullptr, path, sheets, false);
+    EXPECT_EQ(measures.pageCaption(), "措施");
 }
 
 namespace {

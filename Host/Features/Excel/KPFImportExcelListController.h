@@ -46,3 +46,13 @@ struct KPFExcelMaterialList
 };
 inline constexpr KPFExcelMaterialList kExcelMaterialLists[] = {
     {ptnOSMRes, "甲供材料"}, {ptnProvisionalResource, "暂估材料"}, {ptnMaterialForEvaluation, "评标材料"}};
+
+/// The material list of a table, or null when a workbook cannot fill the table.
+inline const KPFExcelMaterialList* excelMaterialList(const QString& table)
+{
+    for (const KPFExcelMaterialList& list : kExcelMaterialLists) {
+        if (table.compare(QLatin1String(list.table), Qt::CaseInsensitive) == 0)
+            return &list;
+    }
+    return nullptr;
+}

@@ -71,6 +71,8 @@ private:
     QTableWidget* m_grid = nullptr;
     QPushButton* m_clear = nullptr;
     QComboBox* m_lists = nullptr;
+    /// The rows that the grid shows; the import takes every row all the same.
+    int m_shownRows = 500;
 };
 
 /// The Excel import of a unit project: the user chooses a workbook, ticks the sheets, checks the marks on each page
