@@ -124,6 +124,19 @@ def list_workbook():
     return document([sheet("措施项目", measures), sheet("计日工", day_work), sheet("甲供材料", materials)])
 
 
+def material_workbook(evaluation_price):
+    """Three material lists of one tender, a sheet each, named after their list."""
+    def material_sheet(name, title, rows, code="材料编码"):
+        header = row([cell(text) for text in (code, "材料名称", "规格型号", "单位", "数量", "单价")])
+        return sheet(name, [row([cell(title, 6)]), header] +
+                     [row([cell(value) for value in material]) for material in rows])
+    return document([
+        material_sheet("发包人提供材料", "发包人提供材料和设备一览表", [("JG001", "钢筋", "HRB400", "t", 12, 4100)],
+                       "发包人材料号"),
+        material_sheet("暂估价材料", "材料暂估单价表", [("ZG001", "石材", "600×600", "m2", 85, 260)]),
+        material_sheet("评标材料", "评标材料表", [("PB001", "防水卷材", "SBS 3mm", "m2", 420, evaluation_price)])])
+
+
 def long_bq_items(count):
     items = []
     for index in range(count):
@@ -149,6 +162,8 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         write_all(folder, "控制价清单", document([bq_sheet(BQ_ROWS), analysis_sheet()]), formats)
         write_all(folder, "措施与计日工", list_workbook(), [formats[1]])
+        write_all(folder, "材料表", material_workbook(38.5), [formats[1]])
+        write_all(folder, "材料表_文字", material_workbook("面议"), [formats[1]])
         write_all(folder, "清单2000行", document([bq_sheet(long_bq_items(2000))]), [formats[1]])
         write_all(folder, "清单20000行", document([bq_sheet(long_bq_items(20000))]), [formats[1]])
         write_all(folder, "材料价格", document([price_sheet([("C1", "水泥", "t", 520.5), ("C2", "砂", "m3", 98)])]),

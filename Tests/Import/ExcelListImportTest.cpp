@@ -169,6 +169,29 @@ TEST(ExcelListImport, AMaterialListFillsTheListThatTheUserChooses)
     EXPECT_EQ(p.table(ptnOSMRes).recordCount(), 0);
 }
 
+TEST(ExcelListImport, AWorkbookOfSeveralListsFillsEachFromItsSheetInOneStep)
+{
+    ListImport p;
+    p.bid->keepHistory();
+    EXPECT_THAT(p.import(KPFImportCatalogType::MaterialList, "材料表.xlsx"), testing::IsEmpty());
+    EXPECT_EQ(p.ticked, QStringList({"发包人提供材料", "暂估价材料", "评标材料"}));
+    EXPECT_THAT(rowsOf(p.table(ptnOSMRes), {pfnCode, pfnDescription, pfnOSMQuantity, pfnOSMMarketRate}),
+                testing::ElementsAre("JG001|钢筋|12|4100"));
+    EXPECT_THAT(rowsOf(p.table(ptnProvisionalResource), {pfnCode, pfnDescription, pfnQuantity, pfnRate}),
+                testing::ElementsAre("ZG001|石材|85|260"));
+    EXPECT_THAT(rowsOf(p.table(ptnMaterialForEvaluation), {pfnCode, pfnDescription, pfnQuantity, pfnRate}),
+                testing::ElementsAre("PB001|防水卷材|420|38.5"));
+    p.bid->history().undo();
+    for (const char* table : {ptnOSMRes, ptnProvisionalResource, ptnMaterialForEvaluation})
+        EXPECT_EQ(p.table(table).recordCount(), 0) << table;
+
+    // A list that is refused takes the lists before it back with it, so that pressing OK again imports them once.
+    EXPECT_THAT(p.import(KPFImportCatalogType::MaterialList, "材料表_文字.xlsx"),
+                testing::ElementsAre(Mentions("工作表“评标材料”第3行")));
+    for (const char* table : {ptnOSMRes, ptnProvisionalResource, ptnMaterialForEvaluation})
+        EXPECT_EQ(p.table(table).recordCount(), 0) << table;
+}
+
 TEST(ExcelListImport, AFigureThatIsTextIsNamedAndChangesNothing)
 {
     // Without the province's cleaning, as in a project priced by norms, the host refuses the sheet.

@@ -38,14 +38,18 @@ private:
     QString m_materialTable = ptnOSMRes;
 };
 
-/// The material lists that a workbook may fill, with the caption that the page gives each.
+/// The material lists that a workbook may fill, with the caption that the page gives each and the words by which a
+/// sheet's name tells that it holds the list.
 struct KPFExcelMaterialList
 {
     const char* table;
     const char* caption;
+    const char* sheetWords[2];
 };
 inline constexpr KPFExcelMaterialList kExcelMaterialLists[] = {
-    {ptnOSMRes, "甲供材料"}, {ptnProvisionalResource, "暂估材料"}, {ptnMaterialForEvaluation, "评标材料"}};
+    {ptnOSMRes, "甲供材料", {"甲供", "发包人"}},
+    {ptnProvisionalResource, "暂估材料", {"暂估", nullptr}},
+    {ptnMaterialForEvaluation, "评标材料", {"评标", "评审"}}};
 
 /// The material list of a table, or null when a workbook cannot fill the table.
 inline const KPFExcelMaterialList* excelMaterialList(const QString& table)
@@ -53,6 +57,18 @@ inline const KPFExcelMaterialList* excelMaterialList(const QString& table)
     for (const KPFExcelMaterialList& list : kExcelMaterialLists) {
         if (table.compare(QLatin1String(list.table), Qt::CaseInsensitive) == 0)
             return &list;
+    }
+    return nullptr;
+}
+
+/// The material list that a sheet's name names, or null.
+inline const KPFExcelMaterialList* excelMaterialListOfSheet(const QString& sheetName)
+{
+    for (const KPFExcelMaterialList& list : kExcelMaterialLists) {
+        for (const char* word : list.sheetWords) {
+            if (word && sheetName.contains(QString::fromUtf8(word)))
+                return &list;
+        }
     }
     return nullptr;
 }

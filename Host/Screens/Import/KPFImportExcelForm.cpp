@@ -3,6 +3,8 @@
 #include "Host/Features/Excel/KPFImportExcelListController.h"
 
 #include "Host/Base/KPFException.h"
+#include "Host/Engine/WLXGuards.h"
+#include "Host/Project/KPFHistory.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -11,9 +13,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -102,6 +107,24 @@ QStringList KPFImportExcelFrame::getFieldNames()
 void KPFImportExcelFrame::setSheet(TVNExcelModel* sheet)
 {
     m_sheet = sheet;
+    // A workbook may hold several material lists, a sheet each: a sheet goes into the list that its name names, or
+    // the one chosen, until the user chooses another for it.
+    auto* lists = qobject_cast<KPFImportExcelListController*>(m_controller);
+    if (lists && sheet && m_lists) {
+        QString table = m_sheetTables.value(sheet);
+        if (table.isEmpty()) {
+            const KPFExcelMaterialList* named = excelMaterialListOfSheet(sheet->getSheetName());
+            table = named && m_lists->findData(named->table) >= 0 ? named->table : lists->materialTable();
+        }
+        m_sheetTables.insert(sheet, table);
+        if (table != lists->materialTable()) {
+            lists->setMaterialTable(table);
+            const QSignalBlocker quiet(m_lists);
+            m_lists->setCurrentIndex(m_lists->findData(table));
+            if (!lists->colMenus().isEmpty())
+                lists->prepareColumnMenus(sheet, true);
+        }
+    }
     if (m_controller && m_controller->colMenus().isEmpty())
         m_controller->prepareColumnMenus(sheet);
     recognize();
@@ -113,6 +136,8 @@ void KPFImportExcelFrame::setMaterialTable(const QString& table)
     if (!lists || lists->materialTable() == table)
         return;
     lists->setMaterialTable(table);
+    if (m_sheet)
+        m_sheetTables.insert(m_sheet, table);
     if (m_lists)
         m_lists->setCurrentIndex(m_lists->findData(table));
     if (!lists->colMenus().isEmpty())
@@ -312,6 +337,7 @@ void KPFImportExcelForm::init()
     bool created = false;
     createImportExcelFrameOfSubProduct(created);
     if (!created && getJobService()) {
+        m_hostPage = true;
         auto* frame = new KPFImportExcelFrame(m_service, m_type, uiService(), this);
         m_pages[0] = {pageCaption(), frame};
         frame->initialize();
@@ -456,6 +482,13 @@ void KPFImportExcelForm::accept()
         return;
     }
     const int shown = m_sheets->currentRow();
+    // The ticked sheets go in together, as one step of the history. On the host's own pages a sheet that is refused
+    // takes the others back with it, so that pressing OK again cannot import them twice; a region's page keeps what
+    // its own import left.
+    const KPFHistory::Action action("导入Excel");
+    std::optional<WLXUpdateGuard> update;
+    if (IKPFJobService* job = getJobService(); job && m_hostPage)
+        update.emplace(job->model());
     for (int index = 0; index < m_sheets->count(); ++index) {
         if (m_sheets->item(index)->checkState() != Qt::Checked)
             continue;
@@ -467,6 +500,8 @@ void KPFImportExcelForm::accept()
             return;
         }
     }
+    if (update)
+        update->commit();
     m_resultSheets = names.join(',');
     ZKRDialog::accept();
 }
