@@ -97,6 +97,46 @@ TEST(ExcelListImport, AMeasuresSheetComesInUnderItsParentsInOneStep)
     EXPECT_EQ(items[items.recordCount() - 1].expression(pfnQuantityExpr), "(250)*0");
 }
 
+TEST(ExcelListImport, MeasuresComeInWithTheirNormItemsFormulasAndAmounts)
+{
+    ListImport p;
+    ASSERT_TRUE(p.importCells(KPFImportCatalogType::Measures,
+                              {{"项目编码", "项目名称", "计量单位", "工程量", "计算基础", "费率(%)", "合价"},
+                               {"", "单价措施项目", "", "", "", "", ""},
+                               {"011701001001", "综合脚手架", "m2", "320", "", "", ""},
+                               {"J1-9", "定额名称不论", "m3", "3.2", "", "", ""},
+                               {"B9-9", "自编子目", "项", "", "", "", ""},
+                               {"", "总价措施项目", "", "", "", "", ""},
+                               {"011707001001", "安全文明施工", "项", "", "分部分项工程费", "3.5", "1750"},
+                               {"011707002001", "夜间施工", "项", "", "", "", "420.5"}}));
+    const WLXTable items = p.table(ptnCSXMMeasureItem);
+    const WLXRecord scaffold = items.locate(pfnCode, "011701001001");
+    const WLXRecord unitPriced = scaffold.masterRecord(pfnPID);
+    EXPECT_EQ(unitPriced.asInteger(pfnEstiStyle), int(MeasureEstiStyle::ByBQItems)) << "priced by its items";
+    EXPECT_EQ(scaffold.asInteger(pfnEstiStyle), int(MeasureEstiStyle::ByNormItems));
+
+    const WLXRecordList norms = p.table(ptnCSXMNormItem).locateAll(pfnMeasureItemID, scaffold.id());
+    ASSERT_EQ(norms.count(), 2);
+    EXPECT_EQ(norms[0].asString(pfnCode), "J1-9");
+    EXPECT_NE(norms[0].asString(pfnDescription), "定额名称不论") << "a known norm comes from the library";
+    EXPECT_GT(norms[0].asFloat(pfnLaborRate), 0);
+    EXPECT_EQ(norms[0].asFloat(pfnQuantity), 3.2);
+    EXPECT_EQ(QStringList({norms[1].asString(pfnCode), norms[1].asString(pfnDescription), norms[1].asString(pfnUnit),
+                           norms[1].asString(pfnQuantity)}),
+              QStringList({"B9-9", "自编子目", "项", "320"}))
+        << "an unknown norm stays as written and takes the measure's quantity";
+
+    // A base that the project cannot work out leaves the sheet's amount standing.
+    const WLXRecord safety = items.locate(pfnCode, "011707001001");
+    const WLXRecord night = items.locate(pfnCode, "011707002001");
+    EXPECT_EQ(safety.asInteger(pfnEstiStyle), int(MeasureEstiStyle::Formula));
+    const WLXRecord formula = p.table(ptnCSXMFormulaEstiItem).locate(pfnMeasureItemID, safety.id());
+    EXPECT_EQ(formula.asString(pfnBaseAmountRemark), "分部分项工程费");
+    EXPECT_EQ(safety.asFloat(pfnAmount), 1750);
+    EXPECT_EQ(night.asFloat(pfnAmount), 420.5);
+    EXPECT_EQ(safety.masterRecord(pfnPID).asFloat(pfnAmount), 2170.5);
+}
+
 TEST(ExcelListImport, ImportedMeasuresFollowTheProjectsOwnInTheGrid)
 {
     // Measures under no title, as in the samples, and measures under the second of two titles.
@@ -233,7 +273,7 @@ TEST(ExcelListImport, TheHostAsksTheProvinceAtEachPage)
     EXPECT_EQ(rowKinds(p06, KPFImportCatalogType::BQList), QStringList({kExcelBQRow, kExcelTitleRow, kExcelNoneRow}))
         << "a BQ page offers no measure rows";
     EXPECT_EQ(rowKinds(p06, KPFImportCatalogType::Measures),
-              QStringList({kExcelMeasureTitleRow, kExcelMeasureRow, kExcelNoneRow}));
+              QStringList({kExcelMeasureTitleRow, kExcelMeasureRow, kExcelNormRow, kExcelNoneRow}));
 
     // The measures at the end of a BQ sheet, which the host marks as such, come into the sub-item works as a division
     // and its BQ items.

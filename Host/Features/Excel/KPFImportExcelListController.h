@@ -6,6 +6,10 @@
 inline constexpr char kExcelDayWorkRow[] = "计日工行";
 inline constexpr char kExcelDayWorkTitleRow[] = "计日工标题行";
 inline constexpr char kExcelMaterialRow[] = "材料行";
+/// A norm item of the measure above it.
+inline constexpr char kExcelNormRow[] = "子目行";
+/// The quantity of a measure's norm item that follows the measure's.
+inline constexpr char kMeasureNormQuantity[] = "QDL";
 
 /// The page of a list that is not the sub-item works: measures into the measures, day work into the day-work table, a
 /// material list into the job's owner-supplied, provisional or evaluation materials. Each sheet goes in as one step of
@@ -30,6 +34,8 @@ public:
 
 private:
     void importMeasures(const WLXTable& rows);
+    void importMeasureNorm(const WLXRecord& row, const WLXRecord& measure);
+    void importMeasureFormula(const WLXRecord& row, const WLXRecord& measure);
     void importDayWork(const WLXTable& rows);
     void importMaterials(const WLXTable& rows);
     /// The figure of a number column, or null when the cell is empty; a text that is no figure stops the import.
