@@ -100,14 +100,20 @@ def price_sheet(prices):
 
 def list_workbook():
     """The measures, the day work and the owner-supplied materials of one tender, a sheet each."""
-    measures = [row([cell("措施项目清单与计价表", 6)]),
-                row([cell(text) for text in ("序号", "项目编码", "项目名称", "计量单位", "工程量", "备注")]),
-                row([cell("1"), cell(""), cell("单价措施项目"), cell(""), cell(""), cell("")]),
-                row([cell("1.1"), cell("011701001001"), cell("综合脚手架"), cell("m2"), cell(320), cell("")]),
-                row([cell("1.2"), cell("011702001001"), cell("基础模板"), cell("m2"), cell(45.6), cell("")]),
-                row([cell("2"), cell(""), cell("总价措施项目"), cell(""), cell(""), cell("")]),
-                row([cell("2.1"), cell("011707001001"), cell("安全文明施工"), cell("项"), cell(""), cell("按费率计")]),
-                row([cell(""), cell(""), cell("合计"), cell(""), cell(""), cell("")])]
+    def measure(*values):
+        return row([cell(value) for value in values])
+    # A measure priced by norms shows them below it, without a sequence number; one priced by a formula its base and
+    # rate.
+    measures = [row([cell("措施项目清单与计价表", 9)]),
+                measure("序号", "项目编码", "项目名称", "计量单位", "工程量", "计算基础", "费率(%)", "合价", "备注"),
+                measure("1", "", "单价措施项目", "", "", "", "", "", ""),
+                measure("1.1", "011701001001", "综合脚手架", "m2", 320, "", "", "", ""),
+                measure("", "J7-2", "综合脚手架 檐高20m以内", "100m2", 3.2, "", "", "", ""),
+                measure("1.2", "011702001001", "基础模板", "m2", 45.6, "", "", "", ""),
+                measure("", "J8-4", "复合木模板 独立基础", "100m2", 0.456, "", "", "", ""),
+                measure("2", "", "总价措施项目", "", "", "", "", "", ""),
+                measure("2.1", "011707001001", "安全文明施工", "项", "", "分部分项工程费", 3.5, 2680.25, "按费率计"),
+                measure("", "", "合计", "", "", "", "", "", "")]
     day_work = [row([cell("计 日 工 表", 6)]),
                 row([cell(text) for text in ("编号", "项目名称", "单位", "暂定数量", "综合单价", "合价")]),
                 row([cell("一"), cell("人工"), cell(""), cell(""), cell(""), cell("")]),

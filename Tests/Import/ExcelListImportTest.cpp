@@ -88,6 +88,9 @@ TEST(ExcelListImport, AMeasuresSheetComesInUnderItsParentsInOneStep)
                                                "单价措施项目|011702001001|基础模板|m2|45.6", "||总价措施项目||0",
                                                "总价措施项目|011707001001|安全文明施工|项|1"));
     EXPECT_EQ(items[items.recordCount() - 1].asString(pfnRemark), "按费率计");
+    EXPECT_EQ(items[items.recordCount() - 1].asFloat(pfnAmount), 2680.25) << "the sheet's amount";
+    const WLXRecord scaffold = items[before + 1];
+    EXPECT_EQ(p.table(ptnCSXMNormItem).locate(pfnMeasureItemID, scaffold.id()).asFloat(pfnQuantity), 3.2);
     p.bid->history().undo();
     EXPECT_EQ(p.table(ptnCSXMMeasureItem).recordCount(), before) << "one step";
 
@@ -104,7 +107,7 @@ TEST(ExcelListImport, MeasuresComeInWithTheirNormItemsFormulasAndAmounts)
                               {{"项目编码", "项目名称", "计量单位", "工程量", "计算基础", "费率(%)", "合价"},
                                {"", "单价措施项目", "", "", "", "", ""},
                                {"011701001001", "综合脚手架", "m2", "320", "", "", ""},
-                               {"J1-9", "定额名称不论", "m3", "3.2", "", "", ""},
+                               {"J7-2", "定额名称不论", "100m2", "3.2", "", "", ""},
                                {"B9-9", "自编子目", "项", "", "", "", ""},
                                {"", "总价措施项目", "", "", "", "", ""},
                                {"011707001001", "安全文明施工", "项", "", "分部分项工程费", "3.5", "1750"},
@@ -117,10 +120,11 @@ TEST(ExcelListImport, MeasuresComeInWithTheirNormItemsFormulasAndAmounts)
 
     const WLXRecordList norms = p.table(ptnCSXMNormItem).locateAll(pfnMeasureItemID, scaffold.id());
     ASSERT_EQ(norms.count(), 2);
-    EXPECT_EQ(norms[0].asString(pfnCode), "J1-9");
+    EXPECT_EQ(norms[0].asString(pfnCode), "J7-2");
     EXPECT_NE(norms[0].asString(pfnDescription), "定额名称不论") << "a known norm comes from the library";
     EXPECT_GT(norms[0].asFloat(pfnLaborRate), 0);
-    EXPECT_EQ(norms[0].asFloat(pfnQuantity), 3.2);
+    EXPECT_EQ(norms[0].asFloat(pfnQuantity), 3.2) << "counted in the norm's unit";
+    EXPECT_EQ(norms[0].expression(pfnQuantityExpr), "320");
     EXPECT_EQ(QStringList({norms[1].asString(pfnCode), norms[1].asString(pfnDescription), norms[1].asString(pfnUnit),
                            norms[1].asString(pfnQuantity)}),
               QStringList({"B9-9", "自编子目", "项", "320"}))

@@ -2,6 +2,7 @@
 
 #include "Host/Base/KPFException.h"
 #include "Host/Base/KPFNumbers.h"
+#include "Host/Base/KPFText.h"
 #include "Host/Engine/WLXGuards.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Project/KPFHistory.h"
@@ -359,8 +360,16 @@ void KPFImportExcelListController::importMeasureNorm(const WLXRecord& row, const
         norm.setValue(pfnDescription, cellText(row, pfnDescription));
         norm.setValue(pfnUnit, cellText(row, pfnUnit));
     }
-    // Without a quantity of its own a norm item takes the measure's.
-    norm.setValue(pfnQuantityExpr, quantity.isEmpty() ? QString(kMeasureNormQuantity) : quantity);
+    // Without a quantity of its own a norm item takes the measure's. A sheet counts a norm in its unit ("3.2" of
+    // "100m2"), the item's expression in the plain one.
+    const QString unit = cellText(row, pfnUnit).isEmpty() ? norm.asString(pfnUnit) : cellText(row, pfnUnit);
+    const double factor = KPFStrUtils::getUnitFactor(unit);
+    if (quantity.isEmpty())
+        norm.setValue(pfnQuantityExpr, QString(kMeasureNormQuantity));
+    else if (isNumeric(quantity))
+        norm.setValue(pfnQuantityExpr, strToFloat(quantity) * factor);
+    else
+        norm.setValue(pfnQuantityExpr, factor == 1 ? quantity : QString("(%1)*%2").arg(quantity).arg(factor));
     tellProcess(&IKPFImportProcessPlugin::afterImportRecord, row, norm);
 }
 
