@@ -69,17 +69,18 @@ TEST(CalculationImport, ANormEstimateTakesTheNormItemsAndKeepsAMarkedOneAsAMeasu
     p18.bid->keepHistory();
     const int measures = p18.table(ptnCSXMMeasureItem).recordCount();
     EXPECT_EQ(KPFCalculationImport::importCalculation(p18.job, calculationFile()), 2);
-    EXPECT_THAT(normItems(p18), testing::ElementsAre("A1-1|平整场地|1", "A12-1|基础模板|0.365"));
+    EXPECT_THAT(normItems(p18), testing::ElementsAre("J1-1|平整场地|1", "J8-4|复合木模板 独立基础|0.365"));
+    EXPECT_GT(p18.table(ptnFBFXNormItem).locate(pfnCode, "J1-1").asFloat(pfnLaborRate), 0) << "filled from the library";
     EXPECT_EQ(p18.table(ptnCSXMMeasureItem).recordCount(), measures);
     p18.bid->history().undo();
     EXPECT_EQ(p18.table(ptnFBFXNormItem).recordCount(), 0) << "one step";
 
     TestProject p09(Options(NormDB::Building2009).with(PricingMode::Norm));
     EXPECT_EQ(KPFCalculationImport::importCalculation(p09.job, calculationFile()), 2);
-    EXPECT_THAT(normItems(p09), testing::ElementsAre("A1-1|平整场地|1"));
-    const WLXRecord measure = p09.table(ptnCSXMMeasureItem).locate(pfnCode, "A12-1");
+    EXPECT_THAT(normItems(p09), testing::ElementsAre("J1-1|平整场地|1")) << "a norm that the library lacks, as given";
+    const WLXRecord measure = p09.table(ptnCSXMMeasureItem).locate(pfnCode, "J8-4");
     EXPECT_EQ(measure.asFloat(pfnQuantity), 0.365);
     const WLXRecord norm = p09.table(ptnCSXMNormItem).locate(pfnMeasureItemID, measure.id());
-    EXPECT_EQ(norm.asString(pfnCode), "A12-1");
+    EXPECT_EQ(norm.asString(pfnCode), "J8-4");
     EXPECT_EQ(norm.asFloat(pfnQuantity), 0.365);
 }

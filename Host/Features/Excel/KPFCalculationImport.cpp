@@ -5,6 +5,7 @@
 #include "Host/Engine/WLXGuards.h"
 #include "Host/Engine/WLXPersistent.h"
 #include "Host/Features/Items/KPFItemTables.h"
+#include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Project/KPFHistory.h"
 
 #include <QFileInfo>
@@ -47,6 +48,17 @@ double normQuantityExpr(const WLXRecord& norm)
     return norm.asFloat(pfnQuantity) * KPFStrUtils::getUnitFactor(textOf(norm, pfnUnit));
 }
 
+/// A norm that the library knows is filled from it; one that it does not stays as the calculation gave it. Either
+/// way it keeps the calculated quantity.
+void fillFromLibrary(IKPFJobService& job, const WLXRecord& norm, const WLXRecord& source)
+{
+    try {
+        job.service<IKPFNormItemSmartInput>().fillByCode(norm, norm.asString(pfnCode));
+    } catch (const KPFException&) {
+    }
+    norm.setValue(pfnQuantityExpr, normQuantityExpr(source));
+}
+
 /// The fields that a calculated item, BQ item or norm item, brings along.
 WLXFieldValues calculatedFields(const WLXRecord& source)
 {
@@ -67,22 +79,24 @@ int importNormItems(IKPFJobService& job, const WLXTable& normItems)
     int taken = 0;
     for (const WLXRecord& source : normItems.records()) {
         if (!flagOf(source)) {
-            items.appendNew({{pfnNormItemTitleID, root.id()},
-                             {pfnCode, textOf(source, pfnCode)},
-                             {pfnDescription, textOf(source, pfnDescription)},
-                             {pfnUnit, textOf(source, pfnUnit)},
-                             {pfnQuantityExpr, normQuantityExpr(source)}});
+            fillFromLibrary(job,
+                            items.appendNew({{pfnNormItemTitleID, root.id()},
+                                             {pfnCode, textOf(source, pfnCode)},
+                                             {pfnDescription, textOf(source, pfnDescription)},
+                                             {pfnUnit, textOf(source, pfnUnit)}}),
+                            source);
         } else {
             WLXFieldValues values = calculatedFields(source);
             values.emplace_back(pfnIsQuantifiableBill, true);
             values.emplace_back(pfnEstiStyle, int(MeasureEstiStyle::ByNormItems));
             const WLXRecord measure = project.table(ptnCSXMMeasureItem).appendNew(values);
-            project.table(ptnCSXMNormItem)
-                .appendNew({{pfnMeasureItemID, measure.id()},
-                            {pfnCode, textOf(source, pfnCode)},
-                            {pfnDescription, textOf(source, pfnDescription)},
-                            {pfnUnit, textOf(source, pfnUnit)},
-                            {pfnQuantityExpr, normQuantityExpr(source)}});
+            fillFromLibrary(job,
+                            project.table(ptnCSXMNormItem)
+                                .appendNew({{pfnMeasureItemID, measure.id()},
+                                            {pfnCode, textOf(source, pfnCode)},
+                                            {pfnDescription, textOf(source, pfnDescription)},
+                                            {pfnUnit, textOf(source, pfnUnit)}}),
+                            source);
         }
         ++taken;
     }
@@ -124,12 +138,13 @@ int KPFCalculationImport::importCalculation(IKPFJobService& job, const QString& 
         if (normItems) {
             const QString link = primaryKeyName(item.table());
             for (const WLXRecord& norm : normItems.createRecordList(wlxFilter("BQItemID = %1", source.id())))
-                item.table()
-                    .sibling(ptnNormItem)
-                    .appendNew({{link, item.id()},
-                                {pfnCode, textOf(norm, pfnCode)},
-                                {pfnUnit, textOf(norm, pfnUnit)},
-                                {pfnQuantityExpr, normQuantityExpr(norm)}});
+                fillFromLibrary(
+                    job,
+                    item.table()
+                        .sibling(ptnNormItem)
+                        .appendNew(
+                            {{link, item.id()}, {pfnCode, textOf(norm, pfnCode)}, {pfnUnit, textOf(norm, pfnUnit)}}),
+                    norm);
         }
         ++taken;
         bool goOn = true;

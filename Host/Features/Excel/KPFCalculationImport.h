@@ -22,7 +22,8 @@
 /// A project of BQ estimates takes the BQ items: one marked as a measure goes to the measures, any other to the end of
 /// the sub-item works, and its norm items go under it. A project of norm estimates takes the norm items of the last
 /// table: one marked as a measure becomes a measure priced by it, any other goes to the end of the sub-item works.
-/// The region sees the model once it is loaded, and each BQ item once it is in the project.
+/// A norm item is filled from the norm library when the library knows its code. The region sees the model once it is
+/// loaded, and each BQ item once it is in the project.
 class KPFCalculationImport
 {
 public:
