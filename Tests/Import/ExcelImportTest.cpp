@@ -72,6 +72,28 @@ TEST(ExcelImport, EachFormatImportsToTheSameProject)
     }
 }
 
+TEST(ExcelImport, AWorkbookThatCannotBeReadIsNamedAndChangesNothing)
+{
+    const struct
+    {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"空文件.xlsx", "空文件.xlsx是空文件"},
+        {"不是工作簿.xlsx", "不是工作簿.xlsx不是Excel工作簿"},
+        {"不完整.xlsx", "不完整.xlsx已损坏或不完整"},
+        {"已加密.xlsx", "已加密.xlsx已加密"},
+        {"满表.xlsx", "满表.xlsx的工作表“满表”有1048576行"},
+    };
+    for (const auto& refused : cases) {
+        ExcelImport p;
+        p.add.bqItem("010101001001", 10, "平整场地", "m2");
+        const std::string before = snapshot(p.job.model());
+        EXPECT_THAT(p.import(refused.file), testing::ElementsAre(Mentions(refused.says))) << refused.file;
+        EXPECT_EQ(snapshot(p.job.model()), before) << refused.file;
+    }
+}
+
 TEST(ExcelImport, ABadFileOrQuantityIsNamedAndChangesNothing)
 {
     ExcelImport p;

@@ -139,6 +139,19 @@ TEST(ExcelListImport, MeasuresComeInWithTheirNormItemsFormulasAndAmounts)
     EXPECT_EQ(safety.asFloat(pfnAmount), 1750);
     EXPECT_EQ(night.asFloat(pfnAmount), 420.5);
     EXPECT_EQ(safety.masterRecord(pfnPID).asFloat(pfnAmount), 2170.5);
+
+    // Norms below a measure that the sheet also gives a base price it alone, so that it is not counted twice.
+    ASSERT_TRUE(p.importCells(KPFImportCatalogType::Measures,
+                              {{"项目编码", "项目名称", "计量单位", "工程量", "计算基础", "费率(%)", "合价"},
+                               {"011707004001", "二次搬运", "项", "", "分部分项工程费", "2", "300"},
+                               {"J7-2", "综合脚手架", "100m2", "1", "", "", ""}}));
+    const WLXRecord carriage = items.locate(pfnCode, "011707004001");
+    EXPECT_EQ(carriage.asInteger(pfnEstiStyle), int(MeasureEstiStyle::ByNormItems));
+    EXPECT_FALSE(p.table(ptnCSXMFormulaEstiItem).locate(pfnMeasureItemID, carriage.id()));
+    const WLXRecord carried = p.table(ptnCSXMNormItem).locate(pfnMeasureItemID, carriage.id());
+    ASSERT_TRUE(carried);
+    EXPECT_GT(carried.asFloat(pfnAmount), 0);
+    EXPECT_EQ(carriage.asFloat(pfnAmount), carried.asFloat(pfnAmount));
 }
 
 TEST(ExcelListImport, ImportedMeasuresFollowTheProjectsOwnInTheGrid)

@@ -349,6 +349,14 @@ void KPFImportExcelListController::importMeasureNorm(const WLXRecord& row, const
     const QString quantity = cellText(row, pfnQuantity);
     if (!isQuantityText(quantity))
         figure(row, pfnQuantity);
+    // Norms listed below a measure are what it costs, whatever base or rate the sheet also gives it: a measure keeps
+    // no formula beside its norm items, which would count it twice.
+    if (measure.asInteger(pfnEstiStyle) == int(MeasureEstiStyle::Formula)) {
+        measure.setValue(pfnEstiStyle, int(MeasureEstiStyle::ByNormItems));
+        const WLXTable formulas = getJobService()->model().table(ptnCSXMFormulaEstiItem);
+        for (const WLXRecord& formula : formulas.locateAll(pfnMeasureItemID, measure.id()))
+            formulas.remove(formula);
+    }
     const WLXRecord norm =
         getJobService()->model().table(ptnCSXMNormItem).appendNew({{pfnMeasureItemID, measure.id()}});
     const QString code = cellText(row, pfnCode);
