@@ -100,14 +100,20 @@ def price_sheet(prices):
 
 def list_workbook():
     """The measures, the day work and the owner-supplied materials of one tender, a sheet each."""
-    measures = [row([cell("措施项目清单与计价表", 6)]),
-                row([cell(text) for text in ("序号", "项目编码", "项目名称", "计量单位", "工程量", "备注")]),
-                row([cell("1"), cell(""), cell("单价措施项目"), cell(""), cell(""), cell("")]),
-                row([cell("1.1"), cell("011701001001"), cell("综合脚手架"), cell("m2"), cell(320), cell("")]),
-                row([cell("1.2"), cell("011702001001"), cell("基础模板"), cell("m2"), cell(45.6), cell("")]),
-                row([cell("2"), cell(""), cell("总价措施项目"), cell(""), cell(""), cell("")]),
-                row([cell("2.1"), cell("011707001001"), cell("安全文明施工"), cell("项"), cell(""), cell("按费率计")]),
-                row([cell(""), cell(""), cell("合计"), cell(""), cell(""), cell("")])]
+    def measure(*values):
+        return row([cell(value) for value in values])
+    # A measure priced by norms shows them below it, without a sequence number; one priced by a formula its base and
+    # rate.
+    measures = [row([cell("措施项目清单与计价表", 9)]),
+                measure("序号", "项目编码", "项目名称", "计量单位", "工程量", "计算基础", "费率(%)", "合价", "备注"),
+                measure("1", "", "单价措施项目", "", "", "", "", "", ""),
+                measure("1.1", "011701001001", "综合脚手架", "m2", 320, "", "", "", ""),
+                measure("", "J7-2", "综合脚手架 檐高20m以内", "100m2", 3.2, "", "", "", ""),
+                measure("1.2", "011702001001", "基础模板", "m2", 45.6, "", "", "", ""),
+                measure("", "J8-4", "复合木模板 独立基础", "100m2", 0.456, "", "", "", ""),
+                measure("2", "", "总价措施项目", "", "", "", "", "", ""),
+                measure("2.1", "011707001001", "安全文明施工", "项", "", "分部分项工程费", 3.5, 2680.25, "按费率计"),
+                measure("", "", "合计", "", "", "", "", "", "")]
     day_work = [row([cell("计 日 工 表", 6)]),
                 row([cell(text) for text in ("编号", "项目名称", "单位", "暂定数量", "综合单价", "合价")]),
                 row([cell("一"), cell("人工"), cell(""), cell(""), cell(""), cell("")]),
@@ -122,6 +128,19 @@ def list_workbook():
                  row([cell("JG001"), cell("钢筋"), cell("HRB400 Φ12"), cell("t"), cell("1,234"), cell(4100), cell("")]),
                  row([cell("JG002"), cell("商品混凝土"), cell("C30"), cell("m3"), cell(86.5), cell(455), cell("泵送")])]
     return document([sheet("措施项目", measures), sheet("计日工", day_work), sheet("甲供材料", materials)])
+
+
+def material_workbook(evaluation_price):
+    """Three material lists of one tender, a sheet each, named after their list."""
+    def material_sheet(name, title, rows, code="材料编码"):
+        header = row([cell(text) for text in (code, "材料名称", "规格型号", "单位", "数量", "单价")])
+        return sheet(name, [row([cell(title, 6)]), header] +
+                     [row([cell(value) for value in material]) for material in rows])
+    return document([
+        material_sheet("发包人提供材料", "发包人提供材料和设备一览表", [("JG001", "钢筋", "HRB400", "t", 12, 4100)],
+                       "发包人材料号"),
+        material_sheet("暂估价材料", "材料暂估单价表", [("ZG001", "石材", "600×600", "m2", 85, 260)]),
+        material_sheet("评标材料", "评标材料表", [("PB001", "防水卷材", "SBS 3mm", "m2", 420, evaluation_price)])])
 
 
 def long_bq_items(count):
@@ -149,6 +168,8 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         write_all(folder, "控制价清单", document([bq_sheet(BQ_ROWS), analysis_sheet()]), formats)
         write_all(folder, "措施与计日工", list_workbook(), [formats[1]])
+        write_all(folder, "材料表", material_workbook(38.5), [formats[1]])
+        write_all(folder, "材料表_文字", material_workbook("面议"), [formats[1]])
         write_all(folder, "清单2000行", document([bq_sheet(long_bq_items(2000))]), [formats[1]])
         write_all(folder, "清单20000行", document([bq_sheet(long_bq_items(20000))]), [formats[1]])
         write_all(folder, "材料价格", document([price_sheet([("C1", "水泥", "t", 520.5), ("C2", "砂", "m3", 98)])]),

@@ -106,8 +106,13 @@ TEST(ControlPriceFile, FeaturesQuantitiesAndSectionsMustAgreeAsWritten)
     for (const auto& tender : cases) {
         ControlPrices p;
         p.writeTender(tender.items, tender.building, tender.singleTag);
+        const std::string bidBefore = snapshot(p.bid->model()), unitBefore = snapshot(p.job.model());
         EXPECT_THAT(p.import(), testing::ElementsAre(tender.message)) << tender.items;
         EXPECT_EQ(p.limit(p.site), -1);
+        if (QString(tender.message) != "导入成功！") {
+            EXPECT_EQ(snapshot(p.bid->model()), bidBefore) << tender.message;
+            EXPECT_EQ(snapshot(p.job.model()), unitBefore) << tender.message;
+        }
         EXPECT_EQ(p.shownPath.isEmpty(), QString(tender.message) != "导入成功！");
     }
 }

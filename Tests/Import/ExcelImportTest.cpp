@@ -1,8 +1,11 @@
+#include "Host/Base/KPFFiles.h"
 #include "Host/Features/Items/KPFItemTables.h"
 #include "Host/Screens/Import/KPFImportExcelForm.h"
 #include "Tests/Support/TestProject.h"
 
+#include <QFileInfo>
 #include <QListWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -11,14 +14,14 @@ struct ExcelImport : TestProject
 {
     ExcelImport() : TestProject(Options(NormDB::Building2018)) {}
 
-    /// Opens the workbook in the dialog and presses OK; what the user was told.
+    /// Opens the workbook, one of the samples or a path, in the dialog and presses OK; what the user was told.
     QStringList import(const QString& file)
     {
         IKPFJobUIService ui(job);
         QString path, sheets;
         KPFImportExcelForm form(&job, KPFImportCatalogType::BQList, {}, &ui, nullptr, path, sheets, false);
         form.init();
-        prompt.willChooseFile(KPFBuildTree::workbookPath(file));
+        prompt.willChooseFile(QFileInfo(file).isAbsolute() ? file : KPFBuildTree::workbookPath(file));
         if (form.on_Excel_Clicked()) {
             const QListWidget* sheets = form.findChild<QListWidget*>();
             analysisSheets.clear();
@@ -69,6 +72,37 @@ TEST(ExcelImport, EachFormatImportsToTheSameProject)
         ExcelImport p;
         EXPECT_THAT(p.import(other), testing::IsEmpty());
         EXPECT_EQ(p.items(), xlsx.items()) << other;
+    }
+}
+
+TEST(ExcelImport, AWorkbookThatCannotBeReadIsNamedAndChangesNothing)
+{
+    const struct
+    {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"空文件.xlsx", "空文件.xlsx是空文件"},
+        {"不是工作簿.xlsx", "不是工作簿.xlsx不是Excel工作簿"},
+        {"不完整.xlsx", "不完整.xlsx已损坏或不完整"},
+        {"已加密.xlsx", "已加密.xlsx已加密"},
+        {"满表.xlsx", "满表.xlsx的工作表“满表”有1048576行"},
+        {"半个.xls", "半个.xls已损坏或不完整"},
+        {"半个.ods", "半个.ods已损坏或不完整"},
+    };
+    // The older and the open formats are read by other libraries: half of each file is cut off.
+    QTemporaryDir folder;
+    for (const char* format : {"xls", "ods"}) {
+        const QByteArray whole = readFile(KPFBuildTree::workbookPath(QString("控制价清单.") + format));
+        writeFile(folder.filePath(QString("半个.") + format), whole.left(whole.size() / 2));
+    }
+    for (const auto& refused : cases) {
+        ExcelImport p;
+        p.add.bqItem("010101001001", 10, "平整场地", "m2");
+        const std::string before = snapshot(p.job.model());
+        const QString file = QString(refused.file).startsWith("半个") ? folder.filePath(refused.file) : refused.file;
+        EXPECT_THAT(p.import(file), testing::ElementsAre(Mentions(refused.says))) << refused.file;
+        EXPECT_EQ(snapshot(p.job.model()), before) << refused.file;
     }
 }
 

@@ -2,8 +2,11 @@
 #include "Host/Screens/Import/KPFImportExcelForm.h"
 #include "Tests/Support/TestProject.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 
 namespace {
 
@@ -85,6 +88,9 @@ TEST(ExcelListImport, AMeasuresSheetComesInUnderItsParentsInOneStep)
                                                "单价措施项目|011702001001|基础模板|m2|45.6", "||总价措施项目||0",
                                                "总价措施项目|011707001001|安全文明施工|项|1"));
     EXPECT_EQ(items[items.recordCount() - 1].asString(pfnRemark), "按费率计");
+    EXPECT_EQ(items[items.recordCount() - 1].asFloat(pfnAmount), 2680.25) << "the sheet's amount";
+    const WLXRecord scaffold = items[before + 1];
+    EXPECT_EQ(p.table(ptnCSXMNormItem).locate(pfnMeasureItemID, scaffold.id()).asFloat(pfnQuantity), 3.2);
     p.bid->history().undo();
     EXPECT_EQ(p.table(ptnCSXMMeasureItem).recordCount(), before) << "one step";
 
@@ -92,6 +98,60 @@ TEST(ExcelListImport, AMeasuresSheetComesInUnderItsParentsInOneStep)
     EXPECT_TRUE(p.importCells(KPFImportCatalogType::Measures, {{"项目编码", "项目名称", "计量单位", "工程量"},
                                                                {"011701001001", "脚手架", "100m2", "(2.5)*0"}}));
     EXPECT_EQ(items[items.recordCount() - 1].expression(pfnQuantityExpr), "(250)*0");
+}
+
+TEST(ExcelListImport, MeasuresComeInWithTheirNormItemsFormulasAndAmounts)
+{
+    ListImport p;
+    ASSERT_TRUE(p.importCells(KPFImportCatalogType::Measures,
+                              {{"项目编码", "项目名称", "计量单位", "工程量", "计算基础", "费率(%)", "合价"},
+                               {"", "单价措施项目", "", "", "", "", ""},
+                               {"011701001001", "综合脚手架", "m2", "320", "", "", ""},
+                               {"J7-2", "定额名称不论", "100m2", "3.2", "", "", ""},
+                               {"B9-9", "自编子目", "项", "", "", "", ""},
+                               {"", "总价措施项目", "", "", "", "", ""},
+                               {"011707001001", "安全文明施工", "项", "", "分部分项工程费", "3.5", "1750"},
+                               {"011707002001", "夜间施工", "项", "", "", "", "420.5"}}));
+    const WLXTable items = p.table(ptnCSXMMeasureItem);
+    const WLXRecord scaffold = items.locate(pfnCode, "011701001001");
+    const WLXRecord unitPriced = scaffold.masterRecord(pfnPID);
+    EXPECT_EQ(unitPriced.asInteger(pfnEstiStyle), int(MeasureEstiStyle::ByBQItems)) << "priced by its items";
+    EXPECT_EQ(scaffold.asInteger(pfnEstiStyle), int(MeasureEstiStyle::ByNormItems));
+
+    const WLXRecordList norms = p.table(ptnCSXMNormItem).locateAll(pfnMeasureItemID, scaffold.id());
+    ASSERT_EQ(norms.count(), 2);
+    EXPECT_EQ(norms[0].asString(pfnCode), "J7-2");
+    EXPECT_NE(norms[0].asString(pfnDescription), "定额名称不论") << "a known norm comes from the library";
+    EXPECT_GT(norms[0].asFloat(pfnLaborRate), 0);
+    EXPECT_EQ(norms[0].asFloat(pfnQuantity), 3.2) << "counted in the norm's unit";
+    EXPECT_EQ(norms[0].expression(pfnQuantityExpr), "320");
+    EXPECT_EQ(QStringList({norms[1].asString(pfnCode), norms[1].asString(pfnDescription), norms[1].asString(pfnUnit),
+                           norms[1].asString(pfnQuantity)}),
+              QStringList({"B9-9", "自编子目", "项", "320"}))
+        << "an unknown norm stays as written and takes the measure's quantity";
+
+    // A base that the project cannot work out leaves the sheet's amount standing.
+    const WLXRecord safety = items.locate(pfnCode, "011707001001");
+    const WLXRecord night = items.locate(pfnCode, "011707002001");
+    EXPECT_EQ(safety.asInteger(pfnEstiStyle), int(MeasureEstiStyle::Formula));
+    const WLXRecord formula = p.table(ptnCSXMFormulaEstiItem).locate(pfnMeasureItemID, safety.id());
+    EXPECT_EQ(formula.asString(pfnBaseAmountRemark), "分部分项工程费");
+    EXPECT_EQ(safety.asFloat(pfnAmount), 1750);
+    EXPECT_EQ(night.asFloat(pfnAmount), 420.5);
+    EXPECT_EQ(safety.masterRecord(pfnPID).asFloat(pfnAmount), 2170.5);
+
+    // Norms below a measure that the sheet also gives a base price it alone, so that it is not counted twice.
+    ASSERT_TRUE(p.importCells(KPFImportCatalogType::Measures,
+                              {{"项目编码", "项目名称", "计量单位", "工程量", "计算基础", "费率(%)", "合价"},
+                               {"011707004001", "二次搬运", "项", "", "分部分项工程费", "2", "300"},
+                               {"J7-2", "综合脚手架", "100m2", "1", "", "", ""}}));
+    const WLXRecord carriage = items.locate(pfnCode, "011707004001");
+    EXPECT_EQ(carriage.asInteger(pfnEstiStyle), int(MeasureEstiStyle::ByNormItems));
+    EXPECT_FALSE(p.table(ptnCSXMFormulaEstiItem).locate(pfnMeasureItemID, carriage.id()));
+    const WLXRecord carried = p.table(ptnCSXMNormItem).locate(pfnMeasureItemID, carriage.id());
+    ASSERT_TRUE(carried);
+    EXPECT_GT(carried.asFloat(pfnAmount), 0);
+    EXPECT_EQ(carriage.asFloat(pfnAmount), carried.asFloat(pfnAmount));
 }
 
 TEST(ExcelListImport, ImportedMeasuresFollowTheProjectsOwnInTheGrid)
@@ -166,6 +226,29 @@ TEST(ExcelListImport, AMaterialListFillsTheListThatTheUserChooses)
     EXPECT_EQ(p.table(ptnOSMRes).recordCount(), 0);
 }
 
+TEST(ExcelListImport, AWorkbookOfSeveralListsFillsEachFromItsSheetInOneStep)
+{
+    ListImport p;
+    p.bid->keepHistory();
+    EXPECT_THAT(p.import(KPFImportCatalogType::MaterialList, "材料表.xlsx"), testing::IsEmpty());
+    EXPECT_EQ(p.ticked, QStringList({"发包人提供材料", "暂估价材料", "评标材料"}));
+    EXPECT_THAT(rowsOf(p.table(ptnOSMRes), {pfnCode, pfnDescription, pfnOSMQuantity, pfnOSMMarketRate}),
+                testing::ElementsAre("JG001|钢筋|12|4100"));
+    EXPECT_THAT(rowsOf(p.table(ptnProvisionalResource), {pfnCode, pfnDescription, pfnQuantity, pfnRate}),
+                testing::ElementsAre("ZG001|石材|85|260"));
+    EXPECT_THAT(rowsOf(p.table(ptnMaterialForEvaluation), {pfnCode, pfnDescription, pfnQuantity, pfnRate}),
+                testing::ElementsAre("PB001|防水卷材|420|38.5"));
+    p.bid->history().undo();
+    for (const char* table : {ptnOSMRes, ptnProvisionalResource, ptnMaterialForEvaluation})
+        EXPECT_EQ(p.table(table).recordCount(), 0) << table;
+
+    // A list that is refused takes the lists before it back with it, so that pressing OK again imports them once.
+    EXPECT_THAT(p.import(KPFImportCatalogType::MaterialList, "材料表_文字.xlsx"),
+                testing::ElementsAre(Mentions("工作表“评标材料”第3行")));
+    for (const char* table : {ptnOSMRes, ptnProvisionalResource, ptnMaterialForEvaluation})
+        EXPECT_EQ(p.table(table).recordCount(), 0) << table;
+}
+
 TEST(ExcelListImport, AFigureThatIsTextIsNamedAndChangesNothing)
 {
     // Without the province's cleaning, as in a project priced by norms, the host refuses the sheet.
@@ -207,7 +290,7 @@ TEST(ExcelListImport, TheHostAsksTheProvinceAtEachPage)
     EXPECT_EQ(rowKinds(p06, KPFImportCatalogType::BQList), QStringList({kExcelBQRow, kExcelTitleRow, kExcelNoneRow}))
         << "a BQ page offers no measure rows";
     EXPECT_EQ(rowKinds(p06, KPFImportCatalogType::Measures),
-              QStringList({kExcelMeasureTitleRow, kExcelMeasureRow, kExcelNoneRow}));
+              QStringList({kExcelMeasureTitleRow, kExcelMeasureRow, kExcelNormRow, kExcelNoneRow}));
 
     // The measures at the end of a BQ sheet, which the host marks as such, come into the sub-item works as a division
     // and its BQ items.
@@ -238,6 +321,71 @@ TEST(ExcelListImport, TheHostAsksTheProvinceAtEachPage)
     EXPECT_TRUE(p06.importCells(KPFImportCatalogType::MaterialList,
                                 {{"甲方材料号", "材料名称", "单位", "数量"}, {"JG9", "砂", "m3", "3"}}));
     EXPECT_THAT(rowsOf(p06.table(ptnOSMRes), {pfnCode, pfnDescription}), testing::Contains("JG9|砂"));
+}
+
+namespace {
+
+/// A region that words the dialog its own way, shows two rows, offers one materials table and ticks the day work.
+class Settings : public IKPFImportSettingPlugin
+{
+public:
+    void customizeFileFilter(QString& filter) override { filter = "工作簿 (*.xlsx)"; }
+    void customizeDayWorkText(QString&) override {}
+    void customizeMeasuresText(QString& text) override { text = "措施"; }
+    void customizeMaterialListText(QString& text) override { text = "材料清单"; }
+    void customizeMaterialTargets(QStringList& tables) override
+    {
+        tables = QStringList{"没有这张表", ptnProvisionalResource};
+    }
+    void customizeSheetHelp(QString& text) override { text = "勾选工作表"; }
+    void removeMeasureEntries(int, QStringList&) override {}
+    void customizeMarkHint(int kind, QString& text) override { text = QString("标记%1").arg(kind); }
+    void customizeOperationDescription(int, QString& text) override { text += "（材料）"; }
+    void customizeShownRows(int, int& rows) override { rows = 2; }
+    void customizeCheckedSheets(int, QStringList& sheets) override { sheets = QStringList{"计日工"}; }
+};
+
+QStringList labelTexts(const QWidget& widget)
+{
+    QStringList texts;
+    for (const QLabel* label : widget.findChildren<QLabel*>())
+        texts << label->text();
+    return texts;
+}
+
+} // namespace
+
+TEST(ExcelListImport, TheDialogSaysShowsAndTicksWhatTheSettingsGive)
+{
+    ListImport p;
+    Settings settings;
+    p.job.plugin<IKPFImportExcelServicePlugin>().hooks<IKPFImportSettingPlugin>().push_back(&settings);
+
+    IKPFJobUIService ui(p.job);
+    QString path, sheets;
+    KPFImportExcelForm form(&p.job, KPFImportCatalogType::MaterialList, {}, &ui, nullptr, path, sheets, false);
+    form.init();
+    EXPECT_EQ(form.pageCaption(), "材料清单");
+    EXPECT_THAT(labelTexts(form),
+                testing::IsSupersetOf<QStringList>({"勾选工作表", "导入的内容将追加在材料清单的末尾。（材料）",
+                                                    QString("标记%1").arg(int(KPFImportCatalogType::MaterialList))}));
+    const QComboBox* targets = form.findChild<QComboBox*>();
+    ASSERT_EQ(targets->count(), 1) << "a table that no list fills is not offered";
+    EXPECT_EQ(targets->itemText(0), "暂估材料");
+    EXPECT_EQ(qobject_cast<KPFImportExcelListController*>(form.currentFrame()->controller())->materialTable(),
+              QString(ptnProvisionalResource));
+
+    p.prompt.willChooseFile(KPFBuildTree::workbookPath(kWorkbook));
+    ASSERT_TRUE(form.on_Excel_Clicked());
+    EXPECT_EQ(p.prompt.fileFilters.value(0), "工作簿 (*.xlsx)");
+    const QListWidget* list = form.findChild<QListWidget*>();
+    for (int index = 0; index < list->count(); ++index)
+        EXPECT_EQ(list->item(index)->checkState() == Qt::Checked, list->item(index)->text() == "计日工")
+            << list->item(index)->text().toStdString();
+    EXPECT_EQ(form.currentFrame()->findChild<QTableWidget*>()->rowCount(), 2);
+
+    KPFImportExcelForm measures(&p.job, KPFImportCatalogType::Measures, {}, &ui, nullptr, path, sheets, false);
+    EXPECT_EQ(measures.pageCaption(), "措施");
 }
 
 namespace {

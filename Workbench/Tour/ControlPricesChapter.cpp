@@ -123,11 +123,12 @@ void walkWorkbooks(KPFTour& tour)
         tour.grid();
     });
     // The measures and the day work of a tender arrive as sheets of one workbook; each page ticks its own sheet.
-    const auto importFrom = [&](const QString& frameURL, const char* table) {
+    const auto importFrom = [&](const QString& frameURL, const char* table,
+                                const char* workbook = "措施与计日工.xlsx") {
         tour.showJob(0);
         tour.grid(frameURL);
         const int before = tour.job().model().table(table).recordCount();
-        tour.prompt().willChooseFile(KPFBuildTree::workbookPath("措施与计日工.xlsx"));
+        tour.prompt().willChooseFile(KPFBuildTree::workbookPath(workbook));
         tour.prompt().willRun([&](QDialog& dialog) {
             dialog.resize(1100, 560);
             tour.photograph(dialog);
@@ -152,6 +153,20 @@ void walkWorkbooks(KPFTour& tour)
     tour.step("The imported day work after that of the sample", [&] {
         KPFGridDriver grid = tour.grid(KPFJobFrameURLUtils::dayWorkGridFrameFrameURL());
         KPFTour::require(grid.text(grid.row("挖掘机"), cidTotal) == "1150.50", "one shift at 1150.5");
+    });
+    tour.step("A workbook of three material lists fills each list from the sheet named after it", [&] {
+        const WLXModel model = tour.job().model();
+        const int provisional = model.table(ptnProvisionalResource).recordCount();
+        const int evaluation = model.table(ptnMaterialForEvaluation).recordCount();
+        KPFTour::require(importFrom(KPFJobFrameURLUtils::OSMModuleGridFrameURL(), ptnOSMRes, "材料表.xlsx") == 1,
+                         "one owner-supplied material");
+        KPFTour::require(model.table(ptnProvisionalResource).recordCount() == provisional + 1 &&
+                             model.table(ptnMaterialForEvaluation).recordCount() == evaluation + 1,
+                         "one provisional and one evaluation material");
+    });
+    tour.step("The provisional stone among the provisional materials", [&] {
+        KPFGridDriver grid = tour.grid(KPFJobFrameURLUtils::provisionalMaterialGridFrameURL());
+        grid.select(grid.row("石材"));
     });
 }
 

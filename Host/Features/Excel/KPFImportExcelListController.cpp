@@ -2,7 +2,9 @@
 
 #include "Host/Base/KPFException.h"
 #include "Host/Base/KPFNumbers.h"
+#include "Host/Base/KPFText.h"
 #include "Host/Engine/WLXGuards.h"
+#include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Project/KPFHistory.h"
 
 #include <QMap>
@@ -24,6 +26,9 @@ const QList<HeaderWords>& headerWords()
 {
     static const QList<HeaderWords> words{
         {"OSMMarketAmount", {"合价", "金额"}},
+        {pfnAmount, {"合价", "金额"}},
+        {pfnBaseAmountRemark, {"计算基础", "取费基数"}},
+        {pfnCostRatio, {"费率"}},
         {pfnOSMMarketRate, {"单价"}},
         {pfnRate, {"单价"}},
         {pfnPartACode, {"材料号"}},
@@ -44,6 +49,38 @@ const QList<HeaderWords>& headerWords()
 
 /// The head of a list stands within its first rows.
 constexpr int kHeaderRows = 10;
+
+/// A measure's code is that of a BQ item, nine or twelve figures, which a supplement may precede by "WB".
+bool isBQCode(const QString& code)
+{
+    static const QRegularExpression bqCode("^(WB)?\\d{9}(\\d{3})?$");
+    return bqCode.match(code).hasMatch();
+}
+
+/// A row without code and unit heads the measures below it; a row with another code than a BQ item's, below a measure,
+/// is one of the norm items that price it.
+const char* measureRowKind(const QString& code, const QString& unit, const QString& kindAbove)
+{
+    if (code.isEmpty() && unit.isEmpty())
+        return kExcelMeasureTitleRow;
+    if (!code.isEmpty() && !isBQCode(code) && (kindAbove == kExcelMeasureRow || kindAbove == kExcelNormRow))
+        return kExcelNormRow;
+    return kExcelMeasureRow;
+}
+
+/// Whether the text works out as the field's expression in the project; a text that does not is taken back.
+bool takesExpression(const WLXRecord& record, const char* field, const QString& text)
+{
+    try {
+        WLXTransactionGuard transaction(record.model());
+        record.setExpression(field, text);
+        record.asFloat(pfnAmount);
+        transaction.commit();
+        return true;
+    } catch (const WLXException&) {
+        return false;
+    }
+}
 
 bool isTotal(const QString& name)
 {
@@ -72,6 +109,9 @@ void KPFImportExcelListController::initColumnMenus(TVNExcelModel* /*model*/)
         addColMenu("项目特征", pfnSpec, 2, true, false);
         addColMenu("计量单位", pfnUnit, 2, true, false);
         addColMenu("工程量", pfnQuantity, 2, true, false);
+        addColMenu("计算基础", pfnBaseAmountRemark, 2, true, false);
+        addColMenu("费率(%)", pfnCostRatio, 2, true, false);
+        addColMenu("合价", pfnAmount, 2, true, false);
         addColMenu("备注", pfnRemark, 2, true, false);
         break;
     case KPFImportCatalogType::DayWork:
@@ -161,6 +201,7 @@ void KPFImportExcelListController::recognizeRows(TVNExcelModel* model)
         header = std::max(header, model->colRule(index).matchRow);
     if (header < 0)
         return;
+    QString lastMeasureKind;
     for (int row = header + 1; row < model->rowCount(); ++row) {
         const QString code = cell(row, pfnCode);
         const QString name = cell(row, pfnDescription);
@@ -169,12 +210,14 @@ void KPFImportExcelListController::recognizeRows(TVNExcelModel* model)
         if (name.isEmpty() || isTotal(name))
             kind = kExcelNoneRow;
         else if (catalogType() == KPFImportCatalogType::Measures)
-            kind = code.isEmpty() && unit.isEmpty() ? kExcelMeasureTitleRow : kExcelMeasureRow;
+            kind = measureRowKind(code, unit, lastMeasureKind);
         else if (catalogType() == KPFImportCatalogType::DayWork)
             kind = unit.isEmpty() ? kExcelDayWorkTitleRow : kExcelDayWorkRow;
         else if (!unit.isEmpty())
             kind = kExcelMaterialRow;
         addRowIdentity(model, row, kind);
+        if (kind != kExcelNoneRow)
+            lastMeasureKind = kind;
     }
 }
 
@@ -187,7 +230,7 @@ void KPFImportExcelListController::rowTypeNames(const QString& prefix, QStringLi
 {
     switch (catalogType()) {
     case KPFImportCatalogType::Measures:
-        names << prefix + kExcelMeasureTitleRow << prefix + kExcelMeasureRow;
+        names << prefix + kExcelMeasureTitleRow << prefix + kExcelMeasureRow << prefix + kExcelNormRow;
         break;
     case KPFImportCatalogType::DayWork:
         names << prefix + kExcelDayWorkTitleRow << prefix + kExcelDayWorkRow;
@@ -237,7 +280,8 @@ void KPFImportExcelListController::importBQRows(bool /*flag*/)
 void KPFImportExcelListController::importMeasures(const WLXTable& rows)
 {
     // The sheet follows the project's last measure, under that measure's title or, like it, under none; a project
-    // without measures takes it under its first title. A parent row of the sheet holds the items below it.
+    // without measures takes it under its first title. A parent row of the sheet holds the items below it, and a norm
+    // row prices the measure above it.
     const WLXModel project = getJobService()->model();
     const WLXTable items = project.table(ptnCSXMMeasureItem);
     const WLXTable titles = project.table(ptnCSXMMeasureItemTitle);
@@ -251,10 +295,17 @@ void KPFImportExcelListController::importMeasures(const WLXTable& rows)
         titleID = titles.appendNew({{pfnDescription, "措施项目"}}).id();
     auto& hooks = getJobService()->plugin<IKPFImportExcelServicePlugin>();
     int parent = 0;
+    WLXRecord measure;
     for (const WLXRecord& row : rows.createRecordList(
-             wlxFilter("_RecordType in [%1]", QStringList{kExcelMeasureRow, kExcelMeasureTitleRow}))) {
+             wlxFilter("_RecordType in [%1]", QStringList{kExcelMeasureRow, kExcelMeasureTitleRow, kExcelNormRow}))) {
         const auto text = [&](const char* field) { return cellText(row, field); };
-        const bool isParent = row.asString("_RecordType") == kExcelMeasureTitleRow;
+        const QString kind = row.asString("_RecordType");
+        if (kind == kExcelNormRow) {
+            if (measure)
+                importMeasureNorm(row, measure);
+            continue;
+        }
+        const bool isParent = kind == kExcelMeasureTitleRow;
         tellProcess(
             isParent ? &IKPFImportProcessPlugin::beforeImportTitle : &IKPFImportProcessPlugin::beforeImportRecord, row);
         // A measure's quantity may be a formula of figures, as in the sub-item works.
@@ -270,19 +321,85 @@ void KPFImportExcelListController::importMeasures(const WLXTable& rows)
                                           {pfnRemark, text(pfnRemark)}});
         if (isParent) {
             // A parent is priced by the measures below it.
+            item.setValue(pfnEstiStyle, int(MeasureEstiStyle::ByBQItems));
             parent = item.id();
+            measure = {};
             tellProcess(&IKPFImportProcessPlugin::afterImportTitle, row, item);
             continue;
         }
+        // A measure with a base, a rate or no quantity is priced by a formula, any other by its norm items.
+        const bool byFormula =
+            quantity.isEmpty() || !text(pfnBaseAmountRemark).isEmpty() || !text(pfnCostRatio).isEmpty();
         item.setValue(pfnIsQuantifiableBill, !quantity.isEmpty());
-        item.setValue(pfnEstiStyle,
-                      int(quantity.isEmpty() ? MeasureEstiStyle::Formula : MeasureEstiStyle::ByNormItems));
+        item.setValue(pfnEstiStyle, int(byFormula ? MeasureEstiStyle::Formula : MeasureEstiStyle::ByNormItems));
         item.setValue(pfnQuantityExpr, quantity.isEmpty() ? QString("1") : quantity);
         bool changed = false;
         hooks.call(&IKPFCustomQuantityExprPlugin::customQuantityExpr, item, QString(pfnQuantityExpr), changed);
+        if (byFormula)
+            importMeasureFormula(row, item);
+        measure = item;
         tellProcess(&IKPFImportProcessPlugin::afterImportRecord, row, item);
     }
     tellProcess(&IKPFImportProcessPlugin::afterImportTable, items);
+}
+
+void KPFImportExcelListController::importMeasureNorm(const WLXRecord& row, const WLXRecord& measure)
+{
+    tellProcess(&IKPFImportProcessPlugin::beforeImportRecord, row);
+    const QString quantity = cellText(row, pfnQuantity);
+    if (!isQuantityText(quantity))
+        figure(row, pfnQuantity);
+    // Norms listed below a measure are what it costs, whatever base or rate the sheet also gives it: a measure keeps
+    // no formula beside its norm items, which would count it twice.
+    if (measure.asInteger(pfnEstiStyle) == int(MeasureEstiStyle::Formula)) {
+        measure.setValue(pfnEstiStyle, int(MeasureEstiStyle::ByNormItems));
+        const WLXTable formulas = getJobService()->model().table(ptnCSXMFormulaEstiItem);
+        for (const WLXRecord& formula : formulas.locateAll(pfnMeasureItemID, measure.id()))
+            formulas.remove(formula);
+    }
+    const WLXRecord norm =
+        getJobService()->model().table(ptnCSXMNormItem).appendNew({{pfnMeasureItemID, measure.id()}});
+    const QString code = cellText(row, pfnCode);
+    try {
+        getJobService()->service<IKPFNormItemSmartInput>().fillByCode(norm, code);
+    } catch (const KPFException&) {
+        // A norm that the library does not know stays as the sheet wrote it, to be priced by hand.
+        norm.setValue(pfnCode, code);
+        norm.setValue(pfnDescription, cellText(row, pfnDescription));
+        norm.setValue(pfnUnit, cellText(row, pfnUnit));
+    }
+    // Without a quantity of its own a norm item takes the measure's. A sheet counts a norm in its unit ("3.2" of
+    // "100m2"), the item's expression in the plain one.
+    const QString unit = cellText(row, pfnUnit).isEmpty() ? norm.asString(pfnUnit) : cellText(row, pfnUnit);
+    const double factor = KPFStrUtils::getUnitFactor(unit);
+    if (quantity.isEmpty())
+        norm.setValue(pfnQuantityExpr, QString(kMeasureNormQuantity));
+    else if (isNumeric(quantity))
+        norm.setValue(pfnQuantityExpr, strToFloat(quantity) * factor);
+    else
+        norm.setValue(pfnQuantityExpr, factor == 1 ? quantity : QString("(%1)*%2").arg(quantity).arg(factor));
+    tellProcess(&IKPFImportProcessPlugin::afterImportRecord, row, norm);
+}
+
+void KPFImportExcelListController::importMeasureFormula(const WLXRecord& row, const WLXRecord& measure)
+{
+    const QString base = cellText(row, pfnBaseAmountRemark);
+    const WLXValue ratio = figure(row, pfnCostRatio);
+    const WLXValue amount = figure(row, pfnAmount);
+    if (base.isEmpty() && ratio.isNull() && amount.isNull())
+        return;
+    const WLXRecord formula =
+        getJobService()
+            ->model()
+            .table(ptnCSXMFormulaEstiItem)
+            .appendNew({{pfnMeasureItemID, measure.id()}, {pfnBaseAmountRemark, base}, {pfnCostRatio, ratio}});
+    // The base is worked out when the project knows it; otherwise the sheet's amount stands.
+    if (!base.isEmpty() && takesExpression(formula, pfnBaseAmount, base))
+        return;
+    if (!amount.isNull()) {
+        formula.setValue(pfnBaseAmount, amount);
+        formula.setIsNull(pfnCostRatio);
+    }
 }
 
 void KPFImportExcelListController::importDayWork(const WLXTable& rows)

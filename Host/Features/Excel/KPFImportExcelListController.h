@@ -6,6 +6,10 @@
 inline constexpr char kExcelDayWorkRow[] = "计日工行";
 inline constexpr char kExcelDayWorkTitleRow[] = "计日工标题行";
 inline constexpr char kExcelMaterialRow[] = "材料行";
+/// A norm item of the measure above it.
+inline constexpr char kExcelNormRow[] = "子目行";
+/// The quantity of a measure's norm item that follows the measure's.
+inline constexpr char kMeasureNormQuantity[] = "QDL";
 
 /// The page of a list that is not the sub-item works: measures into the measures, day work into the day-work table, a
 /// material list into the job's owner-supplied, provisional or evaluation materials. Each sheet goes in as one step of
@@ -30,6 +34,8 @@ public:
 
 private:
     void importMeasures(const WLXTable& rows);
+    void importMeasureNorm(const WLXRecord& row, const WLXRecord& measure);
+    void importMeasureFormula(const WLXRecord& row, const WLXRecord& measure);
     void importDayWork(const WLXTable& rows);
     void importMaterials(const WLXTable& rows);
     /// The figure of a number column, or null when the cell is empty; a text that is no figure stops the import.
@@ -38,11 +44,37 @@ private:
     QString m_materialTable = ptnOSMRes;
 };
 
-/// The material lists that a workbook may fill, with the caption that the page gives each.
+/// The material lists that a workbook may fill, with the caption that the page gives each and the words by which a
+/// sheet's name tells that it holds the list.
 struct KPFExcelMaterialList
 {
     const char* table;
     const char* caption;
+    const char* sheetWords[2];
 };
 inline constexpr KPFExcelMaterialList kExcelMaterialLists[] = {
-    {ptnOSMRes, "甲供材料"}, {ptnProvisionalResource, "暂估材料"}, {ptnMaterialForEvaluation, "评标材料"}};
+    {ptnOSMRes, "甲供材料", {"甲供", "发包人"}},
+    {ptnProvisionalResource, "暂估材料", {"暂估", nullptr}},
+    {ptnMaterialForEvaluation, "评标材料", {"评标", "评审"}}};
+
+/// The material list of a table, or null when a workbook cannot fill the table.
+inline const KPFExcelMaterialList* excelMaterialList(const QString& table)
+{
+    for (const KPFExcelMaterialList& list : kExcelMaterialLists) {
+        if (table.compare(QLatin1String(list.table), Qt::CaseInsensitive) == 0)
+            return &list;
+    }
+    return nullptr;
+}
+
+/// The material list that a sheet's name names, or null.
+inline const KPFExcelMaterialList* excelMaterialListOfSheet(const QString& sheetName)
+{
+    for (const KPFExcelMaterialList& list : kExcelMaterialLists) {
+        for (const char* word : list.sheetWords) {
+            if (word && sheetName.contains(QString::fromUtf8(word)))
+                return &list;
+        }
+    }
+    return nullptr;
+}

@@ -69,14 +69,34 @@ public:
 /// Once the workbook is read, before recognition.
 KPF_HOOK(IKPFCustomExcelModelPlugin, customExcelModel(TVNExcelModel& sheet));
 
+/// What the import dialog offers and says: its file types, the names of its pages, its notes, the rows it shows and
+/// the sheets it ticks. `kind` is the page's catalogue type.
 class IKPFImportSettingPlugin
 {
 public:
     virtual ~IKPFImportSettingPlugin() = default;
+    /// The file types that the file chooser offers.
+    virtual void customizeFileFilter(QString& filter) = 0;
     /// The name under which the import offers day work.
     virtual void customizeDayWorkText(QString& text) = 0;
+    /// The name under which the import offers measures.
+    virtual void customizeMeasuresText(QString& text) = 0;
+    /// The name under which the import offers material lists.
+    virtual void customizeMaterialListText(QString& text) = 0;
+    /// The materials tables that a material list may go into, in the order offered; others are ignored.
+    virtual void customizeMaterialTargets(QStringList& tables) = 0;
+    /// The note beside the list of sheets.
+    virtual void customizeSheetHelp(QString& text) = 0;
     /// Takes out of the import's list of targets those that the project cannot take.
     virtual void removeMeasureEntries(int kind, QStringList& entries) = 0;
+    /// The note above a page's grid on how to mark it.
+    virtual void customizeMarkHint(int kind, QString& text) = 0;
+    /// The note under the pages on where the import goes.
+    virtual void customizeOperationDescription(int kind, QString& text) = 0;
+    /// How many rows of a sheet a page shows; the import takes every row all the same.
+    virtual void customizeShownRows(int kind, int& rows) = 0;
+    /// The sheets that are ticked once a workbook is read.
+    virtual void customizeCheckedSheets(int kind, QStringList& sheets) = 0;
 };
 
 KPF_HOOK(IKPFCustomQuantityExprPlugin, customQuantityExpr(WLXRecord record, QString fieldName, bool& changed));

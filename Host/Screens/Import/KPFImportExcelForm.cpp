@@ -3,6 +3,8 @@
 #include "Host/Features/Excel/KPFImportExcelListController.h"
 
 #include "Host/Base/KPFException.h"
+#include "Host/Engine/WLXGuards.h"
+#include "Host/Project/KPFHistory.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -11,15 +13,25 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
-/// The rows that a page shows; the import takes every row all the same.
-constexpr int kShownRows = 500;
 constexpr int kWidestColumn = 240;
+
+/// Asks the settings of the import of a unit project; outside one nothing is asked.
+template<class... Parameters, class... Arguments>
+void askSettings(IKPFService* service, void (IKPFImportSettingPlugin::*setting)(Parameters...),
+                 Arguments&&... arguments)
+{
+    if (auto* job = dynamic_cast<IKPFJobService*>(service))
+        job->plugin<IKPFImportExcelServicePlugin>().call(setting, std::forward<Arguments>(arguments)...);
+}
 
 } // namespace
 
@@ -38,7 +50,10 @@ void KPFImportExcelFrame::initialize()
     auto* layout = qobject_cast<QBoxLayout*>(this->layout());
     if (!layout)
         layout = new QVBoxLayout(this);
-    m_hint = new QLabel("点击列头可重新指定该列的内容，点击行头可重新指定该行的类型。");
+    QString hint = "点击列头可重新指定该列的内容，点击行头可重新指定该行的类型。";
+    askSettings(m_service, &IKPFImportSettingPlugin::customizeMarkHint, int(m_type), hint);
+    m_hint = new QLabel(hint);
+    askSettings(m_service, &IKPFImportSettingPlugin::customizeShownRows, int(m_type), m_shownRows);
     layout->addWidget(m_hint);
     auto* buttons = new QHBoxLayout;
     auto* again = new QPushButton("重新识别");
@@ -52,8 +67,14 @@ void KPFImportExcelFrame::initialize()
     if (m_type == KPFImportCatalogType::MaterialList) {
         buttons->addWidget(new QLabel("导入到："));
         m_lists = new QComboBox;
+        QStringList tables;
         for (const KPFExcelMaterialList& list : kExcelMaterialLists)
-            m_lists->addItem(list.caption, list.table);
+            tables << list.table;
+        askSettings(m_service, &IKPFImportSettingPlugin::customizeMaterialTargets, tables);
+        for (const QString& table : std::as_const(tables)) {
+            if (const KPFExcelMaterialList* list = excelMaterialList(table))
+                m_lists->addItem(list->caption, list->table);
+        }
         connect(m_lists, qOverload<int>(&QComboBox::currentIndexChanged), this,
                 [this](int index) { setMaterialTable(m_lists->itemData(index).toString()); });
         buttons->addWidget(m_lists);
@@ -66,6 +87,8 @@ void KPFImportExcelFrame::initialize()
     connect(m_grid->verticalHeader(), &QHeaderView::sectionClicked, this, &KPFImportExcelFrame::chooseRowMark);
     layout->addWidget(m_grid);
     m_controller = createImportExcelController();
+    if (m_lists && m_lists->count() > 0)
+        setMaterialTable(m_lists->currentData().toString());
 }
 
 KPFImportExcelController* KPFImportExcelFrame::createImportExcelController()
@@ -84,6 +107,24 @@ QStringList KPFImportExcelFrame::getFieldNames()
 void KPFImportExcelFrame::setSheet(TVNExcelModel* sheet)
 {
     m_sheet = sheet;
+    // A workbook may hold several material lists, a sheet each: a sheet goes into the list that its name names, or
+    // the one chosen, until the user chooses another for it.
+    auto* lists = qobject_cast<KPFImportExcelListController*>(m_controller);
+    if (lists && sheet && m_lists) {
+        QString table = m_sheetTables.value(sheet);
+        if (table.isEmpty()) {
+            const KPFExcelMaterialList* named = excelMaterialListOfSheet(sheet->getSheetName());
+            table = named && m_lists->findData(named->table) >= 0 ? named->table : lists->materialTable();
+        }
+        m_sheetTables.insert(sheet, table);
+        if (table != lists->materialTable()) {
+            lists->setMaterialTable(table);
+            const QSignalBlocker quiet(m_lists);
+            m_lists->setCurrentIndex(m_lists->findData(table));
+            if (!lists->colMenus().isEmpty())
+                lists->prepareColumnMenus(sheet, true);
+        }
+    }
     if (m_controller && m_controller->colMenus().isEmpty())
         m_controller->prepareColumnMenus(sheet);
     recognize();
@@ -95,6 +136,8 @@ void KPFImportExcelFrame::setMaterialTable(const QString& table)
     if (!lists || lists->materialTable() == table)
         return;
     lists->setMaterialTable(table);
+    if (m_sheet)
+        m_sheetTables.insert(m_sheet, table);
     if (m_lists)
         m_lists->setCurrentIndex(m_lists->findData(table));
     if (!lists->colMenus().isEmpty())
@@ -183,9 +226,7 @@ QStringList KPFImportExcelFrame::rowKindMenu() const
         return kinds;
     m_controller->rowTypeNames({}, kinds);
     // A region takes out the kinds that its projects cannot take on this page.
-    if (auto* job = dynamic_cast<IKPFJobService*>(m_service))
-        job->plugin<IKPFImportExcelServicePlugin>().call(&IKPFImportSettingPlugin::removeMeasureEntries, int(m_type),
-                                                         kinds);
+    askSettings(m_service, &IKPFImportSettingPlugin::removeMeasureEntries, int(m_type), kinds);
     return kinds;
 }
 
@@ -193,7 +234,7 @@ void KPFImportExcelFrame::refresh()
 {
     if (!m_grid || !m_sheet)
         return;
-    const int rows = std::min(kShownRows, m_sheet->rowCount());
+    const int rows = std::clamp(m_shownRows, 0, m_sheet->rowCount());
     m_grid->clear();
     m_grid->clearSpans();
     m_grid->setRowCount(rows);
@@ -277,7 +318,9 @@ void KPFImportExcelForm::init()
     m_sheets->setMaximumWidth(240);
     connect(m_sheets, &QListWidget::currentRowChanged, this, &KPFImportExcelForm::showSheet);
     left->addWidget(m_sheets);
-    m_help = new QLabel("先勾选工作表，再核对每列和每行的识别结果，然后点击确定导入。");
+    QString help = "先勾选工作表，再核对每列和每行的识别结果，然后点击确定导入。";
+    askSettings(m_service, &IKPFImportSettingPlugin::customizeSheetHelp, help);
+    m_help = new QLabel(help);
     m_help->setWordWrap(true);
     left->addWidget(m_help);
     body->addLayout(left);
@@ -285,13 +328,16 @@ void KPFImportExcelForm::init()
     body->addWidget(m_tabs, 1);
     mainLayout()->insertLayout(0, body);
     if (needOperationDescription()) {
-        m_description = new QLabel(QString("导入的内容将追加在%1的末尾。").arg(pageCaption()));
+        QString description = QString("导入的内容将追加在%1的末尾。").arg(pageCaption());
+        askSettings(m_service, &IKPFImportSettingPlugin::customizeOperationDescription, int(m_type), description);
+        m_description = new QLabel(description);
         mainLayout()->insertWidget(1, m_description);
     }
 
     bool created = false;
     createImportExcelFrameOfSubProduct(created);
     if (!created && getJobService()) {
+        m_hostPage = true;
         auto* frame = new KPFImportExcelFrame(m_service, m_type, uiService(), this);
         m_pages[0] = {pageCaption(), frame};
         frame->initialize();
@@ -304,17 +350,20 @@ void KPFImportExcelForm::createImportExcelFrameOfSubProduct(bool& /*created*/) {
 
 QString KPFImportExcelForm::pageCaption() const
 {
+    QString text;
     switch (m_type) {
     case KPFImportCatalogType::Measures:
-        return "措施项目";
-    case KPFImportCatalogType::DayWork: {
-        QString text = "计日工";
-        if (IKPFJobService* job = getJobService())
-            job->plugin<IKPFImportExcelServicePlugin>().call(&IKPFImportSettingPlugin::customizeDayWorkText, text);
+        text = "措施项目";
+        askSettings(m_service, &IKPFImportSettingPlugin::customizeMeasuresText, text);
         return text;
-    }
+    case KPFImportCatalogType::DayWork:
+        text = "计日工";
+        askSettings(m_service, &IKPFImportSettingPlugin::customizeDayWorkText, text);
+        return text;
     case KPFImportCatalogType::MaterialList:
-        return "材料表";
+        text = "材料表";
+        askSettings(m_service, &IKPFImportSettingPlugin::customizeMaterialListText, text);
+        return text;
     default:
         return "分部分项";
     }
@@ -348,6 +397,7 @@ bool KPFImportExcelForm::on_Excel_Clicked()
     KPFFileRequest request;
     request.title = "选择Excel文件";
     request.filter = "Excel工作簿 (*.xls *.xlsx *.ods *.xml)";
+    askSettings(m_service, &IKPFImportSettingPlugin::customizeFileFilter, request.filter);
     request.parent = this;
     const QString path = IKPFPrompt::current().chooseFile(request);
     if (path.isEmpty())
@@ -383,6 +433,7 @@ bool KPFImportExcelForm::on_Excel_Clicked()
                         [&](const QString& word) { return sheet.getSheetName().contains(word); }))
             named << sheet.getSheetName();
     }
+    askSettings(m_service, &IKPFImportSettingPlugin::customizeCheckedSheets, int(m_type), named);
     if (!named.isEmpty())
         chooseSheets(named);
     return true;
@@ -431,6 +482,13 @@ void KPFImportExcelForm::accept()
         return;
     }
     const int shown = m_sheets->currentRow();
+    // The ticked sheets go in together, as one step of the history. On the host's own pages a sheet that is refused
+    // takes the others back with it, so that pressing OK again cannot import them twice; a region's page keeps what
+    // its own import left.
+    const KPFHistory::Action action("导入Excel");
+    std::optional<WLXUpdateGuard> update;
+    if (IKPFJobService* job = getJobService(); job && m_hostPage)
+        update.emplace(job->model());
     for (int index = 0; index < m_sheets->count(); ++index) {
         if (m_sheets->item(index)->checkState() != Qt::Checked)
             continue;
@@ -442,6 +500,8 @@ void KPFImportExcelForm::accept()
             return;
         }
     }
+    if (update)
+        update->commit();
     m_resultSheets = names.join(',');
     ZKRDialog::accept();
 }

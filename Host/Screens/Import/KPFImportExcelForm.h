@@ -4,6 +4,7 @@
 #include "Host/UI/ZKRDialog.h"
 #include "Host/UI/ZKRFrame.h"
 
+#include <QHash>
 #include <QPair>
 
 #include <functional>
@@ -71,6 +72,10 @@ private:
     QTableWidget* m_grid = nullptr;
     QPushButton* m_clear = nullptr;
     QComboBox* m_lists = nullptr;
+    /// The materials table of each sheet that the page has shown.
+    QHash<const TVNExcelModel*, QString> m_sheetTables;
+    /// The rows that the grid shows; the import takes every row all the same.
+    int m_shownRows = 500;
 };
 
 /// The Excel import of a unit project: the user chooses a workbook, ticks the sheets, checks the marks on each page
@@ -130,4 +135,6 @@ private:
     QTabWidget* m_tabs = nullptr;
     QLabel* m_help = nullptr;
     QLabel* m_description = nullptr;
+    /// Whether the page is the host's own rather than a region's.
+    bool m_hostPage = false;
 };

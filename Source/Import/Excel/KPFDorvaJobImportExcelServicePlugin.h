@@ -52,8 +52,17 @@ class KPF_DORVA_EXPORT KPFDorvaImportSettingPlugin : public KPFDorvaJobHook<IKPF
 {
 public:
     using KPFDorvaJobHook::KPFDorvaJobHook;
+    void customizeFileFilter(QString& /*filter*/) override {}
     void customizeDayWorkText(QString& text) override;
+    void customizeMeasuresText(QString& /*text*/) override {}
+    void customizeMaterialListText(QString& /*text*/) override {}
+    void customizeMaterialTargets(QStringList& /*tables*/) override {}
+    void customizeSheetHelp(QString& /*text*/) override {}
     void removeMeasureEntries(int kind, QStringList& entries) override;
+    void customizeMarkHint(int /*kind*/, QString& /*text*/) override {}
+    void customizeOperationDescription(int /*kind*/, QString& /*text*/) override {}
+    void customizeShownRows(int /*kind*/, int& /*rows*/) override {}
+    void customizeCheckedSheets(int /*kind*/, QStringList& /*sheets*/) override {}
 };
 
 /// A quantity written as (x)*0 is kept for its figure only; the figure is taken in the unit's own multiple.
