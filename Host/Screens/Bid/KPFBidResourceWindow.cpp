@@ -69,6 +69,20 @@ public:
             summaryOf(m_bid).applyToUnitProjects(cell.record, cell.field.fieldName());
     }
 
+    /// A fill that the region made itself, such as the tax ratio over the rows that may take it, goes to the unit
+    /// projects too; a row that kept its value changes nothing there.
+    void onAfterRangeFill(const WLXGridRect& source, const WLXGridRect& target, bool&) override
+    {
+        WLXGridDataSource* grid = getDataSource();
+        for (int row = target.top; grid && row <= target.bottom; ++row) {
+            for (int col = source.left; col <= source.right; ++col) {
+                const WLXGridCell filled = grid->cell(row, col);
+                if (isOwnField(filled))
+                    summaryOf(m_bid).applyToUnitProjects(filled.record, filled.field.fieldName());
+            }
+        }
+    }
+
     /// Filling from an empty cell would wipe the rows below it.
     void onQueryCanFill(const WLXGridRect& range, bool& canFill, bool& handled) override
     {
@@ -245,7 +259,7 @@ class KPFBidResourceFrame : public ZKRFrame
 protected:
     void createFrameLayout(QBoxLayout* layout) override
     {
-        auto* group = new KPFBidResSumGroupFrame;
+        ZKRFrame* group = newBidResourceGroupFrame();
         group->init(this, uiService(), getFrameURL(), fnBidResSumGroupFrame);
         layout->addWidget(group);
     }
@@ -302,15 +316,25 @@ public:
 
 } // namespace
 
-void KPFBidResourceWindow::showNormItemForm(int resID, int trace)
+ZKRFrame* newBidResourceGroupFrame()
 {
-    const WLXRecord bidResource = getService()->model().table(ptnResource).locate(pfnResID, resID);
-    auto& bid = static_cast<IKPFBidService&>(*getService());
+    return new KPFBidResSumGroupFrame;
+}
+
+void showBidResourceNormItems(IZKRUIService& window, int resID, int trace)
+{
+    auto& bid = static_cast<IKPFBidService&>(*window.getService());
+    const WLXRecord bidResource = bid.model().table(ptnResource).locate(pfnResID, resID);
     const std::vector<KPFResourceUse> uses = bidResource ? usesOf(bid, bidResource) : std::vector<KPFResourceUse>{};
     if (uses.empty())
         throw KPFException("没有子目使用该人材机。");
-    KPFResourceUsesForm form(rootFrame(), this, uses, trace);
-    KPFCustomTitleDialog::run(form, rootFrame());
+    KPFResourceUsesForm form(window.rootFrame(), &window, uses, trace);
+    KPFCustomTitleDialog::run(form, window.rootFrame());
+}
+
+void KPFBidResourceWindow::showNormItemForm(int resID, int trace)
+{
+    showBidResourceNormItems(*this, resID, trace);
 }
 
 KPFBidResourceWindow::KPFBidResourceWindow(IKPFBidService& bid, IZKRUIPluginFacade* region) : IKPFBidSumUIService(bid)
