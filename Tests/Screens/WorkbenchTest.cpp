@@ -197,7 +197,9 @@ TEST(Workbench, TheBidInformationIsCheckedAndCanBeEditedAgain)
     });
     press(window, "标书信息");
     EXPECT_EQ(standard, "Dorva18清单计价规范（不带组价）");
-    EXPECT_THAT(refusals, testing::ElementsAre(Mentions("“三个月”不是天数"), Mentions("“-500”不是这样的金额")));
+    // The region refuses a period that is not a whole number before the file's own rule is asked.
+    EXPECT_THAT(refusals, testing::ElementsAre(Mentions("应填写整天数，如 180；“三个月”不是天数"),
+                                               Mentions("“-500”不是这样的金额")));
     EXPECT_EQ(terms.locate(pfnCode, "BidderDuration").asString(pfnContent), "180");
     EXPECT_EQ(terms.locate(pfnCode, "BidderDeposit").asString(pfnContent), "50000");
     EXPECT_EQ(window.bid()->model().table(ptnProjectInfo).locate(pfnCode, "Bidder").asString(pfnContent),
