@@ -1,3 +1,4 @@
+#include "Host/Base/KPFUserActionLog.h"
 #include "Host/Features/Fees/KPFFeeNames.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Wizard/KPFNewProjectWizard.h"
@@ -53,8 +54,13 @@ TEST(NewProject, A2018BidOpensPricedWithTheProvincesDefaults)
     wizard.choices().name = "青禾社区服务中心";
     wizard.units = {{"建筑工程", NormDB::Building2018}, {"装饰装修工程", NormDB::Decoration2018}};
 
+    KPFUserActionLogUtils::clear();
     const auto bid = wizard.createBid(desk.path("青禾社区服务中心"));
     EXPECT_TRUE(fileExists(desk.path("青禾社区服务中心")));
+    // The region notes the new bid with the way its fees are taken.
+    ASSERT_EQ(KPFUserActionLogUtils::entries().size(), 1u);
+    EXPECT_EQ(KPFUserActionLogUtils::entries().front().key, "DorvaNewKPFProject");
+    EXPECT_TRUE(KPFUserActionLogUtils::entries().front().content.contains(pfnRateTypeID));
     ASSERT_EQ(bid->jobs().size(), 2u);
     IKPFJobService& job = *bid->jobs()[0];
     const WLXPropTable option = optionOf(job);

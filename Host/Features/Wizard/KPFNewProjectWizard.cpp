@@ -6,6 +6,7 @@
 namespace {
 
 constexpr char kDataFile[] = "Templates\\NewWizard.WLX";
+constexpr char kNewBidActivity[] = "NewKPFProject";
 constexpr char ptnJobTplType[] = "JobTplType";
 constexpr char pfnTaxMethod_[] = "TaxMethod";
 constexpr char kNormDBCaption[] = "定额库 ：";
@@ -377,6 +378,9 @@ std::unique_ptr<IKPFBidService> KPFNewProjectWizard::createBid(const QString& pa
         makeUnit(*bid, building, unit);
     }
     bid->save(path);
+    // The region may note how the bid was made, once it stands whole.
+    bid->plugin<IKPFBidProjectServicePlugin>().call(&IKPFCustomizeUserActivityLogPlugin::doCustomizeUserActivityLog,
+                                                    QString(kNewBidActivity));
     return bid;
 }
 
