@@ -146,6 +146,20 @@ TEST(BidSettings, CostRatioSettingFileOfA2018NormEstimate)
               KPFInstallPathUtils::getRegionWLFPath(p.bid->context()) + "统一设置费率/Job_CostRatiosSetting_AVT.WLF");
 }
 
+TEST(BidSettings, TheRatioSettingsOfA2006BidListTheMajorTradesFirst)
+{
+    for (const auto& [normDB, sorted] : {std::pair{NormDB::Building2006, true}, {NormDB::Building2018, false}}) {
+        TestProject p{KPFProjectOptions(normDB)};
+        const WLXModel settings = WLXModel::create();
+        const WLXTable ratios = settings.addTable(ptnTradeCostRatios, {"Name: text", "IsMajorTrade: bool"});
+        ratios.appendNew({{"Name", "minor"}, {"IsMajorTrade", false}});
+        ratios.appendNew({{"Name", "major"}, {"IsMajorTrade", true}});
+        hooksOf(*p.bid).call(
+            &IKPFAfterPopulateCostRatiosSettingTempModelPlugin::doAfterPopulateCostRatiosSettingTempModel, settings);
+        EXPECT_EQ(ratios.records().first().asString("Name"), sorted ? "major" : "minor") << normDB;
+    }
+}
+
 TEST(BidStructure, CopyAndImportUnitProjectsAndRefuseAnotherNormDatabase)
 {
     TestProject p{"2018"};
