@@ -364,3 +364,18 @@ TEST(BidResourceScreen, ATaxRatioFilledOverTheSummaryReachesTheUnitProjectsOfThe
             EXPECT_DOUBLE_EQ(ratio, before[row]) << row;
     }
 }
+
+TEST(BidResourceScreen, APriceWorkbookLoadedIntoTheBidPricesItsUnitProjectsUnderTheRegionsColumnNames)
+{
+    // The list heads its price "单价(元)", which only the region reads, as the price without tax of a VAT bid.
+    TestProject p{Options(NormDB::Building2009).with(TaxMethod::GeneralVat)};
+    p.add.customNormItem("补1", "QDL");
+    p.add.resource("C1", CostType::Material, 300);
+    p.add.detail("C1", 2);
+    BidResources screen(p);
+    p.prompt.willChooseFile(KPFBuildTree::workbookPath("材料价格.xlsx"));
+    press(*screen.window.rootFrame(), "载价");
+    EXPECT_EQ(p.prompt.takeMessages(), QStringList());
+    EXPECT_DOUBLE_EQ(priceIn(p.job, "C1"), 520.5);
+    EXPECT_DOUBLE_EQ(screen.row("C1").asFloat(pfnMarketPreTaxRate), 520.5);
+}

@@ -2,6 +2,8 @@
 
 #include "Host/Features/Job/KPFBidProjectService.h"
 #include "Host/Features/Resources/KPFBidResourceService.h"
+#include "Host/Features/Resources/KPFMarketPriceService.h"
+#include "Host/Features/Resources/KPFPriceFile.h"
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Host/Screens/Resources/KPFResourcePage.h"
 #include "Host/UI/Grid/WLXGridDataSource.h"
@@ -9,6 +11,7 @@
 #include "Host/UI/ZKRDialog.h"
 
 #include <QBoxLayout>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -16,6 +19,7 @@ namespace {
 
 constexpr char actBidAdjustByFactor[] = "BidResSum_AdjustByFactor";
 constexpr char actBidRefresh[] = "BidResSum_Refresh";
+constexpr char actBidLoadPrices[] = "BidResSum_LoadPrices";
 constexpr char kPriceGroup[] = "VDQ_Price";
 
 IKPFBidResourceService& summaryOf(IKPFBidService& bid)
@@ -159,13 +163,34 @@ protected:
             summaryOf(*getBidService()).refresh();
             recreateViews();
         });
+        actions->add(actBidLoadPrices, "载价", ":/HostIcons/LoadTemplate.png")->setWork(this, [this] { loadPrices(); });
     }
     IZKRToolBar* createToolBar() override
     {
         IZKRToolBar* toolBar = newToolBar();
         toolBar->addGroup(kPriceGroup, "价格");
         toolBar->addAction(kPriceGroup, actBidRefresh);
+        toolBar->addAction(kPriceGroup, actBidLoadPrices);
         return toolBar;
+    }
+
+private:
+    /// A price list for the whole bid: every unit project takes it, and the summary shows what they took.
+    void loadPrices()
+    {
+        const QString path = IKPFPrompt::current().chooseFile(
+            {KPFFileRequest::Kind::Open, "载入价格文件", {}, "价格文件(*.csv *.txt *.xls *.xlsx *.ods)", this});
+        if (path.isEmpty())
+            return;
+        IKPFBidService& bid = *getBidService();
+        const WLXTable prices =
+            KPFPriceFile::isWorkbook(path) ? KPFPriceFile::readWorkbook(path, bid) : KPFPriceFile::read(path);
+        {
+            KPFProgressScope progress("载价");
+            bid.service<IKPFBidMarketPriceService>().loadPrices(prices, QFileInfo(path).completeBaseName());
+        }
+        summaryOf(bid).refresh();
+        recreateViews();
     }
 };
 
