@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -423,4 +424,32 @@ TEST(Workbench, ReportsPreviewTheNodeChosenInTheTreeAndAskForWhatTheyNeed)
     ASSERT_FALSE(listed.isEmpty()) << "the index summary asks for the areas of the building's unit projects";
     EXPECT_NE(window.bid()->model().table(ptnBidNode).locate(pfnNodeName, listed[0]).asFloat("BuildArea"), 999)
         << "cancel changes nothing";
+}
+
+TEST(Workbench, TheQuickJobMenuAddsAUnitProjectOfAnOfferedNormDatabase)
+{
+    TestProject p{"2018"};
+    KPFWorkbenchWindow window(p.application);
+    window.show();
+    ASSERT_TRUE(window.openCopyOf(KPFBuildTree::samplePath("2018")));
+    auto* menu = window.findChild<QMenu*>("quickJobs");
+    ASSERT_TRUE(menu);
+    emit menu->aboutToShow();
+    QStringList offered;
+    for (const QAction* action : menu->actions())
+        offered << action->text();
+    EXPECT_TRUE(offered.contains("安装工程计价定额(2018)")) << offered.join(',').toStdString();
+    EXPECT_FALSE(offered.contains("建筑工程消耗量定额(2006)")) << "the region refuses the 2006 series";
+
+    const std::size_t before = window.bid()->jobs().size();
+    for (int twice = 0; twice < 2; ++twice) {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == "安装工程计价定额(2018)")
+                action->trigger();
+        }
+    }
+    EXPECT_EQ(p.prompt.takeMessages(), QStringList());
+    ASSERT_EQ(window.bid()->jobs().size(), before + 2);
+    EXPECT_EQ(window.bid()->jobs().back()->bidNode().asString(pfnNodeName), "安装工程计价定额(2018)(2)");
+    EXPECT_EQ(window.bid()->jobs().back()->mainNormDBID(), int(NormDB::Installation2018));
 }
