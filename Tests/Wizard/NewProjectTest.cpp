@@ -198,6 +198,21 @@ TEST(NewProject, BadNamesAndMissingTemplatesWriteNothing)
     EXPECT_EQ(QDir(desk.folder.path()).entryList(QDir::Files), QStringList({"已有工程.kpf"}));
 }
 
+TEST(NewProject, AUnitProjectListedTwiceIsRefusedAsTheRegionComparesThem)
+{
+    Desk desk;
+    // The region takes two entries of the same name and norm database for one unit project; a name shared across
+    // norm databases is only a clash of names.
+    for (const auto& [other, message] : {std::pair{NormDB::Building2018, "“建筑工程”添加了两次"},
+                                         std::pair{NormDB::Decoration2018, "“建筑工程”重名"}}) {
+        KPFNewProjectWizard wizard(desk.application, &desk.ui);
+        wizard.choices().name = "东区";
+        wizard.units = {{"建筑工程", NormDB::Building2018}, {"建筑工程", other}};
+        EXPECT_THAT(failureOf([&] { wizard.createBid(desk.path("东区")); }), Mentions(message));
+    }
+    EXPECT_EQ(QDir(desk.folder.path()).entryList(QDir::Files), QStringList());
+}
+
 TEST(NewProject, UnitsJoinAnOpenBidOrNoneDo)
 {
     const TestInstallation installation;
