@@ -182,6 +182,30 @@ TEST(BidStructure, CopyAndImportUnitProjectsAndRefuseAnotherNormDatabase)
     EXPECT_EQ(p.bid->jobs().size(), 5u);
 }
 
+TEST(BidStructure, OnlyA2018BQBidTakesTheUnitProjectsOfAnotherBidWhole)
+{
+    QTemporaryDir folder;
+    for (const auto& [options, importable] : {std::pair{KPFProjectOptions(NormDB::Building2018), true},
+                                              {KPFProjectOptions(NormDB::Building2018).with(PricingMode::Norm), false},
+                                              {KPFProjectOptions(NormDB::Building2006), false}}) {
+        TestProject p{options};
+        SCOPED_TRACE(p.bid->model().table(ptnOption).first().asString(pfnNormDBSeriesID).toStdString());
+        const QString path = folder.filePath("另一项目.kpf");
+        p.bid->save(path);
+        const std::string before = snapshot(p.bid->model());
+        const auto import = [&] {
+            return p.bid->service<IKPFBidStructureService>().importUnitProjects(p.job.bidNode().masterRecord(pfnPID),
+                                                                                path);
+        };
+        if (importable) {
+            EXPECT_EQ(import().size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(failureOf(import), "当前项目不能整体导入“另一项目.kpf”中的单位工程。");
+        EXPECT_EQ(snapshot(p.bid->model()), before);
+    }
+}
+
 TEST(BidStructure, BadStepsAreRefusedAndLeaveTheBidAsItWas)
 {
     TestProject p{KPFProjectOptions(NormDB::Building2018)};
