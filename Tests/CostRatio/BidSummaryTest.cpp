@@ -65,6 +65,21 @@ TEST(BidSummary, UnifiedRatioRepricesEveryUnitProjectOfTheTrade)
     EXPECT_EQ(analysis.text(total, "工程造价"), QString::number(building.total(), 'f', 2));
 }
 
+TEST(BidSummary, UnifiedRatiosAreLaidOutByTheRegionsFileForTheKindOfBidElseByTheHosts)
+{
+    TestProject p{"2018"};
+    const QString file = KPFUnifiedRatios(*p.bid).gridSettingFile();
+    EXPECT_THAT(file, Mentions("统一设置费率")) << file.toStdString();
+    EXPECT_TRUE(fileExists(file));
+
+    const TestInstallation installation;
+    TestProject bare{Options(NormDB::Building2018), installation.path()};
+    const QString regions = KPFUnifiedRatios(*bare.bid).gridSettingFile();
+    installation.remove(QString(regions).remove(0, installation.path().size()).replace('\\', '/'));
+    EXPECT_EQ(KPFUnifiedRatios(*bare.bid).gridSettingFile(),
+              KPFInstallPathUtils::getHostWLFPath(bare.bid->context()) + "UnifiedRatios.WLF");
+}
+
 TEST(BidSummary, BadRatioIsRefusedAndChangesNothing)
 {
     TestProject p{"2018"};

@@ -120,6 +120,19 @@ QString KPFBidCostAnalysis::gridSettingFile() const
     return file.isEmpty() ? KPFInstallPathUtils::getHostWLFPath(m_bid.context()) + "BidCostAnalysis.WLF" : file;
 }
 
+QString KPFUnifiedRatios::gridSettingFile() const
+{
+    // The host passes the name of its own layout; the region may answer a file of its own for the kind of bid.
+    const QString own = "UnifiedRatios.WLF";
+    QString file = own;
+    m_bid.plugin<IKPFBidProjectServicePlugin>().call(&IKPFGetWLFFilePlugin::doGetWLFFile, file);
+    const QString hostFile = KPFInstallPathUtils::getHostWLFPath(m_bid.context()) + own;
+    if (file.isEmpty() || file == own)
+        return hostFile;
+    // An installation without the region's layout still shows the ratios, in the host's.
+    return fileExists(file) ? file : hostFile;
+}
+
 WLXModel KPFUnifiedRatios::build() const
 {
     const WLXModel model = WLXModel::create();

@@ -57,6 +57,8 @@ public:
     /// projects that it reaches. What fails is passed on, and the unit project where it failed is left as it was.
     /// Gives the names of the changed ratios.
     QStringList apply(const WLXModel& edited) const;
+    /// The layout of the unified ratios: the region's for the kind of bid, else the host's own.
+    QString gridSettingFile() const;
 
 private:
     void unify(const WLXRecord& row, const WLXRecordList& sources) const;
