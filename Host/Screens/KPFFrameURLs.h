@@ -293,6 +293,19 @@ public:
     {
         return KPFURLUtils::connectURL({fnMergedBidEditor, fnMaterialForEvaluationModuleFrame, fnMaster});
     }
+    /// The bid's resource summary, the unit projects below the chosen resource, and the adjustment of market prices.
+    static QString mergedBidResSumGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnMergedBidEditor, fnBidResSumGroupFrame, fnBidResSumModuleFrame, fnMaster});
+    }
+    static QString bidResourceDetailGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnMergedBidEditor, fnBidResSumGroupFrame, fnBidResSumModuleFrame, fnSlave});
+    }
+    static QString mergedBidEditorAdjustBidResSumGridFrame()
+    {
+        return KPFURLUtils::connectURL({fnMergedBidEditor, fnBidResSumGroupFrame, fnBidAdjustResSumGridFrame});
+    }
     /// The provisional materials of every unit project.
     static QString mergedBidProvisionalMaterialGridFrameMasterURL()
     {

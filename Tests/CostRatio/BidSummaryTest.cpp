@@ -1,4 +1,5 @@
 #include "Host/Base/KPFUserActionLog.h"
+#include "Host/Engine/WLXPersistent.h"
 #include "Host/Features/Fees/KPFBidCostAnalysis.h"
 #include "Host/Project/KPFProjectFactory.h"
 #include "Host/Screens/Bid/KPFBidSummaryWindow.h"
@@ -62,6 +63,21 @@ TEST(BidSummary, UnifiedRatioRepricesEveryUnitProjectOfTheTrade)
     const int total = analysis.row("专业合计");
     EXPECT_EQ(analysis.text(total, "取费专业"), analysis.text(0, "取费专业"));
     EXPECT_EQ(analysis.text(total, "工程造价"), QString::number(building.total(), 'f', 2));
+}
+
+TEST(BidSummary, UnifiedRatiosAreLaidOutByTheRegionsFileForTheKindOfBidElseByTheHosts)
+{
+    TestProject p{"2018"};
+    const QString file = KPFUnifiedRatios(*p.bid).gridSettingFile();
+    EXPECT_THAT(file, Mentions("统一设置费率")) << file.toStdString();
+    EXPECT_TRUE(fileExists(file));
+
+    const TestInstallation installation;
+    TestProject bare{Options(NormDB::Building2018), installation.path()};
+    const QString regions = KPFUnifiedRatios(*bare.bid).gridSettingFile();
+    installation.remove(QString(regions).remove(0, installation.path().size()).replace('\\', '/'));
+    EXPECT_EQ(KPFUnifiedRatios(*bare.bid).gridSettingFile(),
+              KPFInstallPathUtils::getHostWLFPath(bare.bid->context()) + "UnifiedRatios.WLF");
 }
 
 TEST(BidSummary, BadRatioIsRefusedAndChangesNothing)
@@ -210,4 +226,42 @@ TEST(BidSummary, TaxRatioAdjustmentLeavesTheRibbonUnderThe2000_2009And2021Rules)
         workspace->getFrameExtension()->customizeToolBar(nullptr);
         EXPECT_EQ(toolBar.hasActionInGroup("VDQ_TaxAdjust", acAdjustTaxRatio), kept) << normDBID;
     }
+}
+
+TEST(BidSummary, UnifiedRatiosShowWhatTheUnitProjectsAgreeOnAndLeaveOutTradesThatDoNotPriceThem)
+{
+    // Two unit projects of a 2006 bid: the second is priced as decoration, its civil-building ratios set apart.
+    TestProject p{Options(NormDB::Building2006)};
+    const WLXModel copy = WLXModelPersistent::clone(p.job.model());
+    IKPFJobService& decoration = p.bid->addUnitProject(p.job.bidNode().masterRecord(pfnPID), "装饰工程", copy);
+    const int civil = p.job.option().asInteger(pfnTradeSummaryID);
+    decoration.option().setValue(pfnTradeSummaryID,
+                                 decoration.model().table(ptnTradeSummary).locate(pfnDescription, "装饰装修工程").id());
+    for (const char* entry : {"Ratio1206=0.9", "Ratio700=13"})
+        KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(decoration.model().table(ptnTradeCostRatios), civil, entry);
+
+    const auto unified = [&] {
+        const WLXModel model = KPFUnifiedRatios(*p.bid).build();
+        return model.table(ptnUnifiedRatios).locate(pfnTradeName, "民用建筑");
+    };
+    WLXRecord row = unified();
+    EXPECT_EQ(row.asFloat("Ratio1206"), 0.5) << "the decoration project's civil ratio is not compared";
+    EXPECT_TRUE(row.isNull("Ratio700")) << "overhead and profit are compared in every trade";
+    EXPECT_EQ(row.asFloat("Ratio600"), 15);
+
+    // Outside the 2006 series every trade of every unit project counts.
+    TestProject later{"2018"};
+    IKPFJobService& second = *later.bid->jobs().at(1);
+    const int trade = second.model().table(ptnTradeSummary).locate(pfnDescription, "民用建筑").id();
+    KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(second.model().table(ptnTradeCostRatios), trade,
+                                                       "Ratio1206=0.9");
+    const WLXModel model = KPFUnifiedRatios(*later.bid).build();
+    row = model.table(ptnUnifiedRatios).locate(pfnTradeName, "民用建筑");
+    EXPECT_TRUE(row.isNull("Ratio1206"));
+    EXPECT_FALSE(row.isNull("Ratio600"));
+
+    // Applying the unified ratios unchanged leaves the unit projects that differ as they were.
+    KPFUnifiedRatios(*later.bid).apply(model);
+    EXPECT_THAT(second.model().table(ptnTradeCostRatios).locate(pfnTradeSummaryID, trade).asString(pfnCostRatios),
+                Mentions("Ratio1206=0.9"));
 }

@@ -146,6 +146,20 @@ TEST(BidSettings, CostRatioSettingFileOfA2018NormEstimate)
               KPFInstallPathUtils::getRegionWLFPath(p.bid->context()) + "统一设置费率/Job_CostRatiosSetting_AVT.WLF");
 }
 
+TEST(BidSettings, TheRatioSettingsOfA2006BidListTheMajorTradesFirst)
+{
+    for (const auto& [normDB, sorted] : {std::pair{NormDB::Building2006, true}, {NormDB::Building2018, false}}) {
+        TestProject p{KPFProjectOptions(normDB)};
+        const WLXModel settings = WLXModel::create();
+        const WLXTable ratios = settings.addTable(ptnTradeCostRatios, {"Name: text", "IsMajorTrade: bool"});
+        ratios.appendNew({{"Name", "minor"}, {"IsMajorTrade", false}});
+        ratios.appendNew({{"Name", "major"}, {"IsMajorTrade", true}});
+        hooksOf(*p.bid).call(
+            &IKPFAfterPopulateCostRatiosSettingTempModelPlugin::doAfterPopulateCostRatiosSettingTempModel, settings);
+        EXPECT_EQ(ratios.records().first().asString("Name"), sorted ? "major" : "minor") << normDB;
+    }
+}
+
 TEST(BidStructure, CopyAndImportUnitProjectsAndRefuseAnotherNormDatabase)
 {
     TestProject p{"2018"};
@@ -166,6 +180,30 @@ TEST(BidStructure, CopyAndImportUnitProjectsAndRefuseAnotherNormDatabase)
     EXPECT_TRUE(structure.importUnitProjects(parent, folder.filePath("other.kpf")).empty());
     EXPECT_EQ(other.prompt.takeMessages(), QStringList{"当前工程与导入工程数据库不一致"});
     EXPECT_EQ(p.bid->jobs().size(), 5u);
+}
+
+TEST(BidStructure, OnlyA2018BQBidTakesTheUnitProjectsOfAnotherBidWhole)
+{
+    QTemporaryDir folder;
+    for (const auto& [options, importable] : {std::pair{KPFProjectOptions(NormDB::Building2018), true},
+                                              {KPFProjectOptions(NormDB::Building2018).with(PricingMode::Norm), false},
+                                              {KPFProjectOptions(NormDB::Building2006), false}}) {
+        TestProject p{options};
+        SCOPED_TRACE(p.bid->model().table(ptnOption).first().asString(pfnNormDBSeriesID).toStdString());
+        const QString path = folder.filePath("另一项目.kpf");
+        p.bid->save(path);
+        const std::string before = snapshot(p.bid->model());
+        const auto import = [&] {
+            return p.bid->service<IKPFBidStructureService>().importUnitProjects(p.job.bidNode().masterRecord(pfnPID),
+                                                                                path);
+        };
+        if (importable) {
+            EXPECT_EQ(import().size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(failureOf(import), "当前项目不能整体导入“另一项目.kpf”中的单位工程。");
+        EXPECT_EQ(snapshot(p.bid->model()), before);
+    }
 }
 
 TEST(BidStructure, BadStepsAreRefusedAndLeaveTheBidAsItWas)

@@ -1,6 +1,8 @@
 #include "Host/Features/Resources/KPFBidResourceService.h"
 #include "Host/Screens/Bid/KPFBidResourceWindow.h"
+#include "Host/Screens/Bid/KPFMergedBidEditorWindow.h"
 #include "Host/Screens/Resources/KPFMaterialPages.h"
+#include "Source/Resource/Grids/KPFDorvaBidResSumGrids.h"
 #include "Tests/Support/TestProject.h"
 
 #include <QDialog>
@@ -288,4 +290,92 @@ TEST(BidResourceScreen, TheHandMadeChoiceOfAdjustableMaterialsOpensOnLabourMater
         ->trigger();
     EXPECT_EQ(shown, QStringList{"C01"}) << "main materials are hidden, as in the unit project";
     EXPECT_EQ(list.rowCount(), 1) << "what is ticked is listed";
+}
+
+TEST(BidResourceScreen, TheMergedBidEditorPricesTheBidsResourcesUnderTheRegionsExtensions)
+{
+    TestProject p{"2018"};
+    p.bid->keepHistory();
+    IKPFJobService& building = *p.bid->jobs().at(0);
+    IKPFJobService& decoration = *p.bid->jobs().at(1);
+    KPFMergedBidEditorWindow window(*p.bid, p.application.uiFacade());
+    window.rootFrame()->resize(1200, 900);
+    window.rootFrame()->show();
+    settle();
+
+    using MergedURL = KPFMergeBidEditorFrameURLUtils;
+    const auto extensionAt = [&](const QString& url) {
+        auto* grid = window.getFrameByURL<ZKRGridFrame>(url);
+        return grid ? grid->getFrameExtension() : nullptr;
+    };
+    EXPECT_TRUE(
+        dynamic_cast<KPFDorvaBidResSumGridFrameExtension*>(extensionAt(MergedURL::mergedBidResSumGridFrameURL())));
+    EXPECT_TRUE(dynamic_cast<KPFDorvaBidResourceDetailGridFrameExtension*>(
+        extensionAt(MergedURL::bidResourceDetailGridFrameURL())));
+    EXPECT_TRUE(dynamic_cast<KPFDorvaBidAdjustResSumGridFrameExtension*>(
+        extensionAt(MergedURL::mergedBidEditorAdjustBidResSumGridFrame())));
+
+    const double decorationTotal = decoration.total();
+    KPFGridDriver summary = KPFGridDriver::at(window, MergedURL::mergedBidResSumGridFrameURL());
+    const int cement = summary.row(p.bid->model().table(ptnResource).locate(pfnCode, kCement));
+    summary.type(cement, cidMarketPreTaxRate, "0.6");
+    EXPECT_DOUBLE_EQ(priceIn(building, kCement), 0.6);
+    EXPECT_DOUBLE_EQ(decoration.total(), decorationTotal);
+}
+
+TEST(BidResourceScreen, ATaxRatioFilledOverTheSummaryReachesTheUnitProjectsOfTheRowsThatTakeIt)
+{
+    TestProject p{"2018"};
+    p.bid->keepHistory();
+    BidResources screen(p);
+    KPFGridDriver summary = screen.summary();
+    const int col = summary.index(0, cidTaxRatio).column();
+    const int rows = summary.rowCount();
+    std::vector<double> before;
+    for (int row = 0; row < rows; ++row)
+        before.push_back(summary.record(row).asFloat(pfnTaxRatio));
+    const auto unitProjectRatios = [&](const WLXRecord& row) {
+        std::vector<double> ratios;
+        for (const KPFBidResourceSource& source : screen.bid.service<IKPFBidResourceService>().sources(row))
+            ratios.push_back(source.resource.asFloat(pfnTaxRatio));
+        return ratios;
+    };
+    summary.record(0).setAsFloat(pfnTaxRatio, 0.77);
+
+    ASSERT_TRUE(summary.view().dataSource()->fillDown({0, col, rows - 1, col}));
+    int filled = 0, kept = 0;
+    for (int row = 1; row < rows; ++row) {
+        const WLXRecord resource = summary.record(row);
+        const bool takesIt = sameValue(resource.asFloat(pfnTaxRatio), 0.77);
+        (takesIt ? filled : kept) += 1;
+        const std::string code = resource.asString(pfnCode).toStdString();
+        if (!takesIt) {
+            EXPECT_DOUBLE_EQ(resource.asFloat(pfnTaxRatio), before[row]) << code;
+        }
+        for (double ratio : unitProjectRatios(resource))
+            EXPECT_DOUBLE_EQ(ratio, resource.asFloat(pfnTaxRatio)) << code;
+    }
+    EXPECT_GT(filled, 0);
+    EXPECT_GT(kept, 0);
+
+    p.bid->history().undo();
+    for (int row = 1; row < rows; ++row) {
+        for (double ratio : unitProjectRatios(summary.record(row)))
+            EXPECT_DOUBLE_EQ(ratio, before[row]) << row;
+    }
+}
+
+TEST(BidResourceScreen, APriceWorkbookLoadedIntoTheBidPricesItsUnitProjectsUnderTheRegionsColumnNames)
+{
+    // The list heads its price "单价(元)", which only the region reads, as the price without tax of a VAT bid.
+    TestProject p{Options(NormDB::Building2009).with(TaxMethod::GeneralVat)};
+    p.add.customNormItem("补1", "QDL");
+    p.add.resource("C1", CostType::Material, 300);
+    p.add.detail("C1", 2);
+    BidResources screen(p);
+    p.prompt.willChooseFile(KPFBuildTree::workbookPath("材料价格.xlsx"));
+    press(*screen.window.rootFrame(), "载价");
+    EXPECT_EQ(p.prompt.takeMessages(), QStringList());
+    EXPECT_DOUBLE_EQ(priceIn(p.job, "C1"), 520.5);
+    EXPECT_DOUBLE_EQ(screen.row("C1").asFloat(pfnMarketPreTaxRate), 520.5);
 }

@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -197,7 +198,9 @@ TEST(Workbench, TheBidInformationIsCheckedAndCanBeEditedAgain)
     });
     press(window, "标书信息");
     EXPECT_EQ(standard, "Dorva18清单计价规范（不带组价）");
-    EXPECT_THAT(refusals, testing::ElementsAre(Mentions("“三个月”不是天数"), Mentions("“-500”不是这样的金额")));
+    // The region refuses a period that is not a whole number before the file's own rule is asked.
+    EXPECT_THAT(refusals, testing::ElementsAre(Mentions("应填写整天数，如 180；“三个月”不是天数"),
+                                               Mentions("“-500”不是这样的金额")));
     EXPECT_EQ(terms.locate(pfnCode, "BidderDuration").asString(pfnContent), "180");
     EXPECT_EQ(terms.locate(pfnCode, "BidderDeposit").asString(pfnContent), "50000");
     EXPECT_EQ(window.bid()->model().table(ptnProjectInfo).locate(pfnCode, "Bidder").asString(pfnContent),
@@ -421,4 +424,32 @@ TEST(Workbench, ReportsPreviewTheNodeChosenInTheTreeAndAskForWhatTheyNeed)
     ASSERT_FALSE(listed.isEmpty()) << "the index summary asks for the areas of the building's unit projects";
     EXPECT_NE(window.bid()->model().table(ptnBidNode).locate(pfnNodeName, listed[0]).asFloat("BuildArea"), 999)
         << "cancel changes nothing";
+}
+
+TEST(Workbench, TheQuickJobMenuAddsAUnitProjectOfAnOfferedNormDatabase)
+{
+    TestProject p{"2018"};
+    KPFWorkbenchWindow window(p.application);
+    window.show();
+    ASSERT_TRUE(window.openCopyOf(KPFBuildTree::samplePath("2018")));
+    auto* menu = window.findChild<QMenu*>("quickJobs");
+    ASSERT_TRUE(menu);
+    emit menu->aboutToShow();
+    QStringList offered;
+    for (const QAction* action : menu->actions())
+        offered << action->text();
+    EXPECT_TRUE(offered.contains("安装工程计价定额(2018)")) << offered.join(',').toStdString();
+    EXPECT_FALSE(offered.contains("建筑工程消耗量定额(2006)")) << "the region refuses the 2006 series";
+
+    const std::size_t before = window.bid()->jobs().size();
+    for (int twice = 0; twice < 2; ++twice) {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == "安装工程计价定额(2018)")
+                action->trigger();
+        }
+    }
+    EXPECT_EQ(p.prompt.takeMessages(), QStringList());
+    ASSERT_EQ(window.bid()->jobs().size(), before + 2);
+    EXPECT_EQ(window.bid()->jobs().back()->bidNode().asString(pfnNodeName), "安装工程计价定额(2018)(2)");
+    EXPECT_EQ(window.bid()->jobs().back()->mainNormDBID(), int(NormDB::Installation2018));
 }

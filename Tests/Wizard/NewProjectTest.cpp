@@ -1,3 +1,4 @@
+#include "Host/Base/KPFUserActionLog.h"
 #include "Host/Features/Fees/KPFFeeNames.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Wizard/KPFNewProjectWizard.h"
@@ -53,8 +54,13 @@ TEST(NewProject, A2018BidOpensPricedWithTheProvincesDefaults)
     wizard.choices().name = "青禾社区服务中心";
     wizard.units = {{"建筑工程", NormDB::Building2018}, {"装饰装修工程", NormDB::Decoration2018}};
 
+    KPFUserActionLogUtils::clear();
     const auto bid = wizard.createBid(desk.path("青禾社区服务中心"));
     EXPECT_TRUE(fileExists(desk.path("青禾社区服务中心")));
+    // The region notes the new bid with the way its fees are taken.
+    ASSERT_EQ(KPFUserActionLogUtils::entries().size(), 1u);
+    EXPECT_EQ(KPFUserActionLogUtils::entries().front().key, "DorvaNewKPFProject");
+    EXPECT_TRUE(KPFUserActionLogUtils::entries().front().content.contains(pfnRateTypeID));
     ASSERT_EQ(bid->jobs().size(), 2u);
     IKPFJobService& job = *bid->jobs()[0];
     const WLXPropTable option = optionOf(job);
@@ -190,6 +196,21 @@ TEST(NewProject, BadNamesAndMissingTemplatesWriteNothing)
         EXPECT_THAT(failureOf([&] { wizard.createBid(desk.path(c.name)); }), Mentions(c.message));
     }
     EXPECT_EQ(QDir(desk.folder.path()).entryList(QDir::Files), QStringList({"已有工程.kpf"}));
+}
+
+TEST(NewProject, AUnitProjectListedTwiceIsRefusedAsTheRegionComparesThem)
+{
+    Desk desk;
+    // The region takes two entries of the same name and norm database for one unit project; a name shared across
+    // norm databases is only a clash of names.
+    for (const auto& [other, message] : {std::pair{NormDB::Building2018, "“建筑工程”添加了两次"},
+                                         std::pair{NormDB::Decoration2018, "“建筑工程”重名"}}) {
+        KPFNewProjectWizard wizard(desk.application, &desk.ui);
+        wizard.choices().name = "东区";
+        wizard.units = {{"建筑工程", NormDB::Building2018}, {"建筑工程", other}};
+        EXPECT_THAT(failureOf([&] { wizard.createBid(desk.path("东区")); }), Mentions(message));
+    }
+    EXPECT_EQ(QDir(desk.folder.path()).entryList(QDir::Files), QStringList());
 }
 
 TEST(NewProject, UnitsJoinAnOpenBidOrNoneDo)

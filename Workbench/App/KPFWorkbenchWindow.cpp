@@ -6,6 +6,7 @@
 #include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/Features/ProjectFile/KPFProjectFileImport.h"
 #include "Host/Features/Upgrade/KPFUpdateService.h"
+#include "Host/Features/Wizard/KPFNewProjectWizard.h"
 #include "Host/Project/KPFProject.h"
 #include "Host/Screens/Bid/KPFAccordanceCheckForm.h"
 #include "Host/Screens/Bid/KPFEBiddingExport.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -82,6 +84,13 @@ void finishEditing()
         focus->clearFocus();
 }
 
+bool hasUnitProjectNamed(const IKPFBidService& bid, const QString& name)
+{
+    const std::vector<IKPFJobService*> jobs = bid.jobs();
+    return std::any_of(jobs.begin(), jobs.end(),
+                       [&](const IKPFJobService* job) { return job->bidNode().asString(pfnNodeName) == name; });
+}
+
 QToolBar* addBar(QMainWindow* window, const QString& title)
 {
     QToolBar* toolBar = window->addToolBar(title);
@@ -103,6 +112,21 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
     QToolBar* toolBar = addBar(this, "文件");
     toolBar->addAction("新建项目", this, &KPFWorkbenchWindow::newProject)->setShortcut(QKeySequence::New);
     toolBar->addAction("新建单位工程", this, &KPFWorkbenchWindow::newUnitProjects);
+    // The norm databases that the region lets the open bid take a unit project from, asked anew each time.
+    auto* quickJobs = new QMenu("快速新建单位工程", this);
+    quickJobs->setObjectName("quickJobs");
+    connect(quickJobs, &QMenu::aboutToShow, this, [this, quickJobs] {
+        quickJobs->clear();
+        const WLXRecordList templates =
+            m_bid ? m_bid->service<IKPFBidStructureService>().quickJobTemplates() : WLXRecordList();
+        for (const WLXRecord& normDB : templates) {
+            quickJobs->addAction(normDB.asString("Name"), this,
+                                 [this, normDB] { newQuickUnitProject(normDB.asInteger(pfnNormDBID)); });
+        }
+        if (templates.isEmpty())
+            quickJobs->addAction("（本项目不提供快速新建）")->setEnabled(false);
+    });
+    toolBar->addAction(quickJobs->menuAction());
     toolBar->addAction(QPixmap(":/HostIcons/Open.png"), "打开", this, &KPFWorkbenchWindow::chooseAndOpen)
         ->setShortcut(QKeySequence::Open);
     toolBar->addAction("由备案文件新建", this, &KPFWorkbenchWindow::newFromFilingFile);
@@ -312,6 +336,32 @@ bool KPFWorkbenchWindow::newUnitProjects()
         return false;
     std::vector<IKPFJobService*> added;
     runShowingErrors([&] { added = KPFNewProjectForm::addUnits(*m_bid, m_wizardUI.get(), this); }, this);
+    if (added.empty())
+        return false;
+    m_bidWindow->showJob(*added.front());
+    updateStatus();
+    return true;
+}
+
+bool KPFWorkbenchWindow::newQuickUnitProject(int normDBID)
+{
+    finishEditing();
+    if (!m_bid)
+        return false;
+    std::vector<IKPFJobService*> added;
+    runShowingErrors(
+        [&] {
+            KPFNewProjectWizard wizard(m_bid->context(), m_wizardUI.get(), m_bid.get());
+            const INormDBInfo* normDB = m_bid->context().normDBList().findNormDB(normDBID);
+            // A second unit project of one database is told apart by its number.
+            const QString base = normDB ? normDB->name() : QString("单位工程");
+            QString name = base;
+            for (int n = 2; hasUnitProjectNamed(*m_bid, name); ++n)
+                name = QString("%1(%2)").arg(base).arg(n);
+            wizard.units = {{name, normDBID}};
+            added = wizard.addUnits();
+        },
+        this);
     if (added.empty())
         return false;
     m_bidWindow->showJob(*added.front());

@@ -85,6 +85,19 @@ void walk(KPFTour& tour)
         KPFTour::require(evaluations.text(evaluations.row("PS-01"), "单价").toDouble() == 38.5,
                          "the evaluation material with its price");
     });
+    tour.step("In the merged editor's resource summary, a price typed for cement reaches the unit project that uses it",
+              [&] {
+                  KPFMergedBidEditorWindow* editor = tour.window().bidWindow()->showMergedEditor();
+                  KPFGridDriver summary =
+                      KPFGridDriver::at(*editor, KPFMergeBidEditorFrameURLUtils::mergedBidResSumGridFrameURL());
+                  const WLXRecord cement = tour.bid().model().table(ptnResource).locate(pfnCode, "0401A13B52BT");
+                  KPFTour::require(bool(cement), "the sample's cement is in the bid's summary");
+                  const double before = tour.bid().total();
+                  const int row = summary.row(cement);
+                  summary.select(row, cidMarketPreTaxRate);
+                  summary.type(row, cidMarketPreTaxRate, "0.6");
+                  KPFTour::require(tour.bid().total() > before, "the bid's total follows the dearer cement");
+              });
     tour.openSample("2018");
 }
 

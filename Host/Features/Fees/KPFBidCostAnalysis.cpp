@@ -2,8 +2,11 @@
 
 #include "Host/Base/ZKRStringObjectList.h"
 #include "Host/Features/Fees/KPFRatioFilesService.h"
+#include "Host/Features/Job/KPFBidProjectService.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -117,6 +120,19 @@ QString KPFBidCostAnalysis::gridSettingFile() const
     return file.isEmpty() ? KPFInstallPathUtils::getHostWLFPath(m_bid.context()) + "BidCostAnalysis.WLF" : file;
 }
 
+QString KPFUnifiedRatios::gridSettingFile() const
+{
+    // The host passes the name of its own layout; the region may answer a file of its own for the kind of bid.
+    const QString own = "UnifiedRatios.WLF";
+    QString file = own;
+    m_bid.plugin<IKPFBidProjectServicePlugin>().call(&IKPFGetWLFFilePlugin::doGetWLFFile, file);
+    const QString hostFile = KPFInstallPathUtils::getHostWLFPath(m_bid.context()) + own;
+    if (file.isEmpty() || file == own)
+        return hostFile;
+    // An installation without the region's layout still shows the ratios, in the host's.
+    return fileExists(file) ? file : hostFile;
+}
+
 WLXModel KPFUnifiedRatios::build() const
 {
     const WLXModel model = WLXModel::create();
@@ -124,22 +140,53 @@ WLXModel KPFUnifiedRatios::build() const
     for (const QString& name : kRatioNames)
         fields << name + ": float";
     const WLXTable rows = model.addTable(ptnUnifiedRatios, fields);
+    const WLXTable sources =
+        model.addTable(ptnUnifiedRatioSources, QStringList{"BidNodeID: int", "TradeSummaryID: int"} + fields);
     for (const IKPFJobService* job : m_bid.jobs()) {
         const WLXModel project = job->model();
         for (const WLXRecord& trade : project.table(ptnTradeSummary).records()) {
-            const QString name = trade.asString(pfnDescription);
             const WLXRecord ratios = project.table(ptnTradeCostRatios).locate(pfnTradeSummaryID, trade.id());
-            if (!ratios || rows.locate(pfnTradeName, name))
+            if (!ratios)
                 continue;
-            const WLXRecord row = rows.appendNew({{pfnTradeName, name}});
+            const WLXRecord source = sources.appendNew({{pfnBidNodeID, job->bidNode().id()},
+                                                        {pfnTradeSummaryID, trade.id()},
+                                                        {pfnTradeName, trade.value(pfnDescription)}});
             const ZKRStringObjectList list(ratios.asString(pfnCostRatios));
             for (const QString& ratio : kRatioNames) {
                 if (const QString value = list.value(ratio); !value.isEmpty())
-                    row.setAsFloat(ratio, strToFloat(value));
+                    source.setAsFloat(ratio, strToFloat(value));
             }
+            if (!rows.locate(pfnTradeName, source.value(pfnTradeName)))
+                rows.appendNew({{pfnTradeName, source.value(pfnTradeName)}});
         }
     }
+    for (const WLXRecord& row : rows.records())
+        unify(row, sources.locateAll(pfnTradeName, row.value(pfnTradeName)));
     return model;
+}
+
+void KPFUnifiedRatios::unify(const WLXRecord& row, const WLXRecordList& sources) const
+{
+    auto& hooks = m_bid.plugin<IKPFBidProjectServicePlugin>();
+    for (const QString& ratio : kRatioNames) {
+        // The region may leave a unit project's ratio out of the comparison, for a trade that does not price it.
+        std::vector<WLXRecord> compared;
+        for (const WLXRecord& source : sources) {
+            bool ignore = false;
+            hooks.call(&IKPFBidCustomIgnoreCompareCostPlugin::doBidCustomIgnoreCompareCost, source.field(ratio), source,
+                       ignore);
+            if (!ignore)
+                compared.push_back(source);
+        }
+        if (compared.empty())
+            compared.push_back(sources.first());
+        // Where the unit projects disagree the cell stays empty: only a value typed there makes them one.
+        const auto value = compared.front().value(ratio);
+        const bool agree = std::all_of(compared.begin(), compared.end(),
+                                       [&](const WLXRecord& source) { return source.value(ratio) == value; });
+        if (agree && !compared.front().isNull(ratio))
+            row.setValue(ratio, value);
+    }
 }
 
 QStringList KPFUnifiedRatios::apply(const WLXModel& edited) const

@@ -4,6 +4,8 @@
 
 inline constexpr char ptnBidCostAnalysis[] = "BidCostAnalysis";
 inline constexpr char ptnUnifiedRatios[] = "UnifiedRatios";
+/// Each unit project's ratios of each trade, as the unified ratios were compared from them.
+inline constexpr char ptnUnifiedRatioSources[] = "UnifiedRatioSources";
 inline constexpr char pfnTradeName[] = "TradeName";
 inline constexpr char pfnIsTradeTotal[] = "IsTradeTotal";
 
@@ -48,13 +50,18 @@ class KPFUnifiedRatios
 public:
     explicit KPFUnifiedRatios(IKPFBidService& bid) : m_bid(bid) {}
 
-    /// One row for each trade name, with the ratios of the first unit project that has the trade.
+    /// One row for each trade name, with each ratio on which the unit projects that have the trade agree; a ratio on
+    /// which they differ is left empty.
     WLXModel build() const;
     /// Writes each ratio that differs from what `build` gave into every trade of that name, and reprices the unit
     /// projects that it reaches. What fails is passed on, and the unit project where it failed is left as it was.
     /// Gives the names of the changed ratios.
     QStringList apply(const WLXModel& edited) const;
+    /// The layout of the unified ratios: the region's for the kind of bid, else the host's own.
+    QString gridSettingFile() const;
 
 private:
+    void unify(const WLXRecord& row, const WLXRecordList& sources) const;
+
     IKPFBidService& m_bid;
 };

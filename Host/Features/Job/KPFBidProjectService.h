@@ -52,11 +52,12 @@ class IKPFBidProjectServicePlugin
           IKPFCustomCheckNodeCodeDataPlugin, IKPFQueryExtraTempletPathPlugin, IKPFGetWLFFilePlugin,
           IKPFSyncBidOptionsToJobPlugin, IKPFBidCustomizeBuildingTradeColumnsPlugin, IKPFInitBidOptionsPlugin,
           IKPFBidCustomIgnoreCompareCostPlugin, IKPFDealAfterInitColMenuByRegionPlugin,
-          IKPFCustomMarketExcelMatchColPlugin, IKPFCustomSaveMarketExcelColInfoPlugin, IKPFAfterSyncKPFtoBidPlugin,
-          IKPFCustomTaxAdjustStatusBarPlugin, IKPFCustomizeUserActivityLogPlugin, IKPFQueryCanAddQuickJobActionPlugin,
-          IKPFQueryNeedQuickJobMenuPlugin, IKPFQueryCanAddBidToBidPlugin, IKPFQueryCanAddJobToBidPluginEx,
-          IKPFCustomizeStatusBarInfoPlugin, IKPFAfterCreateBidProjectEvent, IKPFBidDoAfterGetCurrRecordPlugin,
-          IKPFAfterCopyBuildingPlugin, IKPFAfterAddBuildingPlugin>
+          IKPFAfterPopulateCostRatiosSettingTempModelPlugin, IKPFCustomMarketExcelMatchColPlugin,
+          IKPFCustomSaveMarketExcelColInfoPlugin, IKPFAfterSyncKPFtoBidPlugin, IKPFCustomTaxAdjustStatusBarPlugin,
+          IKPFCustomizeUserActivityLogPlugin, IKPFQueryCanAddQuickJobActionPlugin, IKPFQueryNeedQuickJobMenuPlugin,
+          IKPFQueryCanAddBidToBidPlugin, IKPFQueryCanAddJobToBidPluginEx, IKPFCustomizeStatusBarInfoPlugin,
+          IKPFAfterCreateBidProjectEvent, IKPFBidDoAfterGetCurrRecordPlugin, IKPFAfterCopyBuildingPlugin,
+          IKPFAfterAddBuildingPlugin>
 {};
 
 /// Tells the region that a bid is made: after its options and before its first building.

@@ -112,6 +112,11 @@ std::vector<IKPFJobService*> IKPFBidStructureService::importUnitProjects(const W
                                                                          const QString& path)
 {
     const std::unique_ptr<IKPFBidService> other = openOther(m_bid.context(), path);
+    // The other bid comes in as a whole, from its own project node; the region says which bids take a whole one.
+    bool importable = true;
+    hooksOf(m_bid).call(&IKPFQueryCanImport::doQueryCanImport, other.get(), other->rootNode(), importable);
+    if (!importable)
+        throw KPFException(QString("当前项目不能整体导入“%1”中的单位工程。").arg(QFileInfo(path).fileName()));
     requireNewNodeAllowed(
         NewBidNodeKind::UnitProject, parentNode,
         QString("“%1”下不能直接放单位工程，请先选择单项工程。").arg(parentNode.asString(pfnNodeName)));

@@ -22,7 +22,8 @@ public:
     IKPFJobService& copyUnitProject(const WLXRecord& node);
     /// A copy of the building beside it, named after it, with copies of its unit projects.
     WLXRecord copyBuilding(const WLXRecord& node);
-    /// The unit projects of another bid file, below the parent; those that the region refuses stay out.
+    /// The unit projects of another bid file, below the parent; those that the region refuses stay out. A bid that
+    /// the region does not let take another whole is refused.
     std::vector<IKPFJobService*> importUnitProjects(const WLXRecord& parentNode, const QString& path);
     /// The buildings of another bid file that can be imported, as node id and name, in the file's order.
     static std::vector<std::pair<int, QString>> buildingsIn(IKPFContextService& context, const QString& path);

@@ -4,6 +4,7 @@
 #include "Host/Base/KPFFiles.h"
 #include "Host/Base/KPFNumbers.h"
 #include "Host/Engine/WLXTable.h"
+#include "Host/Features/Job/KPFBidProjectService.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/Project/KPFFieldNames.h"
 #include "Host/Project/KPFTableNames.h"
@@ -87,6 +88,17 @@ bool KPFPriceFile::isWorkbook(const QString& path)
 
 WLXTable KPFPriceFile::readWorkbook(const QString& path, IKPFJobService& job)
 {
+    return readWorkbook(path, job.plugin<IKPFJobProjectServicePlugin>());
+}
+
+WLXTable KPFPriceFile::readWorkbook(const QString& path, IKPFBidService& bid)
+{
+    return readWorkbook(path, bid.plugin<IKPFBidProjectServicePlugin>());
+}
+
+template<class Hooks>
+WLXTable KPFPriceFile::readWorkbook(const QString& path, Hooks& hooks)
+{
     const QString name = QFileInfo(path).fileName();
     const TVNExcelWorkbook workbook = readExcelWorkbook(path);
     TVNExcelModel sheet = workbook.sheets.front();
@@ -99,7 +111,6 @@ WLXTable KPFPriceFile::readWorkbook(const QString& path, IKPFJobService& job)
     const QStringList known{"编码", "市场价", "不含税市场价", "单价"};
     sheet.setKnownIdentities(known);
     const int headRows = std::min(kHeaderRows, sheet.rowCount());
-    auto& hooks = job.plugin<IKPFJobProjectServicePlugin>();
     int head = -1;
     for (int col = 0; col < sheet.colCount(); ++col) {
         bool matched = false;

@@ -2,6 +2,7 @@
 
 #include "Host/Engine/WLXModel.h"
 
+class IKPFBidService;
 class IKPFJobService;
 
 /// A price file: text in UTF-8, one resource a line, its fields separated by commas or tabs. The first line names the
@@ -17,6 +18,12 @@ public:
     /// A price list in the first sheet of a workbook, whose head holds the same captions. A caption that the host
     /// does not know, such as "单价(元)", the region may name for the unit project.
     static WLXTable readWorkbook(const QString& path, IKPFJobService& job);
+    /// The same for the bid's own list of resources, the columns named by the region for the bid.
+    static WLXTable readWorkbook(const QString& path, IKPFBidService& bid);
     /// Whether the file is a workbook rather than a text.
     static bool isWorkbook(const QString& path);
+
+private:
+    template<class Hooks>
+    static WLXTable readWorkbook(const QString& path, Hooks& hooks);
 };

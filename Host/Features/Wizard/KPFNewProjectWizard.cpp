@@ -6,6 +6,7 @@
 namespace {
 
 constexpr char kDataFile[] = "Templates\\NewWizard.WLX";
+constexpr char kNewBidActivity[] = "NewKPFProject";
 constexpr char ptnJobTplType[] = "JobTplType";
 constexpr char pfnTaxMethod_[] = "TaxMethod";
 constexpr char kNormDBCaption[] = "定额库 ：";
@@ -343,14 +344,27 @@ void KPFNewProjectWizard::checkNames() const
         checkName(m_bidInfo.name, "项目名称");
     if (units.empty())
         throw KPFException("请至少添加一个单位工程。");
-    QStringList names;
     for (const auto& [name, normDBID] : units) {
         checkName(name, "单位工程名称");
-        if (names.contains(name))
-            throw KPFException(QString("单位工程“%1”重名。").arg(name));
-        names << name;
         if (!m_context.normDBList().findNormDB(normDBID))
             throw KPFException(QString("单位工程“%1”的定额库没有安装。").arg(name));
+    }
+}
+
+void KPFNewProjectWizard::checkRepeats(IKPFBidService& bid) const
+{
+    for (auto unit = units.begin(); unit != units.end(); ++unit) {
+        const IKPFNewJobWizardInfo info = unitInfo(unit->first, unit->second);
+        for (auto earlier = units.begin(); earlier != unit; ++earlier) {
+            // Whether two entries describe one unit project is the region's to say; the host knows names only.
+            bool same = false;
+            bid.plugin<IKPFBidProjectServicePlugin>().call(&IKPFBidIsSameJobNode::doBidIsSameJobNode,
+                                                           unitInfo(earlier->first, earlier->second), info, same);
+            if (same)
+                throw KPFException(QString("单位工程“%1”添加了两次，请删去一个。").arg(unit->first));
+            if (earlier->first == unit->first)
+                throw KPFException(QString("单位工程“%1”重名。").arg(unit->first));
+        }
     }
 }
 
@@ -363,6 +377,7 @@ std::unique_ptr<IKPFBidService> KPFNewProjectWizard::createBid(const QString& pa
     IKPFNewJobWizardInfo first = unitInfo(units.front().first, units.front().second);
     KPFProjectOptions options = optionsFor(first);
     auto bid = KPFProjectFactory::newBid(m_context, m_bidInfo.name, options);
+    checkRepeats(*bid);
     const WLXPropTable option = bid->option();
     setIfPresent(option, pfnJobTplTypeID, m_bidInfo.jobTplTypeID);
     setIfPresent(option, pfnTaxAdjustID, m_bidInfo.taxAdjustID);
@@ -377,6 +392,9 @@ std::unique_ptr<IKPFBidService> KPFNewProjectWizard::createBid(const QString& pa
         makeUnit(*bid, building, unit);
     }
     bid->save(path);
+    // The region may note how the bid was made, once it stands whole.
+    bid->plugin<IKPFBidProjectServicePlugin>().call(&IKPFCustomizeUserActivityLogPlugin::doCustomizeUserActivityLog,
+                                                    QString(kNewBidActivity));
     return bid;
 }
 
@@ -384,6 +402,7 @@ std::vector<IKPFJobService*> KPFNewProjectWizard::addUnits()
 {
     checkNames();
     IKPFBidService& bid = *m_openBid;
+    checkRepeats(bid);
     for (const auto& [name, normDBID] : units) {
         for (const IKPFJobService* existing : bid.jobs()) {
             if (existing->bidNode().asString(pfnNodeName) == name)

@@ -70,6 +70,8 @@ public:
 
 private:
     void checkNames() const;
+    /// Whether a unit project stands twice in the list, or two share a name; throws the refusal.
+    void checkRepeats(IKPFBidService& bid) const;
     KPFProjectOptions optionsFor(const IKPFNewJobWizardInfo& unit) const;
     IKPFNewJobWizardInfo unitInfo(const QString& name, int normDBID) const;
     IKPFJobService& makeUnit(IKPFBidService& bid, const WLXRecord& building, IKPFNewJobWizardInfo& unit);

@@ -2,6 +2,7 @@
 
 #include "Host/Features/EBid/KPFBDSData.h"
 #include "Host/Features/EBid/KPFBidInformation.h"
+#include "Host/Features/Job/KPFJobProjectService.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -27,11 +28,29 @@ KPFBidInfoForm::KPFBidInfoForm(IKPFBidService& bid, const WLXRecordList& rows, I
     }
 }
 
+namespace {
+
+/// The region may hold the construction period to a rule of its own before the file's rule is applied.
+void checkDuration(IKPFBidService& bid, const WLXRecord& row, const QString& typed)
+{
+    if (!sameText(row.asString(pfnCode), CBidderDurationID))
+        return;
+    const QString figure = KPFStrUtils::getEnglishString(typed).trimmed();
+    bool ok = true;
+    bid.plugin<IKPFBidAbandonServicePlugin>().call(&IKPFCheckDurationPlugin::doCheckDuration, figure, ok);
+    if (!ok)
+        throw KPFException(
+            QString("“%1”应填写整天数，如 180；“%2”不是天数。").arg(row.asString(pfnDescription), typed.trimmed()));
+}
+
+} // namespace
+
 void KPFBidInfoForm::accept()
 {
     std::vector<QString> contents;
     for (const auto& [row, line] : m_lines) {
         try {
+            checkDuration(m_bid, row, line->text());
             contents.push_back(checkedInfoContent(row, line->text()));
         } catch (const KPFException&) {
             line->setFocus();

@@ -2,6 +2,8 @@
 
 #include "Host/Features/Job/KPFBidProjectService.h"
 #include "Host/Features/Resources/KPFBidResourceService.h"
+#include "Host/Features/Resources/KPFMarketPriceService.h"
+#include "Host/Features/Resources/KPFPriceFile.h"
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Host/Screens/Resources/KPFResourcePage.h"
 #include "Host/UI/Grid/WLXGridDataSource.h"
@@ -9,6 +11,7 @@
 #include "Host/UI/ZKRDialog.h"
 
 #include <QBoxLayout>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -16,6 +19,7 @@ namespace {
 
 constexpr char actBidAdjustByFactor[] = "BidResSum_AdjustByFactor";
 constexpr char actBidRefresh[] = "BidResSum_Refresh";
+constexpr char actBidLoadPrices[] = "BidResSum_LoadPrices";
 constexpr char kPriceGroup[] = "VDQ_Price";
 
 IKPFBidResourceService& summaryOf(IKPFBidService& bid)
@@ -67,6 +71,20 @@ public:
     {
         if (isOwnField(cell))
             summaryOf(m_bid).applyToUnitProjects(cell.record, cell.field.fieldName());
+    }
+
+    /// A fill that the region made itself, such as the tax ratio over the rows that may take it, goes to the unit
+    /// projects too; a row that kept its value changes nothing there.
+    void onAfterRangeFill(const WLXGridRect& source, const WLXGridRect& target, bool&) override
+    {
+        WLXGridDataSource* grid = getDataSource();
+        for (int row = target.top; grid && row <= target.bottom; ++row) {
+            for (int col = source.left; col <= source.right; ++col) {
+                const WLXGridCell filled = grid->cell(row, col);
+                if (isOwnField(filled))
+                    summaryOf(m_bid).applyToUnitProjects(filled.record, filled.field.fieldName());
+            }
+        }
     }
 
     /// Filling from an empty cell would wipe the rows below it.
@@ -145,13 +163,34 @@ protected:
             summaryOf(*getBidService()).refresh();
             recreateViews();
         });
+        actions->add(actBidLoadPrices, "载价", ":/HostIcons/LoadTemplate.png")->setWork(this, [this] { loadPrices(); });
     }
     IZKRToolBar* createToolBar() override
     {
         IZKRToolBar* toolBar = newToolBar();
         toolBar->addGroup(kPriceGroup, "价格");
         toolBar->addAction(kPriceGroup, actBidRefresh);
+        toolBar->addAction(kPriceGroup, actBidLoadPrices);
         return toolBar;
+    }
+
+private:
+    /// A price list for the whole bid: every unit project takes it, and the summary shows what they took.
+    void loadPrices()
+    {
+        const QString path = IKPFPrompt::current().chooseFile(
+            {KPFFileRequest::Kind::Open, "载入价格文件", {}, "价格文件(*.csv *.txt *.xls *.xlsx *.ods)", this});
+        if (path.isEmpty())
+            return;
+        IKPFBidService& bid = *getBidService();
+        const WLXTable prices =
+            KPFPriceFile::isWorkbook(path) ? KPFPriceFile::readWorkbook(path, bid) : KPFPriceFile::read(path);
+        {
+            KPFProgressScope progress("载价");
+            bid.service<IKPFBidMarketPriceService>().loadPrices(prices, QFileInfo(path).completeBaseName());
+        }
+        summaryOf(bid).refresh();
+        recreateViews();
     }
 };
 
@@ -245,7 +284,7 @@ class KPFBidResourceFrame : public ZKRFrame
 protected:
     void createFrameLayout(QBoxLayout* layout) override
     {
-        auto* group = new KPFBidResSumGroupFrame;
+        ZKRFrame* group = newBidResourceGroupFrame();
         group->init(this, uiService(), getFrameURL(), fnBidResSumGroupFrame);
         layout->addWidget(group);
     }
@@ -302,15 +341,25 @@ public:
 
 } // namespace
 
-void KPFBidResourceWindow::showNormItemForm(int resID, int trace)
+ZKRFrame* newBidResourceGroupFrame()
 {
-    const WLXRecord bidResource = getService()->model().table(ptnResource).locate(pfnResID, resID);
-    auto& bid = static_cast<IKPFBidService&>(*getService());
+    return new KPFBidResSumGroupFrame;
+}
+
+void showBidResourceNormItems(IZKRUIService& window, int resID, int trace)
+{
+    auto& bid = static_cast<IKPFBidService&>(*window.getService());
+    const WLXRecord bidResource = bid.model().table(ptnResource).locate(pfnResID, resID);
     const std::vector<KPFResourceUse> uses = bidResource ? usesOf(bid, bidResource) : std::vector<KPFResourceUse>{};
     if (uses.empty())
         throw KPFException("没有子目使用该人材机。");
-    KPFResourceUsesForm form(rootFrame(), this, uses, trace);
-    KPFCustomTitleDialog::run(form, rootFrame());
+    KPFResourceUsesForm form(window.rootFrame(), &window, uses, trace);
+    KPFCustomTitleDialog::run(form, window.rootFrame());
+}
+
+void KPFBidResourceWindow::showNormItemForm(int resID, int trace)
+{
+    showBidResourceNormItems(*this, resID, trace);
 }
 
 KPFBidResourceWindow::KPFBidResourceWindow(IKPFBidService& bid, IZKRUIPluginFacade* region) : IKPFBidSumUIService(bid)

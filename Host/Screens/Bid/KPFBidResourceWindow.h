@@ -14,3 +14,10 @@ public:
     /// Throws a KPFException with the user's message when no norm item uses it.
     void showNormItemForm(int resID, int trace);
 };
+
+/// The bid's resource summary group: the summary with the unit projects that use the chosen resource, and the
+/// adjustment of market prices. The windows that show it own it through their frames.
+ZKRFrame* newBidResourceGroupFrame();
+/// The norm items of each unit project that use a resource of the bid's summary, in a form over the window.
+/// Throws a KPFException with the user's message when no norm item uses it.
+void showBidResourceNormItems(IZKRUIService& window, int resID, int trace);

@@ -51,8 +51,7 @@ public:
         : ZKRDialog(parent, uiService), m_ratios(bid), m_model(m_ratios.build())
     {
         auto* grid =
-            new KPFUnifiedRatioGridFrame(m_model.table(ptnUnifiedRatios).createView(),
-                                         KPFInstallPathUtils::getHostWLFPath(bid.context()) + "UnifiedRatios.WLF");
+            new KPFUnifiedRatioGridFrame(m_model.table(ptnUnifiedRatios).createView(), m_ratios.gridSettingFile());
         grid->initInDialog(this, uiService, "KPFUnifiedRatioGridFrame", 1);
         mainLayout()->insertWidget(0, grid, 1);
         setWindowTitle("统一设置费率");

@@ -1,7 +1,9 @@
 #include "Host/Screens/Bid/KPFMergedBidEditorWindow.h"
 
+#include "Host/Features/Resources/KPFBidResourceService.h"
 #include "Host/Project/KPFFieldNames.h"
 #include "Host/Project/KPFTableNames.h"
+#include "Host/Screens/Bid/KPFBidResourceWindow.h"
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Host/Screens/Measures/KPFMeasureGridFrame.h"
 #include "Host/UI/Grid/ZKRGridFrame.h"
@@ -82,7 +84,10 @@ protected:
             ->init(splitter, uiService(), getFrameURL(), fnProvisionalMaterialModuleFrame);
         (new KPFMergedPageFrame(fnMaster, ptnMaterialForEvaluation, "MergedMaterialForEvaluation.WLF", "需评审材料"))
             ->init(splitter, uiService(), getFrameURL(), fnMaterialForEvaluationModuleFrame);
-        splitter->setSizes({300, 200, 150, 150});
+        // The resources of every unit project, merged as in the bid's summary: a price typed there reaches each
+        // unit project that uses the resource.
+        newBidResourceGroupFrame()->init(splitter, uiService(), getFrameURL(), fnBidResSumGroupFrame);
+        splitter->setSizes({300, 200, 150, 150, 300});
     }
 };
 
@@ -91,7 +96,13 @@ protected:
 KPFMergedBidEditorWindow::KPFMergedBidEditorWindow(IKPFBidService& bid, IZKRUIPluginFacade* region)
     : IKPFMergedBidEditorUIService(bid)
 {
+    bid.service<IKPFBidResourceService>().refresh();
     open(region, std::make_unique<KPFMergedBidEditorFrame>(), fnMergedBidEditor);
+}
+
+void KPFMergedBidEditorWindow::showNormItemForm(int resID, int trace)
+{
+    showBidResourceNormItems(*this, resID, trace);
 }
 
 bool KPFMergedBidEditorWindow::isOfferedFor(const IKPFBidService& bid)

@@ -2,8 +2,8 @@
 
 #include "Host/UI/ZKRUIService.h"
 
-/// The editor in which the measures and the other items of every unit project of a bid are worked on in one grid each.
-/// It is offered for bids of 2019 BQ estimates.
+/// The editor in which the measures, the other items and the material lists of every unit project of a bid are worked
+/// on in one grid each, beside the bid's resource summary. It is offered for bids of 2019 BQ estimates.
 class KPFMergedBidEditorWindow : public IKPFMergedBidEditorUIService
 {
 public:
@@ -12,4 +12,7 @@ public:
 
     /// Whether the bid is of the kind that has this editor: its unit projects are 2019 BQ estimates.
     static bool isOfferedFor(const IKPFBidService& bid);
+
+    /// As the bid's resource summary shows them: the norm items of each unit project that use a resource.
+    void showNormItemForm(int resID, int trace);
 };

@@ -332,24 +332,30 @@ bool WLXGridDataSource::fillDown(const WLXGridRect& range)
             m_listeners.ask(&Handler::onQueryCanFill, range, canFill);
         const WLXGridRect source{range.top, range.left, range.top, range.right};
         const WLXGridRect target{range.top + 1, range.left, range.bottom, range.right};
-        if (!canFill || m_listeners.ask(&Handler::onRangeFill, source, target))
-            return canFill;
-
-        for (int col = range.left; col <= range.right; ++col) {
-            const WLXGridCell fromCell = cell(source.top, col);
-            const WLXField from = isColumnVisible(col) ? fromCell.field : WLXField();
-            for (int row = target.top; from && row <= target.bottom; ++row) {
-                const WLXGridCell to = cell(row, col);
-                if (to.field.fieldSchema() != from.fieldSchema())
-                    continue;
-                bool allowed = true;
-                m_listeners.ask(&Handler::onQueryCanFillCell, fromCell, to, allowed);
-                if (allowed)
-                    store(to, storedValue(from));
-            }
-        }
+        if (!canFill)
+            return false;
+        if (!m_listeners.ask(&Handler::onRangeFill, source, target))
+            fillCells(source, target);
+        m_listeners.ask(&Handler::onAfterRangeFill, source, target);
         return true;
     });
+}
+
+void WLXGridDataSource::fillCells(const WLXGridRect& source, const WLXGridRect& target)
+{
+    for (int col = source.left; col <= source.right; ++col) {
+        const WLXGridCell fromCell = cell(source.top, col);
+        const WLXField from = isColumnVisible(col) ? fromCell.field : WLXField();
+        for (int row = target.top; from && row <= target.bottom; ++row) {
+            const WLXGridCell to = cell(row, col);
+            if (to.field.fieldSchema() != from.fieldSchema())
+                continue;
+            bool allowed = true;
+            m_listeners.ask(&Handler::onQueryCanFillCell, fromCell, to, allowed);
+            if (allowed)
+                store(to, storedValue(from));
+        }
+    }
 }
 
 bool WLXGridDataSource::click(const WLXGridCell& cell, void (Handler::*callback)(const WLXGridCell&, bool&))

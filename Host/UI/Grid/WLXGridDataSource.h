@@ -99,6 +99,8 @@ private:
     bool storeChecked(const WLXGridCell& cell, QVariant value);
     /// Tells the handlers that the user's value is in; always true.
     bool edited(const WLXGridCell& cell);
+    /// Copies the source row cell by cell into the target rows, where no handler has filled them itself.
+    void fillCells(const WLXGridRect& source, const WLXGridRect& target);
 
     QVariant cellData(const WLXGridCell& cell, int role) const;
     QVariant displayValue(const WLXGridCell& cell) const;

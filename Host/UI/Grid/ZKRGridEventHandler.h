@@ -99,6 +99,8 @@ public:
     virtual void onAfterEdit(const WLXGridCell& /*cell*/, bool& /*handled*/) {}
     virtual void onQueryCanFill(const WLXGridRect& /*range*/, bool& /*canFill*/, bool& /*handled*/) {}
     virtual void onRangeFill(const WLXGridRect& /*source*/, const WLXGridRect& /*target*/, bool& /*handled*/) {}
+    /// The fill is done, whoever did it, within the edit: what a handler throws takes it back.
+    virtual void onAfterRangeFill(const WLXGridRect& /*source*/, const WLXGridRect& /*target*/, bool& /*handled*/) {}
     /// Filling down is about to copy the source cell into the target cell; clearing `allowed` skips that cell.
     virtual void onQueryCanFillCell(const WLXGridCell& /*source*/, const WLXGridCell& /*target*/, bool& /*allowed*/,
                                     bool& /*handled*/)

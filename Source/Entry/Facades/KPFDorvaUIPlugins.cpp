@@ -157,7 +157,10 @@ void KPFDorvaMergedBidEditorUIPlugin::registerExtensions()
     for (const QString& url :
          {MergedURL::mergedBidEditorMeasureRateDetailGridFrameURL(), MergedURL::mergedBidEditorMeasureGridFrameURL()})
         add<KPFDorvaQueryCostRatioFrameExtension>(KPFURLUtils::connectURL({url, fnQueryCostRatioFrame}));
+    add<KPFDorvaBidResSumGridFrameExtension>(MergedURL::mergedBidResSumGridFrameURL());
+    add<KPFDorvaBidAdjustResSumGridFrameExtension>(MergedURL::mergedBidEditorAdjustBidResSumGridFrame());
     add<KPFDorvaOtherGridFrameExtension>(MergedURL::mergedBidEditorOtherGridFrameURL());
     add<KPFDorvaBidMFEGridFrameExtension>(MergedURL::mergedBidMaterialForEvaluationGridFrameURL());
     add<KPFDorvaBidProvisionalMaterialGridFrameExtension>(MergedURL::mergedBidProvisionalMaterialGridFrameMasterURL());
+    add<KPFDorvaBidResourceDetailGridFrameExtension>(MergedURL::bidResourceDetailGridFrameURL());
 }

@@ -176,8 +176,6 @@ void KPFDorvaBidCustomizeStatusBarInfoPlugin::doCustomizeStatusBarInfo(QStringLi
 
 void KPFDorvaBidProjectServicePlugin::doRegister()
 {
-    // The hooks of the index data of copied or added buildings, and the hook that a unit project shares with the
-    // bid, come with the features that call them.
     m_hooks.add<KPFDorvaBeforeNewBidStruRulePlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaBidFieldRangeFillPlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaQueryCanImportPlugin>(*m_host, m_bid);
@@ -195,6 +193,7 @@ void KPFDorvaBidProjectServicePlugin::doRegister()
     m_hooks.add<KPFDorvaInitBidOptionPlugn>(*m_host, m_bid);
     m_hooks.add<KPFDorvaBidCustomIgnoreCompareCostPlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaBidDealAfterInitColMenuByRegionPlugin>(*m_host, m_bid);
+    m_hooks.add<KPFDorvaAfterPopulateCostRatiosSettingTempModelPlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaBidCustomMarketExcelMatchColPlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaBidCustomSaveMarketExcelColInfoPlugin>(*m_host, m_bid);
     m_hooks.add<KPFDorvaAfterSyncKPFtoBidPlugin>(*m_host, m_bid);

@@ -50,6 +50,17 @@ public:
     void doDealAfterInitColMenu(int gridKind, KPFColMenuEntries& entries, QSet<QString>& hiddenCaptions) override;
 };
 
+/// A bid's ratio settings ask this too, so it holds the project of either kind.
+class KPFDorvaAfterPopulateCostRatiosSettingTempModelPlugin : public IKPFAfterPopulateCostRatiosSettingTempModelPlugin
+{
+public:
+    explicit KPFDorvaAfterPopulateCostRatiosSettingTempModelPlugin(const IKPFService* project);
+    void doAfterPopulateCostRatiosSettingTempModel(const WLXModel& model) override;
+
+private:
+    const IKPFService* const m_project;
+};
+
 class KPFDorvaJobCustomMarketExcelMatchColPlugin : public KPFDorvaJobHook<IKPFCustomMarketExcelMatchColPlugin>
 {
 public:

@@ -147,25 +147,6 @@ public:
     }
 };
 
-/// A bid's ratio settings ask this too, so it holds the project of either kind.
-class KPFDorvaAfterPopulateCostRatiosSettingTempModelPlugin : public IKPFAfterPopulateCostRatiosSettingTempModelPlugin
-{
-public:
-    explicit KPFDorvaAfterPopulateCostRatiosSettingTempModelPlugin(const IKPFService* project) : m_project(project) {}
-
-    /// The major trades come first.
-    void doAfterPopulateCostRatiosSettingTempModel(const WLXModel& model) override
-    {
-        if (!Utils::is2006SeriesID(m_project))
-            return;
-        if (const WLXTable ratios = model.findTable(ptnTradeCostRatios))
-            ratios.sort("IsMajorTrade DESC");
-    }
-
-private:
-    const IKPFService* const m_project;
-};
-
 class KPFDorvaCustomSaveMarketExcelColInfoPlugin : public KPFDorvaJobHook<IKPFCustomSaveMarketExcelColInfoPlugin>
 {
 public:
@@ -281,6 +262,29 @@ public:
 };
 
 } // namespace
+
+constexpr char kIsMajorTrade[] = "IsMajorTrade";
+
+KPFDorvaAfterPopulateCostRatiosSettingTempModelPlugin::KPFDorvaAfterPopulateCostRatiosSettingTempModelPlugin(
+    const IKPFService* project)
+    : m_project(project)
+{
+}
+
+/// The major trades come first.
+void KPFDorvaAfterPopulateCostRatiosSettingTempModelPlugin::doAfterPopulateCostRatiosSettingTempModel(
+    const WLXModel& model)
+{
+    if (!Utils::is2006SeriesID(m_project))
+        return;
+    const WLXTable ratios = model.findTable(ptnTradeCostRatios);
+    if (!ratios || !ratios.hasField(kIsMajorTrade))
+        return;
+    // The table sorts only upwards, and keeps the order of equals: the major trades are tagged to go first.
+    for (const WLXRecord& trade : ratios.records())
+        trade.setTag(trade.asBoolean(kIsMajorTrade) ? 0 : 1);
+    ratios.sort("@Tag");
+}
 
 void KPFDorvaIsZHDJFXNormMainMaterailByCodePlugin::doIsMainMaterialByCode(const QString& code, bool& isMain)
 {

@@ -1,6 +1,7 @@
 #include "Source/Resource/Materials/KPFDorvaBidAdjustableMaterials.h"
 
 #include "Host/Screens/Bid/KPFBidResourceWindow.h"
+#include "Host/Screens/Bid/KPFMergedBidEditorWindow.h"
 
 #include "Source/Entry/Common/KPFDorvaNormDBs.h"
 
@@ -43,12 +44,11 @@ void KPFDorvaBidAdjustableEvaluationMaterialGridFrame::showNormItem()
     const WLXRecord current = currentRecord();
     if (!current || current.asTable(ResField::ResourceDetail).recordCount() == 0)
         return;
-    // Only the bid's resource summary can show where a resource is used; the merged editor holds no such list.
-    auto* summary = dynamic_cast<KPFBidResourceWindow*>(uiService());
-    if (!summary)
-        return;
     try {
-        summary->showNormItemForm(current.id(), 0);
+        if (auto* summary = dynamic_cast<KPFBidResourceWindow*>(uiService()))
+            summary->showNormItemForm(current.id(), 0);
+        else if (auto* editor = dynamic_cast<KPFMergedBidEditorWindow*>(uiService()))
+            editor->showNormItemForm(current.id(), 0);
     } catch (const KPFException& refusal) {
         TXRBMessageBox::tip(refusal.message());
     }
