@@ -1,9 +1,13 @@
 #include "Host/Features/EBid/KPFAccordanceCheck.h"
 #include "Host/Screens/Bid/KPFAccordanceCheckForm.h"
 #include "Host/Screens/Bid/KPFBidWindow.h"
+#include "Source/Bid/Accordance/KPFDorvaBidAccordanceCheckServicePlugin.h"
 #include "Source/ProjectHooks/BQCodes/KPFDorvaBidBQTitleCodeAdjuster.h"
 #include "Tests/Support/FailingWrites.h"
 #include "Tests/Support/TestProject.h"
+
+#include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -158,4 +162,15 @@ TEST(Accordance, TheRenumberingReportsItsProgressByNode)
     EXPECT_TRUE(KPFDorvaBidBQTitleCodeAdjuster::adjustTitleCodes(p.bid.get(), nullptr));
     // Five nodes: the bid, its building and three unit projects, each reported after it is done.
     EXPECT_THAT(p.prompt.progressLog, ElementsAre("", " 0", " 40", " 60", " 80"));
+}
+
+TEST(Accordance, TheExemptListHasTheProvincesShape)
+{
+    const QStringList& codes = unitCheckExemptCodes();
+    EXPECT_EQ(codes.size(), 727);
+    EXPECT_EQ(QSet<QString>(codes.begin(), codes.end()).size(), 697);
+    EXPECT_EQ(codes.filter(QRegularExpression("^WB")).size(), 101);
+    EXPECT_EQ(codes.mid(0, 5), QStringList({"010301004", "010606011", "010801006", "WB010801008", "WB010804012"}));
+    EXPECT_EQ(codes.mid(722), QStringList({"391911001", "391912001", "391914001", "391915001", "391916001"}));
+    EXPECT_EQ(codes.filter(QRegularExpression("^(WB)?[0-9]{9}$")).size(), codes.size());
 }

@@ -253,11 +253,3 @@ bool KPFDorvaBQUnitCheckCommand::check(IKPFJobService* job, const QVariantMap& /
         return false;
     }
 }
-
-const QStringList& unitCheckExemptCodes()
-{
-    // Works whose quantity the province lets the bidder give in more than one unit.
-    static const QStringList kCodes{"010301004", "010606011", "010801006", "WB010801008", "WB010804012",
-                                    "391911001", "391912001", "391914001", "391915001",   "391916001"};
-    return kCodes;
-}

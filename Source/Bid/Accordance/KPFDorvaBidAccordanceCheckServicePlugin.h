@@ -29,4 +29,4 @@ private:
 
 /// The keys (the code without its last three digits, after a "WB" prefix where the item has one) whose BQ items may
 /// have different units.
-const QStringList& unitCheckExemptCodes();
+KPF_DORVA_EXPORT const QStringList& unitCheckExemptCodes();
