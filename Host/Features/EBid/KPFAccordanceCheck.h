@@ -118,6 +118,8 @@ public:
 
 private:
     void loadCheckItems();
+    /// The unit projects that the user chose, and those that the region checks with them.
+    std::vector<IKPFJobService*> checkedJobs() const;
 
     IKPFBidService& m_bid;
     WLXModel m_results = WLXModel::create();
