@@ -422,3 +422,20 @@ TEST(Workbench, ReportsPreviewTheNodeChosenInTheTreeAndAskForWhatTheyNeed)
     EXPECT_NE(window.bid()->model().table(ptnBidNode).locate(pfnNodeName, listed[0]).asFloat("BuildArea"), 999)
         << "cancel changes nothing";
 }
+
+TEST(Workbench, TheEBidCommandsAreOfferedOnlyForBidsWhoseFilesTheProvinceTakes)
+{
+    for (const auto& [sample, isOffered] : {std::pair{"2006", false}, std::pair{"2018", true}}) {
+        TestProject p{sample};
+        KPFWorkbenchWindow window(p.application);
+        window.show();
+        ASSERT_TRUE(window.openCopyOf(KPFBuildTree::samplePath(sample)));
+        for (const char* text : {"导出标书", "更新招标文件"}) {
+            for (const QAction* action : window.findChildren<QAction*>()) {
+                if (action->text() == text) {
+                    EXPECT_EQ(action->isEnabled(), isOffered) << sample << ' ' << text;
+                }
+            }
+        }
+    }
+}

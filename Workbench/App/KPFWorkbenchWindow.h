@@ -78,5 +78,7 @@ private:
     QLabel* m_total;
     QAction* m_undo;
     QAction* m_redo;
+    QAction* m_exportEBid;
+    QAction* m_updateFromTender;
     bool m_isStatusDue = false;
 };
