@@ -14,6 +14,7 @@
 namespace {
 
 using testing::AnyOf;
+using testing::Contains;
 using testing::Each;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -130,6 +131,8 @@ TEST(FilingExport, WritesTheFileFromACopyAndLeavesTheUsersFileOutOfTheFilingMode
 
     const QString file = p.target.filePath("东岗粮库管理用房_备案接口/东岗粮库管理用房.xml");
     EXPECT_THAT(attributesOf(file, "GfsjMx", "Mc"), ElementsAre("税金", "合计"));
+    // The fee file of the filing words the labour adjustment as the authority does.
+    EXPECT_THAT(attributesOf(file, "FywjMx", "Jsjcsm"), Contains("人工费调整合计（按2013年人工费调整文件计取）"));
     EXPECT_THAT(attributesOf(file, "FbxxMx", "Bm"), ElementsAre("A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8"));
     // The sample's items carry no section, and supplementary codes are not among them.
     EXPECT_THAT(attributesOf(file, "FbxxMx", "Je"), Each(QString()));
