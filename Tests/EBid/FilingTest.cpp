@@ -1,6 +1,7 @@
 #include "Host/Base/KPFUserActionLog.h"
 #include "Host/Features/EBid/KPFEBiddingService.h"
 #include "Host/Features/Fees/KPFRatioFilesService.h"
+#include "Host/Features/Wizard/KPFNewProjectWizard.h"
 #include "Host/Features/Wizard/KPFNewWizard.h"
 #include "Host/Screens/Bid/KPFBidWindow.h"
 #include "Source/Bid/Filing/KPFDorvaBAEBiddingFileGenerateService.h"
@@ -492,4 +493,53 @@ TEST(FilingImport, LawFeesTakeTheFilesRatiosAndAMissingNodeOrTableChangesNothing
     hooks.afterBDS2KPFTransfer(&p.job, unit, WLXModel::create(), 1, nullptr);
     EXPECT_DOUBLE_EQ(sewage.asFloat(pfnCostRatio), 1.2);
     EXPECT_EQ(sewage.asString(pfnBaseAmount), "250");
+}
+
+TEST(FilingImport, TheWizardKeepsTheNewBidAndACopyOfItsFilingFileInTheChosenFolder)
+{
+    Filing p;
+    p.prompt.willChooseFile(p.target.path());
+    ASSERT_THAT(p.runExport(), ElementsAre(Mentions("标书已导出到")));
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("重建.kpf");
+    {
+        KPFNewProjectWizard wizard(p.application, nullptr);
+        wizard.choices().name = "重建";
+        wizard.choices().hash.insert(kFromFilingFile, p.target.filePath(kFilingFile));
+        ASSERT_TRUE(wizard.createBid(path));
+    }
+    EXPECT_THAT(filesIn(folder.path()), testing::UnorderedElementsAre("重建.kpf", "东岗粮库管理用房.xml"));
+    const std::unique_ptr<IKPFBidService> saved = IKPFBidService::open(p.application, path);
+    EXPECT_EQ(contentOf(*saved), contentOf(*p.bid));
+    EXPECT_FALSE(KPFDorvaUtils::isBAEbidding(saved.get()));
+
+    // A file that the region refuses leaves the folder as it was.
+    const QString bad = folder.filePath("其他.xml");
+    writeFile(bad, R"(<?xml version="1.0" encoding="UTF-8"?><Project Name="x"/>)");
+    KPFNewProjectWizard wizard(p.application, nullptr);
+    wizard.choices().name = "其他";
+    wizard.choices().hash.insert(kFromFilingFile, bad);
+    try {
+        EXPECT_FALSE(wizard.createBid(folder.filePath("其他.kpf")));
+    } catch (const KPFException&) {
+        // Refused by the host's first reading, which names the file.
+    }
+    p.prompt.takeMessages();
+    EXPECT_THAT(filesIn(folder.path()), testing::UnorderedElementsAre("重建.kpf", "东岗粮库管理用房.xml", "其他.xml"));
+}
+
+TEST(FilingImport, ANodesFileGoesIntoTheFolderUnderItsOwnName)
+{
+    const struct
+    {
+        const char* path;
+        const char* folder;
+        const char* target;
+    } cases[] = {
+        {"C:/工程/单位工程.WLX", "D:\\新建", "D:\\新建\\单位工程.WLX"},
+        {"工程\\单位工程.WLX", "D:/新建/", "D:\\新建\\单位工程.WLX"},
+        {"单位工程.WLX", "新建\\", "新建\\单位工程.WLX"},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(KPFDorvaNewBidByBAXml::targetPath(test.path, test.folder), test.target) << test.path;
 }

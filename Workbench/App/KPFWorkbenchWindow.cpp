@@ -106,7 +106,6 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
     toolBar->addAction("新建单位工程", this, &KPFWorkbenchWindow::newUnitProjects);
     toolBar->addAction(QPixmap(":/HostIcons/Open.png"), "打开", this, &KPFWorkbenchWindow::chooseAndOpen)
         ->setShortcut(QKeySequence::Open);
-    toolBar->addAction("由备案文件新建", this, &KPFWorkbenchWindow::newFromFilingFile);
     toolBar->addAction(QPixmap(":/HostIcons/Save.png"), "保存", this, &KPFWorkbenchWindow::save)
         ->setShortcut(QKeySequence::Save);
     toolBar->addAction("另存为", this, &KPFWorkbenchWindow::saveAs);
@@ -398,19 +397,6 @@ void KPFWorkbenchWindow::chooseAndOpen()
             [&] {
                 if (std::unique_ptr<IKPFBidService> imported = importEBiddingFile(m_application, path))
                     present(std::move(imported));
-            },
-            this);
-}
-
-void KPFWorkbenchWindow::newFromFilingFile()
-{
-    const QString path = IKPFPrompt::current().chooseFile(
-        {KPFFileRequest::Kind::Open, "选择备案文件", openFolder(), QString("备案文件(*.xml);;所有文件(*)"), this});
-    if (!path.isEmpty() && mayDropBid())
-        runShowingErrors(
-            [&] {
-                if (std::unique_ptr<IKPFBidService> made = createBidFromFile(m_application, "BAFile", path))
-                    present(std::move(made));
             },
             this);
 }

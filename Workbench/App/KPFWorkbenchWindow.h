@@ -51,7 +51,6 @@ protected:
 
 private:
     void chooseAndOpen();
-    void newFromFilingFile();
     QString upgradedIfOld(const QString& path);
     QString openFolder() const;
     bool saveAs();

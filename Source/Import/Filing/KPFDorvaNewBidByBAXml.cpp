@@ -6,6 +6,7 @@
 #include "Source/Entry/Common/KPFDorvaUtils.h"
 #include "Source/Import/Composition/KPFDorvaImportXMLDataHandler.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -104,6 +105,30 @@ void KPFDorvaNewBidByBAXml::runFilingTransfer(const QString& path)
     KPFDorvaBAXML2BidBDSTransfer transfer(*m_bid);
     transfer.setProcessFrom(m_progress);
     transfer.execute(path, *m_bid);
+    saveTransferResult(path);
+}
+
+void KPFDorvaNewBidByBAXml::saveTransferResult(const QString& path)
+{
+    const QString target = m_wizard ? m_wizard->getNewBidWizardInfo()->getProjectPath() : QString();
+    if (target.isEmpty())
+        return;
+    // The filing mode is this run's: the saved bid must not reopen in it.
+    KPFDorvaUtils::setIsBAEbidding(m_bid, false);
+    const auto backInFilingMode = qScopeGuard([&] { KPFDorvaUtils::setIsBAEbidding(m_bid, true); });
+    m_bid->save(target);
+    // The authority's file is kept with the bid it was made of; a copy already there stays.
+    if (const QString copy = targetPath(path, extractFilePath(target)); !fileExists(copy))
+        QFile::copy(resolvePath(path), resolvePath(copy));
+}
+
+QString KPFDorvaNewBidByBAXml::targetPath(QString path, QString folder)
+{
+    path.replace('/', '\\');
+    folder.replace('/', '\\');
+    if (!folder.endsWith('\\'))
+        folder += '\\';
+    return folder + path.mid(path.lastIndexOf('\\') + 1);
 }
 
 void KPFDorvaNewBidByBAXml::beforeBDS2KPFTransfer(IKPFJobService* job, const WLXModel& unit)
