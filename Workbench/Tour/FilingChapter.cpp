@@ -123,13 +123,14 @@ void walk(KPFTour& tour)
                          QString::number(job->model().table(ptnFBFXNormItem).recordCount());
         // The exported bid stays open with its changes unsaved; the user drops them.
         tour.prompt().willAnswer(kAnswerNo);
+        tour.window().setProjectFolder(tour.scratchPath("由备案文件"));
         tour.prompt().willRun([&](QDialog& dialog) {
             tour.prompt().willChooseFile(files[0]);
             press(dialog, "选择...");
-            dialog.findChild<QLineEdit*>("name")->setText("东岗粮库管理用房（由备案文件）");
-            press(dialog, "下一步");
-            press(dialog, "下一步");
             tour.photograph(dialog);
+            press(dialog, "下一步");
+            press(dialog, "下一步");
+            dialog.findChild<QLineEdit*>("name")->setText("东岗粮库管理用房（由备案文件）");
             press(dialog, "完成");
         });
         tour.press("新建项目");

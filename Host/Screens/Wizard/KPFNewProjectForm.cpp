@@ -194,6 +194,8 @@ QWidget* KPFNewProjectForm::createNamesPage()
             m_units->removeRow(m_units->currentRow());
     }));
     layout->addWidget(m_unitButtons);
+    // Takes the room of the list when a filing file brings the unit projects.
+    layout->addStretch(0);
     return page;
 }
 
