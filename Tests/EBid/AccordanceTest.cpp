@@ -223,3 +223,19 @@ TEST(Accordance, AFoundMaterialShowsTheOwnersCodeAndPriceAndOpensItsOwnGrid)
     EXPECT_EQ(rows[2].asString(pfnCode), item.asString(pfnCode));
     EXPECT_EQ(rows[2].asString(pfnFrameURL), "Job|FBFX");
 }
+
+TEST(Accordance, TheBiddingProductsVariantKeepsEveryItemFolded)
+{
+    Accordance p;
+    auto& hooks = p.bid->plugin<IKPFBidAccordanceCheckServicePlugin>();
+    const int before = hooks.hookCount();
+    ZOBDorvaBidAccordanceCheckServicePlugin plugin(&hooks, p.bid.get());
+    plugin.doRegister();
+    ASSERT_EQ(hooks.hooks<IKPFCustomAccordanceResultNeedExpandPlugin>().size(), 1u);
+    bool expand = true;
+    hooks.call(&IKPFCustomAccordanceResultNeedExpandPlugin::needExpand,
+               p.check().results().table(ptnCheckOption).first(), expand);
+    EXPECT_FALSE(expand);
+    plugin.unRegister();
+    EXPECT_EQ(hooks.hookCount(), before);
+}

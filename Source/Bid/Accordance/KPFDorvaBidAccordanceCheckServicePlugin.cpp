@@ -226,6 +226,22 @@ void KPFDorvaBidAccordanceCheckServicePlugin::doRegister()
     m_hooks.add<KPFDorvaQueryBQCodeNeedCheckUnitPlugin>(*m_host);
 }
 
+namespace {
+
+class ZOBDorvaCustomAccordanceResultNeedExpandPlugin : public IKPFCustomAccordanceResultNeedExpandPlugin
+{
+public:
+    void needExpand(const WLXRecord& /*result*/, bool& expand) override { expand = false; }
+};
+
+} // namespace
+
+void ZOBDorvaBidAccordanceCheckServicePlugin::doRegister()
+{
+    KPFDorvaBidAccordanceCheckServicePlugin::doRegister();
+    m_hooks.add<ZOBDorvaCustomAccordanceResultNeedExpandPlugin>(*m_host);
+}
+
 bool KPFDorvaBQUnitCheckCommand::check(IKPFJobService* job, const QVariantMap& /*parameters*/, int optionNo)
 {
     try {
