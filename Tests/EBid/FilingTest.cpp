@@ -74,6 +74,22 @@ QStringList contentOf(const IKPFBidService& bid)
     return lines;
 }
 
+/// By kind, the ratios of a template's rows in the written file.
+std::map<QString, QString> ratiosIn(const QString& file, int templateID)
+{
+    std::map<QString, QString> ratios;
+    bool inTemplate = false;
+    for (QXmlStreamReader reader(readFile(file)); !reader.atEnd();) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == QLatin1String("Qfmb"))
+            inTemplate = reader.attributes().value("Id").toInt() == templateID;
+        else if (reader.name() == QLatin1String("QfmbMx") && inTemplate)
+            ratios[reader.attributes().value("Fylb").toString()] = reader.attributes().value("Fl").toString();
+    }
+    return ratios;
+}
+
 /// The 2006 business-tax sample, saved where the test may change it, in the bid's window.
 struct Filing : TestProject
 {
@@ -134,6 +150,8 @@ TEST(FilingExport, WritesTheFileFromACopyAndLeavesTheUsersFileOutOfTheFilingMode
     EXPECT_THAT(attributesOf(file, "GfsjMx", "Mc"), ElementsAre("税金", "合计"));
     // The fee file of the filing words the labour adjustment as the authority does.
     EXPECT_THAT(attributesOf(file, "FywjMx", "Jsjcsm"), Contains("人工费调整合计（按2013年人工费调整文件计取）"));
+    // Its unit-price template lists the risk share, at nothing, beside the bidder's own overhead and profit.
+    EXPECT_THAT(ratiosIn(file, 1), ElementsAre(Pair("1000", "0"), Pair("600", "15"), Pair("700", "11")));
     EXPECT_THAT(attributesOf(file, "FbxxMx", "Bm"), ElementsAre("A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8"));
     // The sample's items carry no section, and supplementary codes are not among them.
     EXPECT_THAT(attributesOf(file, "FbxxMx", "Je"), Each(QString()));
@@ -176,22 +194,6 @@ void nameFilingTemplates(Filing& p)
     templates[0].setAsString(pfnTplFileName, "模板\\民用\\综合单价.DJ");
     templates[1].setAsString(pfnTplFileName, "综合单价.DJ");
     p.bid->save(p.path);
-}
-
-/// By kind, the ratios of a template's rows in the written file.
-std::map<QString, QString> ratiosIn(const QString& file, int templateID)
-{
-    std::map<QString, QString> ratios;
-    bool inTemplate = false;
-    for (QXmlStreamReader reader(readFile(file)); !reader.atEnd();) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (reader.name() == QLatin1String("Qfmb"))
-            inTemplate = reader.attributes().value("Id").toInt() == templateID;
-        else if (reader.name() == QLatin1String("QfmbMx") && inTemplate)
-            ratios[reader.attributes().value("Fylb").toString()] = reader.attributes().value("Fl").toString();
-    }
-    return ratios;
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the fee files that a filing export puts in place of a unit project's own (the figures are invented).
+"""Writes the fee files and unit-price templates that a filing export puts in place of a unit project's own (the
+figures are invented).
 
 A filing file states the fees by the authority's wording of the labour-cost adjustment; every base and ratio stays
-that of the ordinary fee file, so that a bid's filing total is its own.
+that of the ordinary fee file, so that a bid's filing total is its own. The filing unit-price template also lists the
+risk share, which the authority reads even where a bidder charges none.
 """
 import json
 import pathlib
@@ -22,4 +24,18 @@ for name in ["综合取费"]:
     rows = ",\n".join("    " + json.dumps(row, ensure_ascii=False) for row in fees["tables"][0]["rows"])
     (filing / (name + ".FY")).write_text(
         '{"format": "WLX",\n "extends": ["../../../Layouts.WLX"],\n "tables": [\n  {"name": "Summary", "rows": [\n'
+        + rows + "]}]}\n", encoding="utf-8")
+
+RISK = {"Code": "F", "Description": "风险费", "GrossRateTypeID": 1000, "BaseAmount": "DERGF+DEJXF",
+        "BaseAmountRemark": "定额人工费+定额机械费", "CostRatio": 0}
+unit_prices = here / "单价构成" / "备案" / "通用地区" / here.name
+for name in ["综合单价"]:
+    template = json.loads((here / (name + ".DJ")).read_text(encoding="utf-8"))
+    table = template["tables"][0]
+    table["rows"].append(RISK)
+    unit_prices.mkdir(parents=True, exist_ok=True)
+    fields = ",\n".join("    " + json.dumps(field, ensure_ascii=False) for field in table["fields"])
+    rows = ",\n".join("    " + json.dumps(row, ensure_ascii=False) for row in table["rows"])
+    (unit_prices / (name + ".DJ")).write_text(
+        '{"format": "WLX",\n "tables": [\n  {"name": "TempletDetail", "fields": [\n' + fields + '], "rows": [\n'
         + rows + "]}]}\n", encoding="utf-8")
