@@ -147,7 +147,12 @@ TEST(FilingExport, WritesTheFileFromACopyAndLeavesTheUsersFileOutOfTheFilingMode
     EXPECT_EQ(p.bid->bidOption().asString(pfnBidderDocumentDefaultExt), "xml");
 
     const QString file = p.target.filePath("东岗粮库管理用房_备案接口/东岗粮库管理用房.xml");
-    EXPECT_THAT(attributesOf(file, "GfsjMx", "Mc"), ElementsAre("税金", "合计"));
+    // The law fees stand under their parent, and the total closes the parent and the tax.
+    EXPECT_THAT(attributesOf(file, "GfsjMx", "Mc"), ElementsAre("规费", "工程排污费", "税金", "合计"));
+    const QStringList ids = attributesOf(file, "GfsjMx", "Id");
+    EXPECT_THAT(attributesOf(file, "GfsjMx", "SjId"), ElementsAre(QString(), ids[0], QString(), QString()));
+    const QStringList amounts = attributesOf(file, "GfsjMx", "Je");
+    EXPECT_DOUBLE_EQ(amounts[3].toDouble(), amounts[0].toDouble() + amounts[2].toDouble());
     // The fee file of the filing words the labour adjustment as the authority does.
     EXPECT_THAT(attributesOf(file, "FywjMx", "Jsjcsm"), Contains("人工费调整合计（按2013年人工费调整文件计取）"));
     // Its unit-price template lists the risk share, at nothing, beside the bidder's own overhead and profit.
