@@ -383,6 +383,7 @@ TEST(FilingImport, RefusesABadFileAndMakesNoBid)
             refusal = failure.message();
         }
         EXPECT_THAT(refusal + p.prompt.takeMessages().join(""), AnyOf(Mentions("bad.xml"), Mentions(kRefusal)));
+        EXPECT_FALSE(p.prompt.isProgressOpen());
         if (test.size) {
             EXPECT_THAT(refusal, Mentions("MB"));
         }

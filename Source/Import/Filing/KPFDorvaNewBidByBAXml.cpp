@@ -79,6 +79,15 @@ void importLocation(IKPFJobService& job, const WLXModel& bid, int nodeID)
 
 bool KPFDorvaNewBidByBAXml::createBidFromFilingFile(const QString& path)
 {
+    if (buildFromFilingFile(path))
+        return true;
+    // Told once the progress form is gone, so that nothing covers the message.
+    TXRBMessageBox::tip(kFailure);
+    return false;
+}
+
+bool KPFDorvaNewBidByBAXml::buildFromFilingFile(const QString& path)
+{
     const ProgressGuard progress(m_progress);
     try {
         auto& lists = m_bid->plugin<IKPFBidBDSBuildServicePlugin>();
@@ -94,9 +103,8 @@ bool KPFDorvaNewBidByBAXml::createBidFromFilingFile(const QString& path)
         runFilingTransfer(path);
         return true;
     } catch (const KPFException&) {
-        // Every failure gets the one message below.
+        // Every failure gets the one message of the caller.
     }
-    TXRBMessageBox::tip(kFailure);
     return false;
 }
 

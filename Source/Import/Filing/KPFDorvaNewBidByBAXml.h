@@ -33,6 +33,8 @@ public:
     static QString targetPath(QString path, QString folder);
 
 private:
+    /// False when the file could not be taken; the hooks, the filing mode and the progress form are undone by then.
+    bool buildFromFilingFile(const QString& path);
     void runFilingTransfer(const QString& path);
     /// Keeps the bid where the wizard puts it, with a copy of the filing file beside it.
     void saveTransferResult(const QString& path);
