@@ -164,6 +164,25 @@ TEST(Accordance, TheRenumberingReportsItsProgressByNode)
     EXPECT_THAT(p.prompt.progressLog, ElementsAre("", " 0", " 40", " 60", " 80"));
 }
 
+TEST(Accordance, TheTenthSubTitleIsNumberedTenAndNotTakenForADecimal)
+{
+    TestProject p(Options(NormDB::Building2018));
+    const WLXRecord parent = p.add.title("土建");
+    QStringList expected{QString(), "1"};
+    for (int i = 1; i <= 10; ++i) {
+        p.add.title(QString("子分部%1").arg(i)).setAsInteger(pfnPID, parent.id());
+        expected << QString("1.%1").arg(i);
+    }
+    p.add.title("安装");
+    expected << "2";
+
+    KPFDorvaBidBQTitleCodeAdjuster::adjustTitleCodes(nullptr, &p.job);
+    QStringList codes;
+    for (const WLXRecord& title : p.table(ptnFBFXBQItemTitle).records())
+        codes << title.asString(pfnCode);
+    EXPECT_EQ(codes, expected);
+}
+
 TEST(Accordance, TheExemptListHasTheProvincesShape)
 {
     const QStringList& codes = unitCheckExemptCodes();
