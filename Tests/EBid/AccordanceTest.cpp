@@ -1,9 +1,13 @@
 #include "Host/Features/EBid/KPFAccordanceCheck.h"
 #include "Host/Screens/Bid/KPFAccordanceCheckForm.h"
 #include "Host/Screens/Bid/KPFBidWindow.h"
+#include "Source/Bid/Accordance/KPFDorvaBidAccordanceCheckServicePlugin.h"
 #include "Source/ProjectHooks/BQCodes/KPFDorvaBidBQTitleCodeAdjuster.h"
 #include "Tests/Support/FailingWrites.h"
 #include "Tests/Support/TestProject.h"
+
+#include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -129,7 +133,7 @@ TEST(Accordance, TheSmallerHooksAnswerTheHostsQuestions)
     Accordance p;
     auto& hooks = p.bid->plugin<IKPFBidAccordanceCheckServicePlugin>();
 
-    // The bid's nodes cannot be chosen for the check here, so no node brings others along.
+    // A unit project that the user chose brings no others along.
     for (IKPFBidAccordanceCheckRange* hook : hooks.hooks<IKPFBidAccordanceCheckRange>())
         EXPECT_EQ(hook->checkRange(p.job.bidNode()), QString());
 
@@ -158,4 +162,99 @@ TEST(Accordance, TheRenumberingReportsItsProgressByNode)
     EXPECT_TRUE(KPFDorvaBidBQTitleCodeAdjuster::adjustTitleCodes(p.bid.get(), nullptr));
     // Five nodes: the bid, its building and three unit projects, each reported after it is done.
     EXPECT_THAT(p.prompt.progressLog, ElementsAre("", " 0", " 40", " 60", " 80"));
+}
+
+TEST(Accordance, TheTenthSubTitleIsNumberedTenAndNotTakenForADecimal)
+{
+    TestProject p(Options(NormDB::Building2018));
+    const WLXRecord parent = p.add.title("土建");
+    QStringList expected{QString(), "1"};
+    for (int i = 1; i <= 10; ++i) {
+        p.add.title(QString("子分部%1").arg(i)).setAsInteger(pfnPID, parent.id());
+        expected << QString("1.%1").arg(i);
+    }
+    p.add.title("安装");
+    expected << "2";
+
+    KPFDorvaBidBQTitleCodeAdjuster::adjustTitleCodes(nullptr, &p.job);
+    QStringList codes;
+    for (const WLXRecord& title : p.table(ptnFBFXBQItemTitle).records())
+        codes << title.asString(pfnCode);
+    EXPECT_EQ(codes, expected);
+}
+
+TEST(Accordance, TheExemptListHasTheProvincesShape)
+{
+    const QStringList& codes = unitCheckExemptCodes();
+    EXPECT_EQ(codes.size(), 727);
+    EXPECT_EQ(QSet<QString>(codes.begin(), codes.end()).size(), 697);
+    EXPECT_EQ(codes.filter(QRegularExpression("^WB")).size(), 101);
+    EXPECT_EQ(codes.mid(0, 5), QStringList({"010301004", "010606011", "010801006", "WB010801008", "WB010804012"}));
+    EXPECT_EQ(codes.mid(722), QStringList({"391911001", "391912001", "391914001", "391915001", "391916001"}));
+    EXPECT_EQ(codes.filter(QRegularExpression("^(WB)?[0-9]{9}$")).size(), codes.size());
+}
+
+TEST(Accordance, AUnitLeftOutIsCheckedWithTheChosenOnesOfItsTradeAndNormDatabase)
+{
+    Accordance p;
+    const WLXRecord building = p.job.bidNode().masterRecord(pfnPID);
+    const auto addUnit = [&](const char* name, const char* trade) -> IKPFJobService& {
+        IKPFJobService& unit = p.bid->addUnitProject(
+            building, name, KPFProjectFactory::newJobModel(p.application, Options(NormDB::Building2018)));
+        unit.model().table(ptnFBFXBQItem).appendNew({{pfnCode, "010101001001"}, {pfnUnit, "m2"}});
+        unit.model().table(ptnFBFXBQItem).appendNew({{pfnCode, "010101001002"}, {pfnUnit, "m3"}});
+        unit.bidNode().setAsString(pfnNormTradeName, trade);
+        unit.bidNode().setAsBoolean(pfnSelected, false);
+        return unit;
+    };
+    p.job.bidNode().setAsString(pfnNormTradeName, "建筑工程");
+    addUnit("同专业", "建筑工程");
+    addUnit("另一专业", "装饰工程");
+
+    p.check().run();
+    QStringList units;
+    for (const WLXRecord& row :
+         p.check().results().table(ptnDetailVisualItem).locateAll("CheckItem", "检查清单编码相同但计量单位不同"))
+        units << row.asString(pfnNodeName);
+    EXPECT_THAT(units, ElementsAre(p.job.bidNode().asString(pfnNodeName), p.job.bidNode().asString(pfnNodeName),
+                                   "同专业", "同专业"));
+}
+
+TEST(Accordance, AFoundMaterialShowsTheOwnersCodeAndPriceAndOpensItsOwnGrid)
+{
+    Accordance p;
+    const WLXModel project = p.job.model();
+    const WLXRecord supplied =
+        project.table(ptnOSMRes).appendNew({{pfnCode, "C0001"}, {pfnDescription, "水泥"}, {pfnRate, 420.5}});
+    const WLXRecord evaluated = project.table(ptnPartyEvaluationMaterial).appendNew({{pfnCode, "C0002"}});
+    const WLXRecord item = p.table(ptnFBFXBQItem).first();
+
+    IKPFAccordanceCheckService& check = p.check();
+    for (const WLXRecord& found : {supplied, evaluated, item})
+        check.addFinding(1, p.job, found, "Job|FBFX");
+    const WLXTable rows = check.results().table(ptnDetailVisualItem);
+    ASSERT_EQ(rows.recordCount(), 3);
+    EXPECT_TRUE(rows[0].isNull(pfnCode));
+    EXPECT_EQ(rows[0].asString(pfnPartACode), "C0001");
+    EXPECT_DOUBLE_EQ(rows[0].asFloat(pfnOSMMarketRate), 420.5);
+    EXPECT_EQ(rows[0].asString(pfnDescription), "水泥");
+    EXPECT_EQ(rows[1].asString(pfnFrameURL), KPFJobFrameURLUtils::PartyEvaluationResourceGridFrameURL());
+    EXPECT_EQ(rows[2].asString(pfnCode), item.asString(pfnCode));
+    EXPECT_EQ(rows[2].asString(pfnFrameURL), "Job|FBFX");
+}
+
+TEST(Accordance, TheBiddingProductsVariantKeepsEveryItemFolded)
+{
+    Accordance p;
+    auto& hooks = p.bid->plugin<IKPFBidAccordanceCheckServicePlugin>();
+    const int before = hooks.hookCount();
+    ZOBDorvaBidAccordanceCheckServicePlugin plugin(&hooks, p.bid.get());
+    plugin.doRegister();
+    ASSERT_EQ(hooks.hooks<IKPFCustomAccordanceResultNeedExpandPlugin>().size(), 1u);
+    bool expand = true;
+    hooks.call(&IKPFCustomAccordanceResultNeedExpandPlugin::needExpand,
+               p.check().results().table(ptnCheckOption).first(), expand);
+    EXPECT_FALSE(expand);
+    plugin.unRegister();
+    EXPECT_EQ(hooks.hookCount(), before);
 }

@@ -1,5 +1,7 @@
 #include "Host/Features/EBid/KPFBidInformation.h"
 #include "Host/Features/EBid/KPFEBiddingService.h"
+#include "Host/Screens/Bid/KPFBidWindow.h"
+#include "Host/Screens/Bid/KPFEBiddingExport.h"
 #include "Tests/Support/TestProject.h"
 
 #include <QDialog>
@@ -343,4 +345,14 @@ TEST(EBidExport, AsksAnOwnerAboutBorrowedBQItems)
     p.willCloseBox("是");
     p.willConfirm();
     EXPECT_EQ(p.run().size(), 2);
+}
+
+TEST(EBidExport, ARegionThatCannotWriteTheBidsFileStopsTheExportWithItsReason)
+{
+    TestProject p(Options(NormDB::Prefabricated2018).underStandard("Dorva18清单计价规范"));
+    KPFBidWindow window{*p.bid, p.application.uiFacade()};
+    exportEBiddingFile(window, nullptr);
+    EXPECT_THAT(p.prompt.takeMessages(),
+                testing::ElementsAre("当前项目含有装配式工程、修缮工程或者轨道工程，暂不支持电子标接口导出！"));
+    EXPECT_TRUE(p.prompt.isUsedUp());
 }

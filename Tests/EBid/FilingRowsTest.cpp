@@ -1,4 +1,5 @@
 #include "Host/Features/EBid/KPFEBiddingService.h"
+#include "Host/Features/EBid/KPFPriceAnalysis.h"
 #include "Tests/Support/TestProject.h"
 
 namespace {
@@ -144,4 +145,39 @@ TEST(FilingRows, AMissingTemplateTitleOrParentIsPassedOver)
         EXPECT_TRUE(titles[0].isNull(pfnAmount));
         EXPECT_EQ(unit.table(ptnFBFXBQItem).findByID(item.id()).asInteger(pfnBQItemTitleID), titles[0].id());
     }
+}
+
+TEST(FilingRows, ThePriceAnalysisCompletesTheOverheadAndProfitOfTheKindsAsked)
+{
+    FilingRows p;
+    const WLXModel unit = p.convert();
+    const WLXRecord norm = unit.table(ptnFBFXNormItem)[0];
+    const WLXRecord source = p.job.model().table(ptnFBFXNormItem).findByID(norm.id());
+    ASSERT_TRUE(source);
+    ASSERT_GT(source.asFloat(pfnOverheadRate), 0);
+    const double overheadRatio = norm.asFloat(pfnOverheadRatio);
+    EXPECT_GT(overheadRatio, 0);
+
+    const auto clear = [&] {
+        for (const char* field : {pfnOverheadRate, pfnOverheadRatio, pfnProfitRate, pfnProfitRatio})
+            norm.setIsNull(field);
+    };
+    // The 2006 interface asks for no kind: nothing is filled in.
+    clear();
+    KPFPriceAnalysis(p.job.model(), unit, {}).dealPriceAnalysis(true, false);
+    EXPECT_TRUE(norm.isNull(pfnOverheadRate));
+
+    // Only the kinds asked are completed, and only for the works asked.
+    KPFPriceAnalysis(p.job.model(), unit, {GrossRateType::Overhead}).dealPriceAnalysis(false, true);
+    EXPECT_TRUE(norm.isNull(pfnOverheadRate));
+    KPFPriceAnalysis(p.job.model(), unit, {GrossRateType::Overhead}).dealPriceAnalysis(true, false);
+    EXPECT_DOUBLE_EQ(norm.asFloat(pfnOverheadRate), source.asFloat(pfnOverheadRate));
+    EXPECT_DOUBLE_EQ(norm.asFloat(pfnOverheadRatio), overheadRatio);
+    EXPECT_TRUE(norm.isNull(pfnProfitRate));
+
+    // What the copy states already is kept.
+    norm.setAsFloat(pfnProfitRate, 1.25);
+    KPFPriceAnalysis(p.job.model(), unit, {GrossRateType::Profit}).dealPriceAnalysis(true, false);
+    EXPECT_DOUBLE_EQ(norm.asFloat(pfnProfitRate), 1.25);
+    EXPECT_FALSE(norm.isNull(pfnProfitRatio));
 }

@@ -1,6 +1,7 @@
 #include "Host/Base/KPFUserActionLog.h"
 #include "Host/Features/EBid/KPFEBiddingService.h"
 #include "Host/Features/Fees/KPFRatioFilesService.h"
+#include "Host/Features/Wizard/KPFNewProjectWizard.h"
 #include "Host/Features/Wizard/KPFNewWizard.h"
 #include "Host/Screens/Bid/KPFBidWindow.h"
 #include "Source/Bid/Filing/KPFDorvaBAEBiddingFileGenerateService.h"
@@ -14,6 +15,7 @@
 namespace {
 
 using testing::AnyOf;
+using testing::Contains;
 using testing::Each;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -70,6 +72,22 @@ QStringList contentOf(const IKPFBidService& bid)
         }
     }
     return lines;
+}
+
+/// By kind, the ratios of a template's rows in the written file.
+std::map<QString, QString> ratiosIn(const QString& file, int templateID)
+{
+    std::map<QString, QString> ratios;
+    bool inTemplate = false;
+    for (QXmlStreamReader reader(readFile(file)); !reader.atEnd();) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == QLatin1String("Qfmb"))
+            inTemplate = reader.attributes().value("Id").toInt() == templateID;
+        else if (reader.name() == QLatin1String("QfmbMx") && inTemplate)
+            ratios[reader.attributes().value("Fylb").toString()] = reader.attributes().value("Fl").toString();
+    }
+    return ratios;
 }
 
 /// The 2006 business-tax sample, saved where the test may change it, in the bid's window.
@@ -129,7 +147,16 @@ TEST(FilingExport, WritesTheFileFromACopyAndLeavesTheUsersFileOutOfTheFilingMode
     EXPECT_EQ(p.bid->bidOption().asString(pfnBidderDocumentDefaultExt), "xml");
 
     const QString file = p.target.filePath("东岗粮库管理用房_备案接口/东岗粮库管理用房.xml");
-    EXPECT_THAT(attributesOf(file, "GfsjMx", "Mc"), ElementsAre("税金", "合计"));
+    // The law fees stand under their parent, and the total closes the parent and the tax.
+    EXPECT_THAT(attributesOf(file, "GfsjMx", "Mc"), ElementsAre("规费", "工程排污费", "税金", "合计"));
+    const QStringList ids = attributesOf(file, "GfsjMx", "Id");
+    EXPECT_THAT(attributesOf(file, "GfsjMx", "SjId"), ElementsAre(QString(), ids[0], QString(), QString()));
+    const QStringList amounts = attributesOf(file, "GfsjMx", "Je");
+    EXPECT_DOUBLE_EQ(amounts[3].toDouble(), amounts[0].toDouble() + amounts[2].toDouble());
+    // The fee file of the filing words the labour adjustment as the authority does.
+    EXPECT_THAT(attributesOf(file, "FywjMx", "Jsjcsm"), Contains("人工费调整合计（按2013年人工费调整文件计取）"));
+    // Its unit-price template lists the risk share, at nothing, beside the bidder's own overhead and profit.
+    EXPECT_THAT(ratiosIn(file, 1), ElementsAre(Pair("1000", "0"), Pair("600", "15"), Pair("700", "11")));
     EXPECT_THAT(attributesOf(file, "FbxxMx", "Bm"), ElementsAre("A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8"));
     // The sample's items carry no section, and supplementary codes are not among them.
     EXPECT_THAT(attributesOf(file, "FbxxMx", "Je"), Each(QString()));
@@ -172,22 +199,6 @@ void nameFilingTemplates(Filing& p)
     templates[0].setAsString(pfnTplFileName, "模板\\民用\\综合单价.DJ");
     templates[1].setAsString(pfnTplFileName, "综合单价.DJ");
     p.bid->save(p.path);
-}
-
-/// By kind, the ratios of a template's rows in the written file.
-std::map<QString, QString> ratiosIn(const QString& file, int templateID)
-{
-    std::map<QString, QString> ratios;
-    bool inTemplate = false;
-    for (QXmlStreamReader reader(readFile(file)); !reader.atEnd();) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (reader.name() == QLatin1String("Qfmb"))
-            inTemplate = reader.attributes().value("Id").toInt() == templateID;
-        else if (reader.name() == QLatin1String("QfmbMx") && inTemplate)
-            ratios[reader.attributes().value("Fylb").toString()] = reader.attributes().value("Fl").toString();
-    }
-    return ratios;
 }
 
 } // namespace
@@ -372,6 +383,7 @@ TEST(FilingImport, RefusesABadFileAndMakesNoBid)
             refusal = failure.message();
         }
         EXPECT_THAT(refusal + p.prompt.takeMessages().join(""), AnyOf(Mentions("bad.xml"), Mentions(kRefusal)));
+        EXPECT_FALSE(p.prompt.isProgressOpen());
         if (test.size) {
             EXPECT_THAT(refusal, Mentions("MB"));
         }
@@ -489,4 +501,53 @@ TEST(FilingImport, LawFeesTakeTheFilesRatiosAndAMissingNodeOrTableChangesNothing
     hooks.afterBDS2KPFTransfer(&p.job, unit, WLXModel::create(), 1, nullptr);
     EXPECT_DOUBLE_EQ(sewage.asFloat(pfnCostRatio), 1.2);
     EXPECT_EQ(sewage.asString(pfnBaseAmount), "250");
+}
+
+TEST(FilingImport, TheWizardKeepsTheNewBidAndACopyOfItsFilingFileInTheChosenFolder)
+{
+    Filing p;
+    p.prompt.willChooseFile(p.target.path());
+    ASSERT_THAT(p.runExport(), ElementsAre(Mentions("标书已导出到")));
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("重建.kpf");
+    {
+        KPFNewProjectWizard wizard(p.application, nullptr);
+        wizard.choices().name = "重建";
+        wizard.choices().hash.insert(kFromFilingFile, p.target.filePath(kFilingFile));
+        ASSERT_TRUE(wizard.createBid(path));
+    }
+    EXPECT_THAT(filesIn(folder.path()), testing::UnorderedElementsAre("重建.kpf", "东岗粮库管理用房.xml"));
+    const std::unique_ptr<IKPFBidService> saved = IKPFBidService::open(p.application, path);
+    EXPECT_EQ(contentOf(*saved), contentOf(*p.bid));
+    EXPECT_FALSE(KPFDorvaUtils::isBAEbidding(saved.get()));
+
+    // A file that the region refuses leaves the folder as it was.
+    const QString bad = folder.filePath("其他.xml");
+    writeFile(bad, R"(<?xml version="1.0" encoding="UTF-8"?><Project Name="x"/>)");
+    KPFNewProjectWizard wizard(p.application, nullptr);
+    wizard.choices().name = "其他";
+    wizard.choices().hash.insert(kFromFilingFile, bad);
+    try {
+        EXPECT_FALSE(wizard.createBid(folder.filePath("其他.kpf")));
+    } catch (const KPFException&) {
+        // Refused by the host's first reading, which names the file.
+    }
+    p.prompt.takeMessages();
+    EXPECT_THAT(filesIn(folder.path()), testing::UnorderedElementsAre("重建.kpf", "东岗粮库管理用房.xml", "其他.xml"));
+}
+
+TEST(FilingImport, ANodesFileGoesIntoTheFolderUnderItsOwnName)
+{
+    const struct
+    {
+        const char* path;
+        const char* folder;
+        const char* target;
+    } cases[] = {
+        {"C:/工程/单位工程.WLX", "D:\\新建", "D:\\新建\\单位工程.WLX"},
+        {"工程\\单位工程.WLX", "D:/新建/", "D:\\新建\\单位工程.WLX"},
+        {"单位工程.WLX", "新建\\", "新建\\单位工程.WLX"},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(KPFDorvaNewBidByBAXml::targetPath(test.path, test.folder), test.target) << test.path;
 }

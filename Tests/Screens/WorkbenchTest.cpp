@@ -453,3 +453,20 @@ TEST(Workbench, TheQuickJobMenuAddsAUnitProjectOfAnOfferedNormDatabase)
     EXPECT_EQ(window.bid()->jobs().back()->bidNode().asString(pfnNodeName), "安装工程计价定额(2018)(2)");
     EXPECT_EQ(window.bid()->jobs().back()->mainNormDBID(), int(NormDB::Installation2018));
 }
+
+TEST(Workbench, TheEBidCommandsAreOfferedOnlyForBidsWhoseFilesTheProvinceTakes)
+{
+    for (const auto& [sample, isOffered] : {std::pair{"2006", false}, std::pair{"2018", true}}) {
+        TestProject p{sample};
+        KPFWorkbenchWindow window(p.application);
+        window.show();
+        ASSERT_TRUE(window.openCopyOf(KPFBuildTree::samplePath(sample)));
+        for (const char* text : {"导出标书", "更新招标文件"}) {
+            for (const QAction* action : window.findChildren<QAction*>()) {
+                if (action->text() == text) {
+                    EXPECT_EQ(action->isEnabled(), isOffered) << sample << ' ' << text;
+                }
+            }
+        }
+    }
+}

@@ -12,6 +12,7 @@
 #include "Host/Screens/Bid/KPFEBiddingExport.h"
 #include "Host/Screens/Bid/KPFEBiddingMatchFrames.h"
 #include "Host/Screens/Bid/KPFStandardBQForm.h"
+#include "Host/Screens/KPFFrameURLs.h"
 #include "Host/Screens/Options/KPFOptionForm.h"
 #include "Host/Screens/Wizard/KPFNewProjectForm.h"
 #include "Host/UI/ZKRFrame.h"
@@ -129,7 +130,6 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
     toolBar->addAction(quickJobs->menuAction());
     toolBar->addAction(QPixmap(":/HostIcons/Open.png"), "打开", this, &KPFWorkbenchWindow::chooseAndOpen)
         ->setShortcut(QKeySequence::Open);
-    toolBar->addAction("由备案文件新建", this, &KPFWorkbenchWindow::newFromFilingFile);
     toolBar->addAction(QPixmap(":/HostIcons/Save.png"), "保存", this, &KPFWorkbenchWindow::save)
         ->setShortcut(QKeySequence::Save);
     toolBar->addAction("另存为", this, &KPFWorkbenchWindow::saveAs);
@@ -145,7 +145,7 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
         if (IKPFJobService* job = m_bidWindow ? m_bidWindow->currentJob() : nullptr)
             KPFProjectFileImporter::importChosenFile(*job, this);
     });
-    toolBar->addAction("导出标书", this, [this] {
+    m_exportEBid = toolBar->addAction("导出标书", this, [this] {
         finishEditing();
         if (m_bidWindow)
             runShowingErrors([this] { exportEBiddingFile(*m_bidWindow, this); }, this);
@@ -155,7 +155,7 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
         if (m_bidWindow)
             runShowingErrors([this] { editBidInformation(*m_bidWindow, this); }, this);
     });
-    toolBar->addAction("更新招标文件", this, [this] {
+    m_updateFromTender = toolBar->addAction("更新招标文件", this, [this] {
         finishEditing();
         if (m_bidWindow)
             runShowingErrors([this] { updateFromTenderFile(m_bidWindow.get(), this); }, this);
@@ -451,19 +451,6 @@ void KPFWorkbenchWindow::chooseAndOpen()
             this);
 }
 
-void KPFWorkbenchWindow::newFromFilingFile()
-{
-    const QString path = IKPFPrompt::current().chooseFile(
-        {KPFFileRequest::Kind::Open, "选择备案文件", openFolder(), QString("备案文件(*.xml);;所有文件(*)"), this});
-    if (!path.isEmpty() && mayDropBid())
-        runShowingErrors(
-            [&] {
-                if (std::unique_ptr<IKPFBidService> made = createBidFromFile(m_application, "BAFile", path))
-                    present(std::move(made));
-            },
-            this);
-}
-
 bool KPFWorkbenchWindow::saveAs()
 {
     if (!m_bid)
@@ -549,6 +536,13 @@ void KPFWorkbenchWindow::updateStatus()
     };
     offer(m_undo, "撤销", m_bid ? m_bid->history().undoName() : QString(), m_bid && m_bid->history().canUndo());
     offer(m_redo, "恢复", m_bid ? m_bid->history().redoName() : QString(), m_bid && m_bid->history().canRedo());
+    // The region may withhold the e-bid commands from bids whose files its province does not take.
+    const auto isOffered = [this](const char* command) {
+        return !m_bidWindow || m_bidWindow->workspaceOption(command) != QVariant(false);
+    };
+    const bool isOwner = m_bid && m_bid->productRole() == ProductRole::Owner;
+    m_exportEBid->setEnabled(isOffered(isOwner ? actExportZBS : actExportTBS));
+    m_updateFromTender->setEnabled(isOffered(actUpdateZBS));
     try {
         QStringList texts;
         if (IKPFJobService* job = m_bidWindow ? m_bidWindow->currentJob() : nullptr)

@@ -53,7 +53,6 @@ protected:
 
 private:
     void chooseAndOpen();
-    void newFromFilingFile();
     QString upgradedIfOld(const QString& path);
     QString openFolder() const;
     bool saveAs();
@@ -80,5 +79,7 @@ private:
     QLabel* m_total;
     QAction* m_undo;
     QAction* m_redo;
+    QAction* m_exportEBid;
+    QAction* m_updateFromTender;
     bool m_isStatusDue = false;
 };

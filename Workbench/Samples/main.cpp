@@ -72,6 +72,9 @@ void fill(IKPFJobService& job, const QJsonValue& unit)
     }
     addItems(builder, unit["measures"], &KPFJobBuilder::measure);
 
+    // The kind of templates that the new-project wizard would have set the unit up with.
+    if (const QJsonValue kind = unit["templateType"]; kind.isDouble())
+        job.option().setAsInteger(pfnJobTplTypeID, kind.toInt());
     auto& templates = job.service<IKPFTemplateService>();
     if (const QString name = unit["measureTemplate"].toString(); !name.isEmpty())
         templates.loadMeasureTemplate(templates.templatePath(name, CSX));

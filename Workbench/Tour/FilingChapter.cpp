@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QDirIterator>
+#include <QLineEdit>
 #include <QSet>
 #include <QXmlStreamReader>
 
@@ -120,10 +121,19 @@ void walk(KPFTour& tour)
         for (const IKPFJobService* job : tour.bid().jobs())
             items << job->bidNode().asString(pfnNodeName) + cents(job->total()) +
                          QString::number(job->model().table(ptnFBFXNormItem).recordCount());
-        tour.prompt().willChooseFile(files[0]);
         // The exported bid stays open with its changes unsaved; the user drops them.
         tour.prompt().willAnswer(kAnswerNo);
-        tour.press("由备案文件新建");
+        tour.window().setProjectFolder(tour.scratchPath("由备案文件"));
+        tour.prompt().willRun([&](QDialog& dialog) {
+            tour.prompt().willChooseFile(files[0]);
+            press(dialog, "选择...");
+            tour.photograph(dialog);
+            press(dialog, "下一步");
+            press(dialog, "下一步");
+            dialog.findChild<QLineEdit*>("name")->setText("东岗粮库管理用房（由备案文件）");
+            press(dialog, "完成");
+        });
+        tour.press("新建项目");
         QStringList messages = tour.prompt().takeMessages();
         messages.removeAll("工程已修改，是否保存？");
         KPFTour::require(messages.isEmpty(), "the file is taken without a word: " + messages.join(" | "));
@@ -133,7 +143,11 @@ void walk(KPFTour& tour)
             made << job->bidNode().asString(pfnNodeName) + cents(job->total()) +
                         QString::number(job->model().table(ptnFBFXNormItem).recordCount());
         KPFTour::require(made == items, "the same unit projects with their norm items: " + made.join(" | "));
-        KPFTour::require(tour.bid().filePath().isEmpty(), "a new bid, not yet saved");
+        const QString saved = tour.bid().filePath();
+        KPFTour::require(!saved.isEmpty() && fileExists(extractFilePath(saved) + extractFileName(files[0])),
+                         "the new bid is saved beside a copy of its filing file");
+        KPFTour::require(IKPFBidService::open(tour.bid().context(), saved)->property("EBidding", "IsBAEbidding") == 0,
+                         "and not in the filing mode");
         tour.showJob(0);
     });
     tour.step("A 2018 filing file hangs every item below its section and breaks down its unit prices", [&] {

@@ -24,6 +24,8 @@ KPFTour::Chapter::Chapter(int number, void (*walk)(KPFTour&))
 KPFTour::KPFTour(KPFApplication& application, const QString& pictureFolder, int& stepNumber)
     : m_folder(pictureFolder), m_window(application), m_stepNumber(stepNumber)
 {
+    // Every bid the tour makes goes into its own scratch folder, never into the user's documents.
+    m_window.setProjectFolder(scratchPath("计价工程"));
     m_window.show();
 }
 

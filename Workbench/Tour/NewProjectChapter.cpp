@@ -45,7 +45,7 @@ void runWizard(KPFTour& tour, const QString& estiType, const QString& spec, cons
         if (showChoices)
             tour.photograph(dialog);
         press(dialog, "下一步");
-        dialog.findChild<QLineEdit*>()->setText(name);
+        dialog.findChild<QLineEdit*>("name")->setText(name);
         auto* table = dialog.findChild<QTableWidget*>();
         for (int row = 0; row < units.size(); ++row) {
             if (row >= table->rowCount())

@@ -8,6 +8,16 @@ constexpr char ptnBQCodeCheck[] = "BQCodeCheck";
 constexpr char kIsChecked[] = "IsChecked";
 constexpr char kCheckItemFile[] = "AccordanceCheckItems.WLX";
 
+int fieldIndexOf(const WLXTable& table, const QString& name)
+{
+    const WLXTableSchema schema = table.tableSchema();
+    for (int i = 0; i < schema.fieldCount(); ++i) {
+        if (sameText(schema.fieldSchema(i).fieldName(), name))
+            return i;
+    }
+    return -1;
+}
+
 /// A title below the one of the whole sub-item works that has no code.
 class KPFEmptyTitleCodeCheck : public KPFAccordanceCheckCommand
 {
@@ -54,10 +64,25 @@ public:
                 found.add(items.findByID(copy.asInteger(pfnBQItemID)));
         }
         populateVisualItem(&m_service, job, found, optionNo, {});
+        wordFindings(job->model(), optionNo);
         return true;
     }
 
 private:
+    /// A region may say in its own words what is wrong with a code.
+    void wordFindings(const WLXModel& project, int optionNo) const
+    {
+        auto& hooks = m_bid.plugin<IKPFBidAccordanceCheckServicePlugin>();
+        for (const WLXRecord& row :
+             m_service.results().table(ptnDetailVisualItem).locateAll(pfnCheckOptionID, optionNo)) {
+            QString text = row.asString(pfnDescription);
+            bool handled = false;
+            hooks.call(&IKPFBidBQCodeCheckResultDisplayPlugin::displayBQCodeCheckResult, project, row, text, handled);
+            if (handled)
+                row.setAsString(pfnDescription, text);
+        }
+    }
+
     IKPFAccordanceCheckService& m_service;
     IKPFBidService& m_bid;
 };
@@ -70,6 +95,8 @@ public:
 
     bool check(IKPFJobService* job, const QVariantMap& /*parameters*/, int optionNo) override
     {
+        auto& hooks = m_bid.plugin<IKPFBidAccordanceCheckServicePlugin>();
+        hooks.call(&IKPFQueryBQCodeUnitRepeatedHintPlugin::queryBQCodeUnitRepeatedHint, job->model());
         std::map<QString, WLXRecordList> byKey;
         for (const WLXRecord& item : job->model().findTable(ptnFBFXBQItem).records())
             byKey[item.asString(pfnAddiCode) +
@@ -78,8 +105,7 @@ public:
         WLXRecordList found;
         for (const auto& [key, items] : byKey) {
             bool needCheck = true;
-            m_bid.plugin<IKPFBidAccordanceCheckServicePlugin>().call(
-                &IKPFQueryBQCodeNeedCheckUnitPlugin::queryNeedCheckUnit, key, needCheck);
+            hooks.call(&IKPFQueryBQCodeNeedCheckUnitPlugin::queryNeedCheckUnit, key, needCheck);
             const auto differs = [&](const WLXRecord& item) {
                 return item.asString(pfnUnit) != items.first().asString(pfnUnit);
             };
@@ -129,9 +155,9 @@ IKPFAccordanceCheckService::IKPFAccordanceCheckService(IKPFBidService& bid) : m_
                                         "IsChecked: bool default true", "Remark: text",
                                         "Result: text = IIF(not IsChecked, '未能完成检查', "
                                         "IIF(FoundCount = 0, '通过', '不符合'))"});
-    m_results.addTable(ptnDetailVisualItem,
-                       {"CheckOptionID: int", "RowNo: int", "CheckItem: text", "NodeName: text", "Code: text",
-                        "Description: text", "Unit: text", "FrameURL: text", "FoundID: int"});
+    m_results.addTable(ptnDetailVisualItem, {"CheckOptionID: int", "RowNo: int", "CheckItem: text", "NodeName: text",
+                                             "Code: text", "Description: text", "Unit: text", "FrameURL: text",
+                                             "FoundID: int", "PartACode: text", "Rate: float", "OSMMarketRate: float"});
     m_results.addTable(ptnBQCodeCheck, {"BQItemID: int", "Code: text", "AddiCode: text", "BQItemType: int"});
     m_ownCommands[kEmptyTitleCodeCheck] = std::make_unique<KPFEmptyTitleCodeCheck>(*this);
     m_ownCommands[kBQCodeFormCheck] = std::make_unique<KPFBQCodeFormCheck>(*this, bid);
@@ -179,7 +205,7 @@ void IKPFAccordanceCheckService::run()
             item.setAsBoolean(kIsChecked, false);
             continue;
         }
-        for (IKPFJobService* job : m_bid.jobs()) {
+        for (IKPFJobService* job : checkedJobs()) {
             if (!command->second->check(job, {}, int(item.id())))
                 item.setAsBoolean(kIsChecked, false);
         }
@@ -191,19 +217,57 @@ void IKPFAccordanceCheckService::run()
     hooks.call(&IKPFAccordanceCheckPopulateDetailPlugin::finishPopulateDetail, &m_bid);
 }
 
+std::vector<IKPFJobService*> IKPFAccordanceCheckService::checkedJobs() const
+{
+    auto& hooks = m_bid.plugin<IKPFBidAccordanceCheckServicePlugin>();
+    std::vector<IKPFJobService*> checked;
+    for (IKPFJobService* job : m_bid.jobs()) {
+        const WLXRecord node = job->bidNode();
+        if (!node.hasField(pfnSelected) || node.asBoolean(pfnSelected)) {
+            checked.push_back(job);
+            continue;
+        }
+        // A unit project left out by the user is still checked when the region ties it to one that is checked.
+        for (IKPFBidAccordanceCheckRange* range : hooks.hooks<IKPFBidAccordanceCheckRange>()) {
+            const QString filter = range->checkRange(node);
+            if (!filter.isEmpty() && node.table().locateEx(filter)) {
+                checked.push_back(job);
+                break;
+            }
+        }
+    }
+    return checked;
+}
+
 void IKPFAccordanceCheckService::addFinding(int optionNo, IKPFJobService& job, const WLXRecord& found,
                                             const QString& frameURL)
 {
+    auto& hooks = m_bid.plugin<IKPFBidAccordanceCheckServicePlugin>();
     const WLXTable details = m_results.table(ptnDetailVisualItem);
     const WLXRecord item = m_results.table(ptnCheckOption).findByID(optionNo);
-    const auto text = [&](const char* field) { return found.hasField(field) ? found.value(field) : WLXValue(); };
-    details.appendNew({{pfnCheckOptionID, optionNo},
-                       {pfnRowNo, details.recordCount() + 1},
-                       {"CheckItem", item ? item.value(pfnDescription) : WLXValue()},
-                       {pfnNodeName, job.bidNode().value(pfnNodeName)},
-                       {pfnCode, text(pfnCode)},
-                       {pfnDescription, text(pfnDescription)},
-                       {pfnUnit, text(pfnUnit)},
-                       {pfnFrameURL, frameURL},
-                       {pfnFoundID, found.id()}});
+    const WLXRecord row = details.newRecord();
+    row.setAsInteger(pfnCheckOptionID, optionNo);
+    row.setAsInteger(pfnRowNo, details.recordCount() + 1);
+    row.setValue("CheckItem", item ? item.value(pfnDescription) : WLXValue());
+    row.setValue(pfnNodeName, job.bidNode().value(pfnNodeName));
+    row.setAsInteger(pfnFoundID, found.id());
+
+    // What the row shows of the record; a region may show other fields of some tables.
+    KPFAssignValueFields fields;
+    for (const char* field : {pfnCode, pfnDescription, pfnUnit, pfnRate}) {
+        if (found.hasField(field))
+            fields.push_back({field, field, fieldIndexOf(details, field)});
+    }
+    hooks.call(&IKPFCustomAssignValueFieldsPlugin::customAssignValueFields, found, found.table().name(), fields);
+    for (const KPFAssignValueField& field : fields) {
+        if (found.hasField(field.sourceField) && row.hasField(field.destinationField))
+            row.setValue(field.destinationField, found.value(field.sourceField));
+    }
+
+    QString url = frameURL;
+    QVariantMap parameters;
+    bool handled = false;
+    hooks.call(&IKPFCustomFrameUrlAndParamsPlugin::customFrameUrlAndParams, found, url, parameters, handled);
+    row.setAsString(pfnFrameURL, url);
+    details.append(row);
 }

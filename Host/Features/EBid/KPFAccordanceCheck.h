@@ -92,13 +92,17 @@ KPF_HOOK(IKPFCustomFrameUrlAndParamsPlugin,
 KPF_HOOK(IKPFCustomAssignValueFieldsPlugin,
          customAssignValueFields(const WLXRecord& record, const QString& table, KPFAssignValueFields& fields));
 
+/// Whether the bidding product's result screen opens the findings of a check item; a record of the result model.
+KPF_HOOK(IKPFCustomAccordanceResultNeedExpandPlugin, needExpand(const WLXRecord& result, bool& expand));
+
 class IKPFBidAccordanceCheckServicePlugin
     : public KPFHookLists<IKPFCustomizeFilterCheckItemsPlugin, IKPFCustomBQCodeAdjustListPlugin,
                           IKPFQueryBQCodeNeedCheckUnitPlugin, IKPFCustomAccordanceCheckCommandsPlugin,
                           IKPFAccordanceCheckPopulateDetailPlugin, IKPFBidAccordanceCheckRange,
                           IKPFQueryBQCodeUnitRepeatedHintPlugin, IKPFJudgeTransKPFToBDSForAccordCheckPlugin,
                           IKPFBidBQCodeCheckResultDisplayPlugin, IKPFGetBDSAccordanceCheckTablesPlugin,
-                          IKPFCustomFrameUrlAndParamsPlugin, IKPFCustomAssignValueFieldsPlugin>
+                          IKPFCustomFrameUrlAndParamsPlugin, IKPFCustomAssignValueFieldsPlugin,
+                          IKPFCustomAccordanceResultNeedExpandPlugin>
 {};
 
 /// The bid's compliance check and its last results: the check items (CheckOption) with the number of rows that each
@@ -118,6 +122,8 @@ public:
 
 private:
     void loadCheckItems();
+    /// The unit projects that the user chose, and those that the region checks with them.
+    std::vector<IKPFJobService*> checkedJobs() const;
 
     IKPFBidService& m_bid;
     WLXModel m_results = WLXModel::create();

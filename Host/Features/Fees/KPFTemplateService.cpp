@@ -113,7 +113,11 @@ void IKPFTemplateService::addTrade(const WLXRecord& guideRow)
     const WLXRecord grossRate =
         model.table(ptnGrossRateTempletDict)
             .appendNew({{pfnGrossRateTempletID, file.id()}, {pfnDescription, name}, {pfnIsProtected, true}});
-    loadGrossRateTemplate(templatePath(file.asString(pfnFileName), DJ), grossRate);
+    const QString path = templatePath(file.asString(pfnFileName), DJ);
+    loadGrossRateTemplate(path, grossRate);
+    // Named as it lies under the template root, so that a template of the same name elsewhere can take its place.
+    if (grossRate.hasField(pfnTplFileName))
+        grossRate.setAsString(pfnTplFileName, path.mid(configurationFolder().size() + 1));
 
     for (const auto& [table, key] :
          {std::pair{ptnTradeSummary, pfnTradeSummaryID}, {ptnBQTradeSummary, pfnBQTradeSummaryID}}) {

@@ -370,9 +370,22 @@ void KPFNewProjectWizard::checkRepeats(IKPFBidService& bid) const
 
 std::unique_ptr<IKPFBidService> KPFNewProjectWizard::createBid(const QString& path)
 {
-    checkNames();
+    // The unit projects of a bid made of a filing file are those of the file.
+    const QString source = m_bidInfo.hash.value(kFromFilingFile).toString();
+    if (source.isEmpty())
+        checkNames();
+    else
+        checkName(m_bidInfo.name, "项目名称");
     if (fileExists(path))
         throw KPFException(QString("文件“%1”已存在，请换一个项目名称。").arg(path));
+    if (!source.isEmpty()) {
+        m_bidInfo.projectPath = path;
+        std::unique_ptr<IKPFBidService> bid = createBidFromFile(*m_bidWizard, kFromFilingFile, source);
+        // A region that keeps the bid in its place has saved it already.
+        if (bid && bid->filePath().isEmpty())
+            bid->save(path);
+        return bid;
+    }
 
     IKPFNewJobWizardInfo first = unitInfo(units.front().first, units.front().second);
     KPFProjectOptions options = optionsFor(first);

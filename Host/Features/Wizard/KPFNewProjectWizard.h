@@ -19,6 +19,9 @@ struct KPFTaxAdjustChoice
     QString name;
 };
 
+/// The choice of a filing file to make the new bid of.
+inline constexpr char kFromFilingFile[] = "BAFile";
+
 /// The new-project wizard behind its pages: what each page offers for the choices made so far, and the bid or unit
 /// projects that it makes in the end. Every answer is asked of the region anew, as the user changes the pages.
 class KPFNewProjectWizard
@@ -63,7 +66,9 @@ public:
     std::vector<std::pair<QString, int>> units;
 
     /// Checks the names, makes the bid with its unit projects and saves it to the file. What goes wrong throws a
-    /// KPFException that says so, before anything is written.
+    /// KPFException that says so, before anything is written. A bid made of a file that the choices name
+    /// (kFromFilingFile) takes its unit projects from there; it is null when the region refused the file, which it
+    /// has said.
     std::unique_ptr<IKPFBidService> createBid(const QString& path);
     /// Adds the unit projects to the open bid, under its first building. A failure throws and adds none.
     std::vector<IKPFJobService*> addUnits();

@@ -74,20 +74,28 @@ IKPFNewBidWizardService::~IKPFNewBidWizardService()
 std::unique_ptr<IKPFBidService> createBidFromFile(IKPFContextService& context, const QString& option,
                                                   const QString& path)
 {
+    IKPFNewBidWizardInfo info;
+    IKPFNewBidWizardService wizard(context, info);
+    return createBidFromFile(wizard, option, path);
+}
+
+std::unique_ptr<IKPFBidService> createBidFromFile(IKPFNewBidWizardService& wizard, const QString& option,
+                                                  const QString& path)
+{
     // The file says which norms and tax method its unit projects take; the bid is made for them, and filled by the
     // region.
     const QByteArray content = readEBiddingFile(path);
     std::unique_ptr<IKPFBidService> bid;
     try {
-        bid = newBidForEBidding(context, readEBiddingXml(content, KPFInterfaceStandard::of(context, {})));
+        bid = newBidForEBidding(wizard.context(),
+                                readEBiddingXml(content, KPFInterfaceStandard::of(wizard.context(), {})));
     } catch (const KPFException& failure) {
         throw KPFException(QString("无法由文件“%1”新建项目：%2").arg(path, failure.message()));
     }
-    IKPFNewBidWizardInfo info;
+    IKPFNewBidWizardInfo& info = *wizard.getNewBidWizardInfo();
     info.kindB = 2;
     info.importFileName = path;
     info.hash.insert(option, path);
-    const IKPFNewBidWizardService wizard(context, info);
     if (wizard.hooks<IKPFCustomRegionCreateBidPlugin>().empty())
         throw KPFException(QString("无法由文件“%1”新建项目：本地区不读这种文件。").arg(path));
     bool created = false;

@@ -56,6 +56,8 @@ public:
     int getTaxMethodID() const { return taxMethodID; }
     const QVariantHash& getNewWizardInfoHash() const { return hash; }
     QString getImportFileName() const { return importFileName; }
+    /// Where the wizard keeps the bid that it makes; empty when the user saves it later.
+    QString getProjectPath() const { return projectPath; }
 
     QString name;
     QString bqName;
@@ -71,6 +73,7 @@ public:
     int taxAdjustID = -1;
     QVariantHash hash;
     QString importFileName;
+    QString projectPath;
 };
 
 /// A BQ database: the standard items of one BQ specification, with its trades.
@@ -198,4 +201,7 @@ private:
 /// yet saved. Null when the region refused the file, which it has said. Throws a KPFException for a file that names no
 /// unit project it could be made of, or a kind that no region reads.
 std::unique_ptr<IKPFBidService> createBidFromFile(IKPFContextService& context, const QString& option,
+                                                  const QString& path);
+/// The same, for a wizard that is running: its choices say the region what else to do with the bid.
+std::unique_ptr<IKPFBidService> createBidFromFile(IKPFNewBidWizardService& wizard, const QString& option,
                                                   const QString& path);

@@ -187,3 +187,8 @@ KPFBidResourceWindow& KPFBidWindow::showResources()
 {
     return static_cast<KPFBidFrame&>(*rootFrame()).resources();
 }
+
+QVariant KPFBidWindow::workspaceOption(const QString& key) const
+{
+    return static_cast<KPFBidFrame&>(*rootFrame()).tree().queryOption(key);
+}

@@ -27,4 +27,6 @@ public:
     KPFMergedBidEditorWindow* showMergedEditor();
     /// Shows the resources of all unit projects in one summary.
     KPFBidResourceWindow& showResources();
+    /// What the region answers the bid's navigation workspace, such as whether one of its commands is offered.
+    QVariant workspaceOption(const QString& key) const;
 };

@@ -2,11 +2,17 @@
 
 #include "Host/Features/EBid/KPFEBiddingService.h"
 #include "Host/Screens/Bid/KPFBidInfoForm.h"
+#include "Host/Screens/Bid/KPFBidWindow.h"
+#include "Host/Screens/KPFFrameURLs.h"
 #include "Host/UI/ZKRUIService.h"
 
 void exportEBiddingFile(IZKRUIService& bidWindow, QWidget* parent)
 {
     auto& bid = dynamic_cast<IKPFBidService&>(*bidWindow.getService());
+    // A region that cannot write this bid's file has said why.
+    if (const auto* window = dynamic_cast<const KPFBidWindow*>(&bidWindow);
+        window && window->workspaceOption(c_sCustomEbiddingQueryCheck) == QVariant(false))
+        return;
     const auto complete = [&](const WLXRecordList& rows) {
         KPFBidInfoForm form(bid, rows, &bidWindow);
         form.setWindowTitle("请填写标书的必填信息");

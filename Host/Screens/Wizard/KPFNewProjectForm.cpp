@@ -1,9 +1,11 @@
 #include "Host/Screens/Wizard/KPFNewProjectForm.h"
 
+#include "Host/Base/KPFPrompt.h"
 #include "Host/Features/EBid/KPFBDSData.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -104,6 +106,17 @@ QWidget* KPFNewProjectForm::createSpecPage()
     m_interface->setWordWrap(true);
     layout->addRow("电子标接口：", m_interface);
     layout->addRow(m_instruction);
+    // A bid that was filed with the authority can be made again of its filing file, with the file's unit projects.
+    if (!m_wizard.isAddingUnits()) {
+        auto* row = new QHBoxLayout;
+        m_filingFile = new QLineEdit;
+        m_filingFile->setObjectName("filingFile");
+        m_filingFile->setReadOnly(true);
+        m_filingFile->setPlaceholderText("由备案文件新建时选择");
+        row->addWidget(m_filingFile, 1);
+        row->addWidget(createButton("选择...", [this] { chooseFilingFile(); }));
+        layout->addRow("备案文件：", row);
+    }
 
     connect(m_estiType, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { refreshSpecs(); });
     connect(m_spec, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
@@ -156,6 +169,7 @@ QWidget* KPFNewProjectForm::createNamesPage()
     auto* layout = new QVBoxLayout(page);
     auto* form = new QFormLayout;
     m_name = new QLineEdit;
+    m_name->setObjectName("name");
     m_name->setPlaceholderText("如：青禾社区服务中心");
     form->addRow(m_wizard.isAddingUnits() ? "" : "项目名称：", m_name);
     layout->addLayout(form);
@@ -167,7 +181,9 @@ QWidget* KPFNewProjectForm::createNamesPage()
     m_units->setColumnWidth(1, 240);
     layout->addWidget(m_units, 1);
 
-    auto* buttons = new QHBoxLayout;
+    m_unitButtons = new QWidget;
+    auto* buttons = new QHBoxLayout(m_unitButtons);
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch();
     buttons->addWidget(createButton("添加单位工程", [this] {
         const std::vector<const INormDBInfo*> offered = m_wizard.normDBs();
@@ -177,7 +193,9 @@ QWidget* KPFNewProjectForm::createNamesPage()
         if (m_units->currentRow() >= 0)
             m_units->removeRow(m_units->currentRow());
     }));
-    layout->addLayout(buttons);
+    layout->addWidget(m_unitButtons);
+    // Takes the room of the list when a filing file brings the unit projects.
+    layout->addStretch(0);
     return page;
 }
 
@@ -256,6 +274,13 @@ void KPFNewProjectForm::refreshChoices()
 
 void KPFNewProjectForm::refreshUnits()
 {
+    const bool isFromFile = m_filingFile && !m_filingFile->text().isEmpty();
+    m_units->setVisible(!isFromFile);
+    m_unitButtons->setVisible(!isFromFile);
+    if (isFromFile) {
+        m_normDBCaption->setText("单位工程取自备案文件。");
+        return;
+    }
     const auto units = m_wizard.units;
     m_units->setRowCount(0);
     m_units->setHorizontalHeaderLabels(m_wizard.unitColumns());
@@ -288,6 +313,18 @@ void KPFNewProjectForm::takeUnits()
     }
 }
 
+void KPFNewProjectForm::chooseFilingFile()
+{
+    const QString path = IKPFPrompt::current().chooseFile(
+        {KPFFileRequest::Kind::Open, "选择备案文件", m_folder, QString("备案文件(*.xml);;所有文件(*)"), this});
+    if (path.isEmpty())
+        return;
+    m_filingFile->setText(path);
+    m_wizard.choices().hash.insert(kFromFilingFile, path);
+    if (m_name->text().trimmed().isEmpty())
+        m_name->setText(QFileInfo(path).completeBaseName());
+}
+
 void KPFNewProjectForm::accept()
 {
     takeUnits();
@@ -296,6 +333,9 @@ void KPFNewProjectForm::accept()
     } else {
         m_wizard.choices().name = m_name->text().trimmed();
         m_bid = m_wizard.createBid(m_folder + '/' + m_wizard.choices().name + kBidExtension);
+        // The region has said why it cannot make the bid of the chosen file; another may be chosen.
+        if (!m_bid)
+            return;
     }
     QDialog::accept();
 }

@@ -40,6 +40,7 @@ private:
     void refreshUnits();
     void addUnitRow(const QString& name, int normDBID);
     void takeUnits();
+    void chooseFilingFile();
 
     IKPFContextService& m_context;
     KPFNewProjectWizard m_wizard;
@@ -58,7 +59,9 @@ private:
     QComboBox* m_costWay;
     QLabel* m_taxAdjustCaption;
     QComboBox* m_taxAdjust;
+    QLineEdit* m_filingFile = nullptr;
     QLineEdit* m_name;
+    QWidget* m_unitButtons;
     QLabel* m_normDBCaption;
     QTableWidget* m_units;
     std::unique_ptr<IKPFBidService> m_bid;

@@ -226,6 +226,22 @@ void KPFDorvaBidAccordanceCheckServicePlugin::doRegister()
     m_hooks.add<KPFDorvaQueryBQCodeNeedCheckUnitPlugin>(*m_host);
 }
 
+namespace {
+
+class ZOBDorvaCustomAccordanceResultNeedExpandPlugin : public IKPFCustomAccordanceResultNeedExpandPlugin
+{
+public:
+    void needExpand(const WLXRecord& /*result*/, bool& expand) override { expand = false; }
+};
+
+} // namespace
+
+void ZOBDorvaBidAccordanceCheckServicePlugin::doRegister()
+{
+    KPFDorvaBidAccordanceCheckServicePlugin::doRegister();
+    m_hooks.add<ZOBDorvaCustomAccordanceResultNeedExpandPlugin>(*m_host);
+}
+
 bool KPFDorvaBQUnitCheckCommand::check(IKPFJobService* job, const QVariantMap& /*parameters*/, int optionNo)
 {
     try {
@@ -252,12 +268,4 @@ bool KPFDorvaBQUnitCheckCommand::check(IKPFJobService* job, const QVariantMap& /
         qWarning() << "the unit check did not run:" << failure.what();
         return false;
     }
-}
-
-const QStringList& unitCheckExemptCodes()
-{
-    // Works whose quantity the province lets the bidder give in more than one unit.
-    static const QStringList kCodes{"010301004", "010606011", "010801006", "WB010801008", "WB010804012",
-                                    "391911001", "391912001", "391914001", "391915001",   "391916001"};
-    return kCodes;
 }

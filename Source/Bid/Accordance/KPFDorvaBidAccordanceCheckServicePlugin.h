@@ -14,6 +14,15 @@ public:
     void doRegister() override;
 };
 
+/// The same check in the host's bidding product, whose result screen keeps the findings of every item folded. The
+/// product makes it in place of the plug-in above.
+class KPF_DORVA_EXPORT ZOBDorvaBidAccordanceCheckServicePlugin : public KPFDorvaBidAccordanceCheckServicePlugin
+{
+public:
+    using KPFDorvaBidAccordanceCheckServicePlugin::KPFDorvaBidAccordanceCheckServicePlugin;
+    void doRegister() override;
+};
+
 /// BQ items that share a BQ code key but not their unit.
 class KPF_DORVA_EXPORT KPFDorvaBQUnitCheckCommand : public KPFAccordanceCheckCommand
 {
@@ -29,4 +38,4 @@ private:
 
 /// The keys (the code without its last three digits, after a "WB" prefix where the item has one) whose BQ items may
 /// have different units.
-const QStringList& unitCheckExemptCodes();
+KPF_DORVA_EXPORT const QStringList& unitCheckExemptCodes();

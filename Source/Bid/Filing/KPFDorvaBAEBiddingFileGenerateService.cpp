@@ -123,7 +123,6 @@ void KPFDorvaBAEBiddingFileGenerateService::replaceUnitTemplates(IKPFBidService&
             WLXTransactionGuard transaction(job->model());
             KPFDorvaBAEbidingReplaceTempletSerive(job).replaceTemplet();
             transaction.commit();
-            qDebug() << " oReplaceTempletSerive.replaceTemplet()  " << job->bidNode().id();
         } catch (const std::exception& failure) {
             qDebug() << "filing templates not applied to unit" << job->bidNode().id() << failure.what();
             m_fellBack = true;
@@ -200,7 +199,6 @@ void KPFDorvaBAEbidingReplaceTempletSerive::replaceUnitPriceTemplates()
         if (pieces.size() < 2)
             continue;
         const QString path = translated(m_templateRoot + folder + pieces.mid(pieces.size() - 2).join('\\'));
-        qDebug() << path;
         if (!fileExists(path))
             continue;
         const WLXTable details = feeTemplate.asTable(pfnTempletDetail);
@@ -227,7 +225,6 @@ void KPFDorvaBAEbidingReplaceTempletSerive::replaceLabourAdjustFeeFiles()
     if (name.endsWith(FY))
         name.chop(int(qstrlen(FY)));
     const QString path = translated(m_templateRoot + "清单计价\\费用文件\\2013人工费调整-备案\\" + name + FY);
-    qDebug() << path;
     m_summaryRatios.clear();
     if (!fileExists(path))
         return;

@@ -1,6 +1,8 @@
 // The rows that the province's filing and cost-index interfaces expect beyond those of an e-bid.
 #include "Source/Bid/ServicePlugin/KPFDorvaKPFBDSTransferPlugin.h"
 
+#include "Host/Features/EBid/KPFPriceAnalysis.h"
+
 namespace {
 
 using Utils = KPFDorvaUtils;
@@ -108,6 +110,18 @@ void fillLawFeeAndTaxItems(const WLXModel& project, const WLXModel& unit)
         pollution.setAsString(pfnBaseAmount, kBase);
         pollution.setAsString(kBaseAmountValue, costOf(project.table(ptnSummary), kBase));
         pollution.setAsFloat(pfnCostRatio, 0);
+    }
+}
+
+/// The authority reads the overhead and profit of each norm item; a 2006-series file is sent as its prices stand.
+void runPriceAnalysis(const WLXModel& project, const WLXModel& unit)
+{
+    const QList<int> kinds =
+        Utils::is2006SeriesID(project) ? QList<int>() : QList<int>{GrossRateType::Overhead, GrossRateType::Profit};
+    try {
+        KPFPriceAnalysis(project, unit, kinds).dealPriceAnalysis(true, false);
+    } catch (const std::exception&) {
+        // The file goes out with the figures the interface copy already holds.
     }
 }
 
@@ -340,6 +354,7 @@ void KPFDorvaKPFBDSTransferPlugin::fillRegionalSummaryRows(const WLXModel& proje
     if (!unit)
         return;
     fillLawFeeAndTaxItems(project, unit);
+    runPriceAnalysis(project, unit);
     fillSectionNamesByTrade(project, unit);
     if (Utils::is2006SeriesID(project))
         recodeMeasureItemTypes(unit);

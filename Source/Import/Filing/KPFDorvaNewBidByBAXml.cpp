@@ -6,6 +6,7 @@
 #include "Source/Entry/Common/KPFDorvaUtils.h"
 #include "Source/Import/Composition/KPFDorvaImportXMLDataHandler.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -78,6 +79,15 @@ void importLocation(IKPFJobService& job, const WLXModel& bid, int nodeID)
 
 bool KPFDorvaNewBidByBAXml::createBidFromFilingFile(const QString& path)
 {
+    if (buildFromFilingFile(path))
+        return true;
+    // Told once the progress form is gone, so that nothing covers the message.
+    TXRBMessageBox::tip(kFailure);
+    return false;
+}
+
+bool KPFDorvaNewBidByBAXml::buildFromFilingFile(const QString& path)
+{
     const ProgressGuard progress(m_progress);
     try {
         auto& lists = m_bid->plugin<IKPFBidBDSBuildServicePlugin>();
@@ -93,9 +103,8 @@ bool KPFDorvaNewBidByBAXml::createBidFromFilingFile(const QString& path)
         runFilingTransfer(path);
         return true;
     } catch (const KPFException&) {
-        // Every failure gets the one message below.
+        // Every failure gets the one message of the caller.
     }
-    TXRBMessageBox::tip(kFailure);
     return false;
 }
 
@@ -104,6 +113,30 @@ void KPFDorvaNewBidByBAXml::runFilingTransfer(const QString& path)
     KPFDorvaBAXML2BidBDSTransfer transfer(*m_bid);
     transfer.setProcessFrom(m_progress);
     transfer.execute(path, *m_bid);
+    saveTransferResult(path);
+}
+
+void KPFDorvaNewBidByBAXml::saveTransferResult(const QString& path)
+{
+    const QString target = m_wizard ? m_wizard->getNewBidWizardInfo()->getProjectPath() : QString();
+    if (target.isEmpty())
+        return;
+    // The filing mode is this run's: the saved bid must not reopen in it.
+    KPFDorvaUtils::setIsBAEbidding(m_bid, false);
+    const auto backInFilingMode = qScopeGuard([&] { KPFDorvaUtils::setIsBAEbidding(m_bid, true); });
+    m_bid->save(target);
+    // The authority's file is kept with the bid it was made of; a copy already there stays.
+    if (const QString copy = targetPath(path, extractFilePath(target)); !fileExists(copy))
+        QFile::copy(resolvePath(path), resolvePath(copy));
+}
+
+QString KPFDorvaNewBidByBAXml::targetPath(QString path, QString folder)
+{
+    path.replace('/', '\\');
+    folder.replace('/', '\\');
+    if (!folder.endsWith('\\'))
+        folder += '\\';
+    return folder + path.mid(path.lastIndexOf('\\') + 1);
 }
 
 void KPFDorvaNewBidByBAXml::beforeBDS2KPFTransfer(IKPFJobService* job, const WLXModel& unit)

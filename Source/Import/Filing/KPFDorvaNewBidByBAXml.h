@@ -29,9 +29,15 @@ public:
 
     /// Puts the interface's words in the measures' bases as cost codes of the project. Nothing without the tables.
     static void remapCostBase(const WLXModel& source, const WLXModel& project);
+    /// The file of that name in the folder; both may be written with either separator.
+    static QString targetPath(QString path, QString folder);
 
 private:
+    /// False when the file could not be taken; the hooks, the filing mode and the progress form are undone by then.
+    bool buildFromFilingFile(const QString& path);
     void runFilingTransfer(const QString& path);
+    /// Keeps the bid where the wizard puts it, with a copy of the filing file beside it.
+    void saveTransferResult(const QString& path);
 
     IKPFBidService* m_bid;
     IKPFProgressForm* m_progress;
