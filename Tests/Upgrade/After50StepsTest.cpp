@@ -25,7 +25,52 @@ public:
     WLXModel getBidModel() const override { return {}; }
 };
 
+struct JobFile : IKPFJobDataProvider
+{
+    QString getProjectFilePath() const override { return {}; }
+    void setNormDBSeriesID(const QString& id) override { series = id; }
+    QString normDBSeriesID() const override { return series; }
+    QString series;
+};
+
 } // namespace
+
+TEST(After50Steps, ASiblingBQDatabaseTakesTheTradesOfTheOtherTwo)
+{
+    // The province lists ten cost standards and the rail project one trade: the trades of the 2018 and the repair BQ
+    // databases follow, once each. Other BQ databases, and a trade that the wizard's guide does not know, merge
+    // nothing.
+    TestProject p{Options(NormDB::Building2018)};
+    IKPFUpdateService service(p.application, UpdateKind::After50);
+    KPFDorvaAfterJobUpdate_After50 hook(&service);
+    JobFile file;
+    struct Case
+    {
+        int bqDB;
+        int trade;
+        std::vector<int> tradesAfter;
+    };
+    for (const Case& c :
+         {Case{3012, 1000, {5100, 1000, 2000, 3000, 6100, 6200}}, Case{1163, 1000, {5100}}, Case{3012, 9999, {5100}}}) {
+        const WLXModel model = WLXModel::create();
+        model
+            .addTable(ptnOption,
+                      {"NormDBSeriesID: text", "NormDBID: int", "EstiType: int", "BQDBID: int", "TradeID: int"})
+            .appendNew({{pfnNormDBSeriesID, "DV2018"},
+                        {pfnNormDBID, int(NormDB::Building2018)},
+                        {pfnEstiType, int(KPFEstiType::BQ)},
+                        {pfnBQDBID, c.bqDB},
+                        {pfnTradeID, c.trade}});
+        const WLXTable trades = model.addTable(ptnBQTradeSummary, {"Description: text"});
+        trades.appendNew({{pfnBQTradeSummaryID, 5100}, {pfnDescription, "城市轨道交通土建工程"}});
+        for (int run = 0; run < 2; ++run)
+            hook.doAfterJobUpdate(&file, model);
+        std::vector<int> ids;
+        for (const WLXRecord& trade : trades.records())
+            ids.push_back(trade.id());
+        EXPECT_EQ(ids, c.tradesAfter) << c.bqDB << ' ' << c.trade;
+    }
+}
 
 TEST(After50Steps, RailAndRepairSeriesBecomeThe2018Series)
 {
@@ -133,13 +178,7 @@ TEST(After50Steps, UnitProjectsGetTheirCostStandardAndReviewDate)
     TestProject p{Options(NormDB::Building2018), installation.path()};
     IKPFUpdateService service(p.application, UpdateKind::After50);
     KPFDorvaAfterJobUpdate_After50 hook(&service);
-    struct Provider : IKPFJobDataProvider
-    {
-        QString getProjectFilePath() const override { return {}; }
-        void setNormDBSeriesID(const QString& id) override { series = id; }
-        QString normDBSeriesID() const override { return series; }
-        QString series;
-    } provider;
+    JobFile provider;
     struct Case
     {
         int normDB;

@@ -56,6 +56,46 @@ public:
     std::vector<std::pair<int, int>> opened;
 };
 
+/// Notes which cost-ratio templates the unit-project and bid steps find on the service while they run.
+class TemplateWatch : public IKPFAfterJobUpdatePlugin, public IKPFAfterBidUpdatePlugin
+{
+public:
+    void doAfterJobUpdate(IKPFJobDataProvider*, WLXModel) override { note(); }
+    void doAfterBidUpdate(IKPFBidDataProvider*, WLXModel, KPFBidType type, WLXModel) override
+    {
+        bidType = type;
+        note();
+    }
+    /// Whether each step found the templates of the 2006 and 2009 series, which name the city's dictionary.
+    std::vector<bool> ofOldSeries;
+    IKPFUpdateService* service = nullptr;
+    KPFBidType bidType{};
+
+private:
+    void note() { ofOldSeries.push_back(bool(service->getCostRatioTemplateModel().findTable("JobTplTypeDict"))); }
+};
+
+/// The edition's facade, with the watch behind the edition's hooks.
+class FacadeWithWatch : public IZKRServicePluginFacade
+{
+public:
+    FacadeWithWatch(IZKRServicePluginFacade& edition, TemplateWatch& watch) : m_edition(edition), m_watch(watch) {}
+    IZKRRegionServicePlugin* createServicePlugin(IZKRService* service, IZKRServicePlugin* hostPlugin) override
+    {
+        IZKRRegionServicePlugin* plugin = m_edition.createServicePlugin(service, hostPlugin);
+        if (auto* update = dynamic_cast<IKPFUpdateService*>(service)) {
+            m_watch.service = update;
+            update->hooks<IKPFAfterJobUpdatePlugin>().push_back(&m_watch);
+            update->hooks<IKPFAfterBidUpdatePlugin>().push_back(&m_watch);
+        }
+        return plugin;
+    }
+
+private:
+    IZKRServicePluginFacade& m_edition;
+    TemplateWatch& m_watch;
+};
+
 /// The edition's facade, with one more hook put behind the edition's on its list.
 template<class Interface>
 class FacadeWith : public IZKRServicePluginFacade
@@ -287,4 +327,61 @@ TEST(Upgrade, TheWorkbenchAsksAndOpensTheUpgradedCopy)
     EXPECT_THAT(old.p.prompt.takeMessages().join(' '), Mentions("old(升级).kpf"));
     EXPECT_NEAR(window.bid()->total(), old.p.bid->total(), 1e-6);
     EXPECT_EQ(readFile(path), old.bytes);
+}
+
+TEST(Upgrade, TheBidTypeOfTheOldFileReachesTheBidSteps)
+{
+    // A budget review's bid is priced by budget rates; the others keep pricing by market rates.
+    for (const auto& [type, byMarketRate] :
+         {std::pair{0, true}, {int(KPFBidType::Tender), true}, {int(KPFBidType::BudgetReview), false}}) {
+        OldFile old("2006", KPFOldLayout::Before50);
+        if (type)
+            old.file.setBidType(type);
+        TemplateWatch watch;
+        FacadeWithWatch facade(*old.p.application.serviceFacade(), watch);
+        const QString upgraded = KPFProjectUpgrade::upgrade(old.p.application, facade, old.save());
+        EXPECT_EQ(int(watch.bidType), type ? type : int(KPFBidType::Bidder));
+        EXPECT_EQ(IKPFBidService::open(old.p.application, upgraded)->option().asBoolean("EstiByMarketRate"),
+                  byMarketRate)
+            << type;
+    }
+    OldFile old("2006", KPFOldLayout::Before50);
+    old.file.setBidType(7);
+    EXPECT_THAT(old.refusal(), Mentions("项目类型“7”"));
+}
+
+TEST(Upgrade, OldSeriesAreUpgradedWithTheirOwnRatioFiles)
+{
+    // The unit projects of the 2006 and 2009 series, then the bid, rebuild their ratios from the ratio file that the
+    // region names for them; the 2018 series, and the 2006 bid whose simple tax of the province has no file of its
+    // own, fall back on the province's templates.
+    for (const auto& [sample, layout, ofOldSeries] :
+         {std::tuple{"2006", KPFOldLayout::Before50, std::vector<bool>{true, false}},
+          {"2009", KPFOldLayout::Before50, std::vector<bool>{true, true}},
+          {"2018", KPFOldLayout::After50, std::vector<bool>{false, false, false}}}) {
+        OldFile old(sample, layout);
+        TemplateWatch watch;
+        FacadeWithWatch facade(*old.p.application.serviceFacade(), watch);
+        KPFProjectUpgrade::upgrade(old.p.application, facade, old.save());
+        EXPECT_EQ(watch.ofOldSeries, ofOldSeries) << sample;
+    }
+}
+
+TEST(Upgrade, ProjectsOfBefore50AreMarkedAndTakeTheirProjectCharacter)
+{
+    // The region asks the ratio settings of today for the unit projects of an old bid, not for the bid itself; an
+    // empty project character of a building's unit project is filled from the series' template.
+    OldFile old("2018", KPFOldLayout::Before50);
+    old.file.setValue(false, ptnOption, "TradeTypeID", 1);
+    old.file.clearRows(false, "ProjectCharacter");
+    const auto bid = IKPFBidService::open(old.p.application, old.upgrade());
+    EXPECT_TRUE(bid->option().asBoolean(pfnIsUpdateFromV4));
+    ASSERT_FALSE(bid->jobs().empty());
+    for (const auto& job : bid->jobs()) {
+        EXPECT_FALSE(job->option().asBoolean(pfnIsUpdateFromV4));
+        EXPECT_EQ(valuesOf(job->model().table("ProjectCharacter").records(), pfnDescription),
+                  QStringList({"建筑面积(m2)", "结构类型", "檐口高度(m)", "地上层数", "地下层数"}));
+    }
+    OldFile later("2018", KPFOldLayout::After50);
+    EXPECT_FALSE(IKPFBidService::open(later.p.application, later.upgrade())->option().asBoolean(pfnIsUpdateFromV4));
 }

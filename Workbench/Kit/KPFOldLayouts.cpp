@@ -91,6 +91,13 @@ void KPFOldLayoutFile::setValue(bool bid, const QString& table, const QString& f
     });
 }
 
+void KPFOldLayoutFile::clearRows(bool bid, const QString& table)
+{
+    editModels(bid, [&](QJsonObject& model) {
+        editTable(model, table, [](QJsonObject& entry) { entry["rows"] = QJsonArray(); });
+    });
+}
+
 void KPFOldLayoutFile::dropField(bool bid, const QString& table, const QString& field)
 {
     editModels(bid, [&](QJsonObject& model) {
@@ -113,6 +120,7 @@ void KPFOldLayoutFile::save(const QString& path) const
         return '"' + QByteArray(name) +
                "\": " + QJsonDocument(QJsonArray{m_file[name]}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
     };
-    writeLocalFile(path, "{" + member("format") + ", " + member("version") + ",\n" + member("bid") + ",\n" +
+    const QByteArray bidType = m_file.contains("bidType") ? ", " + member("bidType") : QByteArray();
+    writeLocalFile(path, "{" + member("format") + ", " + member("version") + bidType + ",\n" + member("bid") + ",\n" +
                              member("units") + "}\n");
 }

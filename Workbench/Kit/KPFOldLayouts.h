@@ -20,8 +20,12 @@ public:
 
     /// "6.3000.1.9" and the like; the layout brings one of its time.
     void setVersion(const QString& version) { m_file["version"] = version; }
+    /// Whose bid the file is, as a code of KPFBidType; files that do not say are bidders' own.
+    void setBidType(int code) { m_file["bidType"] = code; }
     /// Sets a field of every row of a table, in the bid (bid = true) or in every unit project.
     void setValue(bool bid, const QString& table, const QString& field, const QJsonValue& value);
+    /// Empties a table, in the bid or in every unit project.
+    void clearRows(bool bid, const QString& table);
     /// Takes a field out of a table's layout and rows.
     void dropField(bool bid, const QString& table, const QString& field);
     void save(const QString& path) const;
