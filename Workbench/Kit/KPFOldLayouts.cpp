@@ -63,6 +63,16 @@ KPFOldLayoutFile::KPFOldLayoutFile(const QString& currentBidPath, KPFOldLayout l
         });
         dropField(bid, "Option", "NormDBSelectID");
     }
+    // A BQ bid of the 2006 series had a pricing style of its own, by which its series is told.
+    editModels(true, [](QJsonObject& model) {
+        editTable(model, "Option", [](QJsonObject& table) {
+            editRows(table, [](QJsonObject& row) {
+                if (row["NormDBSeriesID"].toString().compare("DV2006", Qt::CaseInsensitive) == 0 &&
+                    row["EstiType"].toInt() == 1)
+                    row["BQEstiStyle"] = 1;
+            });
+        });
+    });
 }
 
 template<class Edit>

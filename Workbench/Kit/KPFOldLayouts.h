@@ -6,7 +6,8 @@
 /// The layouts in which older versions of the edition wrote a bid. Every figure stays as the project of today has it;
 /// only the version, the names and the fields that the time knew differ.
 enum class KPFOldLayout {
-    /// Written before 5.0: no version flags, no tax adjustment, and the adjustment under its old name.
+    /// Written before 5.0: no version flags, no tax adjustment, the adjustment under its old name, and the 2006
+    /// series' own pricing style in the bid.
     Before50,
     /// Written by 5.0 up to 6.3000.1.9: without the version flag that came later.
     After50,
