@@ -155,6 +155,42 @@ TEST(After50Steps, BidRatiosAreRebuiltOnlyWhenTheTemplateCanRebuildThem)
     }
 }
 
+TEST(After50Steps, ABidTradeTakesTheRowsOfItsTradeWhoseConditionsHold)
+{
+    // The bid is in a county town (site 2) and pays the environmental tax: the trade's first row, then its rows of the
+    // tax and of county towns, later rows winning; rows of other sites, and a condition the template has no table for,
+    // choose nothing.
+    const TestInstallation installation;
+    installation.write("Regions/Dorva/WLXFiles/CostRatioTemplate.WLX", R"({"format": "WLX", "tables": [
+        {"name": "RatepayingSiteDict", "fields": ["Description: text"], "rows": [{"RatepayingSiteDictID": 2}]},
+        {"name": "HTRQ", "fields": ["Description: text"], "rows": [{"HTRQID": 1}]},
+        {"name": "CostRatioMap", "fields": ["TradeSummaryID: int", "RatepayingSiteID: int", "HTRQ: int",
+                                            "Ratio600: float", "Ratio991: float", "Ratio1604: float"], "rows": [
+            {"TradeSummaryID": 1000, "Ratio600": 15, "Ratio1604": 0.6},
+            {"TradeSummaryID": 1000, "HTRQ": 1, "Ratio991": 0.3},
+            {"TradeSummaryID": 1000, "HTRQ": 0, "Ratio991": 0},
+            {"TradeSummaryID": 1000, "RatepayingSiteID": 2, "Ratio1604": 0.4},
+            {"TradeSummaryID": 1000, "RatepayingSiteID": 3, "Ratio1604": 0.3},
+            {"TradeSummaryID": 2000, "RatepayingSiteID": 3, "Ratio600": 14}]}]})");
+    TestProject p{Options(NormDB::Building2018), installation.path()};
+    IKPFUpdateService service(p.application, UpdateKind::After50);
+    KPFDorvaAfterBidUpdate_After50 hook(&service);
+    const WLXModel model = convertedModel("DV2018", TaxMethod::VatShownAsSimple);
+    const WLXTable conditions = model.addTable(ptnCostConditions, {"TableName: text", "Content: text"});
+    conditions.appendNew({{pfnTableName, "RatepayingSiteDict"}, {pfnContent, "2"}});
+    conditions.appendNew({{pfnTableName, "HTRQ"}, {pfnContent, "1"}});
+    conditions.appendNew({{pfnTableName, "ProjectTypeDict"}, {pfnContent, "3"}});
+    model.addTable(ptnBidNode, {"NodeType: int"}).appendNew({{pfnNodeType, NodeType::Bid}});
+    const WLXTable ratios =
+        model.addTable(ptnTradeCostRatios, {"BidNodeID: int", "TradeSummaryID: int", "CostRatios: text"});
+    ratios.appendNew({{pfnTradeSummaryID, 1000}, {pfnCostRatios, "Ratio600=9"}});
+    const BidFile file;
+    hook.doAfterBidUpdate(const_cast<BidFile*>(&file), model, KPFBidType::Bidder, WLXModel::create());
+    // In the order of the province's list, where 2000 comes before 1000; a trade none of whose rows hold gets no ratios.
+    EXPECT_EQ(valuesOf(ratios.records(), pfnTradeSummaryID), QStringList({"2000", "1000"}));
+    EXPECT_EQ(valuesOf(ratios.records(), pfnCostRatios), QStringList({"", "Ratio600=15,Ratio1604=0.4,Ratio991=0.3"}));
+}
+
 TEST(After50Steps, OnlyOldSeriesGetCustomRatioFiles)
 {
     TestProject p{Options(NormDB::Building2018)};
