@@ -199,11 +199,10 @@ void KPFDorvaAfterJobUpdate_After50::doAfterJobUpdate(IKPFJobDataProvider* provi
 
 void KPFDorvaAfterJobUpdate_After50::dealCostIndex(const WLXModel& model)
 {
-    const QString relativePath = KPFDorvaUtils::is2006SeriesID(model)
-                                     ? "NewWizard/清单计价/数据交换/造价指标_06序列.WLX"
-                                     : "NewWizard/清单计价/数据交换/造价指标.WLX";
+    const QString pattern = KPFDorvaUtils::is2006SeriesID(model) ? "%1NewWizard/清单计价/数据交换/造价指标_06序列.WLX"
+                                                                 : "%1NewWizard/清单计价/数据交换/造价指标.WLX";
     KPFDorvaUpgradeSteps::refreshCostIndex(
-        model, KPFDorvaUpgradeSteps::costIndexTemplatePath(*m_service->getContextService(), relativePath), [](int id) {
+        model, KPFDorvaUpgradeSteps::costIndexTemplatePath(*m_service->getContextService(), pattern), [](int id) {
             return isOneOf(id, {1200, 1204, 1299, 3000001});
         });
 }
@@ -287,7 +286,7 @@ void KPFDorvaAfterJobUpdate_After50::mergeBQTradeSummary(const WLXModel& model)
 void KPFDorvaAfterJobUpdate_After50::importProjectInfoData(const WLXModel& model)
 {
     const WLXTable info = model.findTable(ptnProjectInfo);
-    if (!info || info.locateEx(wlxFilter("(ProjectInfoTitleID = 2) and (Description = '%1')", "复核时间")))
+    if (!info || info.locateEx(wlxFilter("(ProjectInfoTitleID = 2) and (Description = %1)", "复核时间")))
         return;
     info.appendNew({{"ProjectInfoTitleID", 2},
                     {pfnCode, "ReviewDate"},

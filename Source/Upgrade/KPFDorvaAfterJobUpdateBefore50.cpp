@@ -96,7 +96,7 @@ void KPFDorvaAfterJobUpdate_Before50::dealCostIndex(const WLXModel& model)
     KPFDorvaUpgradeSteps::refreshCostIndex(
         model,
         KPFDorvaUpgradeSteps::costIndexTemplatePath(*m_service->getContextService(),
-                                                    "NewWizard/清单计价/数据交换/造价指标_06序列.WLX"),
+                                                    "%1NewWizard/清单计价/数据交换/造价指标_06序列.WLX"),
         [](int id) {
             return isOneOf(id, {1200, 1204, 1299});
         });

@@ -627,19 +627,19 @@ void KPFDorvaAfterUpdate_Before50::updateJob(const WLXModel& oldModel, const WLX
 void KPFDorvaAfterUpdate_Before50::addCostIndexFromTmp(const WLXModel& model)
 {
     const bool is2018 = KPFDorvaUtils::is2018SeriesIDOr2019BQEsti(model);
-    QString relativePath;
+    QString pattern;
     if (KPFDorvaUtils::getEstiType(model) == KPFEstiType::BQ) {
         if (is2018)
-            relativePath = "NewWizard/清单计价/数据交换/造价指标.WLX";
+            pattern = "%1NewWizard/清单计价/数据交换/造价指标.WLX";
         else if (KPFDorvaUtils::is2006SeriesID(model))
-            relativePath = "NewWizard/清单计价/数据交换/造价指标_06序列.WLX";
+            pattern = "%1NewWizard/清单计价/数据交换/造价指标_06序列.WLX";
     } else if (is2018) {
-        relativePath = "NewWizard/定额计价仿清单法/数据交换/造价指标.WLX";
+        pattern = "%1NewWizard/定额计价仿清单法/数据交换/造价指标.WLX";
     }
-    if (relativePath.isEmpty())
+    if (pattern.isEmpty())
         return;
     // Row 100 is the project's own.
     KPFDorvaUpgradeSteps::refreshCostIndex(
-        model, KPFDorvaUpgradeSteps::costIndexTemplatePath(*m_service->getContextService(), relativePath),
+        model, KPFDorvaUpgradeSteps::costIndexTemplatePath(*m_service->getContextService(), pattern),
         [](int id) { return id != 100; });
 }

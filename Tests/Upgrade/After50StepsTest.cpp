@@ -186,7 +186,8 @@ TEST(After50Steps, ABidTradeTakesTheRowsOfItsTradeWhoseConditionsHold)
     ratios.appendNew({{pfnTradeSummaryID, 1000}, {pfnCostRatios, "Ratio600=9"}});
     const BidFile file;
     hook.doAfterBidUpdate(const_cast<BidFile*>(&file), model, KPFBidType::Bidder, WLXModel::create());
-    // In the order of the province's list, where 2000 comes before 1000; a trade none of whose rows hold gets no ratios.
+    // In the order of the province's list, where 2000 comes before 1000; a trade none of whose rows hold gets no
+    // ratios.
     EXPECT_EQ(valuesOf(ratios.records(), pfnTradeSummaryID), QStringList({"2000", "1000"}));
     EXPECT_EQ(valuesOf(ratios.records(), pfnCostRatios), QStringList({"", "Ratio600=15,Ratio1604=0.4,Ratio991=0.3"}));
 }

@@ -96,25 +96,6 @@ private:
     TemplateWatch& m_watch;
 };
 
-/// The edition's facade, with one more hook put behind the edition's on its list.
-template<class Interface>
-class FacadeWith : public IZKRServicePluginFacade
-{
-public:
-    FacadeWith(IZKRServicePluginFacade& edition, Interface& hook) : m_edition(edition), m_hook(hook) {}
-    IZKRRegionServicePlugin* createServicePlugin(IZKRService* service, IZKRServicePlugin* hostPlugin) override
-    {
-        IZKRRegionServicePlugin* plugin = m_edition.createServicePlugin(service, hostPlugin);
-        if (auto* update = dynamic_cast<IKPFUpdateService*>(service))
-            update->hooks<Interface>().push_back(&m_hook);
-        return plugin;
-    }
-
-private:
-    IZKRServicePluginFacade& m_edition;
-    Interface& m_hook;
-};
-
 /// What an upgrade changed against the same bid saved today: "model table[row].field=value" for each stored value that
 /// differs, "model table rows=n" for a table whose count differs; the models are "bid", "unit0", "unit1", ...
 QStringList changesOf(const IKPFBidService& today, const IKPFBidService& upgraded)
@@ -300,7 +281,7 @@ TEST(Upgrade, AFailingStepNamesFileAndStepAndWritesNothing)
 {
     OldFile old("2018", KPFOldLayout::After50);
     FailingJobStep step;
-    FacadeWith<IKPFAfterJobUpdatePlugin> facade(*old.p.application.serviceFacade(), step);
+    KPFUpdateFacadeWith<IKPFAfterJobUpdatePlugin> facade(*old.p.application.serviceFacade(), step);
     const QString path = old.save();
     const QString message = failureOf([&] { KPFProjectUpgrade::upgrade(old.p.application, facade, path); });
     EXPECT_THAT(message, Mentions(path));
@@ -314,7 +295,7 @@ TEST(Upgrade, EachUnitProjectIsRepairedBeforeItsNormDatabaseOpens)
 {
     OldFile old("2018", KPFOldLayout::Before50);
     NormDBWatch watch;
-    FacadeWith<IKPFUpdateProcessBeforeOpenNormDBPlugin> facade(*old.p.application.serviceFacade(), watch);
+    KPFUpdateFacadeWith<IKPFUpdateProcessBeforeOpenNormDBPlugin> facade(*old.p.application.serviceFacade(), watch);
     const INormDBInfo* normDB = old.p.application.normDBList().findNormDB(2705);
     ASSERT_TRUE(normDB);
     const QString location = normDB->location();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Host/Features/Upgrade/KPFUpdateService.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -36,4 +38,24 @@ private:
     void editModels(bool bid, const Edit& edit);
 
     QJsonObject m_file;
+};
+
+/// The edition's plug-ins, with one more hook put behind the edition's on the update service's list: a step that the
+/// edition lacks, to show what the upgrade does when such a step watches or fails.
+template<class Interface>
+class KPFUpdateFacadeWith : public IZKRServicePluginFacade
+{
+public:
+    KPFUpdateFacadeWith(IZKRServicePluginFacade& edition, Interface& hook) : m_edition(edition), m_hook(hook) {}
+    IZKRRegionServicePlugin* createServicePlugin(IZKRService* service, IZKRServicePlugin* hostPlugin) override
+    {
+        IZKRRegionServicePlugin* plugin = m_edition.createServicePlugin(service, hostPlugin);
+        if (auto* update = dynamic_cast<IKPFUpdateService*>(service))
+            update->hooks<Interface>().push_back(&m_hook);
+        return plugin;
+    }
+
+private:
+    IZKRServicePluginFacade& m_edition;
+    Interface& m_hook;
 };

@@ -51,24 +51,6 @@ public:
     void doAfterJobUpdate(IKPFJobDataProvider*, WLXModel) override { throw WLXException("表“Resource”缺少字段“Code”"); }
 };
 
-/// The edition's plug-ins, with the broken step after the edition's own.
-class FacadeWithBrokenStep : public IZKRServicePluginFacade
-{
-public:
-    FacadeWithBrokenStep(IZKRServicePluginFacade& edition, BrokenStep& step) : m_edition(edition), m_step(step) {}
-    IZKRRegionServicePlugin* createServicePlugin(IZKRService* service, IZKRServicePlugin* hostPlugin) override
-    {
-        IZKRRegionServicePlugin* plugin = m_edition.createServicePlugin(service, hostPlugin);
-        if (auto* update = dynamic_cast<IKPFUpdateService*>(service))
-            update->hooks<IKPFAfterJobUpdatePlugin>().push_back(&m_step);
-        return plugin;
-    }
-
-private:
-    IZKRServicePluginFacade& m_edition;
-    BrokenStep& m_step;
-};
-
 void walk(KPFTour& tour)
 {
     tour.step("Open a bid of the 2006 series that a version before 5.0 saved",
@@ -104,7 +86,7 @@ void walk(KPFTour& tour)
         const QByteArray old = readFile(path);
         KPFApplication& application = tour.window().application();
         BrokenStep broken;
-        FacadeWithBrokenStep facade(*application.serviceFacade(), broken);
+        KPFUpdateFacadeWith<IKPFAfterJobUpdatePlugin> facade(*application.serviceFacade(), broken);
         tour.photographMessages();
         try {
             KPFProjectUpgrade::upgrade(application, facade, path);
