@@ -402,7 +402,10 @@ TEST(Upgrade, TheTourFilesChangeOnlyTheFieldsThatTheStepsName)
 {
     // Worked from the steps, against the same bid saved today. After 5.0, 6.3000.1.9: the version flag; the
     // norm-database selection of a file before 6.3000.1.10, in the units and the bid; the advance payment of a 2018
-    // BQ estimate; the five cost indexes of the template that the units lack; the bidder cost view in today's rows.
+    // BQ estimate; the five cost indexes of the template that the units lack; the bidder cost view in today's rows; the
+    // BQ trades of the rail and the repair BQ databases (5100, 5200, 6100, 6200), since a unit on the 2018 BQ database
+    // has fewer trades than the province's ten cost standards. The BQ database and the trade come from the old file,
+    // whose wizard wrote them.
     const QStringList after50 = {"bid Option[0].NormDBSelectID=0",
                                  "bid BidderCostView[2].BidderCostViewID=5",
                                  "bid BidderCostView[2].Code=BidderProjectManager",
@@ -418,28 +421,36 @@ TEST(Upgrade, TheTourFilesChangeOnlyTheFieldsThatTheStepsName)
                                  "unit0 Option[0].IsBeforeVersion24=true",
                                  "unit0 Option[0].AdvancePaymentTplName=工程预付款",
                                  "unit0 CostIndex rows=5",
+                                 "unit0 Option[0].BQDBID=2731",
+                                 "unit0 Option[0].TradeID=1000",
+                                 "unit0 BQTradeSummary rows=9",
                                  "unit1 Option[0].NormDBSelectID=0",
                                  "unit1 Option[0].IsBeforeVersion24=true",
                                  "unit1 Option[0].AdvancePaymentTplName=工程预付款",
-                                 "unit1 CostIndex rows=5"};
+                                 "unit1 CostIndex rows=5",
+                                 "unit1 Option[0].BQDBID=2731",
+                                 "unit1 Option[0].TradeID=2000",
+                                 "unit1 BQTradeSummary rows=9"};
     // Before 5.0, 4.2.0.8, general value-added tax of the 2018 series: the tax method shown as simple; the old
     // generation's mark and the selection repaired before the norm databases open; the condition of the province's
     // templates that the bid lacks; the dust-control units by their remarks; the original trade; the measure
-    // template's name without its folder; the template's cost indexes and the two of the mortars.
+    // template's name without its folder; the template's cost indexes and the two of the mortars; the BQ database comes
+    // from the old file.
     QStringList before50In2018 = {"bid CostConditions rows=4",    "bid Option[0].NormDBSelectID=0",
                                   "bid Option[0].TaxMethod=5",    "bid Option[0].IsUpdateFromV4=true",
                                   "unit0 DustControl[0].Unit=m3", "unit0 DustControl[1].Unit=m3"};
     for (const auto& [unit, trade] : {std::pair{"unit0", "1000"}, {"unit1", "2000"}}) {
         for (const char* change :
              {"Option[0].NormDBSelectID=0", "Option[0].TaxMethod=5", "Option[0].IsBeforeVersion24=true",
-              "Option[0].AdvancePaymentTplName=工程预付款", "CostIndex rows=7"})
+              "Option[0].BQDBID=2731", "Option[0].AdvancePaymentTplName=工程预付款", "CostIndex rows=7"})
             before50In2018 << QString(unit) + ' ' + change;
         before50In2018 << QString("%1 Option[0].OriginalTradeSummaryID=%2").arg(unit, trade);
     }
     before50In2018 << "unit1 OptionEx[0].MeasureTplFileName=";
     // Before 5.0, a 2006 BQ bid: the bid keeps its old pricing style, takes its template type from its unit's node
     // (none: 0) and the conditions of its ratio file that it lacks; the unit gets the flag, the original trade, the
-    // three cost indexes of the 2006 template with the two of the mortars, and the measure template's name.
+    // three cost indexes of the 2006 template with the two of the mortars, the measure template's name, and on the 2005
+    // BQ database (from the old file) the job template type 1.
     const QStringList before50In2006 = {"bid CostConditions rows=7",
                                         "bid Option[0].BQEstiStyle=1",
                                         "bid Option[0].JobTplTypeID=0",
@@ -447,7 +458,9 @@ TEST(Upgrade, TheTourFilesChangeOnlyTheFieldsThatTheStepsName)
                                         "unit0 Option[0].IsBeforeVersion24=true",
                                         "unit0 Option[0].OriginalTradeSummaryID=1000",
                                         "unit0 CostIndex rows=5",
-                                        "unit0 OptionEx[0].MeasureTplFileName="};
+                                        "unit0 OptionEx[0].MeasureTplFileName=",
+                                        "unit0 Option[0].BQDBID=607",
+                                        "unit0 Option[0].JobTplTypeID=1"};
     for (const auto& [sample, layout, expected] : {std::tuple{"2018", KPFOldLayout::After50, after50},
                                                    {"2018", KPFOldLayout::Before50, before50In2018},
                                                    {"2006", KPFOldLayout::Before50, before50In2006}}) {
