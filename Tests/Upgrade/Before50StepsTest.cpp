@@ -141,6 +141,12 @@ TEST_F(Before50, PrecisionsOfUnitsReachThe2006Bid)
         EXPECT_EQ(target.table("PrecisionDict").recordCount(), is2006 ? 1 : 0);
         EXPECT_EQ(WLXPropTable(target.table(ptnOption)).asInteger("GrossRateCalcStyle"), is2006 ? 2 : 0);
     }
+    // A bid without precision tables takes no precisions, and still its flags.
+    const WLXModel bare =
+        modelWith({"NormDBSeriesID: text", "GrossRateCalcStyle: int"}, {{pfnNormDBSeriesID, "DV2006"}});
+    service.setSyncTargetModel(bare);
+    KPFDorvaAfterSyncJobModelToBidPlugin(&service).doAfterSyncJobModelToBid({}, {}, bare, source, {});
+    EXPECT_EQ(WLXPropTable(bare.table(ptnOption)).asInteger("GrossRateCalcStyle"), 2);
 }
 
 TEST_F(Before50, ProjectAttributeFileOfTradesThatHaveOne)
@@ -353,4 +359,28 @@ TEST_F(Before50, OwnerSuppliedRowsFollowTheirResources)
     EXPECT_EQ(links[0].asString("_MarketRate"), "410");
     EXPECT_DOUBLE_EQ(priced.asFloat("OSMMarketRate"), 3900.0);
     EXPECT_EQ(priced.asString("PartACode"), "G1");
+}
+
+TEST(Before50Job, ProjectIndexInformationComesOnlyFromATemplateOfItsEstimateType)
+{
+    // The series' template replaces what the project held; an estimate type that the installation has no folder for
+    // has no template, and the project keeps its rows.
+    const TestInstallation installation;
+    installation.write("NormLibrary/DV2018/清单计价/工程概况模板/指标信息.WLX", R"({"format": "WLX", "tables": [
+        {"name": "ProjectIndexInfo", "fields": ["Description: text"],
+         "rows": [{"Description": "建筑面积"}, {"Description": "结构类型"}]}]})");
+    TestProject p{Options(NormDB::Building2018), installation.path()};
+    IKPFUpdateService service(p.application, UpdateKind::Before50);
+    KPFDorvaAfterUpdate_Before50 hook(&service);
+    const QStringList entered{"旧指标"};
+    for (const auto& [estiType, rows] :
+         {std::pair{1, QStringList{"建筑面积", "结构类型"}}, {7, entered}, {-1, entered}}) {
+        const WLXModel model = modelWith(
+            {"NormDBSeriesID: text", "NormDBID: int", "EstiType: int"},
+            {{pfnNormDBSeriesID, "DV2018"}, {pfnNormDBID, int(NormDB::Building2018)}, {pfnEstiType, estiType}});
+        model.addTable("ProjectIndexInfo", {"Description: text"}).appendNew({{pfnDescription, entered[0]}});
+        hook.doAfterUpdate(modelWith({"NormDBSeriesID: text"}, {{pfnNormDBSeriesID, "DV2018"}}), model,
+                           int(UpdateModelKind::Job));
+        EXPECT_EQ(valuesOf(model.table("ProjectIndexInfo").records(), pfnDescription), rows) << estiType;
+    }
 }
