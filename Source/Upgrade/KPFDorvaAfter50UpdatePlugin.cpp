@@ -24,6 +24,9 @@ constexpr char kNormDBSelectVersion[] = "6.3000.1.10";
 constexpr char kRail2020Standard[] = "Dorva省城市轨道工程工程量清单(2020)";
 constexpr char kRepair2021Standard[] = "Dorva房屋修缮工程量清单(2021)";
 constexpr char kStandard2018[] = "Dorva18清单计价规范";
+/// A bid trade's ratios come from all rows of its trade in the map whose conditions hold, every ratio of them.
+constexpr bool kWithTradeRows = true;
+constexpr bool kOnlyGiven = true;
 /// The BQ databases of the 2018 standard, the 2020 rail works and the 2021 repair works share their trades.
 constexpr int kSiblingBQDBs[] = {2731, 3012, 3128};
 
@@ -385,11 +388,11 @@ void KPFDorvaAfterBidUpdate_After50::copyCostRatioToBid(const WLXTable& tradeCos
     const WLXRecord mapped = map.locate(pfnTradeSummaryID, tradeSummaryID);
     if (!mapped)
         return;
-    tradeCostRatios.appendNew(
-        {{pfnBidNodeID, root.id()},
-         {pfnTradeSummaryID, tradeSummaryID},
-         {pfnCostRatios, KPFCostRatiosSettingUtils::getCostRatiosFromMapTbl(
-                             costRatioTemplate, mapped, conditions.join(','), true, QString(), false)}});
+    tradeCostRatios.appendNew({{pfnBidNodeID, root.id()},
+                               {pfnTradeSummaryID, tradeSummaryID},
+                               {pfnCostRatios, KPFCostRatiosSettingUtils::getCostRatiosFromMapTbl(
+                                                   costRatioTemplate, mapped, conditions.join(','), kWithTradeRows,
+                                                   QString(), !kOnlyGiven)}});
 }
 
 void KPFDorvaAfterBidUpdate_After50::dealOptionTbl(const WLXModel& model, IKPFBidDataProvider* provider)
