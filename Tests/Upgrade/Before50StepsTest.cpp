@@ -384,3 +384,46 @@ TEST(Before50Job, ProjectIndexInformationComesOnlyFromATemplateOfItsEstimateType
         EXPECT_EQ(valuesOf(model.table("ProjectIndexInfo").records(), pfnDescription), rows) << estiType;
     }
 }
+
+TEST_F(Before50, ResourcePricesTakeTheRatioTheyWereCalculatedWith)
+{
+    // Only outside the 2006 and 2009 series and simple value-added tax; a forced budget price moves its own field, a
+    // modified market price stays, and the products are kept unrounded.
+    struct Case
+    {
+        const char* series;
+        int taxMethod;
+        bool changes;
+    };
+    for (const Case& c :
+         {Case{"DV2018", 1, true}, Case{"DV2009", 1, false}, Case{"DV2006", 1, false}, Case{"DV2018", 4, false}}) {
+        const WLXModel model = modelWith({"NormDBSeriesID: text", "TaxMethod: int"},
+                                         {{pfnNormDBSeriesID, c.series}, {pfnTaxMethod, c.taxMethod}});
+        const WLXTable resources =
+            model.addTable(ptnResource, {"Code: text", "CalculatedTaxRatio: float", "IsForceModifyBudgetRate: bool",
+                                         "__BudgetRate: float", "_BudgetRate: float", "_MarketRate: float",
+                                         "IsModifiedMarketRate: bool"});
+        const WLXRecord plain =
+            resources.appendNew({{"CalculatedTaxRatio", 0.913}, {pfn_BudgetRate, 123.45}, {pfn_MarketRate, 130.0}});
+        const WLXRecord fixed = resources.appendNew({{"CalculatedTaxRatio", 0.9},
+                                                     {"IsForceModifyBudgetRate", true},
+                                                     {"__BudgetRate", 50.0},
+                                                     {pfn_BudgetRate, 100.0},
+                                                     {"IsModifiedMarketRate", true},
+                                                     {pfn_MarketRate, 120.0}});
+        const WLXRecord whole =
+            resources.appendNew({{"CalculatedTaxRatio", 1.0}, {pfn_BudgetRate, 10.0}, {pfn_MarketRate, 11.0}});
+        hook.doAfterUpdate(modelWith({"NormDBSeriesID: text"}, {{pfnNormDBSeriesID, c.series}}), model,
+                           int(UpdateModelKind::Job));
+        const auto expect = [&](const WLXRecord& resource, const char* field, double before, double after) {
+            EXPECT_DOUBLE_EQ(resource.asFloat(field), c.changes ? after : before) << c.series << c.taxMethod << field;
+        };
+        expect(plain, pfn_BudgetRate, 123.45, 123.45 * 0.913);
+        expect(plain, pfn_MarketRate, 130.0, 130.0 * 0.913);
+        expect(fixed, "__BudgetRate", 50.0, 45.0);
+        expect(fixed, pfn_BudgetRate, 100.0, 100.0);
+        expect(fixed, pfn_MarketRate, 120.0, 120.0);
+        expect(whole, pfn_BudgetRate, 10.0, 10.0);
+        expect(whole, pfn_MarketRate, 11.0, 11.0);
+    }
+}
