@@ -26,7 +26,8 @@ void repairPrecisionOption(const WLXModel& model)
 
 void dealMaterialForEvaluationPreTaxRate(const WLXModel& model)
 {
-    if (const WLXTable materials = model.findTable(ptnMaterialForEvaluation)) {
+    const WLXTable materials = model.findTable(ptnMaterialForEvaluation);
+    if (materials && materials.hasField("PreTaxRate") && materials.hasField(pfnMarketPreTaxRate)) {
         for (const WLXRecord& material : materials.records())
             material.setValue(pfnMarketPreTaxRate, material.value("PreTaxRate"));
     }

@@ -159,7 +159,10 @@ void delaOSMData(const WLXModel& oldModel, const WLXModel& newModel)
 void delaProvisionalResourceData(const WLXModel& newModel)
 {
     const WLXTable provisional = newModel.findTable(ptnProvisionalResource);
-    if (!KPFDorvaUtils::is2006SeriesID(newModel) || !provisional)
+    // A layout that keeps no price without tax has nothing to take it from.
+    if (!KPFDorvaUtils::is2006SeriesID(newModel) || !provisional || !provisional.hasField("PreTaxRate") ||
+        !provisional.hasField(pfnTaxRatio) || !provisional.hasField(pfnRate) ||
+        !provisional.hasField(pfnMarketPreTaxRate))
         return;
     for (const WLXRecord& row : provisional.records()) {
         row.setAsFloat(pfnRate, fRound(row.asFloat("PreTaxRate") * row.asFloat(pfnTaxRatio), 2, 1e-12));

@@ -427,3 +427,40 @@ TEST_F(Before50, ResourcePricesTakeTheRatioTheyWereCalculatedWith)
         expect(whole, pfn_MarketRate, 11.0, 11.0);
     }
 }
+
+TEST_F(Before50, PricesWithoutTaxOfProvisionalAndEvaluationMaterialsOfThe2006Series)
+{
+    // The provisional price is the price without tax times the ratio, to the fen; the market price without tax takes
+    // the price without tax. A table of today's layout, which keeps no price without tax, is left as it is.
+    KPFDorvaAfterJobUpdate_Before50 jobHook(&service);
+    for (const char* series : {"DV2006", "DV2018"}) {
+        for (const bool oldLayout : {true, false}) {
+            const WLXModel model = modelWith({"NormDBSeriesID: text"}, {{pfnNormDBSeriesID, series}});
+            QStringList fields{"TaxRatio: float", "Rate: float", "MarketPreTaxRate: float"};
+            if (oldLayout)
+                fields << "PreTaxRate: float";
+            const WLXTable provisional = model.addTable(ptnProvisionalResource, fields);
+            const WLXTable evaluation = model.addTable(ptnMaterialForEvaluation, fields);
+            for (const WLXTable& table : {provisional, evaluation}) {
+                table.appendNew({{pfnTaxRatio, 0.9125}, {pfnRate, 1.0}});
+                table.appendNew({{pfnTaxRatio, 1.1}, {pfnRate, 1.0}});
+                if (oldLayout) {
+                    table[0].setAsFloat("PreTaxRate", 100.0);
+                    table[1].setAsFloat("PreTaxRate", 33.333);
+                }
+            }
+            hook.doAfterUpdate(modelWith({"NormDBSeriesID: text"}, {{pfnNormDBSeriesID, series}}), model,
+                               int(UpdateModelKind::Job));
+            jobHook.doAfterJobUpdate(nullptr, model);
+            const bool changes = oldLayout && QString(series) == "DV2006";
+            EXPECT_EQ(valuesOf(provisional.records(), pfnRate),
+                      changes ? QStringList({"91.25", "36.67"}) : QStringList({"1", "1"}))
+                << series << oldLayout;
+            for (const WLXTable& table : {provisional, evaluation}) {
+                EXPECT_EQ(valuesOf(table.records(), pfnMarketPreTaxRate),
+                          changes ? QStringList({"100", "33.333"}) : QStringList({"", ""}))
+                    << series << oldLayout << table.name().toStdString();
+            }
+        }
+    }
+}
