@@ -344,11 +344,14 @@ void doPartyEvaluationMaterialData(const WLXModel& newModel)
     const WLXTable resources = newModel.findTable(ptnResource);
     if (!evaluated || !resources || !newModel.findTable(ptnPartyEvaluationMaterial) || !evaluated.hasField(pfnResID))
         return;
+    // Today's layout shows these through the resource and keeps no copy of its own.
     for (const WLXRecord& row : evaluated.records()) {
         if (const WLXRecord resource = resources.findByID(row.asInteger(pfnResID))) {
-            row.setValue(pfn_MarketRate, resource.value(pfnMarketRate));
-            row.setValue("_Description", resource.value(pfnDescription));
-            row.setValue("_Spec", resource.value(pfnSpec));
+            for (const auto& [copy, field] :
+                 {std::pair{pfn_MarketRate, pfnMarketRate}, {"_Description", pfnDescription}, {"_Spec", pfnSpec}}) {
+                if (evaluated.hasField(copy) && resources.hasField(field))
+                    row.setValue(copy, resource.value(field));
+            }
         }
     }
 }

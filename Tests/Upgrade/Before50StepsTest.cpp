@@ -464,3 +464,41 @@ TEST_F(Before50, PricesWithoutTaxOfProvisionalAndEvaluationMaterialsOfThe2006Ser
         }
     }
 }
+
+TEST_F(Before50, MaterialsUnderEvaluationTakeTheirResourcesAndSupplyTypes)
+{
+    // A BQ estimate's evaluated rows take their resource's price and names where their layout keeps them, and the
+    // materials their own codes as related codes; owner supply 3 becomes 2. A norm estimate keeps its evaluation data.
+    for (const int estiType : {1, 2}) {
+        for (const bool oldLayout : {true, false}) {
+            const WLXModel model = modelWith({"NormDBSeriesID: text", "EstiType: int"},
+                                             {{pfnNormDBSeriesID, "DV2018"}, {pfnEstiType, estiType}});
+            const WLXRecord resource =
+                model.addTable(ptnResource, {"Code: text", "Description: text", "Spec: text", "MarketRate: float"})
+                    .appendNew(
+                        {{pfnCode, "C001"}, {pfnDescription, "商品混凝土"}, {pfnSpec, "C30"}, {pfnMarketRate, 465.0}});
+            const WLXTable materials =
+                model.addTable(ptnPartyEvaluationMaterial, {"Code: text", "SupplyTypeID: int", "RelatedResCode: text"});
+            materials.appendNew({{pfnCode, "P1"}, {pfnSupplyTypeID, 3}});
+            materials.appendNew({{pfnCode, "P2"}, {pfnSupplyTypeID, 1}});
+            QStringList fields{"ResID: int"};
+            if (oldLayout)
+                fields << "_MarketRate: float"
+                       << "_Description: text"
+                       << "_Spec: text";
+            const WLXRecord evaluated =
+                model.addTable(ptnPartyEvaluationResource, fields).appendNew({{pfnResID, resource.id()}});
+            hook.doAfterUpdate(modelWith({"NormDBSeriesID: text"}, {{pfnNormDBSeriesID, "DV2018"}}), model,
+                               int(UpdateModelKind::Job));
+            const bool isBQ = estiType == 1;
+            EXPECT_EQ(valuesOf(materials.records(), pfnSupplyTypeID), QStringList({"2", "1"}));
+            EXPECT_EQ(valuesOf(materials.records(), pfnRelatedResCode),
+                      isBQ ? QStringList({"P1", "P2"}) : QStringList({"", ""}));
+            if (oldLayout) {
+                EXPECT_EQ(evaluated.asString("_Description"), isBQ ? "商品混凝土" : "") << estiType;
+                EXPECT_EQ(evaluated.asString("_Spec"), isBQ ? "C30" : "");
+                EXPECT_EQ(evaluated.asString(pfn_MarketRate), isBQ ? "465" : "");
+            }
+        }
+    }
+}
