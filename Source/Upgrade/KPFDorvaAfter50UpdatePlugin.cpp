@@ -4,6 +4,7 @@
 #include "Host/Base/KPFText.h"
 #include "Host/Engine/KPFShareWLXUtils.h"
 #include "Host/Engine/WLXFilter.h"
+#include "Host/Features/Wizard/KPFNewWizard.h"
 #include "Host/Project/KPFPricing.h"
 #include "Host/Project/KPFProject.h"
 #include "Source/Entry/Common/KPFDorvaTemplateTransUtils.h"
@@ -23,6 +24,11 @@ constexpr char kNormDBSelectVersion[] = "6.3000.1.10";
 constexpr char kRail2020Standard[] = "Dorva省城市轨道工程工程量清单(2020)";
 constexpr char kRepair2021Standard[] = "Dorva房屋修缮工程量清单(2021)";
 constexpr char kStandard2018[] = "Dorva18清单计价规范";
+/// A bid trade's ratios come from all rows of its trade in the map whose conditions hold, every ratio of them.
+constexpr bool kWithTradeRows = true;
+constexpr bool kOnlyGiven = true;
+/// The BQ databases of the 2018 standard, the 2020 rail works and the 2021 repair works share their trades.
+constexpr int kSiblingBQDBs[] = {2731, 3012, 3128};
 
 /// The tables whose rows name their trade summary.
 const char* const kTradeTables[] = {
@@ -181,6 +187,7 @@ void KPFDorvaAfterJobUpdate_After50::doAfterJobUpdate(IKPFJobDataProvider* provi
         KPFDorvaUpgradeSteps::dealProjectIndexInfoTbl(m_service->normDBList(), model);
         KPFDorvaUpgradeSteps::dealAdvancePayment(m_service->normDBList(), model);
         dealDustControl(model);
+        mergeBQTradeSummary(model);
     }
     if (KPFDorvaUtils::is2018SeriesID(model))
         importProjectInfoData(model);
@@ -195,11 +202,10 @@ void KPFDorvaAfterJobUpdate_After50::doAfterJobUpdate(IKPFJobDataProvider* provi
 
 void KPFDorvaAfterJobUpdate_After50::dealCostIndex(const WLXModel& model)
 {
-    const QString relativePath = KPFDorvaUtils::is2006SeriesID(model)
-                                     ? "NewWizard/清单计价/数据交换/造价指标_06序列.WLX"
-                                     : "NewWizard/清单计价/数据交换/造价指标.WLX";
+    const QString pattern = KPFDorvaUtils::is2006SeriesID(model) ? "%1NewWizard/清单计价/数据交换/造价指标_06序列.WLX"
+                                                                 : "%1NewWizard/清单计价/数据交换/造价指标.WLX";
     KPFDorvaUpgradeSteps::refreshCostIndex(
-        model, KPFDorvaUpgradeSteps::costIndexTemplatePath(*m_service->getContextService(), relativePath), [](int id) {
+        model, KPFDorvaUpgradeSteps::costIndexTemplatePath(*m_service->getContextService(), pattern), [](int id) {
             return isOneOf(id, {1200, 1204, 1299, 3000001});
         });
 }
@@ -241,10 +247,49 @@ void KPFDorvaAfterJobUpdate_After50::dealSJResource(IKPFJobDataProvider* provide
     }
 }
 
+/// A project of one of the sibling BQ databases that has fewer BQ trades than the province lists takes the trades of
+/// the other two, as the wizard gives them to a new project.
+void KPFDorvaAfterJobUpdate_After50::mergeBQTradeSummary(const WLXModel& model)
+{
+    const WLXModel costRatioTemplate = m_service->getCostRatioTemplateModel();
+    const WLXTable standards = costRatioTemplate ? costRatioTemplate.findTable("ProjectCostStandard") : WLXTable();
+    const WLXTable bqTrades = model.findTable(ptnBQTradeSummary);
+    if (!standards || !bqTrades || bqTrades.recordCount() >= standards.recordCount())
+        return;
+    const WLXPropTable option = model.findTable(ptnOption);
+    const int bqDB = option.asInteger(pfnBQDBID);
+    if (!isOneOf(bqDB, kSiblingBQDBs))
+        return;
+    const INormDBInfo* normDB = m_service->normDBList().findNormDB(option.asInteger(pfnNormDBID));
+    if (!normDB)
+        return;
+    const QString folder = normDB->series().location + "清单计价\\";
+
+    IKPFContextService& context = *m_service->getContextService();
+    KPFNewJobWizardDataProvider provider(context, folder, WLXModel());
+    KPFNewJobWizardInfo info(context);
+    provider.initInfos(&info);
+    info.setEstiType(int(KPFEstiType::BQ));
+    info.setBQDBID(bqDB);
+    info.setNormDBID(option.asInteger(pfnNormDBID));
+    info.setTradeID(option.asInteger(pfnTradeID));
+    const WLXRecord jobTemplate = provider.getJobTplRecord();
+    if (!jobTemplate)
+        return;
+
+    const KPFBQDBList bqDBs(context);
+    for (const int sibling : kSiblingBQDBs) {
+        const IKPFBQDBInfo* other = sibling == bqDB ? nullptr : bqDBs.findBQDB(sibling);
+        if (other)
+            KPFFillTemplateHelper(jobTemplate, nullptr, folder)
+                .fillTradeSummaryTable(other->model.findTable(ptnBQTradeSummary), bqTrades);
+    }
+}
+
 void KPFDorvaAfterJobUpdate_After50::importProjectInfoData(const WLXModel& model)
 {
     const WLXTable info = model.findTable(ptnProjectInfo);
-    if (!info || info.locateEx(wlxFilter("(ProjectInfoTitleID = 2) and (Description = '%1')", "复核时间")))
+    if (!info || info.locateEx(wlxFilter("(ProjectInfoTitleID = 2) and (Description = %1)", "复核时间")))
         return;
     info.appendNew({{"ProjectInfoTitleID", 2},
                     {pfnCode, "ReviewDate"},
@@ -346,7 +391,8 @@ void KPFDorvaAfterBidUpdate_After50::copyCostRatioToBid(const WLXTable& tradeCos
     tradeCostRatios.appendNew({{pfnBidNodeID, root.id()},
                                {pfnTradeSummaryID, tradeSummaryID},
                                {pfnCostRatios, KPFCostRatiosSettingUtils::getCostRatiosFromMapTbl(
-                                                   costRatioTemplate, mapped, conditions.join(','))}});
+                                                   costRatioTemplate, mapped, conditions.join(','), kWithTradeRows,
+                                                   QString(), !kOnlyGiven)}});
 }
 
 void KPFDorvaAfterBidUpdate_After50::dealOptionTbl(const WLXModel& model, IKPFBidDataProvider* provider)

@@ -49,6 +49,7 @@ public:
 private:
     void dealCostIndex(const WLXModel& model);
     void dealDustControl(const WLXModel& model);
+    void mergeBQTradeSummary(const WLXModel& model);
     void dealSJResource(IKPFJobDataProvider* provider, const WLXModel& model);
     void importProjectInfoData(const WLXModel& model);
     void dealProjectCostStandard(const WLXModel& model);

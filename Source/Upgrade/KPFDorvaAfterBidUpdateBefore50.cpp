@@ -20,8 +20,6 @@ const std::pair<const char*, const char*> kSuretyCodes[] = {{"支票", "0"}, {"�
                                                             {"汇票", "3"}, {"保函", "4"}, {"其他", "5"}};
 constexpr char kBidderInfo[] = "BidderInfo";
 constexpr int kBidderTitle = 3;
-/// The bid of a budget review.
-constexpr int kReviewBidType = 5;
 constexpr double kTenThousand = 10000;
 
 WLXRecord getDestRec(const WLXTable& table, const QString& kindField, int kindValue, const QString& field,
@@ -90,7 +88,7 @@ void KPFDorvaAfterBidUpdate_Before50::doAfterBidUpdate(IKPFBidDataProvider* prov
         if (KPFDorvaUtils::is2006SeriesID(newModel))
             moveInfo(newModel, oldModel, kBidderInfo, kBidders);
         dealTplTypes(newModel);
-    } else if (int(bidType) == kReviewBidType) {
+    } else if (bidType == KPFBidType::BudgetReview) {
         moveInfo(newModel, oldModel, ptnBidInfo, kCompilers);
         if (const WLXPropTable option = newModel.findTable(ptnOption); option.hasField("EstiByMarketRate"))
             option.setAsBoolean("EstiByMarketRate", false);

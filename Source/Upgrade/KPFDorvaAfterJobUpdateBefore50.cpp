@@ -26,7 +26,8 @@ void repairPrecisionOption(const WLXModel& model)
 
 void dealMaterialForEvaluationPreTaxRate(const WLXModel& model)
 {
-    if (const WLXTable materials = model.findTable(ptnMaterialForEvaluation)) {
+    const WLXTable materials = model.findTable(ptnMaterialForEvaluation);
+    if (materials && materials.hasField("PreTaxRate") && materials.hasField(pfnMarketPreTaxRate)) {
         for (const WLXRecord& material : materials.records())
             material.setValue(pfnMarketPreTaxRate, material.value("PreTaxRate"));
     }
@@ -96,7 +97,7 @@ void KPFDorvaAfterJobUpdate_Before50::dealCostIndex(const WLXModel& model)
     KPFDorvaUpgradeSteps::refreshCostIndex(
         model,
         KPFDorvaUpgradeSteps::costIndexTemplatePath(*m_service->getContextService(),
-                                                    "NewWizard/清单计价/数据交换/造价指标_06序列.WLX"),
+                                                    "%1NewWizard/清单计价/数据交换/造价指标_06序列.WLX"),
         [](int id) {
             return isOneOf(id, {1200, 1204, 1299});
         });

@@ -6,6 +6,7 @@
 #include "Host/Engine/KPFShareWLXUtils.h"
 #include "Host/Engine/WLXFilter.h"
 #include "Host/Features/Fees/KPFFeeNames.h"
+#include "Host/Features/Items/KPFStandardBQService.h"
 #include "Host/Project/KPFPricing.h"
 #include "Host/Project/KPFProject.h"
 #include "Source/Entry/Common/KPFDorvaUtils.h"
@@ -21,6 +22,10 @@ constexpr char k2009Standard[] = "Dorva13清单计价规范";
 constexpr int kOld2006EstiStyle = 1;
 /// The 2006 BQ library whose job templates had a type of their own.
 constexpr int k2006BQDB = 607;
+/// How an owner-supplied row takes its resource's values: keeping its own id and tag, from the fields both have.
+constexpr bool kKeepKey = true;
+constexpr bool kWithTag = true;
+constexpr bool kOnlyShared = true;
 
 /// The trade that each old project category belongs to.
 const std::pair<std::initializer_list<int>, int> kTradesByCategory[] = {
@@ -114,7 +119,7 @@ void delaOSMData(const WLXModel& oldModel, const WLXModel& newModel)
         } else if (!row.asBoolean("Output")) {
             rows.remove(row);
         } else if (resource) {
-            KPFShareWLXUtils::assignRecordOnlyValue(resource, row);
+            KPFStandardReplaceUtils::assignRecordOnlyValue(resource, row, {}, kKeepKey, !kWithTag, kOnlyShared);
             setIfAny(row, "PartACode", resource.value(pfnCode));
             setIfAny(row, pfnRelatedResCode, resource.value(pfnCode));
             WLXFieldValues values{{pfnResID, resource.id()}, {"OSMResID", row.id()}};
@@ -154,7 +159,10 @@ void delaOSMData(const WLXModel& oldModel, const WLXModel& newModel)
 void delaProvisionalResourceData(const WLXModel& newModel)
 {
     const WLXTable provisional = newModel.findTable(ptnProvisionalResource);
-    if (!KPFDorvaUtils::is2006SeriesID(newModel) || !provisional)
+    // A layout that keeps no price without tax has nothing to take it from.
+    if (!KPFDorvaUtils::is2006SeriesID(newModel) || !provisional || !provisional.hasField("PreTaxRate") ||
+        !provisional.hasField(pfnTaxRatio) || !provisional.hasField(pfnRate) ||
+        !provisional.hasField(pfnMarketPreTaxRate))
         return;
     for (const WLXRecord& row : provisional.records()) {
         row.setAsFloat(pfnRate, fRound(row.asFloat("PreTaxRate") * row.asFloat(pfnTaxRatio), 2, 1e-12));
@@ -336,11 +344,14 @@ void doPartyEvaluationMaterialData(const WLXModel& newModel)
     const WLXTable resources = newModel.findTable(ptnResource);
     if (!evaluated || !resources || !newModel.findTable(ptnPartyEvaluationMaterial) || !evaluated.hasField(pfnResID))
         return;
+    // Today's layout shows these through the resource and keeps no copy of its own.
     for (const WLXRecord& row : evaluated.records()) {
         if (const WLXRecord resource = resources.findByID(row.asInteger(pfnResID))) {
-            row.setValue(pfn_MarketRate, resource.value(pfnMarketRate));
-            row.setValue("_Description", resource.value(pfnDescription));
-            row.setValue("_Spec", resource.value(pfnSpec));
+            for (const auto& [copy, field] :
+                 {std::pair{pfn_MarketRate, pfnMarketRate}, {"_Description", pfnDescription}, {"_Spec", pfnSpec}}) {
+                if (evaluated.hasField(copy) && resources.hasField(field))
+                    row.setValue(copy, resource.value(field));
+            }
         }
     }
 }
@@ -442,20 +453,26 @@ bool mentions(const QString& name, const QString& city)
     return name.contains(city);
 }
 
+/// The stored price of Huangshan's labour adjustment is pinned, so that a later change of the rule leaves it.
+void setOriginRecMarketRate(const WLXModel& newModel, const WLXRecord& oldOption)
+{
+    if (!oldOption || !oldOption.hasField(pfnNormDBSeriesID) || !oldOption.hasField(pfnJobTplName) ||
+        !sameText(oldOption.asString(pfnNormDBSeriesID), "DV2006") ||
+        !mentions(oldOption.asString(pfnJobTplName), "黄山"))
+        return;
+    const WLXTable resources = newModel.findTable(ptnResource);
+    const WLXRecord adjustment = resources ? resources.locate(pfnCode, "AZRGFTZ_DV2006") : WLXRecord();
+    if (adjustment && resources.hasField(pfn_MarketRate) && float(adjustment.asFloat(pfnMarketRate)) == 31.0f)
+        adjustment.setAsFloat(pfn_MarketRate, 31);
+}
+
 void dealVersion5928(const WLXModel& oldModel, const WLXModel& newModel)
 {
     KPFDorvaUtils::dealVersion(oldModel, newModel, "IsBeforeVersion5928");
     if (!KPFDorvaUtils::isBeforeVersion(oldModel, "IsBeforeVersion5928"))
         return;
-    const WLXPropTable oldOption = optionOf(oldModel);
-    if (!sameText(oldOption.asString(pfnNormDBSeriesID), "DV2006") ||
-        !mentions(oldOption.asString(pfnJobTplName), "黄山"))
-        return;
-    // The stored price of Huangshan's labour adjustment is pinned, so that a later change of the rule leaves it.
-    const WLXTable resources = newModel.findTable(ptnResource);
-    const WLXRecord adjustment = resources ? resources.locate(pfnCode, "AZRGFTZ_DV2006") : WLXRecord();
-    if (adjustment && resources.hasField(pfn_MarketRate) && float(adjustment.asFloat(pfnMarketRate)) == 31.0f)
-        adjustment.setAsFloat(pfn_MarketRate, 31);
+    const WLXTable oldOption = oldModel.findTable(ptnOption);
+    setOriginRecMarketRate(newModel, oldOption && oldOption.recordCount() > 0 ? oldOption[0] : WLXRecord());
 }
 
 void setNormType(const WLXTable& items)
@@ -616,19 +633,19 @@ void KPFDorvaAfterUpdate_Before50::updateJob(const WLXModel& oldModel, const WLX
 void KPFDorvaAfterUpdate_Before50::addCostIndexFromTmp(const WLXModel& model)
 {
     const bool is2018 = KPFDorvaUtils::is2018SeriesIDOr2019BQEsti(model);
-    QString relativePath;
+    QString pattern;
     if (KPFDorvaUtils::getEstiType(model) == KPFEstiType::BQ) {
         if (is2018)
-            relativePath = "NewWizard/清单计价/数据交换/造价指标.WLX";
+            pattern = "%1NewWizard/清单计价/数据交换/造价指标.WLX";
         else if (KPFDorvaUtils::is2006SeriesID(model))
-            relativePath = "NewWizard/清单计价/数据交换/造价指标_06序列.WLX";
+            pattern = "%1NewWizard/清单计价/数据交换/造价指标_06序列.WLX";
     } else if (is2018) {
-        relativePath = "NewWizard/定额计价仿清单法/数据交换/造价指标.WLX";
+        pattern = "%1NewWizard/定额计价仿清单法/数据交换/造价指标.WLX";
     }
-    if (relativePath.isEmpty())
+    if (pattern.isEmpty())
         return;
     // Row 100 is the project's own.
     KPFDorvaUpgradeSteps::refreshCostIndex(
-        model, KPFDorvaUpgradeSteps::costIndexTemplatePath(*m_service->getContextService(), relativePath),
+        model, KPFDorvaUpgradeSteps::costIndexTemplatePath(*m_service->getContextService(), pattern),
         [](int id) { return id != 100; });
 }

@@ -13,9 +13,9 @@ constexpr char kCostIndex[] = "CostIndex";
 
 } // namespace
 
-QString KPFDorvaUpgradeSteps::costIndexTemplatePath(const IKPFContextService& context, const QString& relativePath)
+QString KPFDorvaUpgradeSteps::costIndexTemplatePath(const IKPFContextService& context, const QString& pattern)
 {
-    return KPFInstallPathUtils::getJOVRegionPath(context) + relativePath;
+    return QString(pattern).replace("%1", KPFInstallPathUtils::getJOVRegionPath(context));
 }
 
 void KPFDorvaUpgradeSteps::refreshCostIndex(const WLXModel& model, const QString& templatePath,

@@ -10,8 +10,9 @@ class KPFNormDBList;
 /// Steps that several step sets share.
 namespace KPFDorvaUpgradeSteps {
 
-/// The cost-index template of the region's data exchange, as "NewWizard/清单计价/数据交换/造价指标.WLX".
-QString costIndexTemplatePath(const IKPFContextService& context, const QString& relativePath);
+/// The cost-index template of the region's data exchange, as "%1NewWizard/清单计价/数据交换/造价指标.WLX" with the
+/// region's folder for %1.
+QString costIndexTemplatePath(const IKPFContextService& context, const QString& pattern);
 
 /// Takes the cost indexes of a template: a row that the project lacks is added whole, and a row that it has takes
 /// the template's formula where `replaces` says so and the two differ.

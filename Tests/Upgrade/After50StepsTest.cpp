@@ -25,7 +25,52 @@ public:
     WLXModel getBidModel() const override { return {}; }
 };
 
+struct JobFile : IKPFJobDataProvider
+{
+    QString getProjectFilePath() const override { return {}; }
+    void setNormDBSeriesID(const QString& id) override { series = id; }
+    QString normDBSeriesID() const override { return series; }
+    QString series;
+};
+
 } // namespace
+
+TEST(After50Steps, ASiblingBQDatabaseTakesTheTradesOfTheOtherTwo)
+{
+    // The province lists ten cost standards and the rail project one trade: the trades of the 2018 and the repair BQ
+    // databases follow, once each. Other BQ databases, and a trade that the wizard's guide does not know, merge
+    // nothing.
+    TestProject p{Options(NormDB::Building2018)};
+    IKPFUpdateService service(p.application, UpdateKind::After50);
+    KPFDorvaAfterJobUpdate_After50 hook(&service);
+    JobFile file;
+    struct Case
+    {
+        int bqDB;
+        int trade;
+        std::vector<int> tradesAfter;
+    };
+    for (const Case& c :
+         {Case{3012, 1000, {5100, 1000, 2000, 3000, 6100, 6200}}, Case{1163, 1000, {5100}}, Case{3012, 9999, {5100}}}) {
+        const WLXModel model = WLXModel::create();
+        model
+            .addTable(ptnOption,
+                      {"NormDBSeriesID: text", "NormDBID: int", "EstiType: int", "BQDBID: int", "TradeID: int"})
+            .appendNew({{pfnNormDBSeriesID, "DV2018"},
+                        {pfnNormDBID, int(NormDB::Building2018)},
+                        {pfnEstiType, int(KPFEstiType::BQ)},
+                        {pfnBQDBID, c.bqDB},
+                        {pfnTradeID, c.trade}});
+        const WLXTable trades = model.addTable(ptnBQTradeSummary, {"Description: text"});
+        trades.appendNew({{pfnBQTradeSummaryID, 5100}, {pfnDescription, "城市轨道交通土建工程"}});
+        for (int run = 0; run < 2; ++run)
+            hook.doAfterJobUpdate(&file, model);
+        std::vector<int> ids;
+        for (const WLXRecord& trade : trades.records())
+            ids.push_back(trade.id());
+        EXPECT_EQ(ids, c.tradesAfter) << c.bqDB << ' ' << c.trade;
+    }
+}
 
 TEST(After50Steps, RailAndRepairSeriesBecomeThe2018Series)
 {
@@ -110,6 +155,43 @@ TEST(After50Steps, BidRatiosAreRebuiltOnlyWhenTheTemplateCanRebuildThem)
     }
 }
 
+TEST(After50Steps, ABidTradeTakesTheRowsOfItsTradeWhoseConditionsHold)
+{
+    // The bid is in a county town (site 2) and pays the environmental tax: the trade's first row, then its rows of the
+    // tax and of county towns, later rows winning; rows of other sites, and a condition the template has no table for,
+    // choose nothing.
+    const TestInstallation installation;
+    installation.write("Regions/Dorva/WLXFiles/CostRatioTemplate.WLX", R"({"format": "WLX", "tables": [
+        {"name": "RatepayingSiteDict", "fields": ["Description: text"], "rows": [{"RatepayingSiteDictID": 2}]},
+        {"name": "HTRQ", "fields": ["Description: text"], "rows": [{"HTRQID": 1}]},
+        {"name": "CostRatioMap", "fields": ["TradeSummaryID: int", "RatepayingSiteID: int", "HTRQ: int",
+                                            "Ratio600: float", "Ratio991: float", "Ratio1604: float"], "rows": [
+            {"TradeSummaryID": 1000, "Ratio600": 15, "Ratio1604": 0.6},
+            {"TradeSummaryID": 1000, "HTRQ": 1, "Ratio991": 0.3},
+            {"TradeSummaryID": 1000, "HTRQ": 0, "Ratio991": 0},
+            {"TradeSummaryID": 1000, "RatepayingSiteID": 2, "Ratio1604": 0.4},
+            {"TradeSummaryID": 1000, "RatepayingSiteID": 3, "Ratio1604": 0.3},
+            {"TradeSummaryID": 2000, "RatepayingSiteID": 3, "Ratio600": 14}]}]})");
+    TestProject p{Options(NormDB::Building2018), installation.path()};
+    IKPFUpdateService service(p.application, UpdateKind::After50);
+    KPFDorvaAfterBidUpdate_After50 hook(&service);
+    const WLXModel model = convertedModel("DV2018", TaxMethod::VatShownAsSimple);
+    const WLXTable conditions = model.addTable(ptnCostConditions, {"TableName: text", "Content: text"});
+    conditions.appendNew({{pfnTableName, "RatepayingSiteDict"}, {pfnContent, "2"}});
+    conditions.appendNew({{pfnTableName, "HTRQ"}, {pfnContent, "1"}});
+    conditions.appendNew({{pfnTableName, "ProjectTypeDict"}, {pfnContent, "3"}});
+    model.addTable(ptnBidNode, {"NodeType: int"}).appendNew({{pfnNodeType, NodeType::Bid}});
+    const WLXTable ratios =
+        model.addTable(ptnTradeCostRatios, {"BidNodeID: int", "TradeSummaryID: int", "CostRatios: text"});
+    ratios.appendNew({{pfnTradeSummaryID, 1000}, {pfnCostRatios, "Ratio600=9"}});
+    const BidFile file;
+    hook.doAfterBidUpdate(const_cast<BidFile*>(&file), model, KPFBidType::Bidder, WLXModel::create());
+    // In the order of the province's list, where 2000 comes before 1000; a trade none of whose rows hold gets no
+    // ratios.
+    EXPECT_EQ(valuesOf(ratios.records(), pfnTradeSummaryID), QStringList({"2000", "1000"}));
+    EXPECT_EQ(valuesOf(ratios.records(), pfnCostRatios), QStringList({"", "Ratio600=15,Ratio1604=0.4,Ratio991=0.3"}));
+}
+
 TEST(After50Steps, OnlyOldSeriesGetCustomRatioFiles)
 {
     TestProject p{Options(NormDB::Building2018)};
@@ -133,13 +215,7 @@ TEST(After50Steps, UnitProjectsGetTheirCostStandardAndReviewDate)
     TestProject p{Options(NormDB::Building2018), installation.path()};
     IKPFUpdateService service(p.application, UpdateKind::After50);
     KPFDorvaAfterJobUpdate_After50 hook(&service);
-    struct Provider : IKPFJobDataProvider
-    {
-        QString getProjectFilePath() const override { return {}; }
-        void setNormDBSeriesID(const QString& id) override { series = id; }
-        QString normDBSeriesID() const override { return series; }
-        QString series;
-    } provider;
+    JobFile provider;
     struct Case
     {
         int normDB;

@@ -141,6 +141,12 @@ TEST_F(Before50, PrecisionsOfUnitsReachThe2006Bid)
         EXPECT_EQ(target.table("PrecisionDict").recordCount(), is2006 ? 1 : 0);
         EXPECT_EQ(WLXPropTable(target.table(ptnOption)).asInteger("GrossRateCalcStyle"), is2006 ? 2 : 0);
     }
+    // A bid without precision tables takes no precisions, and still its flags.
+    const WLXModel bare =
+        modelWith({"NormDBSeriesID: text", "GrossRateCalcStyle: int"}, {{pfnNormDBSeriesID, "DV2006"}});
+    service.setSyncTargetModel(bare);
+    KPFDorvaAfterSyncJobModelToBidPlugin(&service).doAfterSyncJobModelToBid({}, {}, bare, source, {});
+    EXPECT_EQ(WLXPropTable(bare.table(ptnOption)).asInteger("GrossRateCalcStyle"), 2);
 }
 
 TEST_F(Before50, ProjectAttributeFileOfTradesThatHaveOne)
@@ -353,4 +359,146 @@ TEST_F(Before50, OwnerSuppliedRowsFollowTheirResources)
     EXPECT_EQ(links[0].asString("_MarketRate"), "410");
     EXPECT_DOUBLE_EQ(priced.asFloat("OSMMarketRate"), 3900.0);
     EXPECT_EQ(priced.asString("PartACode"), "G1");
+}
+
+TEST(Before50Job, ProjectIndexInformationComesOnlyFromATemplateOfItsEstimateType)
+{
+    // The series' template replaces what the project held; an estimate type that the installation has no folder for
+    // has no template, and the project keeps its rows.
+    const TestInstallation installation;
+    installation.write("NormLibrary/DV2018/清单计价/工程概况模板/指标信息.WLX", R"({"format": "WLX", "tables": [
+        {"name": "ProjectIndexInfo", "fields": ["Description: text"],
+         "rows": [{"Description": "建筑面积"}, {"Description": "结构类型"}]}]})");
+    TestProject p{Options(NormDB::Building2018), installation.path()};
+    IKPFUpdateService service(p.application, UpdateKind::Before50);
+    KPFDorvaAfterUpdate_Before50 hook(&service);
+    const QStringList entered{"旧指标"};
+    for (const auto& [estiType, rows] :
+         {std::pair{1, QStringList{"建筑面积", "结构类型"}}, {7, entered}, {-1, entered}}) {
+        const WLXModel model = modelWith(
+            {"NormDBSeriesID: text", "NormDBID: int", "EstiType: int"},
+            {{pfnNormDBSeriesID, "DV2018"}, {pfnNormDBID, int(NormDB::Building2018)}, {pfnEstiType, estiType}});
+        model.addTable("ProjectIndexInfo", {"Description: text"}).appendNew({{pfnDescription, entered[0]}});
+        hook.doAfterUpdate(modelWith({"NormDBSeriesID: text"}, {{pfnNormDBSeriesID, "DV2018"}}), model,
+                           int(UpdateModelKind::Job));
+        EXPECT_EQ(valuesOf(model.table("ProjectIndexInfo").records(), pfnDescription), rows) << estiType;
+    }
+}
+
+TEST_F(Before50, ResourcePricesTakeTheRatioTheyWereCalculatedWith)
+{
+    // Only outside the 2006 and 2009 series and simple value-added tax; a forced budget price moves its own field, a
+    // modified market price stays, and the products are kept unrounded.
+    struct Case
+    {
+        const char* series;
+        int taxMethod;
+        bool changes;
+    };
+    for (const Case& c :
+         {Case{"DV2018", 1, true}, Case{"DV2009", 1, false}, Case{"DV2006", 1, false}, Case{"DV2018", 4, false}}) {
+        const WLXModel model = modelWith({"NormDBSeriesID: text", "TaxMethod: int"},
+                                         {{pfnNormDBSeriesID, c.series}, {pfnTaxMethod, c.taxMethod}});
+        const WLXTable resources =
+            model.addTable(ptnResource, {"Code: text", "CalculatedTaxRatio: float", "IsForceModifyBudgetRate: bool",
+                                         "__BudgetRate: float", "_BudgetRate: float", "_MarketRate: float",
+                                         "IsModifiedMarketRate: bool"});
+        const WLXRecord plain =
+            resources.appendNew({{"CalculatedTaxRatio", 0.913}, {pfn_BudgetRate, 123.45}, {pfn_MarketRate, 130.0}});
+        const WLXRecord fixed = resources.appendNew({{"CalculatedTaxRatio", 0.9},
+                                                     {"IsForceModifyBudgetRate", true},
+                                                     {"__BudgetRate", 50.0},
+                                                     {pfn_BudgetRate, 100.0},
+                                                     {"IsModifiedMarketRate", true},
+                                                     {pfn_MarketRate, 120.0}});
+        const WLXRecord whole =
+            resources.appendNew({{"CalculatedTaxRatio", 1.0}, {pfn_BudgetRate, 10.0}, {pfn_MarketRate, 11.0}});
+        hook.doAfterUpdate(modelWith({"NormDBSeriesID: text"}, {{pfnNormDBSeriesID, c.series}}), model,
+                           int(UpdateModelKind::Job));
+        const auto expect = [&](const WLXRecord& resource, const char* field, double before, double after) {
+            EXPECT_DOUBLE_EQ(resource.asFloat(field), c.changes ? after : before) << c.series << c.taxMethod << field;
+        };
+        expect(plain, pfn_BudgetRate, 123.45, 123.45 * 0.913);
+        expect(plain, pfn_MarketRate, 130.0, 130.0 * 0.913);
+        expect(fixed, "__BudgetRate", 50.0, 45.0);
+        expect(fixed, pfn_BudgetRate, 100.0, 100.0);
+        expect(fixed, pfn_MarketRate, 120.0, 120.0);
+        expect(whole, pfn_BudgetRate, 10.0, 10.0);
+        expect(whole, pfn_MarketRate, 11.0, 11.0);
+    }
+}
+
+TEST_F(Before50, PricesWithoutTaxOfProvisionalAndEvaluationMaterialsOfThe2006Series)
+{
+    // The provisional price is the price without tax times the ratio, to the fen; the market price without tax takes
+    // the price without tax. A table of today's layout, which keeps no price without tax, is left as it is.
+    KPFDorvaAfterJobUpdate_Before50 jobHook(&service);
+    for (const char* series : {"DV2006", "DV2018"}) {
+        for (const bool oldLayout : {true, false}) {
+            const WLXModel model = modelWith({"NormDBSeriesID: text"}, {{pfnNormDBSeriesID, series}});
+            QStringList fields{"TaxRatio: float", "Rate: float", "MarketPreTaxRate: float"};
+            if (oldLayout)
+                fields << "PreTaxRate: float";
+            const WLXTable provisional = model.addTable(ptnProvisionalResource, fields);
+            const WLXTable evaluation = model.addTable(ptnMaterialForEvaluation, fields);
+            for (const WLXTable& table : {provisional, evaluation}) {
+                table.appendNew({{pfnTaxRatio, 0.9125}, {pfnRate, 1.0}});
+                table.appendNew({{pfnTaxRatio, 1.1}, {pfnRate, 1.0}});
+                if (oldLayout) {
+                    table[0].setAsFloat("PreTaxRate", 100.0);
+                    table[1].setAsFloat("PreTaxRate", 33.333);
+                }
+            }
+            hook.doAfterUpdate(modelWith({"NormDBSeriesID: text"}, {{pfnNormDBSeriesID, series}}), model,
+                               int(UpdateModelKind::Job));
+            jobHook.doAfterJobUpdate(nullptr, model);
+            const bool changes = oldLayout && QString(series) == "DV2006";
+            EXPECT_EQ(valuesOf(provisional.records(), pfnRate),
+                      changes ? QStringList({"91.25", "36.67"}) : QStringList({"1", "1"}))
+                << series << oldLayout;
+            for (const WLXTable& table : {provisional, evaluation}) {
+                EXPECT_EQ(valuesOf(table.records(), pfnMarketPreTaxRate),
+                          changes ? QStringList({"100", "33.333"}) : QStringList({"", ""}))
+                    << series << oldLayout << table.name().toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(Before50, MaterialsUnderEvaluationTakeTheirResourcesAndSupplyTypes)
+{
+    // A BQ estimate's evaluated rows take their resource's price and names where their layout keeps them, and the
+    // materials their own codes as related codes; owner supply 3 becomes 2. A norm estimate keeps its evaluation data.
+    for (const int estiType : {1, 2}) {
+        for (const bool oldLayout : {true, false}) {
+            const WLXModel model = modelWith({"NormDBSeriesID: text", "EstiType: int"},
+                                             {{pfnNormDBSeriesID, "DV2018"}, {pfnEstiType, estiType}});
+            const WLXRecord resource =
+                model.addTable(ptnResource, {"Code: text", "Description: text", "Spec: text", "MarketRate: float"})
+                    .appendNew(
+                        {{pfnCode, "C001"}, {pfnDescription, "商品混凝土"}, {pfnSpec, "C30"}, {pfnMarketRate, 465.0}});
+            const WLXTable materials =
+                model.addTable(ptnPartyEvaluationMaterial, {"Code: text", "SupplyTypeID: int", "RelatedResCode: text"});
+            materials.appendNew({{pfnCode, "P1"}, {pfnSupplyTypeID, 3}});
+            materials.appendNew({{pfnCode, "P2"}, {pfnSupplyTypeID, 1}});
+            QStringList fields{"ResID: int"};
+            if (oldLayout)
+                fields << "_MarketRate: float"
+                       << "_Description: text"
+                       << "_Spec: text";
+            const WLXRecord evaluated =
+                model.addTable(ptnPartyEvaluationResource, fields).appendNew({{pfnResID, resource.id()}});
+            hook.doAfterUpdate(modelWith({"NormDBSeriesID: text"}, {{pfnNormDBSeriesID, "DV2018"}}), model,
+                               int(UpdateModelKind::Job));
+            const bool isBQ = estiType == 1;
+            EXPECT_EQ(valuesOf(materials.records(), pfnSupplyTypeID), QStringList({"2", "1"}));
+            EXPECT_EQ(valuesOf(materials.records(), pfnRelatedResCode),
+                      isBQ ? QStringList({"P1", "P2"}) : QStringList({"", ""}));
+            if (oldLayout) {
+                EXPECT_EQ(evaluated.asString("_Description"), isBQ ? "商品混凝土" : "") << estiType;
+                EXPECT_EQ(evaluated.asString("_Spec"), isBQ ? "C30" : "");
+                EXPECT_EQ(evaluated.asString(pfn_MarketRate), isBQ ? "465" : "");
+            }
+        }
+    }
 }

@@ -56,24 +56,76 @@ public:
     std::vector<std::pair<int, int>> opened;
 };
 
-/// The edition's facade, with one more hook put behind the edition's on its list.
-template<class Interface>
-class FacadeWith : public IZKRServicePluginFacade
+/// Notes which cost-ratio templates the unit-project and bid steps find on the service while they run.
+class TemplateWatch : public IKPFAfterJobUpdatePlugin, public IKPFAfterBidUpdatePlugin
 {
 public:
-    FacadeWith(IZKRServicePluginFacade& edition, Interface& hook) : m_edition(edition), m_hook(hook) {}
+    void doAfterJobUpdate(IKPFJobDataProvider*, WLXModel) override { note(); }
+    void doAfterBidUpdate(IKPFBidDataProvider*, WLXModel, KPFBidType type, WLXModel) override
+    {
+        bidType = type;
+        note();
+    }
+    /// Whether each step found the templates of the 2006 and 2009 series, which name the city's dictionary.
+    std::vector<bool> ofOldSeries;
+    IKPFUpdateService* service = nullptr;
+    KPFBidType bidType{};
+
+private:
+    void note() { ofOldSeries.push_back(bool(service->getCostRatioTemplateModel().findTable("JobTplTypeDict"))); }
+};
+
+/// The edition's facade, with the watch behind the edition's hooks.
+class FacadeWithWatch : public IZKRServicePluginFacade
+{
+public:
+    FacadeWithWatch(IZKRServicePluginFacade& edition, TemplateWatch& watch) : m_edition(edition), m_watch(watch) {}
     IZKRRegionServicePlugin* createServicePlugin(IZKRService* service, IZKRServicePlugin* hostPlugin) override
     {
         IZKRRegionServicePlugin* plugin = m_edition.createServicePlugin(service, hostPlugin);
-        if (auto* update = dynamic_cast<IKPFUpdateService*>(service))
-            update->hooks<Interface>().push_back(&m_hook);
+        if (auto* update = dynamic_cast<IKPFUpdateService*>(service)) {
+            m_watch.service = update;
+            update->hooks<IKPFAfterJobUpdatePlugin>().push_back(&m_watch);
+            update->hooks<IKPFAfterBidUpdatePlugin>().push_back(&m_watch);
+        }
         return plugin;
     }
 
 private:
     IZKRServicePluginFacade& m_edition;
-    Interface& m_hook;
+    TemplateWatch& m_watch;
 };
+
+/// What an upgrade changed against the same bid saved today: "model table[row].field=value" for each stored value that
+/// differs, "model table rows=n" for a table whose count differs; the models are "bid", "unit0", "unit1", ...
+QStringList changesOf(const IKPFBidService& today, const IKPFBidService& upgraded)
+{
+    std::vector<std::tuple<QString, WLXModel, WLXModel>> models{{"bid", today.model(), upgraded.model()}};
+    for (std::size_t i = 0; i < upgraded.jobs().size(); ++i)
+        models.emplace_back("unit" + QString::number(i), today.jobs()[i]->model(), upgraded.jobs()[i]->model());
+    QStringList changes;
+    for (const auto& [name, before, after] : models) {
+        for (const WLXTable& table : after.tables()) {
+            const QString tableName =
+                table.nameSpace().isEmpty() ? table.name() : table.nameSpace() + ':' + table.name();
+            const WLXTable old = before.table(tableName);
+            if (old.recordCount() != table.recordCount())
+                changes << QString("%1 %2 rows=%3").arg(name, tableName).arg(table.recordCount());
+            for (int row = 0; row < std::min(old.recordCount(), table.recordCount()); ++row) {
+                for (int index = 0; index < table[row].fieldCount(); ++index) {
+                    const WLXField field = table[row].field(index);
+                    const QString fieldName = field.fieldName();
+                    if (field.fieldKind() != WLXFieldKind::Data || !old.hasField(fieldName))
+                        continue;
+                    const QString value = field.isNull() ? "null" : field.asString();
+                    if (value != (old[row].isNull(fieldName) ? "null" : old[row].asString(fieldName)))
+                        changes << QString("%1 %2[%3].%4=%5").arg(name, tableName).arg(row).arg(fieldName, value);
+                }
+            }
+        }
+    }
+    return changes;
+}
 
 } // namespace
 
@@ -229,7 +281,7 @@ TEST(Upgrade, AFailingStepNamesFileAndStepAndWritesNothing)
 {
     OldFile old("2018", KPFOldLayout::After50);
     FailingJobStep step;
-    FacadeWith<IKPFAfterJobUpdatePlugin> facade(*old.p.application.serviceFacade(), step);
+    KPFUpdateFacadeWith<IKPFAfterJobUpdatePlugin> facade(*old.p.application.serviceFacade(), step);
     const QString path = old.save();
     const QString message = failureOf([&] { KPFProjectUpgrade::upgrade(old.p.application, facade, path); });
     EXPECT_THAT(message, Mentions(path));
@@ -243,7 +295,7 @@ TEST(Upgrade, EachUnitProjectIsRepairedBeforeItsNormDatabaseOpens)
 {
     OldFile old("2018", KPFOldLayout::Before50);
     NormDBWatch watch;
-    FacadeWith<IKPFUpdateProcessBeforeOpenNormDBPlugin> facade(*old.p.application.serviceFacade(), watch);
+    KPFUpdateFacadeWith<IKPFUpdateProcessBeforeOpenNormDBPlugin> facade(*old.p.application.serviceFacade(), watch);
     const INormDBInfo* normDB = old.p.application.normDBList().findNormDB(2705);
     ASSERT_TRUE(normDB);
     const QString location = normDB->location();
@@ -287,4 +339,139 @@ TEST(Upgrade, TheWorkbenchAsksAndOpensTheUpgradedCopy)
     EXPECT_THAT(old.p.prompt.takeMessages().join(' '), Mentions("old(升级).kpf"));
     EXPECT_NEAR(window.bid()->total(), old.p.bid->total(), 1e-6);
     EXPECT_EQ(readFile(path), old.bytes);
+}
+
+TEST(Upgrade, TheBidTypeOfTheOldFileReachesTheBidSteps)
+{
+    // A budget review's bid is priced by budget rates; the others keep pricing by market rates. (A 2006 bid takes the
+    // flag of its unit projects back in the sync that follows.)
+    for (const auto& [type, byMarketRate] :
+         {std::pair{0, true}, {int(KPFBidType::Tender), true}, {int(KPFBidType::BudgetReview), false}}) {
+        OldFile old("2009", KPFOldLayout::Before50);
+        if (type)
+            old.file.setBidType(type);
+        TemplateWatch watch;
+        FacadeWithWatch facade(*old.p.application.serviceFacade(), watch);
+        const QString upgraded = KPFProjectUpgrade::upgrade(old.p.application, facade, old.save());
+        EXPECT_EQ(int(watch.bidType), type ? type : int(KPFBidType::Bidder));
+        EXPECT_EQ(IKPFBidService::open(old.p.application, upgraded)->option().asBoolean("EstiByMarketRate"),
+                  byMarketRate)
+            << type;
+    }
+    OldFile old("2006", KPFOldLayout::Before50);
+    old.file.setBidType(7);
+    EXPECT_THAT(old.refusal(), Mentions("项目类型“7”"));
+}
+
+TEST(Upgrade, OldSeriesAreUpgradedWithTheirOwnRatioFiles)
+{
+    // The unit projects of the 2006 and 2009 series, then the bid, rebuild their ratios from the ratio file that the
+    // region names for them; the 2018 series falls back on the province's templates.
+    for (const auto& [sample, layout, ofOldSeries] :
+         {std::tuple{"2006", KPFOldLayout::Before50, std::vector<bool>{true, true}},
+          {"2009", KPFOldLayout::Before50, std::vector<bool>{true, true}},
+          {"2018", KPFOldLayout::After50, std::vector<bool>{false, false, false}}}) {
+        OldFile old(sample, layout);
+        TemplateWatch watch;
+        FacadeWithWatch facade(*old.p.application.serviceFacade(), watch);
+        KPFProjectUpgrade::upgrade(old.p.application, facade, old.save());
+        EXPECT_EQ(watch.ofOldSeries, ofOldSeries) << sample;
+    }
+}
+
+TEST(Upgrade, ProjectsOfBefore50AreMarkedAndTakeTheirProjectCharacter)
+{
+    // The region asks the ratio settings of today for the unit projects of an old bid, not for the bid itself; an
+    // empty project character of a building's unit project is filled from the series' template.
+    OldFile old("2018", KPFOldLayout::Before50);
+    old.file.setValue(false, ptnOption, "TradeTypeID", 1);
+    old.file.clearRows(false, "ProjectCharacter");
+    const auto bid = IKPFBidService::open(old.p.application, old.upgrade());
+    EXPECT_TRUE(bid->option().asBoolean(pfnIsUpdateFromV4));
+    ASSERT_FALSE(bid->jobs().empty());
+    for (const auto& job : bid->jobs()) {
+        EXPECT_FALSE(job->option().asBoolean(pfnIsUpdateFromV4));
+        EXPECT_EQ(valuesOf(job->model().table("ProjectCharacter").records(), pfnDescription),
+                  QStringList({"建筑面积(m2)", "结构类型", "檐口高度(m)", "地上层数", "地下层数"}));
+    }
+    OldFile later("2018", KPFOldLayout::After50);
+    EXPECT_FALSE(IKPFBidService::open(later.p.application, later.upgrade())->option().asBoolean(pfnIsUpdateFromV4));
+}
+
+TEST(Upgrade, TheTourFilesChangeOnlyTheFieldsThatTheStepsName)
+{
+    // Worked from the steps, against the same bid saved today. After 5.0, 6.3000.1.9: the version flag; the
+    // norm-database selection of a file before 6.3000.1.10, in the units and the bid; the advance payment of a 2018
+    // BQ estimate; the five cost indexes of the template that the units lack; the bidder cost view in today's rows; the
+    // BQ trades of the rail and the repair BQ databases (5100, 5200, 6100, 6200), since a unit on the 2018 BQ database
+    // has fewer trades than the province's ten cost standards. The BQ database and the trade come from the old file,
+    // whose wizard wrote them.
+    const QStringList after50 = {"bid Option[0].NormDBSelectID=0",
+                                 "bid BidderCostView[2].BidderCostViewID=5",
+                                 "bid BidderCostView[2].Code=BidderProjectManager",
+                                 "bid BidderCostView[2].Description=项目经理",
+                                 "bid BidderCostView[2].Required=true",
+                                 "bid BidderCostView[3].BidderCostViewID=3",
+                                 "bid BidderCostView[3].Code=BidderQualityPromise",
+                                 "bid BidderCostView[3].Description=质量承诺",
+                                 "bid BidderCostView[4].BidderCostViewID=4",
+                                 "bid BidderCostView[4].Code=BidderSuretyKind",
+                                 "bid BidderCostView[4].Description=担保类型",
+                                 "unit0 Option[0].NormDBSelectID=0",
+                                 "unit0 Option[0].IsBeforeVersion24=true",
+                                 "unit0 Option[0].AdvancePaymentTplName=工程预付款",
+                                 "unit0 CostIndex rows=5",
+                                 "unit0 Option[0].BQDBID=2731",
+                                 "unit0 Option[0].TradeID=1000",
+                                 "unit0 BQTradeSummary rows=9",
+                                 "unit1 Option[0].NormDBSelectID=0",
+                                 "unit1 Option[0].IsBeforeVersion24=true",
+                                 "unit1 Option[0].AdvancePaymentTplName=工程预付款",
+                                 "unit1 CostIndex rows=5",
+                                 "unit1 Option[0].BQDBID=2731",
+                                 "unit1 Option[0].TradeID=2000",
+                                 "unit1 BQTradeSummary rows=9"};
+    // Before 5.0, 4.2.0.8, general value-added tax of the 2018 series: the tax method shown as simple; the old
+    // generation's mark and the selection repaired before the norm databases open; the condition of the province's
+    // templates that the bid lacks; the dust-control units by their remarks; the original trade; the measure
+    // template's name without its folder; the template's cost indexes and the two of the mortars; the BQ database comes
+    // from the old file.
+    QStringList before50In2018 = {"bid CostConditions rows=4",    "bid Option[0].NormDBSelectID=0",
+                                  "bid Option[0].TaxMethod=5",    "bid Option[0].IsUpdateFromV4=true",
+                                  "unit0 DustControl[0].Unit=m3", "unit0 DustControl[1].Unit=m3"};
+    for (const auto& [unit, trade] : {std::pair{"unit0", "1000"}, {"unit1", "2000"}}) {
+        for (const char* change :
+             {"Option[0].NormDBSelectID=0", "Option[0].TaxMethod=5", "Option[0].IsBeforeVersion24=true",
+              "Option[0].BQDBID=2731", "Option[0].AdvancePaymentTplName=工程预付款", "CostIndex rows=7"})
+            before50In2018 << QString(unit) + ' ' + change;
+        before50In2018 << QString("%1 Option[0].OriginalTradeSummaryID=%2").arg(unit, trade);
+    }
+    before50In2018 << "unit1 OptionEx[0].MeasureTplFileName=";
+    // Before 5.0, a 2006 BQ bid: the bid keeps its old pricing style, takes its template type from its unit's node
+    // (none: 0) and the conditions of its ratio file that it lacks; the unit gets the flag, the original trade, the
+    // three cost indexes of the 2006 template with the two of the mortars, the measure template's name, and on the 2005
+    // BQ database (from the old file) the job template type 1.
+    const QStringList before50In2006 = {"bid CostConditions rows=7",
+                                        "bid Option[0].BQEstiStyle=1",
+                                        "bid Option[0].JobTplTypeID=0",
+                                        "bid Option[0].IsUpdateFromV4=true",
+                                        "unit0 Option[0].IsBeforeVersion24=true",
+                                        "unit0 Option[0].OriginalTradeSummaryID=1000",
+                                        "unit0 CostIndex rows=5",
+                                        "unit0 OptionEx[0].MeasureTplFileName=",
+                                        "unit0 Option[0].BQDBID=607",
+                                        "unit0 Option[0].JobTplTypeID=1"};
+    for (const auto& [sample, layout, expected] : {std::tuple{"2018", KPFOldLayout::After50, after50},
+                                                   {"2018", KPFOldLayout::Before50, before50In2018},
+                                                   {"2006", KPFOldLayout::Before50, before50In2006}}) {
+        OldFile old(sample, layout);
+        const auto upgraded = IKPFBidService::open(old.p.application, old.upgrade());
+        const auto today = IKPFBidService::open(old.p.application, KPFBuildTree::samplePath(sample));
+        QStringList changes = changesOf(*today, *upgraded);
+        QStringList wanted = expected;
+        changes.sort();
+        wanted.sort();
+        EXPECT_EQ(changes, wanted) << sample << ' ' << int(layout);
+        EXPECT_NEAR(upgraded->total(), today->total(), 1e-6) << sample;
+    }
 }

@@ -34,12 +34,33 @@ void editRows(QJsonObject& table, const Edit& edit)
     table["rows"] = rows;
 }
 
+/// The pricing style in which versions before 5.0 wrote a BQ estimate of the 2006 series.
+constexpr int kOld2006EstiStyle = 1;
+/// The BQ database that the wizard recorded for a BQ estimate of each series.
+const std::pair<const char*, int> kBQDatabaseOfSeries[] = {{"DV2018", 2731}, {"DV2009", 1163}, {"DV2006", 607}};
+
 } // namespace
 
 KPFOldLayoutFile::KPFOldLayoutFile(const QString& currentBidPath, KPFOldLayout layout)
     : m_file(readJsonFile(currentBidPath, "KPFBid"))
 {
     dropField(false, "Option", "IsBeforeVersion24");
+    // The wizards of both generations wrote the BQ database of a BQ estimate into its unit projects; those of 5.0 on
+    // also the trade that the user picked in the guide.
+    editModels(false, [layout](QJsonObject& model) {
+        editTable(model, "Option", [layout](QJsonObject& table) {
+            editRows(table, [layout](QJsonObject& row) {
+                if (row.value("EstiType").toInt() != 1)
+                    return;
+                for (const auto& [series, bqDB] : kBQDatabaseOfSeries) {
+                    if (row.value("NormDBSeriesID").toString().compare(series, Qt::CaseInsensitive) == 0)
+                        row["BQDBID"] = bqDB;
+                }
+                if (layout == KPFOldLayout::After50 && row.contains("TradeSummaryID"))
+                    row["TradeID"] = row.value("TradeSummaryID");
+            });
+        });
+    });
     if (layout == KPFOldLayout::After50) {
         setVersion("6.3000.1.9");
         return;
@@ -63,6 +84,16 @@ KPFOldLayoutFile::KPFOldLayoutFile(const QString& currentBidPath, KPFOldLayout l
         });
         dropField(bid, "Option", "NormDBSelectID");
     }
+    // A BQ bid of the 2006 series had a pricing style of its own, by which its series is told.
+    editModels(true, [](QJsonObject& model) {
+        editTable(model, "Option", [](QJsonObject& table) {
+            editRows(table, [](QJsonObject& row) {
+                if (row.value("NormDBSeriesID").toString().compare("DV2006", Qt::CaseInsensitive) == 0 &&
+                    row.value("EstiType").toInt() == 1)
+                    row["BQEstiStyle"] = kOld2006EstiStyle;
+            });
+        });
+    });
 }
 
 template<class Edit>
@@ -91,6 +122,13 @@ void KPFOldLayoutFile::setValue(bool bid, const QString& table, const QString& f
     });
 }
 
+void KPFOldLayoutFile::clearRows(bool bid, const QString& table)
+{
+    editModels(bid, [&](QJsonObject& model) {
+        editTable(model, table, [](QJsonObject& entry) { entry["rows"] = QJsonArray(); });
+    });
+}
+
 void KPFOldLayoutFile::dropField(bool bid, const QString& table, const QString& field)
 {
     editModels(bid, [&](QJsonObject& model) {
@@ -113,6 +151,7 @@ void KPFOldLayoutFile::save(const QString& path) const
         return '"' + QByteArray(name) +
                "\": " + QJsonDocument(QJsonArray{m_file[name]}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
     };
-    writeLocalFile(path, "{" + member("format") + ", " + member("version") + ",\n" + member("bid") + ",\n" +
+    const QByteArray bidType = m_file.contains("bidType") ? ", " + member("bidType") : QByteArray();
+    writeLocalFile(path, "{" + member("format") + ", " + member("version") + bidType + ",\n" + member("bid") + ",\n" +
                              member("units") + "}\n");
 }

@@ -11,20 +11,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTreeView>
 
 namespace {
-
-/// Shows each message as the desktop would, for the step's picture.
-void photographMessages(KPFTour& tour)
-{
-    tour.prompt().onMessage = [&tour](const KPFMessage& message) {
-        const std::unique_ptr<QMessageBox> box = createMessageBox(message);
-        box->show();
-        tour.photograph(*box);
-    };
-}
 
 QString onlyMessage(KPFTour& tour)
 {
@@ -76,7 +65,7 @@ void walk(KPFTour& tour)
         KPFGridDriver grid = tour.grid();
         const int row = grid.row("J2-1");
         const QString before = grid.text(row, cidQuantity);
-        photographMessages(tour);
+        tour.photographMessages();
         grid.type(row, cidQuantity, "1e20");
         KPFTour::require(onlyMessage(tour).contains("无法精确到分"), "the message says why");
         KPFTour::require(grid.text(row, cidQuantity) == before, "the quantity stays " + before);
@@ -110,7 +99,7 @@ void walk(KPFTour& tour)
         tour.prompt().willChooseFile(path);
         tour.prompt().willAnswer(kAnswerNo); // the edited information need not be saved
         tour.prompt().willAnswer(kAnswerNo); // nor the file imported without its composition
-        photographMessages(tour);
+        tour.photographMessages();
         tour.press("打开");
         tour.prompt().onMessage = nullptr;
         const QStringList messages = tour.prompt().takeMessages();

@@ -1,7 +1,9 @@
 #include "Workbench/Tour/KPFTour.h"
 
+#include "Host/UI/KPFDesktop.h"
 #include "Workbench/Kit/KPFBuildTree.h"
 
+#include <QMessageBox>
 #include <QPainter>
 
 #include <iostream>
@@ -79,6 +81,15 @@ void KPFTour::step(const QString& title, const std::function<void()>& work)
             "the picture is saved");
     const QString totals = QString("%1 -> %2").arg(before, 12, 'f', 2).arg(total(), 12, 'f', 2);
     std::cout << qUtf8Printable(number + "  " + totals + "  " + title) << std::endl;
+}
+
+void KPFTour::photographMessages()
+{
+    prompt().onMessage = [this](const KPFMessage& message) {
+        const std::unique_ptr<QMessageBox> box = createMessageBox(message);
+        box->show();
+        photograph(*box);
+    };
 }
 
 void KPFTour::photograph(QWidget& dialog)

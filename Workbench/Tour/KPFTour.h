@@ -32,6 +32,8 @@ public:
     void step(const QString& title, const std::function<void()>& work);
     /// Takes the step's picture now, with the dialog over the window.
     void photograph(QWidget& dialog);
+    /// Shows each message as the desktop would, for the step's picture, until prompt().onMessage is reset.
+    void photographMessages();
     static void require(bool condition, const QString& expectation);
 
     KPFWorkbenchWindow& window() { return m_window; }

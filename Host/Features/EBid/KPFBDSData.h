@@ -6,7 +6,8 @@
 #include <QMap>
 
 /// A tender without prices, a bidder's offer, or the owner's control price.
-enum class KPFBidType { Tender = 1, Bidder = 2, ControlPrice = 3 };
+/// Whose file a bid is. Old versions also wrote the bids of budget reviews, which the upgrade still reads.
+enum class KPFBidType { Tender = 1, Bidder = 2, ControlPrice = 3, BudgetReview = 5 };
 
 struct KPFBDSData
 {

@@ -19,15 +19,45 @@ QString KPFCostRatiosSettingUtils::ratioEntry(const WLXRecord& line)
 }
 
 QString KPFCostRatiosSettingUtils::getCostRatiosFromMapTbl(const WLXModel& /*costRatioTemplate*/,
-                                                           const WLXRecord& mapRecord, const QString& /*conditions*/)
+                                                           const WLXRecord& mapRecord, const QString& conditions,
+                                                           bool withTradeRows, const QString& ratios, bool onlyGiven)
 {
-    ZKRStringObjectList ratios;
-    for (int i = 0; i < mapRecord.fieldCount(); ++i) {
-        const WLXField ratio = mapRecord.field(i);
-        if (ratio.fieldName().startsWith("Ratio") && !ratio.isNull())
-            ratios.setValue(ratio.fieldName(), ratio.asString());
+    ZKRStringObjectList result(ratios);
+    const auto add = [&](const WLXRecord& rule) {
+        for (int i = 0; i < rule.fieldCount(); ++i) {
+            const WLXField ratio = rule.field(i);
+            if (ratio.fieldName().startsWith("Ratio") && !ratio.isNull() &&
+                (!onlyGiven || result.indexOfName(ratio.fieldName()) >= 0))
+                result.setValue(ratio.fieldName(), ratio.asString());
+        }
+    };
+    if (!mapRecord)
+        return result.delimitedText();
+    if (!withTradeRows) {
+        add(mapRecord);
+        return result.delimitedText();
     }
-    return ratios.delimitedText();
+    // A condition names its dictionary by the dictionary's key, the map by the key without "Dict" or without "ID".
+    const WLXTable map = mapRecord.table();
+    std::vector<std::pair<QString, int>> given;
+    const ZKRStringObjectList list(conditions);
+    for (int i = 0; i < list.count(); ++i) {
+        QString key = list.name(i);
+        if (!map.hasField(key))
+            key = key.endsWith("DictID") ? key.chopped(6) + "ID" : key.endsWith("ID") ? key.chopped(2) : key;
+        if (map.hasField(key))
+            given.emplace_back(key, strToInt(list.valueFromIndex(i)));
+    }
+    const auto holds = [&](const WLXRecord& rule) {
+        return std::all_of(given.begin(), given.end(), [&](const auto& condition) {
+            return rule.isNull(condition.first) || rule.asInteger(condition.first) == condition.second;
+        });
+    };
+    for (const WLXRecord& rule : map.locateAll(pfnTradeSummaryID, mapRecord.value(pfnTradeSummaryID))) {
+        if (holds(rule))
+            add(rule);
+    }
+    return result.delimitedText();
 }
 
 QString KPFCostRatiosSettingUtils::getDefaultRatioConditions(const WLXModel& costRatioTemplate,

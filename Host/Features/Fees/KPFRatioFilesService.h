@@ -45,10 +45,13 @@ public:
     static QString ratioName(int grossRateTypeID) { return "Ratio" + intToStr(grossRateTypeID); }
     /// The entry for a line of a template or of the fee summary.
     static QString ratioEntry(const WLXRecord& line);
-    /// The ratios of a row of the province's ratio map, as a trade's text. The caller has chosen the row by its trade;
-    /// the project's cost conditions ("Key=Content,…") choose nothing further, since a row names one case.
+    /// The ratios of a row of the province's ratio map, as a trade's text added to the given ratios. With the trade's
+    /// rows, every row of the row's trade whose conditions hold under the project's ("Key=Content,…", a dictionary
+    /// named by its key) adds its ratios too, later rows winning; a condition that a row leaves empty holds always.
+    /// Only given: only the ratios that the given text already has are set.
     static QString getCostRatiosFromMapTbl(const WLXModel& costRatioTemplate, const WLXRecord& mapRecord,
-                                           const QString& conditions);
+                                           const QString& conditions, bool withTradeRows = true,
+                                           const QString& ratios = {}, bool onlyGiven = false);
     /// The conditions that a ratio file sets by default, by their tables' names; the text lists them as "Key=Content".
     static QString getDefaultRatioConditions(const WLXModel& costRatioTemplate,
                                              std::vector<std::pair<QString, int>>& conditions, int tradeSummaryID);

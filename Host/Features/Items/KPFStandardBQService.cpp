@@ -193,3 +193,24 @@ void IKPFStandardBQService::apply(IKPFJobService& target)
     }
     update.commit();
 }
+
+void KPFStandardReplaceUtils::assignRecordOnlyValue(const WLXRecord& source, const WLXRecord& target,
+                                                    const QStringList& skipped, bool keepKey, bool withTag,
+                                                    bool onlyShared)
+{
+    WLXUpdateGuard update(target.model());
+    for (int i = 0; i < target.fieldCount(); ++i) {
+        const WLXField to = target.field(i);
+        const WLXFieldSchema schema = to.fieldSchema();
+        if ((keepKey && schema.isPrimaryKey()) || schema.fieldKind() == WLXFieldKind::Calculated ||
+            !schema.isWritable() || isOneOf(schema.fieldName(), skipped))
+            continue;
+        if (const WLXField from = source.findField(schema.fieldName()))
+            to.setValue(from.value());
+        else if (!onlyShared)
+            to.setValue(WLXValue());
+    }
+    if (withTag)
+        target.setTag(source.tag());
+    update.commit();
+}

@@ -4,6 +4,17 @@
 
 class IKPFStandardBQService;
 
+/// Copying rows when the standard BQ, or a project, replaces one row by another.
+class KPFStandardReplaceUtils
+{
+public:
+    /// The source's values into the target's fields of the same names, except the named ones and the calculated
+    /// ones. Keep key: the target keeps its own id; with tag: it takes the source's transient tag too; only shared: a
+    /// field that the source lacks is left alone, else it is set null.
+    static void assignRecordOnlyValue(const WLXRecord& source, const WLXRecord& target, const QStringList& skipped,
+                                      bool keepKey, bool withTag, bool onlyShared);
+};
+
 /// The rows of one source job for a region's table and its detail table.
 struct KPFStandardBQEntry
 {

@@ -82,6 +82,19 @@ WLXModel oldModelOf(const QJsonValue& content, const QString& path, std::initial
     return model;
 }
 
+/// Whose bid the old file is; files that do not say are bidders' own.
+KPFBidType bidTypeOf(const QJsonObject& file, const QString& path)
+{
+    const QJsonValue type = file.value("bidType");
+    if (type.isUndefined())
+        return KPFBidType::Bidder;
+    const int code = type.toInt(-1);
+    if (!isOneOf(code, {int(KPFBidType::Tender), int(KPFBidType::Bidder), int(KPFBidType::ControlPrice),
+                        int(KPFBidType::BudgetReview)}))
+        refuse(path, QString("项目类型“%1”无法识别。").arg(type.toVariant().toString()));
+    return KPFBidType(code);
+}
+
 WLXModel schemaModel(const IKPFContextService& context, const QString& schema)
 {
     return KPFShareWLXUtils::loadWLXModel(context.installationPath() + "Schema\\" + schema);
@@ -111,10 +124,49 @@ void copyModel(const WLXModel& oldModel, const WLXModel& newModel, const QString
     }
 }
 
+/// An old unit project whose project attributes are empty takes them from the template that the region names, as a
+/// new project takes them from the wizard's.
+void fillProjectAttributes(IKPFUpdateService& service, const WLXModel& model)
+{
+    const WLXPropTable option(model.findTable(ptnOption));
+    const INormDBInfo* known = service.normDBList().findNormDB(option.asInteger(pfnNormDBID));
+    std::optional<INormDBInfo> entry;
+    if (known)
+        entry = *known;
+    QString path;
+    service.call(&IKPFOldJobUpdateCustomProjectAttrFilePlugin::doOldJobUpdateCustomProjectAttrFile, model,
+                 entry ? &*entry : nullptr, path);
+    // The region may name the file from the series' location inside the norm library.
+    if (!path.isEmpty() && !fileExists(path) && entry)
+        path = entry->series().fullPath(path);
+    if (path.isEmpty() || !fileExists(path))
+        return;
+    for (const WLXTable& source : KPFShareWLXUtils::loadWLXModel(path).tables()) {
+        if (const WLXTable target = model.findTable(source.name()); target && !target.first())
+            target.appendFrom(source.records());
+    }
+}
+
+/// A project converted from before 5.0 is marked as such, which hides the ratio settings of today's projects; the
+/// region may say that it needs them all the same.
+void markUpgradedFromOldGeneration(IKPFUpdateService& service, const WLXModel& model, const WLXModel& otherModel)
+{
+    const WLXPropTable option(model.findTable(ptnOption));
+    if (!option.hasField(pfnIsUpdateFromV4))
+        return;
+    bool need = false;
+    bool answered = false;
+    service.call(&IKPFQueryNeedCostRatiosSettingPlugin::doQueryNeedCostRatiosSetting, model, otherModel, need,
+                 answered);
+    option.setAsBoolean(pfnIsUpdateFromV4, !(answered && need));
+}
+
 } // namespace
 
 WLXModel IKPFUpdateService::getCostRatioTemplateModel() const
 {
+    if (m_projectRatioFile)
+        return m_projectRatioFile;
     if (!m_costRatioTemplateRead) {
         m_costRatioTemplateRead = true;
         const QString path = KPFInstallPathUtils::getRegionWLXPath(m_context) + kCostRatioTemplateFile;
@@ -122,6 +174,19 @@ WLXModel IKPFUpdateService::getCostRatioTemplateModel() const
             m_costRatioTemplate = KPFShareWLXUtils::loadWLXModel(path);
     }
     return m_costRatioTemplate;
+}
+
+void IKPFUpdateService::chooseRatioFile(const WLXModel& model, const WLXModel& otherModel, UpdateModelKind kind)
+{
+    m_projectRatioFile = {};
+    if (!model)
+        return;
+    std::vector<KPFRatioFile> files;
+    call(&IKPFQueryCustomRatioFileArrayPlugin::doQueryCustomRatioFileArray, model, otherModel, files, int(kind));
+    const auto found =
+        std::find_if(files.begin(), files.end(), [](const KPFRatioFile& file) { return fileExists(file.path); });
+    if (found != files.end())
+        m_projectRatioFile = KPFShareWLXUtils::loadWLXModel(found->path);
 }
 
 QString KPFFileUtils::getProjVersionInfo(const QString& path)
@@ -179,6 +244,7 @@ QString KPFProjectUpgrade::upgrade(IKPFContextService& context, IZKRServicePlugi
     const qint64 versionNumber = KPFInstallPathUtils::versionStrToInt64(version);
     if (versionNumber < 0)
         refuse(path, QString("版本号“%1”无法识别。").arg(version));
+    const KPFBidType bidType = bidTypeOf(file, path);
     const UpdateKind kind =
         versionNumber >= KPFInstallPathUtils::versionStrToInt64("5") ? UpdateKind::After50 : UpdateKind::Before50;
 
@@ -199,8 +265,7 @@ QString KPFProjectUpgrade::upgrade(IKPFContextService& context, IZKRServicePlugi
     QString message;
     runStep(path, "检查能否升级", [&] {
         service.call(&IKPFQueryCanUpdateBidPlugin::doQueryCanUpdateBid, static_cast<IKPFRegionConfigs*>(nullptr),
-                     static_cast<IKPFClassificationConfig*>(nullptr), &bidProvider, KPFBidType::Bidder, canUpdate,
-                     message);
+                     static_cast<IKPFClassificationConfig*>(nullptr), &bidProvider, bidType, canUpdate, message);
         for (Unit& unit : units) {
             if (!canUpdate)
                 break;
@@ -242,14 +307,22 @@ QString KPFProjectUpgrade::upgrade(IKPFContextService& context, IZKRServicePlugi
             service.call(&IKPFAfterUpdatePlugin::doAfterUpdate, unit.oldModel, unit.newModel, jobKind);
         service.call(&IKPFAfterUpdatePlugin::doAfterUpdate, oldBid, newBid, bidKind);
     });
+    runStep(path, "工程概况", [&] {
+        for (const Unit& unit : units)
+            fillProjectAttributes(service, unit.newModel);
+    });
     runStep(path, "单位工程升级", [&] {
-        for (std::size_t index = 0; index < units.size(); ++index)
+        for (std::size_t index = 0; index < units.size(); ++index) {
+            service.chooseRatioFile(units[index].newModel, units[index].oldModel, UpdateModelKind::Job);
             service.call(&IKPFAfterJobUpdatePlugin::doAfterJobUpdate,
                          static_cast<IKPFJobDataProvider*>(jobProviders[index].get()), units[index].newModel);
+        }
     });
     runStep(path, "项目升级", [&] {
+        service.chooseRatioFile(newBid, oldBid, UpdateModelKind::Bid);
         service.call(&IKPFAfterBidUpdatePlugin::doAfterBidUpdate, static_cast<IKPFBidDataProvider*>(&bidProvider),
-                     newBid, KPFBidType::Bidder, oldBid);
+                     newBid, bidType, oldBid);
+        service.chooseRatioFile({}, {}, UpdateModelKind::Bid);
     });
     runStep(path, "同步单位工程到项目", [&] {
         service.setSyncTargetModel(newBid);
@@ -265,6 +338,14 @@ QString KPFProjectUpgrade::upgrade(IKPFContextService& context, IZKRServicePlugi
             service.call(&IKPFForceUpdateFuncDataPlugin::doForceUpdateFuncData, unit.newModel, version);
         service.call(&IKPFForceUpdateFuncDataPlugin::doForceUpdateFuncData, newBid, version);
     });
+
+    if (kind == UpdateKind::Before50) {
+        runStep(path, "标记旧版本工程", [&] {
+            for (const Unit& unit : units)
+                markUpgradedFromOldGeneration(service, unit.newModel, newBid);
+            markUpgradedFromOldGeneration(service, newBid, units.empty() ? WLXModel() : units.front().newModel);
+        });
+    }
 
     // Opening the new bid opens its norm databases. The region may repair each unit project and the entry it opens
     // with; the entry is a copy, so that an upgrade never moves the catalogue of the projects open beside it.

@@ -88,8 +88,12 @@ public:
     int getUpdateKind() const { return int(m_kind); }
     IKPFContextService* getContextService() const { return &m_context; }
     KPFNormDBList& normDBList() const { return m_context.normDBList(); }
-    /// The province's cost-ratio templates, read on first use; null when the installation lacks them.
+    /// The cost-ratio templates of the project being converted: the ratio file that the region names for it, or else
+    /// the province's, read on first use; null when the installation lacks them.
     WLXModel getCostRatioTemplateModel() const;
+    /// Lets the region name the ratio files of a converted model (kind 1 a unit project, 2 a bid); the first one that
+    /// exists serves as the cost-ratio templates until the next call. Without one the province's serve again.
+    void chooseRatioFile(const WLXModel& model, const WLXModel& otherModel, UpdateModelKind kind);
     /// The bid model that the unit projects are being synchronised into; null outside the synchronisation.
     WLXModel getSyncTargetModel() const { return m_syncTarget; }
     void setSyncTargetModel(const WLXModel& model) { m_syncTarget = model; }
@@ -99,6 +103,7 @@ private:
     UpdateKind m_kind;
     mutable WLXModel m_costRatioTemplate;
     mutable bool m_costRatioTemplateRead = false;
+    WLXModel m_projectRatioFile;
     WLXModel m_syncTarget;
 };
 

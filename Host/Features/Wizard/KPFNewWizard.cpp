@@ -1,5 +1,6 @@
 #include "Host/Features/Wizard/KPFNewWizard.h"
 
+#include "Host/Features/Fees/KPFTemplateService.h"
 #include "Host/Features/Wizard/KPFNewProjectWizard.h"
 
 KPFBQDBList::KPFBQDBList(const IKPFContextService& context)
@@ -46,6 +47,29 @@ void KPFFillTemplateHelper::fillTradeSummaryTable(const WLXTable& source, const 
             destination.appendNew({{pfnBQTradeSummaryID, trade.value(pfnBQTradeSummaryID)},
                                    {pfnDescription, trade.value(pfnDescription)}});
     }
+}
+
+KPFNewJobWizardDataProvider::KPFNewJobWizardDataProvider(IKPFContextService& context, const QString& folder,
+                                                         const WLXModel& model)
+    : m_context(context), m_folder(folder), m_model(model)
+{
+}
+
+WLXRecord KPFNewJobWizardDataProvider::getJobTplRecord() const
+{
+    if (!m_info)
+        return {};
+    const INormDBInfo* normDB = m_context.normDBList().findNormDB(m_info->getNormDBID());
+    if (!normDB)
+        return {};
+    const INormDBSeries& series = normDB->series();
+    const QString path = series.fullPath(series.location + CWizardModelFileName);
+    if (!fileExists(path))
+        return {};
+    const WLXModel guide = KPFShareWLXUtils::loadWLXModel(path);
+    const bool bq = m_info->getEstiType() == int(KPFEstiType::BQ);
+    const WLXTable trades = KPFWizardGuide::table(guide, bq ? dbnBQEstiDB : dbnForgeBQEsti, ptnJobTplDict);
+    return trades ? trades.locate(pfnTradeSummaryID, m_info->getTradeID()) : WLXRecord();
 }
 
 IKPFNewJobWizardService::IKPFNewJobWizardService(IKPFContextService& context, IKPFNewJobWizardInfo& info,

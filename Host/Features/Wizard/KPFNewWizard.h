@@ -123,6 +123,43 @@ private:
     QString m_folder;
 };
 
+/// The choices of a unit project that is not being made by the wizard's pages, as an upgrade gives them.
+class KPFNewJobWizardInfo : public IKPFNewJobWizardInfo
+{
+public:
+    explicit KPFNewJobWizardInfo(IKPFContextService& context) : m_context(context) {}
+
+    IKPFContextService& context() const { return m_context; }
+    void setEstiType(int type) { estiType = type; }
+    void setNormDBID(int id) { normDBID = id; }
+    /// The trade of the new-project guide, by its trade summary.
+    int getTradeID() const { return tradeID; }
+    void setTradeID(int id) { tradeID = id; }
+
+    int tradeID = 0;
+
+private:
+    IKPFContextService& m_context;
+};
+
+/// What the new-job wizard reads of a series' guide for the choices of one unit project, without its pages.
+class KPFNewJobWizardDataProvider
+{
+public:
+    /// The folder is the guide's, of a way of pricing; the model receives what the wizard fills, and may be empty.
+    KPFNewJobWizardDataProvider(IKPFContextService& context, const QString& folder, const WLXModel& model);
+
+    void initInfos(KPFNewJobWizardInfo* info) { m_info = info; }
+    /// The guide's trade that the choices name; empty without choices, a known norm database or such a trade.
+    WLXRecord getJobTplRecord() const;
+
+private:
+    IKPFContextService& m_context;
+    QString m_folder;
+    WLXModel m_model;
+    KPFNewJobWizardInfo* m_info = nullptr;
+};
+
 /// The new-job wizard while it makes one unit project, as regions see it.
 class IKPFNewJobWizardService : public IZKRService
 {
