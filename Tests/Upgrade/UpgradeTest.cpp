@@ -449,8 +449,8 @@ TEST(Upgrade, TheTourFilesChangeOnlyTheFieldsThatTheStepsName)
     before50In2018 << "unit1 OptionEx[0].MeasureTplFileName=";
     // Before 5.0, a 2006 BQ bid: the bid keeps its old pricing style, takes its template type from its unit's node
     // (none: 0) and the conditions of its ratio file that it lacks; the unit gets the flag, the original trade, the
-    // three cost indexes of the 2006 template with the two of the mortars, the measure template's name, and on the 2005
-    // BQ database (from the old file) the job template type 1.
+    // three cost indexes of the 2006 template with the two of the mortars and the measure template's name. The old
+    // file knew no job template type; on the 2005 BQ database (from the old file) it becomes 1, as today's unit has it.
     const QStringList before50In2006 = {"bid CostConditions rows=7",
                                         "bid Option[0].BQEstiStyle=1",
                                         "bid Option[0].JobTplTypeID=0",
@@ -459,8 +459,7 @@ TEST(Upgrade, TheTourFilesChangeOnlyTheFieldsThatTheStepsName)
                                         "unit0 Option[0].OriginalTradeSummaryID=1000",
                                         "unit0 CostIndex rows=5",
                                         "unit0 OptionEx[0].MeasureTplFileName=",
-                                        "unit0 Option[0].BQDBID=607",
-                                        "unit0 Option[0].JobTplTypeID=1"};
+                                        "unit0 Option[0].BQDBID=607"};
     for (const auto& [sample, layout, expected] : {std::tuple{"2018", KPFOldLayout::After50, after50},
                                                    {"2018", KPFOldLayout::Before50, before50In2018},
                                                    {"2006", KPFOldLayout::Before50, before50In2006}}) {

@@ -58,6 +58,10 @@ KPFOldLayoutFile::KPFOldLayoutFile(const QString& currentBidPath, KPFOldLayout l
                 }
                 if (layout == KPFOldLayout::After50 && row.contains("TradeSummaryID"))
                     row["TradeID"] = row.value("TradeSummaryID");
+                // Before 5.0 a 2006 BQ estimate had no template type yet.
+                if (layout == KPFOldLayout::Before50 &&
+                    row.value("NormDBSeriesID").toString().compare("DV2006", Qt::CaseInsensitive) == 0)
+                    row["JobTplTypeID"] = 0;
             });
         });
     });
