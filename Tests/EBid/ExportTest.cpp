@@ -22,7 +22,9 @@ struct Export : TestProject
                     const QString& installation = KPFBuildTree::installationPath())
         : TestProject(Options(NormDB::Building2018).with(role).underStandard(standard), installation)
     {
+        // Coded, so that the compliance check finds nothing to ask about.
         title = add.title("土方");
+        title.setAsString(pfnCode, "1");
         item = add.bqItem("010101001001", 10, "平整场地");
         normItem = add.customNormItem("B-1");
         add.resource("R1", CostType::Labor, 120);
@@ -160,7 +162,7 @@ TEST(EBidExport, OnlyAnOwnersTitlesMustDiffer)
     EXPECT_THAT(owner.boxText, Mentions("分部分项标题的属性名称的值不合法"));
 
     Export bidder(ProductRole::Bidder);
-    bidder.add.title("土方");
+    bidder.add.title("土方").setAsString(pfnCode, "2");
     bidder.willConfirm();
     EXPECT_EQ(bidder.run().size(), 1);
 }

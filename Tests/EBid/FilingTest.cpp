@@ -99,6 +99,12 @@ struct Filing : TestProject
             for (const WLXRecord& row : bid->model().table(name).records())
                 row.setAsString(pfnContent, "1");
         }
+        // The sample's sections have no codes; coded, the compliance check of the export has nothing to ask.
+        for (IKPFJobService* job : bid->jobs()) {
+            int code = 0;
+            for (const WLXRecord& title : job->model().table(ptnFBFXBQItemTitle).createRecordList("PID <> NULL"))
+                title.setAsString(pfnCode, QString::number(++code));
+        }
         bid->save(path);
     }
 

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr char kCostIndexStandard[] = "Dorva18清单计价规范-指标接口";
+constexpr char kAccordanceQuestion[] = "标书存在不符合接口规范的问题，是否继续导出？";
 
 QStringList filesIn(const QString& folder)
 {
@@ -79,8 +80,19 @@ QString saveForExport(KPFTour& tour, const QString& name)
 QByteArray exportThrough(KPFTour& tour, const QString& action, const QString& folder, const QString& keptAs)
 {
     tour.prompt().willChooseFile(folder);
+    // What the compliance check finds in a sample, the user exports all the same.
+    QStringList findings;
+    tour.prompt().onMessage = [&](const KPFMessage& message) {
+        if (message.text.startsWith(kAccordanceQuestion)) {
+            findings << message.text;
+            tour.prompt().willAnswer(kAnswerYes);
+        }
+    };
     tour.press(action);
-    const QStringList messages = tour.prompt().takeMessages();
+    tour.prompt().onMessage = nullptr;
+    QStringList messages = tour.prompt().takeMessages();
+    for (const QString& finding : findings)
+        messages.removeOne(finding);
     KPFTour::require(messages.size() == 1 && messages[0].startsWith("标书已导出到"),
                      "the file is written: " + messages.join(" | "));
     const QStringList files = filesIn(folder);

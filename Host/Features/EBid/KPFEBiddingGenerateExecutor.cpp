@@ -1,5 +1,6 @@
 #include "Host/Features/EBid/KPFEBiddingService.h"
 
+#include "Host/Features/EBid/KPFAccordanceCheck.h"
 #include "Host/Features/EBid/KPFBidInformation.h"
 
 #include <QDir>
@@ -69,6 +70,8 @@ QString KPFEBiddingGenerateExecutor::exportEBiddingFile(IZKRUIService* uiService
         const KPFProgressScope progress("正在生成标书数据");
         return convert();
     }();
+    if (!passesAccordanceCheck(data))
+        return {};
     std::map<KPFBidType, QByteArray> contents;
     for (const KPFExportFile& file : files) {
         if (!file.isChecked)
@@ -124,6 +127,20 @@ bool KPFEBiddingGenerateExecutor::mayExport() const
     if (mayGenerate)
         hooks().call(&IKPFQueryCanGenerateBDSPlugin::queryCanGenerateBDS, mayGenerate);
     return mayGenerate;
+}
+
+bool KPFEBiddingGenerateExecutor::passesAccordanceCheck(const KPFBDSData& data) const
+{
+    auto& check = m_bid.service<IKPFAccordanceCheckService>();
+    check.run(&data);
+    const QStringList problems = check.problems();
+    if (problems.isEmpty())
+        return true;
+    // The check advises; the schema of the file is what refuses. The user decides, knowing what was found.
+    const bool goesOn = TXRBMessageBox::confirm("标书存在不符合接口规范的问题，是否继续导出？\r\n\r\n详细信息：\r\n" +
+                                                problems.join("\r\n")) == kAnswerYes;
+    check.setStoppedExport(!goesOn);
+    return goesOn;
 }
 
 WLXRecordList KPFEBiddingGenerateExecutor::requiredRows() const
