@@ -14,6 +14,7 @@
 
 namespace {
 
+using testing::AllOf;
 using testing::AnyOf;
 using testing::Contains;
 using testing::Each;
@@ -540,6 +541,52 @@ TEST(FilingImport, TheWizardKeepsTheNewBidAndACopyOfItsFilingFileInTheChosenFold
     }
     p.prompt.takeMessages();
     EXPECT_THAT(filesIn(folder.path()), testing::UnorderedElementsAre("重建.kpf", "东岗粮库管理用房.xml", "其他.xml"));
+}
+
+TEST(FilingImport, AFailureOfAnyKindIsRefusedWithTheOneMessageAndLeavesNothingBehind)
+{
+    Filing p;
+    p.prompt.willChooseFile(p.target.path());
+    ASSERT_THAT(p.runExport(), ElementsAre(Mentions("标书已导出到")));
+    // Something below the region fails with what is not even a standard exception.
+    struct Failing : IKPFAfterExecuteBDSTransferPlugin
+    {
+        void doAfterExecuteBDSTransfer(IKPFJobService*) override { throw 42; }
+    } failing;
+    auto& lists = p.bid->plugin<IKPFBidBDSBuildServicePlugin>();
+    lists.hooks<IKPFAfterExecuteBDSTransferPlugin>().push_back(&failing);
+    const int hooks = conversionHooks(*p.bid);
+
+    const QTemporaryDir folder;
+    IKPFNewBidWizardInfo info;
+    info.projectPath = folder.filePath("重建.kpf");
+    IKPFNewBidWizardService wizard(p.application, info);
+    EXPECT_FALSE(
+        KPFDorvaNewBidByBAXml(&wizard, p.bid.get(), &p.prompt).createBidFromFilingFile(p.target.filePath(kFilingFile)));
+    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre(kRefusal));
+    EXPECT_FALSE(p.prompt.isProgressOpen());
+    EXPECT_EQ(conversionHooks(*p.bid), hooks);
+    EXPECT_FALSE(KPFDorvaUtils::isBAEbidding(p.bid.get()));
+    EXPECT_THAT(filesIn(folder.path()), IsEmpty());
+    lists.hooks<IKPFAfterExecuteBDSTransferPlugin>().pop_back();
+}
+
+TEST(FilingImport, AFilingFileThatCannotBeKeptBesideTheNewBidIsTold)
+{
+    Filing p;
+    p.prompt.willChooseFile(p.target.path());
+    ASSERT_THAT(p.runExport(), ElementsAre(Mentions("标书已导出到")));
+    const QTemporaryDir folder;
+    // A folder of the copy's name stands in its way.
+    QDir(folder.path()).mkdir("东岗粮库管理用房.xml");
+    KPFNewProjectWizard wizard(p.application, nullptr);
+    wizard.choices().name = "重建";
+    wizard.choices().hash.insert(kFromFilingFile, p.target.filePath(kFilingFile));
+    ASSERT_TRUE(wizard.createBid(folder.filePath("重建.kpf")));
+    EXPECT_THAT(p.prompt.takeMessages(),
+                ElementsAre(AllOf(Mentions("备案文件未能复制到"), Mentions("东岗粮库管理用房.xml"))));
+    EXPECT_FALSE(p.prompt.isProgressOpen());
+    EXPECT_TRUE(fileExists(folder.filePath("重建.kpf")));
 }
 
 TEST(FilingImport, ANodesFileGoesIntoTheFolderUnderItsOwnName)

@@ -6,6 +6,7 @@
 #include "Source/Entry/Common/KPFDorvaUtils.h"
 #include "Source/Import/Composition/KPFDorvaImportXMLDataHandler.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -79,8 +80,11 @@ void importLocation(IKPFJobService& job, const WLXModel& bid, int nodeID)
 
 bool KPFDorvaNewBidByBAXml::createBidFromFilingFile(const QString& path)
 {
-    if (buildFromFilingFile(path))
+    if (buildFromFilingFile(path)) {
+        if (!m_copyFailure.isEmpty())
+            TXRBMessageBox::warn(m_copyFailure);
         return true;
+    }
     // Told once the progress form is gone, so that nothing covers the message.
     TXRBMessageBox::tip(kFailure);
     return false;
@@ -102,8 +106,8 @@ bool KPFDorvaNewBidByBAXml::buildFromFilingFile(const QString& path)
         const auto leaveFilingMode = qScopeGuard([&] { KPFDorvaUtils::setIsBAEbidding(m_bid, false); });
         runFilingTransfer(path);
         return true;
-    } catch (const KPFException&) {
-        // Every failure gets the one message of the caller.
+    } catch (...) {
+        // Every failure, of whatever kind, gets the one message of the caller.
     }
     return false;
 }
@@ -126,8 +130,10 @@ void KPFDorvaNewBidByBAXml::saveTransferResult(const QString& path)
     const auto backInFilingMode = qScopeGuard([&] { KPFDorvaUtils::setIsBAEbidding(m_bid, true); });
     m_bid->save(target);
     // The authority's file is kept with the bid it was made of; a copy already there stays.
-    if (const QString copy = targetPath(path, extractFilePath(target)); !fileExists(copy))
-        QFile::copy(resolvePath(path), resolvePath(copy));
+    if (const QString copy = targetPath(path, extractFilePath(target));
+        !fileExists(copy) && !QFile::copy(resolvePath(path), resolvePath(copy)))
+        m_copyFailure = QString("项目已新建，但备案文件未能复制到“%1”，请自行保存一份。")
+                            .arg(QDir::toNativeSeparators(resolvePath(copy)));
 }
 
 QString KPFDorvaNewBidByBAXml::targetPath(QString path, QString folder)

@@ -42,6 +42,8 @@ private:
     IKPFBidService* m_bid;
     IKPFProgressForm* m_progress;
     IKPFNewBidWizardService* m_wizard;
+    /// Told once the progress form is gone: the bid is made, but its filing file could not be kept beside it.
+    QString m_copyFailure;
 };
 
 /// The host's transfer with the filing configuration for bid-level and unit-level data.
