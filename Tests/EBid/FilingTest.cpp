@@ -589,6 +589,23 @@ TEST(FilingImport, AFilingFileThatCannotBeKeptBesideTheNewBidIsTold)
     EXPECT_TRUE(fileExists(folder.filePath("重建.kpf")));
 }
 
+TEST(FilingImport, TheWizardShowsTheSpecificationThatTheFileWasMadeUnder)
+{
+    Filing p;
+    p.prompt.willChooseFile(p.target.path());
+    ASSERT_THAT(p.runExport(), ElementsAre(Mentions("标书已导出到")));
+    KPFNewProjectWizard wizard(p.application, nullptr);
+    ASSERT_EQ(wizard.choices().bqName, "Dorva18清单计价规范");
+    wizard.chooseSpecOfFile(p.target.filePath(kFilingFile));
+    EXPECT_EQ(wizard.choices().bqName, "Dorva05清单计价规范");
+    EXPECT_EQ(wizard.choices().seriesCode, "DV2006");
+
+    const QTemporaryDir folder;
+    writeFile(folder.filePath("坏.xml"), "<JingJiBiao");
+    EXPECT_THAT(failureOf([&] { wizard.chooseSpecOfFile(folder.filePath("坏.xml")); }), Mentions("坏.xml"));
+    EXPECT_EQ(wizard.choices().bqName, "Dorva05清单计价规范");
+}
+
 TEST(FilingImport, ANodesFileGoesIntoTheFolderUnderItsOwnName)
 {
     const struct
