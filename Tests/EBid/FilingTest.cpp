@@ -606,6 +606,57 @@ TEST(FilingImport, TheWizardShowsTheSpecificationThatTheFileWasMadeUnder)
     EXPECT_EQ(wizard.choices().bqName, "Dorva05清单计价规范");
 }
 
+TEST(FilingImport, EachUnitProjectAsksTheWizardForItsNodeAndTakesWhatTheFileDoesNotSay)
+{
+    Filing p;
+    p.prompt.willChooseFile(p.target.path());
+    ASSERT_THAT(p.runExport(), ElementsAre(Mentions("标书已导出到")));
+    IKPFNewBidWizardInfo info;
+    IKPFNewBidWizardService wizard(p.application, info);
+    // Another region's answer, which the file's units (stating no BQ database) take.
+    struct Completing : IKPFspecialDealWithNewJobWizardInfoPlugin
+    {
+        void specialDealWithNewJobWizardInfo(const WLXRecord&, IKPFNewJobWizardInfo& node) override
+        {
+            node.bqDBID = 607;
+            ++asked;
+        }
+        int asked = 0;
+    } completing;
+    auto& lists = wizard.plugin<IKPFNewBidWizardServicePlugin>();
+    lists.hooks<IKPFspecialDealWithNewJobWizardInfoPlugin>().push_back(&completing);
+    const int hooks = lists.hookCount();
+
+    const std::unique_ptr<IKPFBidService> bid =
+        createBidFromFile(wizard, kFromFilingFile, p.target.filePath(kFilingFile));
+    ASSERT_TRUE(bid);
+    EXPECT_EQ(completing.asked, int(bid->jobs().size()));
+    for (const IKPFJobService* job : bid->jobs())
+        EXPECT_EQ(job->option().asInteger(pfnBQDBID), 607);
+    EXPECT_EQ(lists.hookCount(), hooks);
+    EXPECT_EQ(contentOf(*bid), contentOf(*p.bid));
+
+    // The region's own answers: the node of the same databases, and the trade that the file states.
+    const WLXModel scratch = WLXModel::create();
+    const WLXTable units = scratch.addTable("Unit", {"BQDBID: int", "NormDBID: int", "NormTradeID: int"});
+    const WLXRecord unit = units.appendNew({{pfnBQDBID, 607}, {pfnNormDBID, 597}, {pfnNormTradeID, 12}});
+    IKPFNewJobWizardInfo other, same;
+    other.bqDBID = 2731, other.normDBID = 597;
+    same.bqDBID = 607, same.normDBID = 597;
+    KPFDorvaNewBidByBAXml region(&wizard, p.bid.get(), &p.prompt);
+    EXPECT_EQ(region.queryNewJobWizardNode(0, unit, {&other, &same}), &same);
+    EXPECT_EQ(region.queryNewJobWizardNode(0, unit, {&other}), nullptr);
+    region.specialDealWithNewJobWizardInfo(unit, same);
+    EXPECT_EQ(same.normTradeID, 12);
+    region.specialDealWithNewJobWizardInfo(units.appendNew({}), same);
+    EXPECT_EQ(same.normTradeID, 12);
+    EXPECT_TRUE(region.afterAddNode(unit));
+
+    // A unit project of a file that states no norm database starts from that of the bid's standard.
+    EXPECT_EQ(KPFDorvaNewBidByBAXml::defaultNormDBID(*p.bid), 597);
+    EXPECT_EQ(defaultNormDBOfStandard(p.application, "无此规范"), 0);
+}
+
 TEST(FilingImport, ANodesFileGoesIntoTheFolderUnderItsOwnName)
 {
     const struct

@@ -100,6 +100,11 @@ bool KPFDorvaNewBidByBAXml::buildFromFilingFile(const QString& path)
         guard.hooks.lend<IKPFBeforeBDS2KPFTransferPlugin>(lists, this);
         guard.hooks.lend<IKPFAfterBDS2KPFTransferPlugin>(lists, this);
         guard.hooks.lend<IKPFAfterExecuteBDSTransferPlugin>(lists, this);
+        if (m_wizard) {
+            auto& wizardLists = m_wizard->plugin<IKPFNewBidWizardServicePlugin>();
+            guard.hooks.lend<IKPFQueryNewJobWizardNodePlugin>(wizardLists, this);
+            guard.hooks.lend<IKPFspecialDealWithNewJobWizardInfoPlugin>(wizardLists, this);
+        }
         guard.hooks.lend<IKPFAfterBuildBidStructurePlugin>(lists, this);
         KPFDorvaUtils::setIsBAEbidding(m_bid, true);
         // The filing mode is for this run only, however it ends.
@@ -115,7 +120,10 @@ bool KPFDorvaNewBidByBAXml::buildFromFilingFile(const QString& path)
 void KPFDorvaNewBidByBAXml::runFilingTransfer(const QString& path)
 {
     KPFDorvaBAXML2BidBDSTransfer transfer(*m_bid);
+    transfer.setDefNormDBID(defaultNormDBID(*m_bid));
     transfer.setProcessFrom(m_progress);
+    transfer.setWizard(m_wizard);
+    transfer.getAfterAddNodePluginContainer().push_back(this);
     transfer.execute(path, *m_bid);
     saveTransferResult(path);
 }
@@ -195,6 +203,34 @@ void KPFDorvaNewBidByBAXml::afterBDS2KPFTransfer(IKPFJobService* job, const WLXM
 void KPFDorvaNewBidByBAXml::doAfterExecuteBDSTransfer(IKPFJobService* job)
 {
     job->option().setAsBoolean(pfnBQLocked, false);
+}
+
+bool KPFDorvaNewBidByBAXml::afterAddNode(const WLXRecord& /*node*/)
+{
+    return true;
+}
+
+IKPFNewJobWizardInfo* KPFDorvaNewBidByBAXml::queryNewJobWizardNode(int /*bqDBID*/, const WLXRecord& unit,
+                                                                   const std::vector<IKPFNewJobWizardInfo*>& nodes)
+{
+    const auto valueOf = [&](const char* field) { return unit.hasField(field) ? unit.asInteger(field) : 0; };
+    for (IKPFNewJobWizardInfo* node : nodes) {
+        if (node->getBQDBID() == valueOf(pfnBQDBID) && node->getNormDBID() == valueOf(pfnNormDBID))
+            return node;
+    }
+    return nullptr;
+}
+
+void KPFDorvaNewBidByBAXml::specialDealWithNewJobWizardInfo(const WLXRecord& unit, IKPFNewJobWizardInfo& info)
+{
+    // A file that states no trade leaves the node's.
+    if (unit.hasField(pfnNormTradeID) && !unit.isNull(pfnNormTradeID))
+        info.normTradeID = unit.asInteger(pfnNormTradeID);
+}
+
+int KPFDorvaNewBidByBAXml::defaultNormDBID(IKPFBidService& bid)
+{
+    return defaultNormDBOfStandard(bid.context(), bid.interfaceStandard());
 }
 
 void KPFDorvaNewBidByBAXml::doAfterBuildBidStructure(const WLXModel& bid)
