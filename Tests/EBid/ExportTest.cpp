@@ -385,7 +385,7 @@ TEST(EBidExport, TheComplianceCheckAsksAndAStoppedExportShowsWhatItFoundTableByT
     });
     exportEBiddingFile(window, nullptr);
     EXPECT_THAT(p.prompt.takeMessages(),
-                ElementsAre("标书存在不符合接口规范的问题，是否继续导出？\r\n\r\n详细信息：\r\n"
+                ElementsAre("标书不符合接口规范，是否继续导出？\r\n\r\n详细信息："
                             "检查分部编码是否为空：1处\r\n检查接口数据的编码和名称是否为空：2处"));
     EXPECT_TRUE(QDir(p.folder.path()).isEmpty());
     EXPECT_THAT(pages, ElementsAre("检查出的问题", "接口数据：单位工程费用汇总", "接口数据：评标材料"));

@@ -57,7 +57,7 @@ void exportAndMeet(KPFTour& tour, const QString& complaint, const QString& butto
         press(box, button);
     });
     tour.press("导出标书");
-    KPFTour::require(tour.prompt().takeMessages().value(0).startsWith("标书存在不符合接口规范的问题"),
+    KPFTour::require(tour.prompt().takeMessages().value(0).startsWith("标书不符合接口规范，是否继续导出？"),
                      "the compliance check asked first");
     KPFTour::require(filesIn(folder).isEmpty(), "no file is left");
 }

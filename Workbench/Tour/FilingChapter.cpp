@@ -16,7 +16,7 @@
 namespace {
 
 constexpr char kCostIndexStandard[] = "Dorva18清单计价规范-指标接口";
-constexpr char kAccordanceQuestion[] = "标书存在不符合接口规范的问题，是否继续导出？";
+constexpr char kAccordanceQuestion[] = "标书不符合接口规范，是否继续导出？";
 
 QStringList filesIn(const QString& folder)
 {

@@ -136,9 +136,11 @@ bool KPFEBiddingGenerateExecutor::passesAccordanceCheck(const KPFBDSData& data) 
     const QStringList problems = check.problems();
     if (problems.isEmpty())
         return true;
-    // The check advises; the schema of the file is what refuses. The user decides, knowing what was found.
-    const bool goesOn = TXRBMessageBox::confirm("标书存在不符合接口规范的问题，是否继续导出？\r\n\r\n详细信息：\r\n" +
-                                                problems.join("\r\n")) == kAnswerYes;
+    // The check advises; the schema of the file is what refuses. The user decides, knowing what was found, with the
+    // question that a bidder's file failing its schema asks as well.
+    const bool goesOn =
+        TXRBMessageBox::confirm(
+            QString("标书不符合接口规范，是否继续导出？\r\n\r\n详细信息：%1").arg(problems.join("\r\n"))) == kAnswerYes;
     check.setStoppedExport(!goesOn);
     return goesOn;
 }
