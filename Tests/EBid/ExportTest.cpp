@@ -398,6 +398,11 @@ TEST(EBidExport, TheComplianceCheckAsksAndAStoppedExportShowsWhatItFoundTableByT
     EXPECT_EQ(material.asString(pfnPartACode), "C0002");
     EXPECT_EQ(material.asString(pfnFrameURL), KPFJobFrameURLUtils::PartyEvaluationResourceGridFrameURL());
 
+    // An export that the user then cancels before any check ran does not bring back the results of the stopped one.
+    p.prompt.willRun([](QDialog& form) { press(form, "取消"); });
+    exportEBiddingFile(window, nullptr);
+    EXPECT_THAT(p.prompt.takeSurprises(), IsEmpty());
+
     // The user who goes on gets the file; the check that the user runs has no interface data to look at.
     p.table(ptnSummary).first().setAsString(pfnDescription, "分部分项工程费");
     p.willConfirm();

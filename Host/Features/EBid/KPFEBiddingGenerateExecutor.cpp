@@ -48,6 +48,8 @@ std::pair<const char*, const char*> placeOf(KPFBidType bidType)
 QString KPFEBiddingGenerateExecutor::exportEBiddingFile(IZKRUIService* uiService, QWidget* parent,
                                                         const Completion& complete)
 {
+    // Only this export's answer to its own check may open the check's results afterwards.
+    m_bid.service<IKPFAccordanceCheckService>().setStoppedExport(false);
     if (!mayExport() || !hasRequiredInformation(complete))
         return {};
 
