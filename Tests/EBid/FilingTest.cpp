@@ -543,6 +543,31 @@ TEST(FilingImport, TheWizardKeepsTheNewBidAndACopyOfItsFilingFileInTheChosenFold
     EXPECT_THAT(filesIn(folder.path()), testing::UnorderedElementsAre("重建.kpf", "东岗粮库管理用房.xml", "其他.xml"));
 }
 
+TEST(FilingExport, AUserWhoStopsOverTheComplianceFindingsGetsNoFileAndNoCopyIsLeft)
+{
+    Filing p;
+    const QStringList before = leftCopies();
+    p.bid->jobs()
+        .front()
+        ->model()
+        .table(ptnFBFXBQItemTitle)
+        .createRecordList("PID <> NULL")
+        .first()
+        .setAsString(pfnCode, "");
+    p.bid->save(p.path);
+    p.prompt.willChooseFile(p.target.path());
+    p.prompt.willAnswer(kAnswerNo);
+
+    EXPECT_THAT(p.runExport(), ElementsAre(AllOf(Mentions("标书不符合接口规范，是否继续导出？"),
+                                                 Mentions("检查分部编码是否为空：1处"))));
+    EXPECT_THAT(p.prompt.takeSurprises(), IsEmpty());
+    EXPECT_THAT(filesIn(p.target.path()), IsEmpty());
+    EXPECT_EQ(leftCopies(), before);
+    EXPECT_FALSE(p.bid->service<KPFEBiddingService>().fileGenerator());
+    EXPECT_FALSE(KPFDorvaUtils::isBAEbidding(p.bid.get()));
+    EXPECT_EQ(p.savedFilingFlag(), 0);
+}
+
 TEST(FilingImport, AFailureOfAnyKindIsRefusedWithTheOneMessageAndLeavesNothingBehind)
 {
     Filing p;
