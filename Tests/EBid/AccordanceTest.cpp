@@ -82,6 +82,9 @@ TEST(Accordance, AUnitCheckThatFailsDoesNotLookPassed)
     for (const WLXRecord& item : p.check().results().table(ptnCheckOption).records())
         results << item.asString("Result");
     EXPECT_THAT(results, ElementsAre("不符合", "不符合", "未能完成检查"));
+    // What an export asks the user about.
+    EXPECT_THAT(p.check().problems(), ElementsAre("检查分部编码是否为空：2处", "检查清单编码不符合电子标规范：1处",
+                                                  "检查清单编码相同但计量单位不同：未能完成检查"));
 }
 
 TEST(Accordance, TheLinkRenumbersEverySectionAndSaysSoOnlyWhenAllSucceeded)

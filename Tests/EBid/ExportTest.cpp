@@ -1,13 +1,17 @@
+#include "Host/Features/EBid/KPFAccordanceCheck.h"
 #include "Host/Features/EBid/KPFBidInformation.h"
 #include "Host/Features/EBid/KPFEBiddingService.h"
 #include "Host/Screens/Bid/KPFBidWindow.h"
 #include "Host/Screens/Bid/KPFEBiddingExport.h"
+#include "Host/UI/Grid/WLXTableView.h"
 #include "Tests/Support/TestProject.h"
+#include "Workbench/Kit/KPFDrivers.h"
 
 #include <QDialog>
 #include <QDirIterator>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QXmlStreamReader>
 
 namespace {
@@ -22,7 +26,9 @@ struct Export : TestProject
                     const QString& installation = KPFBuildTree::installationPath())
         : TestProject(Options(NormDB::Building2018).with(role).underStandard(standard), installation)
     {
+        // Coded, so that the compliance check finds nothing to ask about.
         title = add.title("土方");
+        title.setAsString(pfnCode, "1");
         item = add.bqItem("010101001001", 10, "平整场地");
         normItem = add.customNormItem("B-1");
         add.resource("R1", CostType::Labor, 120);
@@ -160,7 +166,7 @@ TEST(EBidExport, OnlyAnOwnersTitlesMustDiffer)
     EXPECT_THAT(owner.boxText, Mentions("分部分项标题的属性名称的值不合法"));
 
     Export bidder(ProductRole::Bidder);
-    bidder.add.title("土方");
+    bidder.add.title("土方").setAsString(pfnCode, "2");
     bidder.willConfirm();
     EXPECT_EQ(bidder.run().size(), 1);
 }
@@ -355,4 +361,57 @@ TEST(EBidExport, ARegionThatCannotWriteTheBidsFileStopsTheExportWithItsReason)
     EXPECT_THAT(p.prompt.takeMessages(),
                 testing::ElementsAre("当前项目含有装配式工程、修缮工程或者轨道工程，暂不支持电子标接口导出！"));
     EXPECT_TRUE(p.prompt.isUsedUp());
+}
+
+TEST(EBidExport, TheComplianceCheckAsksAndAStoppedExportShowsWhatItFoundTableByTable)
+{
+    Export p(ProductRole::Bidder, "Dorva18清单计价规范-建标[2021]42号新接口");
+    p.add.title("砌筑");
+    // The fee summary is checked in the interface data, the evaluated materials in the project as it stands.
+    p.table(ptnSummary).first().setAsString(pfnDescription, "");
+    p.job.model().table(ptnPartyEvaluationMaterial).appendNew({{pfnCode, "C0002"}});
+    KPFBidWindow window{*p.bid, p.application.uiFacade()};
+
+    p.willConfirm();
+    p.prompt.willAnswer(kAnswerNo);
+    QStringList pages;
+    QStringList summaryColumns;
+    p.prompt.willRun([&](QDialog& form) {
+        const auto* tabs = form.findChild<QTabWidget*>();
+        for (int i = 0; i < tabs->count(); ++i)
+            pages << tabs->tabText(i);
+        summaryColumns = KPFGridDriver(*tabs->widget(1)->findChild<WLXTableView*>()).captions();
+        press(form, "关闭");
+    });
+    exportEBiddingFile(window, nullptr);
+    EXPECT_THAT(p.prompt.takeMessages(),
+                ElementsAre("标书不符合接口规范，是否继续导出？\r\n\r\n详细信息："
+                            "检查分部编码是否为空：1处\r\n检查接口数据的编码和名称是否为空：2处"));
+    EXPECT_TRUE(QDir(p.folder.path()).isEmpty());
+    EXPECT_THAT(pages, ElementsAre("检查出的问题", "接口数据：单位工程费用汇总", "接口数据：评标材料"));
+    // The region lays out the findings in the fee summary of this standard as its own screens show the summary.
+    EXPECT_THAT(summaryColumns, ElementsAre("序号", "单位工程", "费用代号", "费用名称"));
+    const WLXRecord material = p.bid->service<IKPFAccordanceCheckService>()
+                                   .results()
+                                   .table(ptnDetailVisualItem)
+                                   .locate(pfnInterfaceTable, ptnPartyEvaluationMaterial);
+    EXPECT_EQ(material.asString(pfnPartACode), "C0002");
+    EXPECT_EQ(material.asString(pfnFrameURL), KPFJobFrameURLUtils::PartyEvaluationResourceGridFrameURL());
+
+    // An export that the user then cancels before any check ran does not bring back the results of the stopped one.
+    p.prompt.willRun([](QDialog& form) { press(form, "取消"); });
+    exportEBiddingFile(window, nullptr);
+    EXPECT_THAT(p.prompt.takeSurprises(), IsEmpty());
+
+    // The user who goes on gets the file; the check that the user runs has no interface data to look at.
+    p.table(ptnSummary).first().setAsString(pfnDescription, "分部分项工程费");
+    p.willConfirm();
+    p.prompt.willAnswer(kAnswerYes);
+    EXPECT_EQ(p.run().size(), 1);
+    p.prompt.takeMessages();
+    p.bid->service<IKPFAccordanceCheckService>().run();
+    EXPECT_FALSE(p.bid->service<IKPFAccordanceCheckService>()
+                     .results()
+                     .table(ptnCheckOption)
+                     .locate(pfnCommand, kInterfaceRowsCheck));
 }

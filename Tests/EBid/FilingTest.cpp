@@ -14,6 +14,7 @@
 
 namespace {
 
+using testing::AllOf;
 using testing::AnyOf;
 using testing::Contains;
 using testing::Each;
@@ -98,6 +99,12 @@ struct Filing : TestProject
         for (const char* name : {ptnProjectInfo, ptnBidderCostView}) {
             for (const WLXRecord& row : bid->model().table(name).records())
                 row.setAsString(pfnContent, "1");
+        }
+        // The sample's sections have no codes; coded, the compliance check of the export has nothing to ask.
+        for (IKPFJobService* job : bid->jobs()) {
+            int code = 0;
+            for (const WLXRecord& title : job->model().table(ptnFBFXBQItemTitle).createRecordList("PID <> NULL"))
+                title.setAsString(pfnCode, QString::number(++code));
         }
         bid->save(path);
     }
@@ -534,6 +541,145 @@ TEST(FilingImport, TheWizardKeepsTheNewBidAndACopyOfItsFilingFileInTheChosenFold
     }
     p.prompt.takeMessages();
     EXPECT_THAT(filesIn(folder.path()), testing::UnorderedElementsAre("重建.kpf", "东岗粮库管理用房.xml", "其他.xml"));
+}
+
+TEST(FilingExport, AUserWhoStopsOverTheComplianceFindingsGetsNoFileAndNoCopyIsLeft)
+{
+    Filing p;
+    const QStringList before = leftCopies();
+    p.bid->jobs()
+        .front()
+        ->model()
+        .table(ptnFBFXBQItemTitle)
+        .createRecordList("PID <> NULL")
+        .first()
+        .setAsString(pfnCode, "");
+    p.bid->save(p.path);
+    p.prompt.willChooseFile(p.target.path());
+    p.prompt.willAnswer(kAnswerNo);
+
+    EXPECT_THAT(p.runExport(), ElementsAre(AllOf(Mentions("标书不符合接口规范，是否继续导出？"),
+                                                 Mentions("检查分部编码是否为空：1处"))));
+    EXPECT_THAT(p.prompt.takeSurprises(), IsEmpty());
+    EXPECT_THAT(filesIn(p.target.path()), IsEmpty());
+    EXPECT_EQ(leftCopies(), before);
+    EXPECT_FALSE(p.bid->service<KPFEBiddingService>().fileGenerator());
+    EXPECT_FALSE(KPFDorvaUtils::isBAEbidding(p.bid.get()));
+    EXPECT_EQ(p.savedFilingFlag(), 0);
+}
+
+TEST(FilingImport, AFailureOfAnyKindIsRefusedWithTheOneMessageAndLeavesNothingBehind)
+{
+    Filing p;
+    p.prompt.willChooseFile(p.target.path());
+    ASSERT_THAT(p.runExport(), ElementsAre(Mentions("标书已导出到")));
+    // Something below the region fails with what is not even a standard exception.
+    struct Failing : IKPFAfterExecuteBDSTransferPlugin
+    {
+        void doAfterExecuteBDSTransfer(IKPFJobService*) override { throw 42; }
+    } failing;
+    auto& lists = p.bid->plugin<IKPFBidBDSBuildServicePlugin>();
+    lists.hooks<IKPFAfterExecuteBDSTransferPlugin>().push_back(&failing);
+    const int hooks = conversionHooks(*p.bid);
+
+    const QTemporaryDir folder;
+    IKPFNewBidWizardInfo info;
+    info.projectPath = folder.filePath("重建.kpf");
+    IKPFNewBidWizardService wizard(p.application, info);
+    EXPECT_FALSE(
+        KPFDorvaNewBidByBAXml(&wizard, p.bid.get(), &p.prompt).createBidFromFilingFile(p.target.filePath(kFilingFile)));
+    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre(kRefusal));
+    EXPECT_FALSE(p.prompt.isProgressOpen());
+    EXPECT_EQ(conversionHooks(*p.bid), hooks);
+    EXPECT_FALSE(KPFDorvaUtils::isBAEbidding(p.bid.get()));
+    EXPECT_THAT(filesIn(folder.path()), IsEmpty());
+    lists.hooks<IKPFAfterExecuteBDSTransferPlugin>().pop_back();
+}
+
+TEST(FilingImport, AFilingFileThatCannotBeKeptBesideTheNewBidIsTold)
+{
+    Filing p;
+    p.prompt.willChooseFile(p.target.path());
+    ASSERT_THAT(p.runExport(), ElementsAre(Mentions("标书已导出到")));
+    const QTemporaryDir folder;
+    // A folder of the copy's name stands in its way.
+    QDir(folder.path()).mkdir("东岗粮库管理用房.xml");
+    KPFNewProjectWizard wizard(p.application, nullptr);
+    wizard.choices().name = "重建";
+    wizard.choices().hash.insert(kFromFilingFile, p.target.filePath(kFilingFile));
+    ASSERT_TRUE(wizard.createBid(folder.filePath("重建.kpf")));
+    EXPECT_THAT(p.prompt.takeMessages(),
+                ElementsAre(AllOf(Mentions("备案文件未能复制到"), Mentions("东岗粮库管理用房.xml"))));
+    EXPECT_FALSE(p.prompt.isProgressOpen());
+    EXPECT_TRUE(fileExists(folder.filePath("重建.kpf")));
+}
+
+TEST(FilingImport, TheWizardShowsTheSpecificationThatTheFileWasMadeUnder)
+{
+    Filing p;
+    p.prompt.willChooseFile(p.target.path());
+    ASSERT_THAT(p.runExport(), ElementsAre(Mentions("标书已导出到")));
+    KPFNewProjectWizard wizard(p.application, nullptr);
+    ASSERT_EQ(wizard.choices().bqName, "Dorva18清单计价规范");
+    wizard.chooseSpecOfFile(p.target.filePath(kFilingFile));
+    EXPECT_EQ(wizard.choices().bqName, "Dorva05清单计价规范");
+    EXPECT_EQ(wizard.choices().seriesCode, "DV2006");
+
+    const QTemporaryDir folder;
+    writeFile(folder.filePath("坏.xml"), "<JingJiBiao");
+    EXPECT_THAT(failureOf([&] { wizard.chooseSpecOfFile(folder.filePath("坏.xml")); }), Mentions("坏.xml"));
+    EXPECT_EQ(wizard.choices().bqName, "Dorva05清单计价规范");
+}
+
+TEST(FilingImport, EachUnitProjectAsksTheWizardForItsNodeAndTakesWhatTheFileDoesNotSay)
+{
+    Filing p;
+    p.prompt.willChooseFile(p.target.path());
+    ASSERT_THAT(p.runExport(), ElementsAre(Mentions("标书已导出到")));
+    IKPFNewBidWizardInfo info;
+    IKPFNewBidWizardService wizard(p.application, info);
+    // Another region's answer, which the file's units (stating no BQ database) take.
+    struct Completing : IKPFspecialDealWithNewJobWizardInfoPlugin
+    {
+        void specialDealWithNewJobWizardInfo(const WLXRecord&, IKPFNewJobWizardInfo& node) override
+        {
+            node.bqDBID = 607;
+            ++asked;
+        }
+        int asked = 0;
+    } completing;
+    auto& lists = wizard.plugin<IKPFNewBidWizardServicePlugin>();
+    lists.hooks<IKPFspecialDealWithNewJobWizardInfoPlugin>().push_back(&completing);
+    const int hooks = lists.hookCount();
+
+    const std::unique_ptr<IKPFBidService> bid =
+        createBidFromFile(wizard, kFromFilingFile, p.target.filePath(kFilingFile));
+    ASSERT_TRUE(bid);
+    EXPECT_EQ(completing.asked, int(bid->jobs().size()));
+    for (const IKPFJobService* job : bid->jobs())
+        EXPECT_EQ(job->option().asInteger(pfnBQDBID), 607);
+    EXPECT_EQ(lists.hookCount(), hooks);
+    EXPECT_EQ(contentOf(*bid), contentOf(*p.bid));
+
+    // The region's own answers: the node of the same databases, and the trade that the file states.
+    const WLXModel scratch = WLXModel::create();
+    const WLXTable units = scratch.addTable("Unit", {"BQDBID: int", "NormDBID: int", "NormTradeID: int"});
+    const WLXRecord unit = units.appendNew({{pfnBQDBID, 607}, {pfnNormDBID, 597}, {pfnNormTradeID, 12}});
+    IKPFNewJobWizardInfo other, same;
+    other.bqDBID = 2731, other.normDBID = 597;
+    same.bqDBID = 607, same.normDBID = 597;
+    KPFDorvaNewBidByBAXml region(&wizard, p.bid.get(), &p.prompt);
+    EXPECT_EQ(region.queryNewJobWizardNode(0, unit, {&other, &same}), &same);
+    EXPECT_EQ(region.queryNewJobWizardNode(0, unit, {&other}), nullptr);
+    region.specialDealWithNewJobWizardInfo(unit, same);
+    EXPECT_EQ(same.normTradeID, 12);
+    region.specialDealWithNewJobWizardInfo(units.appendNew({}), same);
+    EXPECT_EQ(same.normTradeID, 12);
+    EXPECT_TRUE(region.afterAddNode(unit));
+
+    // A unit project of a file that states no norm database starts from that of the bid's standard.
+    EXPECT_EQ(KPFDorvaNewBidByBAXml::defaultNormDBID(*p.bid), 597);
+    EXPECT_EQ(defaultNormDBOfStandard(p.application, "无此规范"), 0);
 }
 
 TEST(FilingImport, ANodesFileGoesIntoTheFolderUnderItsOwnName)

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 TEST(Workbench, SaveAsAddsTheExtensionAndOpenKnowsABidByItsContent)
 {
     TestProject p{"2018"};
@@ -103,12 +105,16 @@ TEST(Workbench, ExportingAgainAsksBeforeReplacingAndLeavesTheBidUnchanged)
     press(window, "保存");
     ASSERT_FALSE(window.isWindowModified());
 
-    const auto exportInto = [&] {
+    // The sample's sections have no codes: the user exports all the same.
+    const auto exportInto = [&](std::optional<KPFAnswer> replace = {}) {
         p.prompt.willChooseFile(folder.path());
         p.prompt.willRun([](QDialog& form) {
             press(form, "...");
             press(form, "确定");
         });
+        p.prompt.willAnswer(kAnswerYes);
+        if (replace)
+            p.prompt.willAnswer(*replace);
         press(window, "导出标书");
     };
     exportInto();
@@ -123,10 +129,9 @@ TEST(Workbench, ExportingAgainAsksBeforeReplacingAndLeavesTheBidUnchanged)
     // Neither "No" nor closing the question touches the earlier file; "Yes" replaces it.
     writeFile(files[0], "earlier");
     for (const KPFAnswer answer : {kAnswerNo, kAnswerClosed, kAnswerYes}) {
-        p.prompt.willAnswer(answer);
-        exportInto();
+        exportInto(answer);
         EXPECT_EQ(readFile(files[0]) == "earlier", answer != kAnswerYes) << answer;
-        EXPECT_THAT(p.prompt.takeMessages().value(0).toStdString(), testing::HasSubstr("已有导出的标书，是否替换？"));
+        EXPECT_THAT(p.prompt.takeMessages().value(1).toStdString(), testing::HasSubstr("已有导出的标书，是否替换？"));
         EXPECT_FALSE(window.isWindowModified()) << answer;
     }
     EXPECT_TRUE(p.prompt.isUsedUp());

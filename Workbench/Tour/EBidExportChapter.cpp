@@ -34,6 +34,7 @@ void willFillRequiredInformation(KPFTour& tour)
     });
 }
 
+/// The sample's sections have no codes: the compliance check asks, and the user exports all the same.
 void willExportTo(KPFTour& tour, const QString& folder, bool photographs)
 {
     tour.prompt().willChooseFile(folder);
@@ -43,6 +44,7 @@ void willExportTo(KPFTour& tour, const QString& folder, bool photographs)
             tour.photograph(dialog);
         press(dialog, "确定");
     });
+    tour.prompt().willAnswer(kAnswerYes);
 }
 
 void exportAndMeet(KPFTour& tour, const QString& complaint, const QString& button)
@@ -55,6 +57,8 @@ void exportAndMeet(KPFTour& tour, const QString& complaint, const QString& butto
         press(box, button);
     });
     tour.press("导出标书");
+    KPFTour::require(tour.prompt().takeMessages().value(0).startsWith("标书不符合接口规范，是否继续导出？"),
+                     "the compliance check asked first");
     KPFTour::require(filesIn(folder).isEmpty(), "no file is left");
 }
 

@@ -9,11 +9,14 @@
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QXmlStreamReader>
 
 namespace {
 
 constexpr char kCostIndexStandard[] = "Dorva18清单计价规范-指标接口";
+constexpr char kAccordanceQuestion[] = "标书不符合接口规范，是否继续导出？";
 
 QStringList filesIn(const QString& folder)
 {
@@ -79,8 +82,19 @@ QString saveForExport(KPFTour& tour, const QString& name)
 QByteArray exportThrough(KPFTour& tour, const QString& action, const QString& folder, const QString& keptAs)
 {
     tour.prompt().willChooseFile(folder);
+    // What the compliance check finds in a sample, the user exports all the same.
+    QStringList findings;
+    tour.prompt().onMessage = [&](const KPFMessage& message) {
+        if (message.text.startsWith(kAccordanceQuestion)) {
+            findings << message.text;
+            tour.prompt().willAnswer(kAnswerYes);
+        }
+    };
     tour.press(action);
-    const QStringList messages = tour.prompt().takeMessages();
+    tour.prompt().onMessage = nullptr;
+    QStringList messages = tour.prompt().takeMessages();
+    for (const QString& finding : findings)
+        messages.removeOne(finding);
     KPFTour::require(messages.size() == 1 && messages[0].startsWith("标书已导出到"),
                      "the file is written: " + messages.join(" | "));
     const QStringList files = filesIn(folder);
@@ -199,6 +213,32 @@ void walk(KPFTour& tour)
             press(dialog, "关闭");
         });
         tour.press("符合性检查");
+    });
+    tour.step("An e-bid export stopped over what the check found shows it, a page for each interface table", [&] {
+        tour.openSample("2018");
+        saveForExport(tour, "社区中心.kpf");
+        // A fee without its name, as the interface data of the file would carry it.
+        tour.job().model().table(ptnSummary).first().setAsString(pfnDescription, "");
+        tour.prompt().willChooseFile(tour.scratchPath("stopped"));
+        tour.prompt().willRun([](QDialog& dialog) {
+            press(dialog, "...");
+            press(dialog, "确定");
+        });
+        tour.prompt().willAnswer(kAnswerNo);
+        tour.prompt().willRun([&](QDialog& dialog) {
+            const auto* pages = dialog.findChild<QTabWidget*>();
+            KPFTour::require(pages && pages->count() == 2 && pages->tabText(1) == "接口数据：单位工程费用汇总",
+                             "the fee summary has a page of its own");
+            pages->findChild<QTabBar*>()->setCurrentIndex(1);
+            tour.photograph(dialog);
+            press(dialog, "关闭");
+        });
+        tour.press("导出标书");
+        const QStringList messages = tour.prompt().takeMessages();
+        KPFTour::require(messages.value(0).startsWith(kAccordanceQuestion) &&
+                             messages.value(0).contains("检查接口数据的编码和名称是否为空：1处"),
+                         "the user is asked, knowing what was found: " + messages.join(" | "));
+        KPFTour::require(filesIn(tour.scratchPath("stopped")).isEmpty(), "and nothing is written");
     });
 }
 

@@ -1,6 +1,7 @@
 #include "Host/Features/EBid/KPFAccordanceCheck.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -123,6 +124,50 @@ private:
     IKPFBidService& m_bid;
 };
 
+/// Rows of the interface data without a code or a name, which the file would carry as empty attributes. A region may
+/// add tables, and may have a table looked at in the project as it stands instead of in the interface data.
+class KPFInterfaceRowsCheck : public KPFAccordanceCheckCommand
+{
+public:
+    KPFInterfaceRowsCheck(IKPFAccordanceCheckService& service, IKPFBidService& bid) : m_service(service), m_bid(bid) {}
+
+    bool check(IKPFJobService* job, const QVariantMap& /*parameters*/, int optionNo) override
+    {
+        const KPFBDSData* data = m_service.interfaceData();
+        if (!data)
+            return false;
+        auto& hooks = m_bid.plugin<IKPFBidAccordanceCheckServicePlugin>();
+        QStringList tables = {ptnFBFXBQItem, ptnResource, ptnSummary};
+        hooks.call(&IKPFGetBDSAccordanceCheckTablesPlugin::getBDSAccordanceCheckTables, tables);
+        const auto unit = data->units.find(int(job->bidNode().id()));
+        for (const QString& name : tables) {
+            const WLXTable own = job->model().findTable(name);
+            bool convert = true;
+            if (own)
+                hooks.call(&IKPFJudgeTransKPFToBDSForAccordCheckPlugin::judgeTrans, own, convert);
+            const WLXTable checked = !convert                    ? own
+                                     : unit != data->units.end() ? unit->second.findTable(name)
+                                                                 : WLXTable();
+            if (!checked)
+                continue;
+            for (const WLXRecord& row : checked.records()) {
+                if (lacksText(row, pfnCode) || lacksText(row, pfnDescription))
+                    m_service.addFinding(optionNo, *job, row, {}, name);
+            }
+        }
+        return true;
+    }
+
+private:
+    static bool lacksText(const WLXRecord& row, const char* field)
+    {
+        return row.hasField(field) && row.asString(field).trimmed().isEmpty();
+    }
+
+    IKPFAccordanceCheckService& m_service;
+    IKPFBidService& m_bid;
+};
+
 /// Takes the region's commands back out of the map, however the run ends.
 class [[nodiscard]] KPFRegionCommands
 {
@@ -155,13 +200,15 @@ IKPFAccordanceCheckService::IKPFAccordanceCheckService(IKPFBidService& bid) : m_
                                         "IsChecked: bool default true", "Remark: text",
                                         "Result: text = IIF(not IsChecked, '未能完成检查', "
                                         "IIF(FoundCount = 0, '通过', '不符合'))"});
-    m_results.addTable(ptnDetailVisualItem, {"CheckOptionID: int", "RowNo: int", "CheckItem: text", "NodeName: text",
-                                             "Code: text", "Description: text", "Unit: text", "FrameURL: text",
-                                             "FoundID: int", "PartACode: text", "Rate: float", "OSMMarketRate: float"});
+    m_results.addTable(ptnDetailVisualItem,
+                       {"CheckOptionID: int", "RowNo: int", "CheckItem: text", "NodeName: text", "Code: text",
+                        "Description: text", "Unit: text", "FrameURL: text", "FoundID: int", "PartACode: text",
+                        "Rate: float", "OSMMarketRate: float", "InterfaceTable: text"});
     m_results.addTable(ptnBQCodeCheck, {"BQItemID: int", "Code: text", "AddiCode: text", "BQItemType: int"});
     m_ownCommands[kEmptyTitleCodeCheck] = std::make_unique<KPFEmptyTitleCodeCheck>(*this);
     m_ownCommands[kBQCodeFormCheck] = std::make_unique<KPFBQCodeFormCheck>(*this, bid);
     m_ownCommands[kBQUnitCheck] = std::make_unique<KPFBQUnitCheck>(*this, bid);
+    m_ownCommands[kInterfaceRowsCheck] = std::make_unique<KPFInterfaceRowsCheck>(*this, bid);
     loadCheckItems();
 }
 
@@ -181,11 +228,19 @@ void IKPFAccordanceCheckService::loadCheckItems()
     items.appendNew({{pfnDescription, "检查同一清单编码的计量单位是否一致"}, {pfnCommand, kBQUnitCheck}});
 }
 
-void IKPFAccordanceCheckService::run()
+void IKPFAccordanceCheckService::run(const KPFBDSData* interfaceData)
 {
     auto& hooks = m_bid.plugin<IKPFBidAccordanceCheckServicePlugin>();
     const WLXTable items = m_results.table(ptnCheckOption);
     m_results.table(ptnDetailVisualItem).clear();
+    m_stoppedExport = false;
+    // The interface data exists only while an export runs, and so does its check item.
+    m_interfaceData = interfaceData;
+    const auto forgetData = qScopeGuard([this] { m_interfaceData = nullptr; });
+    if (const WLXRecord item = items.locate(pfnCommand, kInterfaceRowsCheck))
+        items.remove(item);
+    if (interfaceData)
+        items.appendNew({{pfnDescription, "检查接口数据的编码和名称是否为空"}, {pfnCommand, kInterfaceRowsCheck}});
     for (const WLXRecord& item : items.records()) {
         item.setAsInteger(pfnFoundCount, 0);
         item.setAsBoolean(kIsChecked, true);
@@ -217,6 +272,18 @@ void IKPFAccordanceCheckService::run()
     hooks.call(&IKPFAccordanceCheckPopulateDetailPlugin::finishPopulateDetail, &m_bid);
 }
 
+QStringList IKPFAccordanceCheckService::problems() const
+{
+    QStringList problems;
+    for (const WLXRecord& item : m_results.table(ptnCheckOption).records()) {
+        if (!item.asBoolean(kIsChecked))
+            problems << QString("%1：未能完成检查").arg(item.asString(pfnDescription));
+        else if (item.asInteger(pfnFoundCount) > 0)
+            problems << QString("%1：%2处").arg(item.asString(pfnDescription)).arg(item.asInteger(pfnFoundCount));
+    }
+    return problems;
+}
+
 std::vector<IKPFJobService*> IKPFAccordanceCheckService::checkedJobs() const
 {
     auto& hooks = m_bid.plugin<IKPFBidAccordanceCheckServicePlugin>();
@@ -240,7 +307,7 @@ std::vector<IKPFJobService*> IKPFAccordanceCheckService::checkedJobs() const
 }
 
 void IKPFAccordanceCheckService::addFinding(int optionNo, IKPFJobService& job, const WLXRecord& found,
-                                            const QString& frameURL)
+                                            const QString& frameURL, const QString& interfaceTable)
 {
     auto& hooks = m_bid.plugin<IKPFBidAccordanceCheckServicePlugin>();
     const WLXTable details = m_results.table(ptnDetailVisualItem);
@@ -251,6 +318,8 @@ void IKPFAccordanceCheckService::addFinding(int optionNo, IKPFJobService& job, c
     row.setValue("CheckItem", item ? item.value(pfnDescription) : WLXValue());
     row.setValue(pfnNodeName, job.bidNode().value(pfnNodeName));
     row.setAsInteger(pfnFoundID, found.id());
+    if (!interfaceTable.isEmpty())
+        row.setAsString(pfnInterfaceTable, interfaceTable);
 
     // What the row shows of the record; a region may show other fields of some tables.
     KPFAssignValueFields fields;

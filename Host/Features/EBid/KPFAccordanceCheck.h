@@ -1,7 +1,7 @@
 // The compliance check of a bid: whether its unit projects keep the rules that an e-bid file must keep.
 #pragma once
 
-#include "Host/Project/KPFProject.h"
+#include "Host/Features/EBid/KPFBDSData.h"
 
 #include <QVariantMap>
 
@@ -9,11 +9,15 @@ inline constexpr char pfnCommand[] = "Command";
 inline constexpr char pfnFoundCount[] = "FoundCount";
 inline constexpr char pfnCheckOptionID[] = "CheckOptionID";
 inline constexpr char pfnFoundID[] = "FoundID";
+/// Of a finding in the interface data: the interface table it stands in.
+inline constexpr char pfnInterfaceTable[] = "InterfaceTable";
 
 // The host's own check items, named in the region's list of check items.
 inline constexpr char kEmptyTitleCodeCheck[] = "EmptyTitleCode";
 inline constexpr char kBQCodeFormCheck[] = "BQCodeForm";
 inline constexpr char kBQUnitCheck[] = "BQUnit";
+/// Runs only inside an export, over the interface data that the file is written from.
+inline constexpr char kInterfaceRowsCheck[] = "InterfaceRows";
 
 class IKPFAccordanceCheckService;
 
@@ -114,11 +118,22 @@ public:
     ~IKPFAccordanceCheckService();
 
     WLXModel results() const { return m_results; }
-    /// Runs every check item over every unit project. A command that fails marks its item as not checked.
-    void run();
+    /// Runs every check item over every unit project. A command that fails marks its item as not checked. Inside an
+    /// export the interface data is given too, and the interface tables are checked as well.
+    void run(const KPFBDSData* interfaceData = nullptr);
+    /// The interface data of the export that runs the check; null when the user runs it.
+    const KPFBDSData* interfaceData() const { return m_interfaceData; }
 
-    /// Lists a record that a check item found in a unit project.
-    void addFinding(int optionNo, IKPFJobService& job, const WLXRecord& found, const QString& frameURL);
+    /// Each check item that found something or could not finish, with what it found, for the user to decide on.
+    QStringList problems() const;
+    /// Whether the user stopped the last export over the problems of its check.
+    bool stoppedExport() const { return m_stoppedExport; }
+    void setStoppedExport(bool stopped) { m_stoppedExport = stopped; }
+
+    /// Lists a record that a check item found in a unit project; `interfaceTable` names the interface table of a
+    /// record of the interface data.
+    void addFinding(int optionNo, IKPFJobService& job, const WLXRecord& found, const QString& frameURL,
+                    const QString& interfaceTable = {});
 
 private:
     void loadCheckItems();
@@ -128,4 +143,6 @@ private:
     IKPFBidService& m_bid;
     WLXModel m_results = WLXModel::create();
     std::map<QString, std::unique_ptr<IKPFAccordanceCheckCommand>> m_ownCommands;
+    const KPFBDSData* m_interfaceData = nullptr;
+    bool m_stoppedExport = false;
 };

@@ -1,5 +1,6 @@
 #include "Host/Features/EBid/KPFEBiddingService.h"
 
+#include "Host/Features/EBid/KPFAccordanceCheck.h"
 #include "Host/Features/EBid/KPFBidInformation.h"
 
 #include <QDir>
@@ -47,6 +48,8 @@ std::pair<const char*, const char*> placeOf(KPFBidType bidType)
 QString KPFEBiddingGenerateExecutor::exportEBiddingFile(IZKRUIService* uiService, QWidget* parent,
                                                         const Completion& complete)
 {
+    // Only this export's answer to its own check may open the check's results afterwards.
+    m_bid.service<IKPFAccordanceCheckService>().setStoppedExport(false);
     if (!mayExport() || !hasRequiredInformation(complete))
         return {};
 
@@ -69,6 +72,8 @@ QString KPFEBiddingGenerateExecutor::exportEBiddingFile(IZKRUIService* uiService
         const KPFProgressScope progress("正在生成标书数据");
         return convert();
     }();
+    if (!passesAccordanceCheck(data))
+        return {};
     std::map<KPFBidType, QByteArray> contents;
     for (const KPFExportFile& file : files) {
         if (!file.isChecked)
@@ -124,6 +129,22 @@ bool KPFEBiddingGenerateExecutor::mayExport() const
     if (mayGenerate)
         hooks().call(&IKPFQueryCanGenerateBDSPlugin::queryCanGenerateBDS, mayGenerate);
     return mayGenerate;
+}
+
+bool KPFEBiddingGenerateExecutor::passesAccordanceCheck(const KPFBDSData& data) const
+{
+    auto& check = m_bid.service<IKPFAccordanceCheckService>();
+    check.run(&data);
+    const QStringList problems = check.problems();
+    if (problems.isEmpty())
+        return true;
+    // The check advises; the schema of the file is what refuses. The user decides, knowing what was found, with the
+    // question that a bidder's file failing its schema asks as well.
+    const bool goesOn =
+        TXRBMessageBox::confirm(
+            QString("标书不符合接口规范，是否继续导出？\r\n\r\n详细信息：%1").arg(problems.join("\r\n"))) == kAnswerYes;
+    check.setStoppedExport(!goesOn);
+    return goesOn;
 }
 
 WLXRecordList KPFEBiddingGenerateExecutor::requiredRows() const

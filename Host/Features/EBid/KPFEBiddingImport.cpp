@@ -4,6 +4,7 @@
 
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Options/KPFOptionService.h"
+#include "Host/Features/Wizard/KPFNewWizard.h"
 #include "Host/Project/KPFProjectFactory.h"
 
 #include <QFileInfo>
@@ -295,13 +296,50 @@ private:
     std::vector<std::pair<WLXRecord, WLXRecord>> m_formulas;
 };
 
+/// The wizard node of a unit project that a file describes, as the region completes it; nothing without a wizard or
+/// when no region knows the node.
+std::optional<IKPFNewJobWizardInfo> wizardNodeOf(const KPFTransferSettings& settings, const WLXRecord& option,
+                                                 const QString& name)
+{
+    if (!settings.wizard)
+        return std::nullopt;
+    const auto valueOf = [&](const char* field) { return option.hasField(field) ? option.asInteger(field) : 0; };
+    IKPFNewJobWizardInfo offered;
+    offered.name = name;
+    offered.bqDBID = valueOf(pfnBQDBID);
+    offered.normDBID = valueOf(pfnNormDBID);
+    offered.normTradeID = valueOf(pfnNormTradeID);
+    const std::vector<IKPFNewJobWizardInfo*> nodes{&offered};
+    for (auto* hook : settings.wizard->hooks<IKPFQueryNewJobWizardNodePlugin>()) {
+        if (IKPFNewJobWizardInfo* node = hook->queryNewJobWizardNode(offered.bqDBID, option, nodes)) {
+            settings.wizard->call(&IKPFspecialDealWithNewJobWizardInfoPlugin::specialDealWithNewJobWizardInfo, option,
+                                  *node);
+            return *node;
+        }
+    }
+    return std::nullopt;
+}
+
 IKPFJobService& buildUnit(IKPFBidService& bid, const WLXRecord& building, const KPFBDSData& data, const WLXRecord& node,
-                          IKPFProgressForm* progress)
+                          IKPFProgressForm* progress, const KPFTransferSettings& settings)
 {
     auto& hooks = bid.plugin<IKPFBidBDSBuildServicePlugin>();
     const WLXModel unit = data.units.at(node.id());
+    KPFProjectOptions options = optionsOf(unit, data.bid);
+    if (options.normDBID == 0)
+        options.normDBID = settings.defNormDBID;
+    const WLXRecord option = unit.table(ptnOption).first();
+    const std::optional<IKPFNewJobWizardInfo> wizardNode = wizardNodeOf(settings, option, node.asString(pfnNodeName));
     IKPFJobService& job = bid.addUnitProject(building, node.asString(pfnNodeName),
-                                             KPFProjectFactory::newJobModel(bid.context(), optionsOf(unit, data.bid)));
+                                             KPFProjectFactory::newJobModel(bid.context(), options));
+    // What the file does not say of the unit project, its wizard node does.
+    if (wizardNode) {
+        for (const auto& [field, value] :
+             {std::pair(pfnBQDBID, wizardNode->bqDBID), std::pair(pfnNormTradeID, wizardNode->normTradeID)}) {
+            if (value != 0 && job.option().hasField(field) && (!option.hasField(field) || option.isNull(field)))
+                job.option().setAsInteger(field, value);
+        }
+    }
     const KPFOperationScope importing(job, OperationState::ImportProject);
 
     for (const char* style : {pfnAmountCalcStyle, pfnGrossRateCalcStyle}) {
@@ -320,7 +358,8 @@ IKPFJobService& buildUnit(IKPFBidService& bid, const WLXRecord& building, const 
     return job;
 }
 
-void fillBid(IKPFBidService& bid, const KPFBDSData& data, const QString& path, IKPFProgressForm* progress)
+void fillBid(IKPFBidService& bid, const KPFBDSData& data, const QString& path, IKPFProgressForm* progress,
+             const KPFTransferSettings& settings = {})
 {
     if (data.units.empty())
         throw KPFException("文件中没有单位工程。");
@@ -344,11 +383,17 @@ void fillBid(IKPFBidService& bid, const KPFBDSData& data, const QString& path, I
         } else if (type == NodeType::UnitProject) {
             if (!data.units.count(source.id()))
                 throw KPFException(QString("单位工程“%1”没有内容。").arg(source.asString(pfnNodeName)));
-            IKPFJobService& job = buildUnit(bid, building, data, source, progress);
+            IKPFJobService& job = buildUnit(bid, building, data, source, progress, settings);
             hooks.call(&IKPFAfterExecuteBDSTransferPlugin::doAfterExecuteBDSTransfer, &job);
             node = job.bidNode();
         }
         node.setValue(pfnNodeCode, source.value(pfnNodeCode));
+        if (type == NodeType::Building || type == NodeType::UnitProject) {
+            for (IKPFAfterAddNodePlugin* hook : settings.afterAddNode) {
+                if (!hook->afterAddNode(node))
+                    throw KPFException(QString("“%1”未能导入。").arg(source.asString(pfnNodeName)));
+            }
+        }
     }
 }
 
@@ -452,7 +497,7 @@ void KPFXML2BidBDSTransfer::execute(const QString& path, IKPFBidService& bid)
     const QByteArray content = readEBiddingFile(path);
     try {
         const KPFBDSData data = readEBiddingXml(content, standard);
-        fillBid(bid, data, path, m_progress);
+        fillBid(bid, data, path, m_progress, m_settings);
         compareTotals(bid, data.bid.table(ptnBidNode).first().value(pfnAmount));
     } catch (const KPFException& failure) {
         throw KPFException(QString("无法导入标书文件“%1”：%2").arg(path, failure.message()));

@@ -40,6 +40,26 @@ std::unique_ptr<IKPFBidService> importEBiddingFile(IKPFContextService& context, 
 /// KPFException when the data holds no unit project.
 std::unique_ptr<IKPFBidService> newBidForEBidding(IKPFContextService& context, const KPFBDSData& data);
 
+class IKPFNewBidWizardService;
+
+/// Asked by a transfer after it added a building or a unit project; false stops the transfer.
+class IKPFAfterAddNodePlugin
+{
+public:
+    virtual ~IKPFAfterAddNodePlugin() = default;
+    virtual bool afterAddNode(const WLXRecord& node) = 0;
+};
+
+/// How a transfer fills a bid, beyond what the file says.
+struct KPFTransferSettings
+{
+    /// For a unit project whose file states no norm database; 0 refuses such a unit.
+    int defNormDBID = 0;
+    std::vector<IKPFAfterAddNodePlugin*> afterAddNode;
+    /// The new-bid wizard that the transfer makes the bid for, whose hooks tell each unit project's wizard node.
+    IKPFNewBidWizardService* wizard = nullptr;
+};
+
 /// Reads an e-bid XML under a transfer configuration that its user names, and fills an empty bid with its buildings
 /// and unit projects, calling the bid's conversion hooks for each unit project.
 class KPFXML2BidBDSTransfer
@@ -55,6 +75,9 @@ public:
     /// The model file of the empty interface tables of a unit project.
     void setJpbBDSTplFile(const QString& path) { m_standard.unitLayout = path; }
     void setProcessFrom(IKPFProgressForm* progress) { m_progress = progress; }
+    void setDefNormDBID(int id) { m_settings.defNormDBID = id; }
+    std::vector<IKPFAfterAddNodePlugin*>& getAfterAddNodePluginContainer() { return m_settings.afterAddNode; }
+    void setWizard(IKPFNewBidWizardService* wizard) { m_settings.wizard = wizard; }
 
     /// Throws a KPFException that names the file; what the bid had gained by then stays.
     void execute(const QString& path, IKPFBidService& bid);
@@ -62,4 +85,5 @@ public:
 private:
     KPFInterfaceStandard m_standard;
     IKPFProgressForm* m_progress = nullptr;
+    KPFTransferSettings m_settings;
 };

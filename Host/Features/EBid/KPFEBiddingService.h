@@ -133,6 +133,8 @@ private:
     KPFBidType bidType() const;
     bool mayExport() const;
     bool hasRequiredInformation(const Completion& complete) const;
+    /// Runs the compliance check over the bid and the data of its file; what it found, the user may export anyway.
+    bool passesAccordanceCheck(const KPFBDSData& data) const;
     /// Writes the files below the chosen folder and gives their folder. Files of an earlier export are replaced only
     /// when the user agrees; otherwise nothing is written and the text is empty.
     QString publish(const QString& chosenFolder, const std::map<KPFBidType, QByteArray>& contents) const;

@@ -1,5 +1,6 @@
 #include "Host/Features/Wizard/KPFNewProjectWizard.h"
 
+#include "Host/Features/EBid/KPFEBiddingImport.h"
 #include "Host/Features/Fees/KPFTemplateService.h"
 #include "Host/Features/Job/KPFBidProjectService.h"
 
@@ -117,6 +118,29 @@ void KPFNewProjectWizard::chooseSpec(const KPFBQSpec& spec)
     const WLXRecord row = m_data.table(ptnBQSpec).locate(pfnStandard, spec.standard);
     units = {{"建筑工程", row.asInteger(pfnDefaultNormDBID)}};
     m_pageInfo = unitInfo({}, units.front().second);
+}
+
+void KPFNewProjectWizard::chooseSpecOfFile(const QString& path)
+{
+    KPFBDSData data;
+    try {
+        data = readEBiddingXml(readEBiddingFile(path), KPFInterfaceStandard::of(m_context, {}));
+    } catch (const KPFException& failure) {
+        throw KPFException(QString("无法读取文件“%1”：%2").arg(path, failure.message()));
+    }
+    const std::vector<KPFBQSpec> offered = specs();
+    const QString standard = WLXPropTable(data.bid.findTable(ptnBidOption)).asString(pfnBidClassificationID);
+    auto chosen = std::find_if(offered.begin(), offered.end(),
+                               [&](const KPFBQSpec& spec) { return sameText(spec.standard, standard); });
+    if (chosen == offered.end() && !data.units.empty()) {
+        const WLXTable options = data.units.begin()->second.findTable(ptnOption);
+        const INormDBInfo* normDB =
+            options ? m_context.normDBList().findNormDB(WLXPropTable(options).asInteger(pfnNormDBID)) : nullptr;
+        chosen = std::find_if(offered.begin(), offered.end(),
+                              [&](const KPFBQSpec& spec) { return normDB && spec.series == normDB->series().id; });
+    }
+    if (chosen != offered.end())
+        chooseSpec(*chosen);
 }
 
 void KPFNewProjectWizard::chooseNormSeries(const QString& series)

@@ -39,6 +39,9 @@ public:
 
     /// Sets the BQ specification, or for a norm estimate the series, with the defaults that go with it.
     void chooseSpec(const KPFBQSpec& spec);
+    /// The specification that a bid's file was made under: the one of its interface standard, else the first of its
+    /// unit projects' norm series. Throws a KPFException that names a file that cannot be read.
+    void chooseSpecOfFile(const QString& path);
     void chooseNormSeries(const QString& series);
     void chooseCity(const QString& templateType);
     void chooseTaxMethod(TaxMethod method);

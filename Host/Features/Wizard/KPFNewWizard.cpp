@@ -95,6 +95,16 @@ IKPFNewBidWizardService::~IKPFNewBidWizardService()
     unregisterRegion();
 }
 
+int defaultNormDBOfStandard(const IKPFContextService& context, const QString& standard)
+{
+    const QString path = context.installationPath() + "Templates\\NewWizard.WLX";
+    if (standard.isEmpty() || !fileExists(path))
+        return 0;
+    const WLXTable specs = KPFShareWLXUtils::loadWLXModel(path).findTable(ptnBQSpec);
+    const WLXRecord spec = specs ? specs.locate(pfnStandard, standard) : WLXRecord();
+    return spec ? spec.asInteger(pfnDefaultNormDBID) : 0;
+}
+
 std::unique_ptr<IKPFBidService> createBidFromFile(IKPFContextService& context, const QString& option,
                                                   const QString& path)
 {

@@ -234,6 +234,10 @@ private:
     IKPFNewBidWizardInfo& m_info;
 };
 
+/// The norm database that a unit project of a bid under the interface standard starts from when nothing says
+/// otherwise; 0 for a standard that the new-project guide does not list.
+int defaultNormDBOfStandard(const IKPFContextService& context, const QString& standard);
+
 /// A new bid made from a file of a kind that the region reads (the wizard's option, "BAFile" for a filing file), not
 /// yet saved. Null when the region refused the file, which it has said. Throws a KPFException for a file that names no
 /// unit project it could be made of, or a kind that no region reads.

@@ -183,6 +183,10 @@ public:
                                                         const std::vector<IKPFNewJobWizardInfo*>& nodes) = 0;
 };
 
+/// Completes the wizard node of a unit project that a file describes, from the file's record of it.
+KPF_HOOK(IKPFspecialDealWithNewJobWizardInfoPlugin,
+         specialDealWithNewJobWizardInfo(const WLXRecord& unit, IKPFNewJobWizardInfo& info));
+
 KPF_HOOK(IKPFQueryNeedImportEstiDataPlugin, queryNeedImportEstiData(bool& need));
 /// Fills a new, empty bid the region's own way, from the file that the wizard's information names under the kind's key
 /// ("BAFile" for a filing file). A region that refuses the file says why and leaves created false.
@@ -196,7 +200,7 @@ class IKPFNewBidWizardServicePlugin
           IKPFQueryTaxAdjustSupportPlugin, IKPFIsNeedFillComboBoxPlugin, IKPFQueryCostWayVisiblePlugin,
           IKPFRefreshTaxMethodPlugin, IKPFNewBidTaxAdjustIDFilterPlugin, IKPFAfterFillOptionByWizardInfoPlugin,
           IKPFQueryTaxMethodCanShowPlugin, IKPFQueryShowComboboxSupportPlugin, IKPFIsNeedGetNewWizardTradePlugin,
-          IKPFQueryNewJobWizardNodePlugin, IKPFCustomRegionCreateBidPlugin>
+          IKPFQueryNewJobWizardNodePlugin, IKPFspecialDealWithNewJobWizardInfoPlugin, IKPFCustomRegionCreateBidPlugin>
 {};
 
 /// The import of a bid document into a new bid.

@@ -1,6 +1,8 @@
 #include "Host/Screens/Bid/KPFEBiddingExport.h"
 
+#include "Host/Features/EBid/KPFAccordanceCheck.h"
 #include "Host/Features/EBid/KPFEBiddingService.h"
+#include "Host/Screens/Bid/KPFAccordanceCheckForm.h"
 #include "Host/Screens/Bid/KPFBidInfoForm.h"
 #include "Host/Screens/Bid/KPFBidWindow.h"
 #include "Host/Screens/KPFFrameURLs.h"
@@ -21,6 +23,15 @@ void exportEBiddingFile(IZKRUIService& bidWindow, QWidget* parent)
     const QString folder = bid.service<KPFEBiddingService>().exportEBiddingFile(&bidWindow, parent, complete);
     if (!folder.isEmpty())
         TXRBMessageBox::tip(QString("标书已导出到“%1”。").arg(folder), parent);
+    // Whoever stops an export over what the compliance check found wants to see it.
+    else if (bid.service<IKPFAccordanceCheckService>().stoppedExport())
+        showAccordanceFindings(bidWindow, parent);
+}
+
+void showAccordanceFindings(IZKRUIService& bidWindow, QWidget* parent)
+{
+    KPFAccordanceCheckForm form(&bidWindow, parent, KPFAccordanceCheckForm::Results::OfLastRun);
+    KPFCustomTitleDialog::run(form, parent);
 }
 
 bool editBidInformation(IZKRUIService& bidWindow, QWidget* parent)

@@ -319,8 +319,19 @@ void KPFNewProjectForm::chooseFilingFile()
         {KPFFileRequest::Kind::Open, "选择备案文件", m_folder, QString("备案文件(*.xml);;所有文件(*)"), this});
     if (path.isEmpty())
         return;
+    // The page shows what the file was made under; the file's unit projects decide.
+    try {
+        m_wizard.chooseSpecOfFile(path);
+    } catch (const KPFException& failure) {
+        TXRBMessageBox::tip(failure.message(), this);
+        return;
+    }
     m_filingFile->setText(path);
     m_wizard.choices().hash.insert(kFromFilingFile, path);
+    m_estiType->setCurrentIndex(BQEstimate);
+    refreshSpecs();
+    m_estiType->setEnabled(false);
+    m_spec->setEnabled(false);
     if (m_name->text().trimmed().isEmpty())
         m_name->setText(QFileInfo(path).completeBaseName());
 }

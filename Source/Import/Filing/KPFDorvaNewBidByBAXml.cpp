@@ -6,6 +6,7 @@
 #include "Source/Entry/Common/KPFDorvaUtils.h"
 #include "Source/Import/Composition/KPFDorvaImportXMLDataHandler.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -79,8 +80,11 @@ void importLocation(IKPFJobService& job, const WLXModel& bid, int nodeID)
 
 bool KPFDorvaNewBidByBAXml::createBidFromFilingFile(const QString& path)
 {
-    if (buildFromFilingFile(path))
+    if (buildFromFilingFile(path)) {
+        if (!m_copyFailure.isEmpty())
+            TXRBMessageBox::warn(m_copyFailure);
         return true;
+    }
     // Told once the progress form is gone, so that nothing covers the message.
     TXRBMessageBox::tip(kFailure);
     return false;
@@ -96,14 +100,19 @@ bool KPFDorvaNewBidByBAXml::buildFromFilingFile(const QString& path)
         guard.hooks.lend<IKPFBeforeBDS2KPFTransferPlugin>(lists, this);
         guard.hooks.lend<IKPFAfterBDS2KPFTransferPlugin>(lists, this);
         guard.hooks.lend<IKPFAfterExecuteBDSTransferPlugin>(lists, this);
+        if (m_wizard) {
+            auto& wizardLists = m_wizard->plugin<IKPFNewBidWizardServicePlugin>();
+            guard.hooks.lend<IKPFQueryNewJobWizardNodePlugin>(wizardLists, this);
+            guard.hooks.lend<IKPFspecialDealWithNewJobWizardInfoPlugin>(wizardLists, this);
+        }
         guard.hooks.lend<IKPFAfterBuildBidStructurePlugin>(lists, this);
         KPFDorvaUtils::setIsBAEbidding(m_bid, true);
         // The filing mode is for this run only, however it ends.
         const auto leaveFilingMode = qScopeGuard([&] { KPFDorvaUtils::setIsBAEbidding(m_bid, false); });
         runFilingTransfer(path);
         return true;
-    } catch (const KPFException&) {
-        // Every failure gets the one message of the caller.
+    } catch (...) {
+        // Every failure, of whatever kind, gets the one message of the caller.
     }
     return false;
 }
@@ -111,7 +120,10 @@ bool KPFDorvaNewBidByBAXml::buildFromFilingFile(const QString& path)
 void KPFDorvaNewBidByBAXml::runFilingTransfer(const QString& path)
 {
     KPFDorvaBAXML2BidBDSTransfer transfer(*m_bid);
+    transfer.setDefNormDBID(defaultNormDBID(*m_bid));
     transfer.setProcessFrom(m_progress);
+    transfer.setWizard(m_wizard);
+    transfer.getAfterAddNodePluginContainer().push_back(this);
     transfer.execute(path, *m_bid);
     saveTransferResult(path);
 }
@@ -126,8 +138,10 @@ void KPFDorvaNewBidByBAXml::saveTransferResult(const QString& path)
     const auto backInFilingMode = qScopeGuard([&] { KPFDorvaUtils::setIsBAEbidding(m_bid, true); });
     m_bid->save(target);
     // The authority's file is kept with the bid it was made of; a copy already there stays.
-    if (const QString copy = targetPath(path, extractFilePath(target)); !fileExists(copy))
-        QFile::copy(resolvePath(path), resolvePath(copy));
+    if (const QString copy = targetPath(path, extractFilePath(target));
+        !fileExists(copy) && !QFile::copy(resolvePath(path), resolvePath(copy)))
+        m_copyFailure = QString("项目已新建，但备案文件未能复制到“%1”，请自行保存一份。")
+                            .arg(QDir::toNativeSeparators(resolvePath(copy)));
 }
 
 QString KPFDorvaNewBidByBAXml::targetPath(QString path, QString folder)
@@ -189,6 +203,34 @@ void KPFDorvaNewBidByBAXml::afterBDS2KPFTransfer(IKPFJobService* job, const WLXM
 void KPFDorvaNewBidByBAXml::doAfterExecuteBDSTransfer(IKPFJobService* job)
 {
     job->option().setAsBoolean(pfnBQLocked, false);
+}
+
+bool KPFDorvaNewBidByBAXml::afterAddNode(const WLXRecord& /*node*/)
+{
+    return true;
+}
+
+IKPFNewJobWizardInfo* KPFDorvaNewBidByBAXml::queryNewJobWizardNode(int /*bqDBID*/, const WLXRecord& unit,
+                                                                   const std::vector<IKPFNewJobWizardInfo*>& nodes)
+{
+    const auto valueOf = [&](const char* field) { return unit.hasField(field) ? unit.asInteger(field) : 0; };
+    for (IKPFNewJobWizardInfo* node : nodes) {
+        if (node->getBQDBID() == valueOf(pfnBQDBID) && node->getNormDBID() == valueOf(pfnNormDBID))
+            return node;
+    }
+    return nullptr;
+}
+
+void KPFDorvaNewBidByBAXml::specialDealWithNewJobWizardInfo(const WLXRecord& unit, IKPFNewJobWizardInfo& info)
+{
+    // A file that states no trade leaves the node's.
+    if (unit.hasField(pfnNormTradeID) && !unit.isNull(pfnNormTradeID))
+        info.normTradeID = unit.asInteger(pfnNormTradeID);
+}
+
+int KPFDorvaNewBidByBAXml::defaultNormDBID(IKPFBidService& bid)
+{
+    return defaultNormDBOfStandard(bid.context(), bid.interfaceStandard());
 }
 
 void KPFDorvaNewBidByBAXml::doAfterBuildBidStructure(const WLXModel& bid)

@@ -10,7 +10,10 @@
 class KPF_DORVA_EXPORT KPFDorvaNewBidByBAXml : public IKPFBeforeBDS2KPFTransferPlugin,
                                                public IKPFAfterBDS2KPFTransferPlugin,
                                                public IKPFAfterExecuteBDSTransferPlugin,
-                                               public IKPFAfterBuildBidStructurePlugin
+                                               public IKPFAfterBuildBidStructurePlugin,
+                                               public IKPFAfterAddNodePlugin,
+                                               public IKPFQueryNewJobWizardNodePlugin,
+                                               public IKPFspecialDealWithNewJobWizardInfoPlugin
 {
 public:
     KPFDorvaNewBidByBAXml(IKPFNewBidWizardService* wizard, IKPFBidService* bid, IKPFProgressForm* progress)
@@ -26,6 +29,14 @@ public:
                               IKPFProgressForm* progress) override;
     void doAfterExecuteBDSTransfer(IKPFJobService* job) override;
     void doAfterBuildBidStructure(const WLXModel& bid) override;
+    bool afterAddNode(const WLXRecord& node) override;
+    /// The node of the same BQ and norm database as the file's unit project.
+    IKPFNewJobWizardInfo* queryNewJobWizardNode(int bqDBID, const WLXRecord& unit,
+                                                const std::vector<IKPFNewJobWizardInfo*>& nodes) override;
+    void specialDealWithNewJobWizardInfo(const WLXRecord& unit, IKPFNewJobWizardInfo& info) override;
+
+    /// The norm database of a unit project that the file gives none: that of the bid's standard; 0 without one.
+    static int defaultNormDBID(IKPFBidService& bid);
 
     /// Puts the interface's words in the measures' bases as cost codes of the project. Nothing without the tables.
     static void remapCostBase(const WLXModel& source, const WLXModel& project);
@@ -42,6 +53,8 @@ private:
     IKPFBidService* m_bid;
     IKPFProgressForm* m_progress;
     IKPFNewBidWizardService* m_wizard;
+    /// Told once the progress form is gone: the bid is made, but its filing file could not be kept beside it.
+    QString m_copyFailure;
 };
 
 /// The host's transfer with the filing configuration for bid-level and unit-level data.
