@@ -227,22 +227,53 @@ void IKPFBidStructureService::welcome(IKPFJobService& job)
     syncUnitProjectToBid(job);
 }
 
+bool IKPFBidStructureService::offersQuickJobs()
+{
+    bool offered = true;
+    hooksOf(m_bid).call(&IKPFQueryNeedQuickJobMenuPlugin::doQueryNeedQuickJobMenu, offered);
+    return offered;
+}
+
+bool IKPFBidStructureService::offersTemplateJob(const WLXRecord& templateJob)
+{
+    bool allowed = true;
+    bool answered = false;
+    hooksOf(m_bid).call(&IKPFQueryCanAddQuickJobActionPlugin::doQueryCanAddQuickJobAction, templateJob,
+                        templateJob.asString("Series"), allowed, answered);
+    return allowed;
+}
+
 WLXRecordList IKPFBidStructureService::quickJobTemplates()
 {
     WLXRecordList templates;
-    bool offered = true;
-    hooksOf(m_bid).call(&IKPFQueryNeedQuickJobMenuPlugin::doQueryNeedQuickJobMenu, offered);
-    if (!offered)
+    if (!offersQuickJobs())
         return templates;
     for (const WLXRecord& normDB : m_bid.context().normDBList().catalog().records()) {
-        bool allowed = true;
-        bool answered = false;
-        hooksOf(m_bid).call(&IKPFQueryCanAddQuickJobActionPlugin::doQueryCanAddQuickJobAction, normDB,
-                            normDB.asString("Series"), allowed, answered);
-        if (allowed)
+        if (offersTemplateJob(normDB))
             templates.add(normDB);
     }
     return templates;
+}
+
+IKPFJobService*
+IKPFBidStructureService::importTemplateJob(const WLXRecord& parentNode, const WLXRecord& templateJob,
+                                           const std::function<IKPFJobService&(const WLXRecord& parent)>& make)
+{
+    if (!templateJob || !offersQuickJobs() || !offersTemplateJob(templateJob))
+        throw KPFException(QString("本项目不能由“%1”快速新建单位工程。").arg(templateJob.asString("Name")));
+    const WLXRecord parent = parentNode ? parentNode : m_bid.rootNode();
+    if (isUnitProject(parent))
+        throw KPFException("不能在单位工程下新建单位工程。");
+    requireNewNodeAllowed(NewBidNodeKind::UnitProject, parent,
+                          QString("“%1”下不能直接放单位工程，请先选择单项工程。").arg(parent.asString(pfnNodeName)));
+    IKPFJobService& job = make(parent);
+    // The job is made before the region can compare it with the bid; one it refuses goes again.
+    if (!acceptsJob(job)) {
+        m_bid.removeUnitProject(job.bidNode());
+        return nullptr;
+    }
+    welcome(job);
+    return &job;
 }
 
 bool IKPFBidStructureService::checkNodeCodes()

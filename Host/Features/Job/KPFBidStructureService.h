@@ -3,6 +3,7 @@
 #include "Host/Project/KPFService.h"
 #include "Host/Project/KPFValues.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -25,6 +26,13 @@ public:
     /// The unit projects of another bid file, below the parent; those that the region refuses stay out. A bid that
     /// the region does not let take another whole is refused.
     std::vector<IKPFJobService*> importUnitProjects(const WLXRecord& parentNode, const QString& path);
+    /// A unit project made from a template job of the quick-job menu, below the parent. It is asked like one taken
+    /// from another bid file: whether the region offers the template to this bid and lets a unit project stand below
+    /// the parent, and whether the bid takes the job once it is made; then it takes the bid's options. The caller
+    /// makes the unit project below the parent it is given (the wizard, from the template's norm database). A refusal
+    /// leaves the bid unchanged: it throws, or, when the region has told the user itself, gives null.
+    IKPFJobService* importTemplateJob(const WLXRecord& parentNode, const WLXRecord& templateJob,
+                                      const std::function<IKPFJobService&(const WLXRecord& parent)>& make);
     /// The buildings of another bid file that can be imported, as node id and name, in the file's order.
     static std::vector<std::pair<int, QString>> buildingsIn(IKPFContextService& context, const QString& path);
     /// The building of another bid file with that node id, below the parent, with its unit projects. When the region
@@ -52,6 +60,9 @@ private:
     static std::unique_ptr<IKPFBidService> openOther(IKPFContextService& context, const QString& path);
     /// Whether the region lets another bid's nodes into this one.
     bool acceptsBid(const IKPFBidService& other);
+    /// Whether the bid has a quick-job menu, and whether the region offers this template job on it.
+    bool offersQuickJobs();
+    bool offersTemplateJob(const WLXRecord& templateJob);
     /// Whether the region lets a unit project of another bid into this one.
     bool acceptsJob(const IKPFJobService& job);
     /// A copy of a unit project of another bid, below the parent.

@@ -2,6 +2,7 @@
 
 #include "Host/Features/Fees/KPFTemplateService.h"
 #include "Host/Features/Job/KPFBidProjectService.h"
+#include "Host/Features/Job/KPFBidStructureService.h"
 
 namespace {
 
@@ -398,10 +399,9 @@ std::unique_ptr<IKPFBidService> KPFNewProjectWizard::createBid(const QString& pa
     return bid;
 }
 
-std::vector<IKPFJobService*> KPFNewProjectWizard::addUnits()
+void KPFNewProjectWizard::checkNewUnits(IKPFBidService& bid) const
 {
     checkNames();
-    IKPFBidService& bid = *m_openBid;
     checkRepeats(bid);
     for (const auto& [name, normDBID] : units) {
         for (const IKPFJobService* existing : bid.jobs()) {
@@ -409,6 +409,12 @@ std::vector<IKPFJobService*> KPFNewProjectWizard::addUnits()
                 throw KPFException(QString("项目中已有单位工程“%1”。").arg(name));
         }
     }
+}
+
+std::vector<IKPFJobService*> KPFNewProjectWizard::addUnits()
+{
+    IKPFBidService& bid = *m_openBid;
+    checkNewUnits(bid);
     WLXRecord building = bid.model().table(ptnBidNode).locate(pfnNodeType, NodeType::Building);
     if (!building)
         building = bid.addBuilding(m_bidInfo.name);
@@ -427,6 +433,20 @@ std::vector<IKPFJobService*> KPFNewProjectWizard::addUnits()
         throw;
     }
     return added;
+}
+
+IKPFJobService* KPFNewProjectWizard::addTemplateJob(const WLXRecord& parentNode, const WLXRecord& templateJob,
+                                                    const QString& name)
+{
+    IKPFBidService& bid = *m_openBid;
+    const int normDBID = templateJob.asInteger(pfnNormDBID);
+    units = {{name, normDBID}};
+    checkNewUnits(bid);
+    return bid.service<IKPFBidStructureService>().importTemplateJob(
+        parentNode, templateJob, [&](const WLXRecord& parent) -> IKPFJobService& {
+            IKPFNewJobWizardInfo unit = unitInfo(name, normDBID);
+            return makeUnit(bid, parent, unit);
+        });
 }
 
 IKPFJobService& KPFNewProjectWizard::makeUnit(IKPFBidService& bid, const WLXRecord& building,
