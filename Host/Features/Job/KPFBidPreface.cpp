@@ -1,6 +1,5 @@
 #include "Host/Features/Job/KPFBidPreface.h"
 
-#include "Host/Engine/KPFShareWLXUtils.h"
 #include "Host/Engine/WLXFilter.h"
 #include "Host/Engine/WLXGuards.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
@@ -10,16 +9,6 @@ namespace {
 constexpr char ptnEditPreface[] = "EditPreface";
 constexpr char ptnPrefaceMacro[] = "PrefaceMacro";
 constexpr char kBidScope[] = "Bid";
-
-WLXTable macroTable(const IKPFContextService& context)
-{
-    static QHash<QString, WLXModel> loaded;
-    const QString path = context.installationPath() + "Templates\\PrefaceMacros.WLX";
-    if (!loaded.contains(path))
-        loaded.insert(path, fileExists(path) ? KPFShareWLXUtils::loadWLXModel(path) : WLXModel());
-    const WLXModel model = loaded.value(path);
-    return model ? model.findTable(ptnPrefaceMacro) : WLXTable();
-}
 
 } // namespace
 
@@ -45,7 +34,7 @@ void KPFBidPreface::setText(const QString& text)
 
 QStringList KPFBidPreface::macros() const
 {
-    const WLXTable macros = macroTable(m_bid.context());
+    const WLXTable macros = installationTable(m_bid.context(), "Templates\\PrefaceMacros.WLX", ptnPrefaceMacro);
     if (!macros)
         return {};
     // The filter ends in a blank, so that the region's clause may follow it.
