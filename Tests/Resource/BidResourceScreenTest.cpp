@@ -388,6 +388,8 @@ TEST(BidResourceScreen, TheSummarysColumnMenuShowsAndHidesColumnsAndOffersNoTaxR
         BidResources screen(p);
         KPFGridDriver summary = screen.summary();
         auto& frame = *qobject_cast<ZKRGridFrame*>(summary.view().parent());
+        EXPECT_EQ(summary.view().horizontalHeader()->contextMenuPolicy(), Qt::CustomContextMenu)
+            << "the header opens the menu";
         const auto offered = [&] {
             QStringList captions;
             for (const KPFColMenuEntry& entry : frame.columnMenu())

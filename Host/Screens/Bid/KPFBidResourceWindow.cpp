@@ -156,6 +156,7 @@ protected:
     {
         return std::make_unique<KPFBidResourceGridHandler>(*getBidService());
     }
+    bool hasColumnMenu() const override { return true; }
     void customizeColumnMenu(KPFColMenuEntries& entries, QSet<QString>& leftOut) override
     {
         getBidService()->plugin<IKPFBidProjectServicePlugin>().call(

@@ -64,6 +64,8 @@ void ZKRGridFrame::createFrameLayout(QBoxLayout* layout)
     connect(m_grid, &WLXTableView::deleteKeyPressed, this, &ZKRGridFrame::deleteByKey);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { showPopupMenu(m_grid->viewport()->mapToGlobal(position)); });
+    if (!hasColumnMenu())
+        return;
     m_grid->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid->horizontalHeader(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { showColumnMenu(m_grid->horizontalHeader()->mapToGlobal(position)); });

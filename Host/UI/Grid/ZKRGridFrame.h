@@ -57,6 +57,8 @@ protected:
     virtual bool needsGridSetting() const { return true; }
     /// The frame's own changes to the columns, after the extension's.
     virtual void customizeGridSetting(WLXGridSetting* /*setting*/) {}
+    /// Whether the grid's header offers the menu of its columns; the frames whose columns the user picks say so.
+    virtual bool hasColumnMenu() const { return false; }
     /// The region's say on the header's menu: it may take entries out, deleting them, and name captions that the menu
     /// leaves out.
     virtual void customizeColumnMenu(KPFColMenuEntries& /*entries*/, QSet<QString>& /*leftOut*/) {}
