@@ -8,6 +8,7 @@
 #include "Host/UI/ZKRDialog.h"
 
 #include <QBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSplitter>
@@ -136,6 +137,10 @@ class KPFBidPrefaceFrame : public ZKRFrame
 protected:
     void createFrameLayout(QBoxLayout* layout) override
     {
+        auto* captions = new QHBoxLayout;
+        captions->addWidget(new QLabel("编制说明", this), 1);
+        captions->addWidget(new QLabel("可插入的宏（双击插入）", this));
+        layout->addLayout(captions);
         auto* row = new QHBoxLayout;
         layout->addLayout(row, 1);
         m_editor = new QPlainTextEdit(this);
@@ -146,7 +151,7 @@ protected:
         auto* macros = new QListWidget(this);
         macros->setObjectName("prefaceMacros");
         macros->addItems(KPFBidPreface(*getBidService()).macros());
-        macros->setMaximumWidth(180);
+        macros->setFixedWidth(180);
         row->addWidget(macros);
         connect(macros, &QListWidget::itemDoubleClicked, this, [this](const QListWidgetItem* item) {
             m_editor->insertPlainText("{" + item->text() + "}");
