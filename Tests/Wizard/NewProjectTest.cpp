@@ -1,4 +1,5 @@
 #include "Host/Base/KPFUserActionLog.h"
+#include "Host/Engine/WLXPersistent.h"
 #include "Host/Features/Fees/KPFFeeNames.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Wizard/KPFNewProjectWizard.h"
@@ -275,11 +276,22 @@ TEST(NewProject, ATemplateJobJoinsTheBidOnlyWhereTheRegionLetsIt)
         EXPECT_EQ(bid->jobs().size(), before + 1);
     }
 
-    // The region compares the job once it is made: a bid of the other norm-database selection does not take it.
-    bid->option().setValue(pfnNormDBSelectID, int(NormDBSelection::BeforeRevision));
+    // The region compares the job with the bid: one of the other norm-database selection does not take it, and the
+    // user's last step can still be undone.
+    bid->keepHistory();
+    {
+        WLXUpdateGuard update(bid->model());
+        bid->option().setValue(pfnNormDBSelectID, int(NormDBSelection::BeforeRevision));
+        update.commit();
+    }
+    const QString unchanged = WLXModelPersistent::toJson(bid->model());
     EXPECT_EQ(wizard.addTemplateJob(building, templateOf(NormDB::Installation2018), "电气"), nullptr);
     EXPECT_EQ(desk.prompt.takeMessages(), QStringList{"当前工程与导入工程数据库不一致"});
     EXPECT_EQ(bid->jobs().size(), before + 1);
+    EXPECT_EQ(QString(WLXModelPersistent::toJson(bid->model())), unchanged);
+    ASSERT_TRUE(bid->history().canUndo());
+    bid->history().undo();
+    EXPECT_NE(bid->option().asInteger(pfnNormDBSelectID), int(NormDBSelection::BeforeRevision));
 }
 
 TEST(NewProject, AFullCostJobTakesTheFullCostTemplates)

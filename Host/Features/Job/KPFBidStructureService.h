@@ -8,6 +8,11 @@
 #include <utility>
 #include <vector>
 
+/// Whether the bid takes a unit project of this business model.
+using KPFAdmitUnitProject = std::function<bool(const WLXModel& jobModel)>;
+/// Makes a unit project below the parent, once the model that it will have is admitted; null when it is not.
+using KPFMakeUnitProject = std::function<IKPFJobService*(const WLXRecord& parent, const KPFAdmitUnitProject& admits)>;
+
 /// Changes to the tree of a bid that the user makes: adding buildings, copying, importing, deleting and moving unit
 /// projects, keeping a unit project and the bid in step, and the check of their codes before a filing or cost-index
 /// e-bid. The region may refuse each step through its hooks. A refusal throws a KPFException with the user's message
@@ -28,11 +33,11 @@ public:
     std::vector<IKPFJobService*> importUnitProjects(const WLXRecord& parentNode, const QString& path);
     /// A unit project made from a template job of the quick-job menu, below the parent. It is asked like one taken
     /// from another bid file: whether the region offers the template to this bid and lets a unit project stand below
-    /// the parent, and whether the bid takes the job once it is made; then it takes the bid's options. The caller
-    /// makes the unit project below the parent it is given (the wizard, from the template's norm database). A refusal
-    /// leaves the bid unchanged: it throws, or, when the region has told the user itself, gives null.
+    /// the parent, and whether the bid takes the job's model before it joins; then it takes the bid's options. The
+    /// caller makes the unit project below the parent it is given (the wizard, from the template's norm database). A
+    /// refusal leaves the bid unchanged: it throws, or, when the region has told the user itself, gives null.
     IKPFJobService* importTemplateJob(const WLXRecord& parentNode, const WLXRecord& templateJob,
-                                      const std::function<IKPFJobService&(const WLXRecord& parent)>& make);
+                                      const KPFMakeUnitProject& make);
     /// The buildings of another bid file that can be imported, as node id and name, in the file's order.
     static std::vector<std::pair<int, QString>> buildingsIn(IKPFContextService& context, const QString& path);
     /// The building of another bid file with that node id, below the parent, with its unit projects. When the region
@@ -64,7 +69,7 @@ private:
     bool offersQuickJobs();
     bool offersTemplateJob(const WLXRecord& templateJob);
     /// Whether the region lets a unit project of another bid into this one.
-    bool acceptsJob(const IKPFJobService& job);
+    bool acceptsJob(const WLXModel& jobModel);
     /// A copy of a unit project of another bid, below the parent.
     IKPFJobService& takeUnitProject(const WLXRecord& parentNode, const IKPFJobService& job);
     /// A unit project that has come into the bid takes the bid's options and shows itself in the bid.

@@ -2,7 +2,6 @@
 
 #include "Host/Features/Fees/KPFTemplateService.h"
 #include "Host/Features/Job/KPFBidProjectService.h"
-#include "Host/Features/Job/KPFBidStructureService.h"
 
 namespace {
 
@@ -390,7 +389,7 @@ std::unique_ptr<IKPFBidService> KPFNewProjectWizard::createBid(const QString& pa
     const WLXRecord building = bid->addBuilding(m_bidInfo.name);
     for (const auto& [name, normDBID] : units) {
         IKPFNewJobWizardInfo unit = unitInfo(name, normDBID);
-        makeUnit(*bid, building, unit);
+        makeUnit(*bid, building, unit, {});
     }
     bid->save(path);
     // The region may note how the bid was made, once it stands whole.
@@ -424,7 +423,7 @@ std::vector<IKPFJobService*> KPFNewProjectWizard::addUnits()
     try {
         for (const auto& [name, normDBID] : units) {
             IKPFNewJobWizardInfo unit = unitInfo(name, normDBID);
-            IKPFJobService& job = makeUnit(bid, building, unit);
+            IKPFJobService& job = *makeUnit(bid, building, unit, {});
             added.push_back(&job);
         }
     } catch (...) {
@@ -443,14 +442,14 @@ IKPFJobService* KPFNewProjectWizard::addTemplateJob(const WLXRecord& parentNode,
     units = {{name, normDBID}};
     checkNewUnits(bid);
     return bid.service<IKPFBidStructureService>().importTemplateJob(
-        parentNode, templateJob, [&](const WLXRecord& parent) -> IKPFJobService& {
+        parentNode, templateJob, [&](const WLXRecord& parent, const KPFAdmitUnitProject& admits) {
             IKPFNewJobWizardInfo unit = unitInfo(name, normDBID);
-            return makeUnit(bid, parent, unit);
+            return makeUnit(bid, parent, unit, admits);
         });
 }
 
-IKPFJobService& KPFNewProjectWizard::makeUnit(IKPFBidService& bid, const WLXRecord& building,
-                                              IKPFNewJobWizardInfo& unit)
+IKPFJobService* KPFNewProjectWizard::makeUnit(IKPFBidService& bid, const WLXRecord& building,
+                                              IKPFNewJobWizardInfo& unit, const KPFAdmitUnitProject& admits)
 {
     // The region may put a unit project of another series under a BQ database of its own.
     std::vector<IKPFNewJobWizardInfo*> nodes{&unit};
@@ -470,6 +469,8 @@ IKPFJobService& KPFNewProjectWizard::makeUnit(IKPFBidService& bid, const WLXReco
     setIfPresent(option, pfnJobTplTypeID, unit.jobTplTypeID);
     setIfPresent(option, pfnBQDBID, unit.bqDBID);
     wizard.call(&IKPFFillJobOptionPlugin::doFillJobOption, option.record());
+    if (admits && !admits(model))
+        return nullptr;
 
     IKPFJobService& job = bid.addUnitProject(building, unit.name, model);
     try {
@@ -484,7 +485,7 @@ IKPFJobService& KPFNewProjectWizard::makeUnit(IKPFBidService& bid, const WLXReco
         bid.removeUnitProject(job.bidNode());
         throw;
     }
-    return job;
+    return &job;
 }
 
 void KPFNewProjectWizard::fillFromTemplates(IKPFNewJobWizardService& wizard, IKPFJobService& job)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Host/Features/Job/KPFBidStructureService.h"
 #include "Host/Features/Wizard/KPFNewWizard.h"
 
 /// A BQ specification that the wizard offers, with the norm series that prices it.
@@ -79,7 +80,9 @@ private:
     void checkRepeats(IKPFBidService& bid) const;
     KPFProjectOptions optionsFor(const IKPFNewJobWizardInfo& unit) const;
     IKPFNewJobWizardInfo unitInfo(const QString& name, int normDBID) const;
-    IKPFJobService& makeUnit(IKPFBidService& bid, const WLXRecord& building, IKPFNewJobWizardInfo& unit);
+    /// The unit project, made below the building; null, and the bid untouched, when its model is not admitted.
+    IKPFJobService* makeUnit(IKPFBidService& bid, const WLXRecord& building, IKPFNewJobWizardInfo& unit,
+                             const KPFAdmitUnitProject& admits);
     void fillFromTemplates(IKPFNewJobWizardService& wizard, IKPFJobService& job);
 
     IKPFContextService& m_context;
