@@ -59,6 +59,9 @@ enum class RatioCatalogKind { Unknown = 0, PricingProcedure = 1, Measures = 2 };
 
 enum class NodeType { Bid = 0, Building = 1, UnitProject = 2 };
 
+/// The grid whose header's column menu the region is asked about.
+enum class ColMenuKind { BidResourceSummary = 14 };
+
 /// What the user adds below a node of a bid's tree, as the new-bid structure rule is asked it.
 enum class NewBidNodeKind { Building = 1, UnitProject = 2 };
 

@@ -73,6 +73,7 @@ inline constexpr char fnBidAdjustResSumGridFrame[] = "BidAdjustResSumGridFrame";
 inline constexpr char fnBidCostConditionGridFrame[] = "BidCostConditionGridFrame";
 inline constexpr char fnBidCostAnalysisGridFrame[] = "BidCostAnalysisGridFrame";
 inline constexpr char fnBidProjectInfoGridFrame[] = "BidProjectInfoGridFrame";
+inline constexpr char fnBidEditPrefaceFrame[] = "BidEditPrefaceFrame";
 inline constexpr char fnBuildingSum[] = "BuildingSum";
 inline constexpr char fnBuildingCostAnalysisGridFrame[] = "BuildingCostAnalysisGridFrame";
 /// The page of a building's own information, which a region may add to the building summary.

@@ -3,6 +3,8 @@
 #include "Tests/Support/TestProject.h"
 
 #include <QColor>
+#include <QListWidget>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -116,4 +118,21 @@ TEST(BidProjectInfo, OtherBidsKeepThePlainGrid)
     page.grid().type(page.row("建筑面积"), kContent, "123.45678");
     EXPECT_EQ(page.stored(CFloorAreaID), "123.45678");
     EXPECT_EQ(page.grid().text(page.row("项目所在地"), kContent), "");
+}
+
+TEST(BidProjectInfo, AMacroDoubleClickedInThePrefaceGoesInAtTheCursorAndIsKept)
+{
+    TestProject p{"2018"};
+    ProjectInfo page(p);
+    auto* text = page.window.rootFrame()->findChild<QPlainTextEdit*>("prefaceText");
+    auto* macros = page.window.rootFrame()->findChild<QListWidget*>("prefaceMacros");
+    ASSERT_TRUE(text && macros);
+    ASSERT_FALSE(macros->findItems("工程总造价", Qt::MatchExactly).isEmpty());
+    EXPECT_TRUE(macros->findItems("工程造价（旧）", Qt::MatchExactly).isEmpty()) << "the region offers visible ones";
+
+    text->setFocus();
+    text->insertPlainText("本工程总价为");
+    emit macros->itemDoubleClicked(macros->findItems("工程总造价", Qt::MatchExactly).first());
+    const WLXTable preface = p.bid->model().table("EditPreface");
+    EXPECT_EQ(preface.first().asString(pfnContent), "本工程总价为{工程总造价}");
 }

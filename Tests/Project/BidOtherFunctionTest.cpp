@@ -1,6 +1,12 @@
+#include "Host/Features/Job/KPFBidPreface.h"
 #include "Host/Features/Job/KPFBidTaxReformSwitch.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
 #include "Tests/Support/TestProject.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -185,4 +191,43 @@ TEST(BidProjectInfo, PrefaceOffersOnlyVisibleMacros)
         hooks.call(&IKPFBidEditPrefaceMacrosFilterPlugin::doBidEditPrefaceMacrosFilter, filter);
         EXPECT_EQ(filter, result);
     }
+}
+
+TEST(BidProjectInfo, ThePrefaceOffersTheVisibleMacrosOfBidsAndIsKeptAlsoInAnOlderBid)
+{
+    TestProject p{"2018"};
+    EXPECT_EQ(KPFBidPreface(*p.bid).macros(),
+              QStringList({"工程名称", "招标人", "投标人", "工程总造价", "工程总造价（大写）", "编制日期"}))
+        << "neither the unit project's macro nor one that is no longer visible";
+
+    // A bid saved before it had a preface.
+    QTemporaryDir folder;
+    const QString path = folder.filePath("东区.kpf");
+    p.bid->save(path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonObject content = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    QJsonObject bid = content.value("bid").toObject();
+    QJsonArray tables;
+    for (const QJsonValue table : bid.value("tables").toArray()) {
+        if (table.toObject().value("name").toString() != "EditPreface")
+            tables << table;
+    }
+    ASSERT_LT(tables.size(), bid.value("tables").toArray().size());
+    bid["tables"] = tables;
+    content["bid"] = bid;
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(content).toJson());
+    file.close();
+
+    const auto older = IKPFBidService::open(p.application, path);
+    KPFBidPreface preface(*older);
+    EXPECT_EQ(preface.text(), "");
+    older->keepHistory();
+    preface.setText("依据施工图编制，{工程名称}。");
+    older->save(path);
+    EXPECT_EQ(KPFBidPreface(*IKPFBidService::open(p.application, path)).text(), "依据施工图编制，{工程名称}。");
+    older->history().undo();
+    EXPECT_EQ(preface.text(), "");
 }

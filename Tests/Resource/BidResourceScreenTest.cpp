@@ -379,3 +379,31 @@ TEST(BidResourceScreen, APriceWorkbookLoadedIntoTheBidPricesItsUnitProjectsUnder
     EXPECT_DOUBLE_EQ(priceIn(p.job, "C1"), 520.5);
     EXPECT_DOUBLE_EQ(screen.row("C1").asFloat(pfnMarketPreTaxRate), 520.5);
 }
+
+TEST(BidResourceScreen, TheSummarysColumnMenuShowsAndHidesColumnsAndOffersNoTaxRatesInA2006Bid)
+{
+    for (const auto& [sample, offersTaxRates] : {std::pair{"2018", true}, {"2006", false}}) {
+        SCOPED_TRACE(sample);
+        TestProject p{sample};
+        BidResources screen(p);
+        KPFGridDriver summary = screen.summary();
+        auto& frame = *qobject_cast<ZKRGridFrame*>(summary.view().parent());
+        EXPECT_EQ(summary.view().horizontalHeader()->contextMenuPolicy(), Qt::CustomContextMenu)
+            << "the header opens the menu";
+        const auto offered = [&] {
+            QStringList captions;
+            for (const KPFColMenuEntry& entry : frame.columnMenu())
+                captions << entry.caption + (entry.visible ? "" : "-");
+            return captions;
+        };
+        EXPECT_EQ(offered().contains("含税市场价-"), offersTaxRates);
+        EXPECT_EQ(offered().filter("除税系数").size(), offersTaxRates ? 1 : 0);
+        EXPECT_TRUE(offered().contains("规格型号"));
+
+        frame.setColumnShown("规格型号", false);
+        EXPECT_FALSE(summary.captions().contains("规格型号"));
+        EXPECT_TRUE(offered().contains("规格型号-"));
+        frame.setColumnShown("规格型号", true);
+        EXPECT_TRUE(summary.captions().contains("规格型号"));
+    }
+}

@@ -1,4 +1,5 @@
 #include "Host/Base/KPFUserActionLog.h"
+#include "Host/Engine/WLXPersistent.h"
 #include "Host/Features/Fees/KPFFeeNames.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Wizard/KPFNewProjectWizard.h"
@@ -236,6 +237,61 @@ TEST(NewProject, UnitsJoinAnOpenBidOrNoneDo)
     wizard.units = {{"给排水", NormDB::Building2018}};
     EXPECT_THAT(failureOf([&] { wizard.addUnits(); }), Mentions("民用建筑.CSX"));
     EXPECT_EQ(bid->jobs().size(), before + 1);
+}
+
+TEST(NewProject, ATemplateJobJoinsTheBidOnlyWhereTheRegionLetsIt)
+{
+    Desk desk;
+    const auto bid = IKPFBidService::open(desk.application, KPFBuildTree::samplePath("2018"));
+    const auto templateOf = [&](int normDB) {
+        return bid->context().normDBList().catalog().locate(pfnNormDBID, normDB);
+    };
+    const WLXRecord building = bid->model().table(ptnBidNode).locate(pfnNodeType, NodeType::Building);
+    const size_t before = bid->jobs().size();
+    KPFNewProjectWizard wizard(desk.application, &desk.ui, bid.get());
+
+    IKPFJobService* added = wizard.addTemplateJob(building, templateOf(NormDB::Installation2018), "给排水");
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->mainNormDBID(), int(NormDB::Installation2018));
+    EXPECT_EQ(added->bidNode().masterRecord(pfnPID), building);
+
+    // Each refusal leaves the bid as it was.
+    const struct
+    {
+        std::function<IKPFJobService*()> add;
+        QString refusal;
+    } refused[] = {
+        {[&] { return wizard.addTemplateJob(building, templateOf(NormDB::Building2006), "土建"); },
+         "本项目不能由“建筑工程消耗量定额(2006)”快速新建单位工程。"},
+        {[&] { return wizard.addTemplateJob(bid->rootNode(), templateOf(NormDB::Installation2018), "电气"); },
+         "下不能直接放单位工程，请先选择单项工程。"},
+        {[&] { return wizard.addTemplateJob(added->bidNode(), templateOf(NormDB::Installation2018), "电气"); },
+         "不能在单位工程下新建单位工程。"},
+        {[&] { return wizard.addTemplateJob(building, templateOf(NormDB::Installation2018), "给排水"); },
+         "已有单位工程“给排水”"},
+    };
+    for (const auto& [add, refusal] : refused) {
+        SCOPED_TRACE(refusal.toStdString());
+        EXPECT_THAT(failureOf([&] { add(); }), Mentions(refusal));
+        EXPECT_EQ(bid->jobs().size(), before + 1);
+    }
+
+    // The region compares the job with the bid: one of the other norm-database selection does not take it, and the
+    // user's last step can still be undone.
+    bid->keepHistory();
+    {
+        WLXUpdateGuard update(bid->model());
+        bid->option().setValue(pfnNormDBSelectID, int(NormDBSelection::BeforeRevision));
+        update.commit();
+    }
+    const QString unchanged = WLXModelPersistent::toJson(bid->model());
+    EXPECT_EQ(wizard.addTemplateJob(building, templateOf(NormDB::Installation2018), "电气"), nullptr);
+    EXPECT_EQ(desk.prompt.takeMessages(), QStringList{"当前工程与导入工程数据库不一致"});
+    EXPECT_EQ(bid->jobs().size(), before + 1);
+    EXPECT_EQ(QString(WLXModelPersistent::toJson(bid->model())), unchanged);
+    ASSERT_TRUE(bid->history().canUndo());
+    bid->history().undo();
+    EXPECT_NE(bid->option().asInteger(pfnNormDBSelectID), int(NormDBSelection::BeforeRevision));
 }
 
 TEST(NewProject, AFullCostJobTakesTheFullCostTemplates)

@@ -121,8 +121,7 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
         const WLXRecordList templates =
             m_bid ? m_bid->service<IKPFBidStructureService>().quickJobTemplates() : WLXRecordList();
         for (const WLXRecord& normDB : templates) {
-            quickJobs->addAction(normDB.asString("Name"), this,
-                                 [this, normDB] { newQuickUnitProject(normDB.asInteger(pfnNormDBID)); });
+            quickJobs->addAction(normDB.asString("Name"), this, [this, normDB] { newQuickUnitProject(normDB); });
         }
         if (templates.isEmpty())
             quickJobs->addAction("（本项目不提供快速新建）")->setEnabled(false);
@@ -343,28 +342,30 @@ bool KPFWorkbenchWindow::newUnitProjects()
     return true;
 }
 
-bool KPFWorkbenchWindow::newQuickUnitProject(int normDBID)
+bool KPFWorkbenchWindow::newQuickUnitProject(const WLXRecord& templateJob)
 {
     finishEditing();
     if (!m_bid)
         return false;
-    std::vector<IKPFJobService*> added;
+    IKPFJobService* added = nullptr;
     runShowingErrors(
         [&] {
             KPFNewProjectWizard wizard(m_bid->context(), m_wizardUI.get(), m_bid.get());
-            const INormDBInfo* normDB = m_bid->context().normDBList().findNormDB(normDBID);
             // A second unit project of one database is told apart by its number.
-            const QString base = normDB ? normDB->name() : QString("单位工程");
+            const QString base = templateJob.asString("Name");
             QString name = base;
             for (int n = 2; hasUnitProjectNamed(*m_bid, name); ++n)
                 name = QString("%1(%2)").arg(base).arg(n);
-            wizard.units = {{name, normDBID}};
-            added = wizard.addUnits();
+            // Beside the selected unit project, or in the bid's first building.
+            const IKPFJobService* current = m_bidWindow->currentJob();
+            const WLXRecord parent = current ? current->bidNode().masterRecord(pfnPID)
+                                             : m_bid->model().table(ptnBidNode).locate(pfnNodeType, NodeType::Building);
+            added = wizard.addTemplateJob(parent, templateJob, name);
         },
         this);
-    if (added.empty())
+    if (!added)
         return false;
-    m_bidWindow->showJob(*added.front());
+    m_bidWindow->showJob(*added);
     updateStatus();
     return true;
 }

@@ -33,8 +33,8 @@ public:
     bool newProject();
     /// Adds unit projects to the open bid through the same pages.
     bool newUnitProjects();
-    /// Adds a unit project of the norm database to the open bid, as its quick-job menu (快速新建单位工程) offers.
-    bool newQuickUnitProject(int normDBID);
+    /// Adds a unit project from a template job of the open bid's quick-job menu (快速新建单位工程).
+    bool newQuickUnitProject(const WLXRecord& templateJob);
     /// Takes back the user's last action (撤销), in every unit project that it changed, or does it again (恢复).
     bool undo();
     bool redo();

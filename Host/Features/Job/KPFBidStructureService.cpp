@@ -93,10 +93,10 @@ bool IKPFBidStructureService::acceptsBid(const IKPFBidService& other)
     return sameKind;
 }
 
-bool IKPFBidStructureService::acceptsJob(const IKPFJobService& job)
+bool IKPFBidStructureService::acceptsJob(const WLXModel& jobModel)
 {
     bool allowed = true;
-    hooksOf(m_bid).call(&IKPFQueryCanAddJobToBidPluginEx::doQueryCanAddJobToBidEx, job.model(), allowed);
+    hooksOf(m_bid).call(&IKPFQueryCanAddJobToBidPluginEx::doQueryCanAddJobToBidEx, jobModel, allowed);
     return allowed;
 }
 
@@ -125,7 +125,7 @@ std::vector<IKPFJobService*> IKPFBidStructureService::importUnitProjects(const W
     // Every unit project is asked before any is added, so that a refusal leaves nothing half imported.
     std::vector<IKPFJobService*> accepted;
     for (IKPFJobService* job : other->jobs()) {
-        if (acceptsJob(*job))
+        if (acceptsJob(job->model()))
             accepted.push_back(job);
     }
     std::vector<IKPFJobService*> added;
@@ -165,7 +165,7 @@ WLXRecord IKPFBidStructureService::importBuilding(const WLXRecord& parentNode, c
         IKPFJobService* job = isUnitProject(child) ? other->job(child.id()) : nullptr;
         if (!job)
             continue;
-        if (!acceptsJob(*job))
+        if (!acceptsJob(job->model()))
             return {};
         units.push_back(job);
     }
@@ -227,22 +227,51 @@ void IKPFBidStructureService::welcome(IKPFJobService& job)
     syncUnitProjectToBid(job);
 }
 
+bool IKPFBidStructureService::offersQuickJobs()
+{
+    bool offered = true;
+    hooksOf(m_bid).call(&IKPFQueryNeedQuickJobMenuPlugin::doQueryNeedQuickJobMenu, offered);
+    return offered;
+}
+
+bool IKPFBidStructureService::offersTemplateJob(const WLXRecord& templateJob)
+{
+    bool allowed = true;
+    bool answered = false;
+    hooksOf(m_bid).call(&IKPFQueryCanAddQuickJobActionPlugin::doQueryCanAddQuickJobAction, templateJob,
+                        templateJob.asString("Series"), allowed, answered);
+    return allowed;
+}
+
 WLXRecordList IKPFBidStructureService::quickJobTemplates()
 {
     WLXRecordList templates;
-    bool offered = true;
-    hooksOf(m_bid).call(&IKPFQueryNeedQuickJobMenuPlugin::doQueryNeedQuickJobMenu, offered);
-    if (!offered)
+    if (!offersQuickJobs())
         return templates;
     for (const WLXRecord& normDB : m_bid.context().normDBList().catalog().records()) {
-        bool allowed = true;
-        bool answered = false;
-        hooksOf(m_bid).call(&IKPFQueryCanAddQuickJobActionPlugin::doQueryCanAddQuickJobAction, normDB,
-                            normDB.asString("Series"), allowed, answered);
-        if (allowed)
+        if (offersTemplateJob(normDB))
             templates.add(normDB);
     }
     return templates;
+}
+
+IKPFJobService* IKPFBidStructureService::importTemplateJob(const WLXRecord& parentNode, const WLXRecord& templateJob,
+                                                           const KPFMakeUnitProject& make)
+{
+    if (!templateJob)
+        throw KPFException("请先选择快速新建单位工程所用的模板。");
+    if (!offersQuickJobs() || !offersTemplateJob(templateJob))
+        throw KPFException(QString("本项目不能由“%1”快速新建单位工程。").arg(templateJob.asString("Name")));
+    const WLXRecord parent = parentNode ? parentNode : m_bid.rootNode();
+    if (isUnitProject(parent))
+        throw KPFException("不能在单位工程下新建单位工程。");
+    requireNewNodeAllowed(NewBidNodeKind::UnitProject, parent,
+                          QString("“%1”下不能直接放单位工程，请先选择单项工程。").arg(parent.asString(pfnNodeName)));
+    // The region compares the job with the bid before it joins, so that a refusal leaves the bid and its undo alone.
+    IKPFJobService* job = make(parent, [this](const WLXModel& model) { return acceptsJob(model); });
+    if (job)
+        welcome(*job);
+    return job;
 }
 
 bool IKPFBidStructureService::checkNodeCodes()

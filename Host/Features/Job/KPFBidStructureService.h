@@ -3,9 +3,15 @@
 #include "Host/Project/KPFService.h"
 #include "Host/Project/KPFValues.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
+
+/// Whether the bid takes a unit project of this business model.
+using KPFAdmitUnitProject = std::function<bool(const WLXModel& jobModel)>;
+/// Makes a unit project below the parent, once the model that it will have is admitted; null when it is not.
+using KPFMakeUnitProject = std::function<IKPFJobService*(const WLXRecord& parent, const KPFAdmitUnitProject& admits)>;
 
 /// Changes to the tree of a bid that the user makes: adding buildings, copying, importing, deleting and moving unit
 /// projects, keeping a unit project and the bid in step, and the check of their codes before a filing or cost-index
@@ -25,6 +31,13 @@ public:
     /// The unit projects of another bid file, below the parent; those that the region refuses stay out. A bid that
     /// the region does not let take another whole is refused.
     std::vector<IKPFJobService*> importUnitProjects(const WLXRecord& parentNode, const QString& path);
+    /// A unit project made from a template job of the quick-job menu, below the parent. It is asked like one taken
+    /// from another bid file: whether the region offers the template to this bid and lets a unit project stand below
+    /// the parent, and whether the bid takes the job's model before it joins; then it takes the bid's options. The
+    /// caller makes the unit project below the parent it is given (the wizard, from the template's norm database). A
+    /// refusal leaves the bid unchanged: it throws, or, when the region has told the user itself, gives null.
+    IKPFJobService* importTemplateJob(const WLXRecord& parentNode, const WLXRecord& templateJob,
+                                      const KPFMakeUnitProject& make);
     /// The buildings of another bid file that can be imported, as node id and name, in the file's order.
     static std::vector<std::pair<int, QString>> buildingsIn(IKPFContextService& context, const QString& path);
     /// The building of another bid file with that node id, below the parent, with its unit projects. When the region
@@ -52,8 +65,11 @@ private:
     static std::unique_ptr<IKPFBidService> openOther(IKPFContextService& context, const QString& path);
     /// Whether the region lets another bid's nodes into this one.
     bool acceptsBid(const IKPFBidService& other);
+    /// Whether the bid has a quick-job menu, and whether the region offers this template job on it.
+    bool offersQuickJobs();
+    bool offersTemplateJob(const WLXRecord& templateJob);
     /// Whether the region lets a unit project of another bid into this one.
-    bool acceptsJob(const IKPFJobService& job);
+    bool acceptsJob(const WLXModel& jobModel);
     /// A copy of a unit project of another bid, below the parent.
     IKPFJobService& takeUnitProject(const WLXRecord& parentNode, const IKPFJobService& job);
     /// A unit project that has come into the bid takes the bid's options and shows itself in the bid.

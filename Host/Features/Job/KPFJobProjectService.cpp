@@ -2,14 +2,19 @@
 
 #include "Host/Engine/KPFShareWLXUtils.h"
 
-WLXTable KPFTaxAdjustments::of(const IKPFContextService& context)
+WLXTable installationTable(const IKPFContextService& context, const QString& file, const QString& table)
 {
     static QHash<QString, WLXModel> loaded;
-    const QString path = context.installationPath() + "Templates\\NewWizard.WLX";
+    const QString path = context.installationPath() + file;
     if (!loaded.contains(path))
         loaded.insert(path, fileExists(path) ? KPFShareWLXUtils::loadWLXModel(path) : WLXModel());
     const WLXModel model = loaded.value(path);
-    return model ? model.findTable(ptnTaxAdjustDict) : WLXTable();
+    return model ? model.findTable(table) : WLXTable();
+}
+
+WLXTable KPFTaxAdjustments::of(const IKPFContextService& context)
+{
+    return installationTable(context, "Templates\\NewWizard.WLX", ptnTaxAdjustDict);
 }
 
 QString KPFTaxAdjustments::matching(const IKPFContextService& context, const QString& fields, const QList<int>& values)

@@ -109,6 +109,10 @@ KPF_HOOK(IKPFAfterCreateJobProjectEvent, doAfterCreateJobProject(const WLXModel&
 KPF_HOOK(IKPFBeforeOpenNormDBForOpenFilePlugin, doBeforeOpenNormDBForOpenFile(const WLXModel& model));
 KPF_HOOK(IKPFCustomizeStatusBarInfoPlugin, doCustomizeStatusBarInfo(QStringList& texts));
 
+/// A table of one of the installation's models, read once for each installation; empty when the file or the table is
+/// missing. The file is named relative to the installation.
+WLXTable installationTable(const IKPFContextService& context, const QString& file, const QString& table);
+
 /// The tax adjustment files of the installation, which the wizard and the tax-reform switch offer.
 class KPFTaxAdjustments
 {

@@ -426,7 +426,7 @@ std::unique_ptr<IKPFBidService> KPFNewProjectWizard::createBid(const QString& pa
     const WLXRecord building = bid->addBuilding(m_bidInfo.name);
     for (const auto& [name, normDBID] : units) {
         IKPFNewJobWizardInfo unit = unitInfo(name, normDBID);
-        makeUnit(*bid, building, unit);
+        makeUnit(*bid, building, unit, {});
     }
     bid->save(path);
     // The region may note how the bid was made, once it stands whole.
@@ -435,10 +435,9 @@ std::unique_ptr<IKPFBidService> KPFNewProjectWizard::createBid(const QString& pa
     return bid;
 }
 
-std::vector<IKPFJobService*> KPFNewProjectWizard::addUnits()
+void KPFNewProjectWizard::checkNewUnits(IKPFBidService& bid) const
 {
     checkNames();
-    IKPFBidService& bid = *m_openBid;
     checkRepeats(bid);
     for (const auto& [name, normDBID] : units) {
         for (const IKPFJobService* existing : bid.jobs()) {
@@ -446,6 +445,12 @@ std::vector<IKPFJobService*> KPFNewProjectWizard::addUnits()
                 throw KPFException(QString("项目中已有单位工程“%1”。").arg(name));
         }
     }
+}
+
+std::vector<IKPFJobService*> KPFNewProjectWizard::addUnits()
+{
+    IKPFBidService& bid = *m_openBid;
+    checkNewUnits(bid);
     WLXRecord building = bid.model().table(ptnBidNode).locate(pfnNodeType, NodeType::Building);
     if (!building)
         building = bid.addBuilding(m_bidInfo.name);
@@ -455,7 +460,7 @@ std::vector<IKPFJobService*> KPFNewProjectWizard::addUnits()
     try {
         for (const auto& [name, normDBID] : units) {
             IKPFNewJobWizardInfo unit = unitInfo(name, normDBID);
-            IKPFJobService& job = makeUnit(bid, building, unit);
+            IKPFJobService& job = *makeUnit(bid, building, unit, {});
             added.push_back(&job);
         }
     } catch (...) {
@@ -466,8 +471,22 @@ std::vector<IKPFJobService*> KPFNewProjectWizard::addUnits()
     return added;
 }
 
-IKPFJobService& KPFNewProjectWizard::makeUnit(IKPFBidService& bid, const WLXRecord& building,
-                                              IKPFNewJobWizardInfo& unit)
+IKPFJobService* KPFNewProjectWizard::addTemplateJob(const WLXRecord& parentNode, const WLXRecord& templateJob,
+                                                    const QString& name)
+{
+    IKPFBidService& bid = *m_openBid;
+    const int normDBID = templateJob.asInteger(pfnNormDBID);
+    units = {{name, normDBID}};
+    checkNewUnits(bid);
+    return bid.service<IKPFBidStructureService>().importTemplateJob(
+        parentNode, templateJob, [&](const WLXRecord& parent, const KPFAdmitUnitProject& admits) {
+            IKPFNewJobWizardInfo unit = unitInfo(name, normDBID);
+            return makeUnit(bid, parent, unit, admits);
+        });
+}
+
+IKPFJobService* KPFNewProjectWizard::makeUnit(IKPFBidService& bid, const WLXRecord& building,
+                                              IKPFNewJobWizardInfo& unit, const KPFAdmitUnitProject& admits)
 {
     // The region may put a unit project of another series under a BQ database of its own.
     std::vector<IKPFNewJobWizardInfo*> nodes{&unit};
@@ -487,6 +506,8 @@ IKPFJobService& KPFNewProjectWizard::makeUnit(IKPFBidService& bid, const WLXReco
     setIfPresent(option, pfnJobTplTypeID, unit.jobTplTypeID);
     setIfPresent(option, pfnBQDBID, unit.bqDBID);
     wizard.call(&IKPFFillJobOptionPlugin::doFillJobOption, option.record());
+    if (admits && !admits(model))
+        return nullptr;
 
     IKPFJobService& job = bid.addUnitProject(building, unit.name, model);
     try {
@@ -501,7 +522,7 @@ IKPFJobService& KPFNewProjectWizard::makeUnit(IKPFBidService& bid, const WLXReco
         bid.removeUnitProject(job.bidNode());
         throw;
     }
-    return job;
+    return &job;
 }
 
 void KPFNewProjectWizard::fillFromTemplates(IKPFNewJobWizardService& wizard, IKPFJobService& job)

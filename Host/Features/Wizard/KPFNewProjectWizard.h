@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Host/Features/Job/KPFBidStructureService.h"
 #include "Host/Features/Wizard/KPFNewWizard.h"
 
 /// A BQ specification that the wizard offers, with the norm series that prices it.
@@ -75,14 +76,21 @@ public:
     std::unique_ptr<IKPFBidService> createBid(const QString& path);
     /// Adds the unit projects to the open bid, under its first building. A failure throws and adds none.
     std::vector<IKPFJobService*> addUnits();
+    /// Adds a unit project of a template job of the quick-job menu to the open bid, below the parent, named so;
+    /// the bid's structure service asks the region first and last. Null when the region refused and told the user.
+    IKPFJobService* addTemplateJob(const WLXRecord& parentNode, const WLXRecord& templateJob, const QString& name);
 
 private:
     void checkNames() const;
+    /// The names and entries of the units to add to an open bid; throws the refusal.
+    void checkNewUnits(IKPFBidService& bid) const;
     /// Whether a unit project stands twice in the list, or two share a name; throws the refusal.
     void checkRepeats(IKPFBidService& bid) const;
     KPFProjectOptions optionsFor(const IKPFNewJobWizardInfo& unit) const;
     IKPFNewJobWizardInfo unitInfo(const QString& name, int normDBID) const;
-    IKPFJobService& makeUnit(IKPFBidService& bid, const WLXRecord& building, IKPFNewJobWizardInfo& unit);
+    /// The unit project, made below the building; null, and the bid untouched, when its model is not admitted.
+    IKPFJobService* makeUnit(IKPFBidService& bid, const WLXRecord& building, IKPFNewJobWizardInfo& unit,
+                             const KPFAdmitUnitProject& admits);
     void fillFromTemplates(IKPFNewJobWizardService& wizard, IKPFJobService& job);
 
     IKPFContextService& m_context;

@@ -156,6 +156,13 @@ protected:
     {
         return std::make_unique<KPFBidResourceGridHandler>(*getBidService());
     }
+    bool hasColumnMenu() const override { return true; }
+    void customizeColumnMenu(KPFColMenuEntries& entries, QSet<QString>& leftOut) override
+    {
+        getBidService()->plugin<IKPFBidProjectServicePlugin>().call(
+            &IKPFDealAfterInitColMenuByRegionPlugin::doDealAfterInitColMenu, int(ColMenuKind::BidResourceSummary),
+            entries, leftOut);
+    }
     void createActions(IZKRActionContainer* actions) override
     {
         KPFGridFrame::createActions(actions);

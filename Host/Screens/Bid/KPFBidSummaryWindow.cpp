@@ -1,12 +1,16 @@
 #include "Host/Screens/Bid/KPFBidSummaryWindow.h"
 
 #include "Host/Features/Fees/KPFBidCostAnalysis.h"
+#include "Host/Features/Job/KPFBidPreface.h"
 #include "Host/Screens/Fees/KPFFeePages.h"
 #include "Host/Screens/Fees/KPFModelGridFrame.h"
 #include "Host/Screens/Fees/KPFRateDetailFrames.h"
 #include "Host/UI/ZKRDialog.h"
 
 #include <QBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QSplitter>
 
 namespace {
@@ -126,6 +130,52 @@ protected:
     QString getGridSettingFileName() override { return hostSettingFile("BidProjectInfo.WLF"); }
 };
 
+/// The bid's preface (编制说明), edited as a text, with the macros it may hold beside it: a double click puts one in
+/// at the cursor. What is typed is kept when the editor loses the focus.
+class KPFBidPrefaceFrame : public ZKRFrame
+{
+protected:
+    void createFrameLayout(QBoxLayout* layout) override
+    {
+        auto* captions = new QHBoxLayout;
+        captions->addWidget(new QLabel("编制说明", this), 1);
+        captions->addWidget(new QLabel("可插入的宏（双击插入）", this));
+        layout->addLayout(captions);
+        auto* row = new QHBoxLayout;
+        layout->addLayout(row, 1);
+        m_editor = new QPlainTextEdit(this);
+        m_editor->setObjectName("prefaceText");
+        m_editor->setPlainText(KPFBidPreface(*getBidService()).text());
+        m_editor->installEventFilter(this);
+        row->addWidget(m_editor, 1);
+        auto* macros = new QListWidget(this);
+        macros->setObjectName("prefaceMacros");
+        macros->addItems(KPFBidPreface(*getBidService()).macros());
+        macros->setFixedWidth(180);
+        row->addWidget(macros);
+        connect(macros, &QListWidget::itemDoubleClicked, this, [this](const QListWidgetItem* item) {
+            m_editor->insertPlainText("{" + item->text() + "}");
+            keep();
+        });
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_editor && event->type() == QEvent::FocusOut)
+            keep();
+        return ZKRFrame::eventFilter(watched, event);
+    }
+
+private:
+    void keep()
+    {
+        KPFBidPreface preface(*getBidService());
+        if (m_editor->toPlainText() != preface.text())
+            preface.setText(m_editor->toPlainText());
+    }
+
+    QPlainTextEdit* m_editor = nullptr;
+};
+
 class KPFBidSummaryFrame : public ZKRFrame
 {
 protected:
@@ -137,7 +187,8 @@ protected:
         (new KPFBidCostAnalysisGridFrame)->init(splitter, uiService(), getFrameURL(), fnBidCostAnalysisGridFrame);
         (new KPFDustControlGridFrame)->init(splitter, uiService(), getFrameURL(), fnDustControlGridFrame);
         (new KPFBidProjectInfoGridFrame)->init(splitter, uiService(), getFrameURL(), fnBidProjectInfoGridFrame);
-        splitter->setSizes({160, 360, 140, 220});
+        (new KPFBidPrefaceFrame)->init(splitter, uiService(), getFrameURL(), fnBidEditPrefaceFrame);
+        splitter->setSizes({160, 300, 120, 200, 120});
     }
 };
 

@@ -4,10 +4,19 @@
 #include "Host/UI/ZKRFrameExtension.h"
 
 #include <QBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
 
 namespace {
 
 constexpr char actFillDown[] = "FillDown";
+
+/// The field that a column edits: the one for all tables, else that of the first table named.
+QString fieldOf(const ZKRColSetting& column)
+{
+    const QString common = column.fieldSettings.value({}).editFieldName;
+    return common.isEmpty() && !column.fieldSettings.isEmpty() ? column.fieldSettings.first().editFieldName : common;
+}
 
 } // namespace
 
@@ -55,6 +64,54 @@ void ZKRGridFrame::createFrameLayout(QBoxLayout* layout)
     connect(m_grid, &WLXTableView::deleteKeyPressed, this, &ZKRGridFrame::deleteByKey);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { showPopupMenu(m_grid->viewport()->mapToGlobal(position)); });
+    if (!hasColumnMenu())
+        return;
+    m_grid->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid->horizontalHeader(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) { showColumnMenu(m_grid->horizontalHeader()->mapToGlobal(position)); });
+}
+
+QList<KPFColMenuEntry> ZKRGridFrame::columnMenu()
+{
+    KPFColMenuEntries entries;
+    const QList<ZKRColSetting>& columns = m_dataSource->gridSetting()->colSettings();
+    for (int col = 0; col < columns.size(); ++col) {
+        if (!columns[col].caption.isEmpty())
+            entries << new KPFColMenuEntry{columns[col].caption, fieldOf(columns[col]),
+                                           m_dataSource->isColumnVisible(col)};
+    }
+    QSet<QString> leftOut;
+    customizeColumnMenu(entries, leftOut);
+    QList<KPFColMenuEntry> menu;
+    for (const KPFColMenuEntry* entry : std::as_const(entries)) {
+        if (!leftOut.contains(entry->caption))
+            menu << *entry;
+    }
+    qDeleteAll(entries);
+    return menu;
+}
+
+void ZKRGridFrame::setColumnShown(const QString& caption, bool shown)
+{
+    WLXGridSetting* setting = m_dataSource->gridSetting();
+    const int col = KPFBaseGridSettingUtils::indexOfColCaption(setting, caption);
+    if (col < 0)
+        return;
+    KPFBaseGridSettingUtils::setColVisible(setting, setting->colSettings().at(col).identity, shown);
+    refresh();
+}
+
+void ZKRGridFrame::showColumnMenu(const QPoint& position)
+{
+    QMenu menu(this);
+    for (const KPFColMenuEntry& entry : columnMenu()) {
+        QAction* action = menu.addAction(entry.caption);
+        action->setCheckable(true);
+        action->setChecked(entry.visible);
+        connect(action, &QAction::toggled, this,
+                [this, caption = entry.caption](bool shown) { setColumnShown(caption, shown); });
+    }
+    menu.exec(position);
 }
 
 void ZKRGridFrame::createActions(IZKRActionContainer* actions)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/UI/Grid/WLXTableView.h"
 #include "Host/UI/ZKRFrame.h"
 
@@ -41,6 +42,12 @@ public:
     /// Shows a change of the grid setting. Changes of the data show by themselves.
     void refresh() { m_dataSource->reload(); }
 
+    /// The columns that the header's menu lets the user show or hide, in the grid's order, each shown or not. The
+    /// region may take some out of the menu.
+    QList<KPFColMenuEntry> columnMenu();
+    /// Shows or hides the column of that caption, as its entry in the header's menu does.
+    void setColumnShown(const QString& caption, bool shown);
+
 protected:
     /// Masters come before their details; an empty view is passed over.
     virtual std::vector<WLXView> createViews() = 0;
@@ -50,6 +57,11 @@ protected:
     virtual bool needsGridSetting() const { return true; }
     /// The frame's own changes to the columns, after the extension's.
     virtual void customizeGridSetting(WLXGridSetting* /*setting*/) {}
+    /// Whether the grid's header offers the menu of its columns; the frames whose columns the user picks say so.
+    virtual bool hasColumnMenu() const { return false; }
+    /// The region's say on the header's menu: it may take entries out, deleting them, and name captions that the menu
+    /// leaves out.
+    virtual void customizeColumnMenu(KPFColMenuEntries& /*entries*/, QSet<QString>& /*leftOut*/) {}
 
     void createFrameLayout(QBoxLayout* layout) override;
     void createActions(IZKRActionContainer* actions) override;
@@ -63,6 +75,7 @@ private:
     ZKRGridFrameExtension* gridExtension() const;
     void deleteByKey();
     WLXGridSetting loadGridSetting();
+    void showColumnMenu(const QPoint& position);
 
     WLXGridDataSource* m_dataSource = nullptr;
     WLXTableView* m_grid = nullptr;
