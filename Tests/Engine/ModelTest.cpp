@@ -319,3 +319,45 @@ TEST_F(Shop, RandomEditsMatchAFreshCopyAndRollBack)
                   valuesOf(freshDetails.createRecordList(wlxFilter("ItemID + 0 = %1", item)), "DetailID"));
     }
 }
+
+// A calculated cell's reads of its own row are kept for the table rather than for each row, so they must still follow
+// whatever each row's formula reads now: another branch, a chain of fields, a field added later, a watch, a rollback.
+TEST(SameRowReads, FollowWhatEachRowReadsNow)
+{
+    const WLXModel model = WLXModel::create();
+    const WLXTable rows = model.addTable("Line", {"A: float", "B: float", "Flag: bool", "Pick: float = IIF(Flag, A, B)",
+                                                  "Twice: float = Pick * 2", "Own: expression"});
+    const WLXRecord first = rows.appendNew({{"A", 1}, {"B", 10}, {"Flag", true}, {"Own", "A + 100"}});
+    const WLXRecord second = rows.appendNew({{"A", 2}, {"B", 20}, {"Flag", false}, {"Own", "B + 100"}});
+    EXPECT_EQ(first.asFloat("Twice"), 2);
+    EXPECT_EQ(second.asFloat("Twice"), 40);
+    EXPECT_EQ(first.asFloat("Own"), 101);
+    EXPECT_EQ(second.asFloat("Own"), 120);
+
+    Recorder recorder;
+    const WLXExprEvaluator evaluator = first.registerExpr("Twice");
+    evaluator.attathRefreshValueEvent(&recorder);
+    first.setAsFloat("A", 3);
+    EXPECT_EQ(recorder.take(), QStringList{"refresh"});
+    EXPECT_EQ(first.asFloat("Twice"), 6);
+    EXPECT_EQ(first.asFloat("Own"), 103);
+
+    first.setAsBoolean("Flag", false);
+    EXPECT_EQ(first.asFloat("Twice"), 20);
+    first.setAsFloat("B", 11);
+    EXPECT_EQ(first.asFloat("Twice"), 22);
+    second.setExpression("Own", "A * Twice");
+    EXPECT_EQ(second.asFloat("Own"), 80);
+
+    rows.tableSchema().addField("Note: text");
+    second.setAsFloat("B", 5);
+    EXPECT_EQ(second.asFloat("Twice"), 10);
+    EXPECT_EQ(second.asFloat("Own"), 20);
+
+    model.beginTransaction();
+    second.setAsFloat("A", 7);
+    EXPECT_EQ(second.asFloat("Own"), 70);
+    model.rollback();
+    EXPECT_EQ(second.asFloat("Own"), 20);
+    EXPECT_EQ(first.asFloat("Twice"), 22);
+}

@@ -1,13 +1,17 @@
 #include "Host/Engine/Internal/Graph.h"
 
+#include "Host/Engine/Internal/Store.h"
+
 #include <utility>
 
 namespace wlx {
 
-PoolIndex Graph::newResult(Dependents& output)
+PoolIndex Graph::newResult(Row& row, size_t column)
 {
     const PoolIndex index = m_results.add();
-    m_results[index].output = &output;
+    Result& result = m_results[index];
+    result.column = quint16(column);
+    result.row = &row;
     return index;
 }
 
@@ -45,11 +49,32 @@ void Graph::releaseRetired()
         release(*result);
 }
 
+Graph::Changed Graph::outputOf(Computation& computation)
+{
+    if (computation.isCell())
+        return {&computation.row->dependents(computation.column), computation.row, computation.column};
+    return {computation.output, nullptr, 0};
+}
+
+void Graph::invalidateCell(Row& row, size_t column)
+{
+    Dependents& dependents = row.dependents(column);
+    if (dependents.first || row.table->layout.hasSameRowReaders(column))
+        invalidateReaders({&dependents, &row, quint16(column)});
+}
+
 void Graph::invalidate(Computation& computation)
 {
     computation.state = Computation::State::Stale;
     unlinkInputs(computation);
-    invalidate(*computation.output);
+    invalidateReaders(outputOf(computation));
+}
+
+void Graph::markStale(Computation& computation)
+{
+    computation.state = Computation::State::Stale;
+    unlinkInputs(computation);
+    m_pending.push_back(outputOf(computation));
 }
 
 void Graph::invalidateAll()
@@ -95,17 +120,22 @@ void Graph::unlinkInputs(Computation& computation)
     }
 }
 
-void Graph::invalidateReaders(Dependents& source)
+void Graph::invalidateReaders(Changed source)
 {
-    m_pending.push_back(&source);
+    m_pending.push_back(source);
     while (!m_pending.empty()) {
-        Dependents& changed = *m_pending.back();
+        const Changed changed = m_pending.back();
         m_pending.pop_back();
-        while (changed.first) {
-            Computation& reader = computation(m_links[changed.first].reader);
-            reader.state = Computation::State::Stale;
-            unlinkInputs(reader);
-            m_pending.push_back(reader.output);
+        while (const PoolIndex first = changed.dependents->first)
+            markStale(computation(m_links[first].reader));
+        if (!changed.row || !changed.row->table->layout.hasSameRowReaders(changed.column))
+            continue;
+        // A cell that is stale already has told its readers, and none has read it since.
+        const Layout& layout = changed.row->table->layout;
+        for (const quint16 reader : layout.sameRowReaders[changed.column]) {
+            const PoolIndex index = changed.row->result(*layout.columns[reader]);
+            if (index && m_results[index].state != Computation::State::Stale)
+                markStale(m_results[index]);
         }
     }
 }

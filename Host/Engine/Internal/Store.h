@@ -64,6 +64,20 @@ struct Layout
     /// The compiled form of a text that records of this layout evaluate.
     std::shared_ptr<const Program> program(const QString& text);
 
+    bool hasSameRowReaders(size_t column) const
+    {
+        return column < sameRowReaders.size() && !sameRowReaders[column].empty();
+    }
+    /// Notes that a calculated field has read another field of its own row, in some row of this layout.
+    void noteSameRowRead(size_t column, quint16 reader)
+    {
+        if (column >= sameRowReaders.size())
+            sameRowReaders.resize(columns.size());
+        std::vector<quint16>& readers = sameRowReaders[column];
+        if (std::find(readers.begin(), readers.end(), reader) == readers.end())
+            readers.push_back(reader);
+    }
+
     Model& model;
     QString fullName;
     QString nameSpace;
@@ -78,6 +92,9 @@ struct Layout
     WLXRecordEvents events;
     std::vector<std::unique_ptr<Table>> tables;
     QHash<QString, std::shared_ptr<const Program>> programs;
+    /// By field, the calculated fields that have read it in their own row, in any row. Learned as formulas run and
+    /// never forgotten, so it may name more than one row's formula reads now: a change then marks one more cell stale.
+    std::vector<std::vector<quint16>> sameRowReaders;
 };
 
 /// A row's cells lie in one block: every field's value, then every field's head of readers, then a number of a cached
@@ -99,8 +116,8 @@ struct Row
     /// The graph's number of the cached value, once the cell has been calculated.
     PoolIndex& result(const Column& column) { return results()[column.resultSlot]; }
     size_t width() const { return m_width; }
-    /// Gives the row the cells of its layout, keeping those it has. What read them or was cached is told apart by
-    /// address, so the caller invalidates the readers before and moves the results' outputs after.
+    /// Gives the row the cells of its layout, keeping those it has. What read them is told apart by address, so the
+    /// caller invalidates the readers before.
     void widen(const Layout& layout);
 
     /// The reference is good until the next change or calculation. Called from this library alone, and more than
@@ -400,7 +417,11 @@ private:
 
 inline const WLXValue& Row::readOwn(const Column& column)
 {
-    table->model.graph.track(dependents(column.index));
+    Graph& graph = table->model.graph;
+    if (graph.runningRow() == this)
+        table->layout.noteSameRowRead(column.index, graph.runningColumn());
+    else
+        graph.track(dependents(column.index));
     return own(column.index);
 }
 

@@ -10,7 +10,7 @@ Row::~Row()
 
 void Row::widen(const Layout& layout)
 {
-    if (layout.columns.size() > std::numeric_limits<quint16>::max())
+    if (layout.columns.size() >= Computation::kNoCell)
         throw WLXException(QString("表“%1”的字段太多。").arg(layout.fullName));
     const auto width = quint16(layout.columns.size());
     const quint16 resultCount = layout.resultSlots;
@@ -38,7 +38,7 @@ const WLXValue& Row::calculate(Column& column)
     Graph& graph = table->model.graph;
     PoolIndex& number = result(column);
     if (!number)
-        number = graph.newResult(dependents(column.index));
+        number = graph.newResult(*this, column.index);
     Result& result = graph.result(number);
     if (result.state == Computation::State::Running)
         throw WLXGraphCircularRefException(QString("循环引用：“%1”的计算用到了它自己。").arg(column.qualifiedName()));
@@ -151,7 +151,7 @@ void Table::store(Row& row, const Column& column, WLXValue value)
     if (const PoolIndex result = column.kind == WLXFieldKind::Data ? 0 : row.result(column))
         model.graph.invalidate(model.graph.result(result));
     else
-        model.graph.invalidate(row.dependents(column.index));
+        model.graph.invalidateCell(row, column.index);
     if (row.wasInserted)
         model.changed([&row, &column, old = std::move(old)] { row.table->store(row, column, old); });
 }
@@ -211,10 +211,6 @@ void Table::addCell(const Column& column)
         invalidateRow(&row);
         row.widen(layout);
         row.own(column.index) = column.defaultValue;
-        for (const auto& calculated : layout.columns) {
-            if (calculated->kind != WLXFieldKind::Data && row.result(*calculated))
-                model.graph.result(row.result(*calculated)).output = &row.dependents(calculated->index);
-        }
     }
 }
 
@@ -259,7 +255,7 @@ void Table::invalidateRow(Row* row)
     if (!row)
         return;
     for (size_t column = 0; column < row->width(); ++column)
-        model.graph.invalidate(row->dependents(column));
+        model.graph.invalidateCell(*row, column);
 }
 
 } // namespace wlx
