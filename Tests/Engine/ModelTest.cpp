@@ -361,3 +361,53 @@ TEST(SameRowReads, FollowWhatEachRowReadsNow)
     EXPECT_EQ(second.asFloat("Own"), 20);
     EXPECT_EQ(first.asFloat("Twice"), 22);
 }
+
+// A sum over one key's rows notes what it read of them once for the key, so a change of any of its rows, of a row that
+// it reached from them, or of which rows have the key, must still reach it.
+TEST(BucketReads, ASumHearsOfEveryRowItLookedThroughAndOfRowsItReachedFromThem)
+{
+    const WLXModel model = WLXModel::create();
+    const WLXTable lines = model.addTable("Line", {"Head: int", "Kind: int", "Usage: float", "Price: float",
+                                                   "Amount: float = Usage * Price", "Link: ref Line"});
+    const WLXTable heads =
+        model.addTable("Head", {"Total: float = Sum(Line.Amount[Head = ?HeadID and Kind = 1])",
+                                "Linked: float = Sum(Line.Usage[Head = ?HeadID and ~Link.Kind = 2])"});
+    const WLXRecord head = heads.appendNew({});
+    const WLXRecord other = heads.appendNew({});
+    const WLXRecord a = lines.appendNew({{"Head", 1}, {"Kind", 1}, {"Usage", 2}, {"Price", 3}});
+    const WLXRecord b = lines.appendNew({{"Head", 1}, {"Kind", 2}, {"Usage", 5}, {"Price", 1}});
+    const WLXRecord c = lines.appendNew({{"Head", 2}, {"Kind", 1}, {"Usage", 1}, {"Price", 7}});
+    a.setAsInteger("Link", c.id());
+    EXPECT_EQ(head.asFloat("Total"), 6);
+    EXPECT_EQ(other.asFloat("Total"), 7);
+    EXPECT_EQ(head.asFloat("Linked"), 0);
+
+    Recorder recorder;
+    const WLXExprEvaluator evaluator = head.registerExpr("Total");
+    evaluator.attathRefreshValueEvent(&recorder);
+    c.setAsFloat("Price", 8);
+    EXPECT_EQ(recorder.take(), QStringList{});
+    a.setAsFloat("Price", 4);
+    EXPECT_EQ(recorder.take(), QStringList{"refresh"});
+    EXPECT_EQ(head.asFloat("Total"), 8);
+
+    b.setAsInteger("Kind", 1);
+    EXPECT_EQ(head.asFloat("Total"), 13);
+    c.setAsInteger("Kind", 2);
+    EXPECT_EQ(head.asFloat("Linked"), 2);
+    c.setAsInteger("Head", 1);
+    EXPECT_EQ(head.asFloat("Linked"), 2);
+    EXPECT_EQ(other.asFloat("Total"), 0);
+    b.setAsInteger("Head", 2);
+    EXPECT_EQ(head.asFloat("Total"), 8);
+    EXPECT_EQ(other.asFloat("Total"), 5);
+
+    model.beginTransaction();
+    a.Delete();
+    lines.sort("Usage");
+    EXPECT_EQ(head.asFloat("Total"), 0);
+    EXPECT_EQ(head.asFloat("Linked"), 0);
+    model.rollback();
+    EXPECT_EQ(head.asFloat("Total"), 8);
+    EXPECT_EQ(head.asFloat("Linked"), 2);
+}

@@ -14,13 +14,16 @@ void Filter::select(Table& table, Row* outer, const std::function<bool(Row&)>& v
 
     Bucket* candidates = nullptr;
     const Condition* answered = nullptr;
+    WLXValue answeredKey;
     for (const Condition& condition : conditions) {
         if (!condition.column || (candidates && candidates->rows.size() <= kFewEnough))
             continue;
-        Bucket* bucket = table.bucket(*condition.column, condition.key({nullptr, outer, pass}));
+        WLXValue key = condition.key({nullptr, outer, pass});
+        Bucket* bucket = table.bucket(*condition.column, key);
         if (bucket && (!candidates || bucket->rows.size() < candidates->rows.size())) {
             candidates = bucket;
             answered = &condition;
+            answeredKey = std::move(key);
         }
     }
 
@@ -40,6 +43,15 @@ void Filter::select(Table& table, Row* outer, const std::function<bool(Row&)>& v
     if (!candidates) {
         table.rows.visit(step);
     } else {
+        struct Restore
+        {
+            ~Restore() { model.lookingThrough = std::move(outer); }
+            Model& model;
+            LookingThrough outer;
+        };
+        Restore restore{model, model.lookingThrough};
+        if (model.graph.isComputing())
+            model.lookingThrough = {model.graph.running(), &table, answered->column, candidates, answeredKey};
         for (Row* row : candidates->rows) {
             if (!step(*row))
                 break;

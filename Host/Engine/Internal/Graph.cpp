@@ -59,7 +59,7 @@ Graph::Changed Graph::outputOf(Computation& computation)
 void Graph::invalidateCell(Row& row, size_t column)
 {
     Dependents& dependents = row.dependents(column);
-    if (dependents.first || row.table->layout.hasSameRowReaders(column))
+    if (dependents.first || row.table->layout.hasSameRowReaders(column) || row.table->hasBucketReaders(column))
         invalidateReaders({&dependents, &row, quint16(column)});
 }
 
@@ -128,15 +128,28 @@ void Graph::invalidateReaders(Changed source)
         m_pending.pop_back();
         while (const PoolIndex first = changed.dependents->first)
             markStale(computation(m_links[first].reader));
-        if (!changed.row || !changed.row->table->layout.hasSameRowReaders(changed.column))
-            continue;
-        // A cell that is stale already has told its readers, and none has read it since.
-        const Layout& layout = changed.row->table->layout;
-        for (const quint16 reader : layout.sameRowReaders[changed.column]) {
-            const PoolIndex index = changed.row->result(*layout.columns[reader]);
-            if (index && m_results[index].state != Computation::State::Stale)
-                markStale(m_results[index]);
-        }
+        if (changed.row)
+            pushCellReaders(changed);
+    }
+}
+
+void Graph::pushCellReaders(const Changed& cell)
+{
+    Table& table = *cell.row->table;
+    if (table.hasBucketReaders(cell.column) && cell.row->isInTable()) {
+        table.visitBucketReaders(*cell.row, cell.column, [this](Dependents& readers) {
+            if (readers.first)
+                m_pending.push_back({&readers, nullptr, 0});
+        });
+    }
+    if (!table.layout.hasSameRowReaders(cell.column))
+        return;
+    // A cell that is stale already has told its readers, and none has read it since.
+    const Layout& layout = table.layout;
+    for (const quint16 reader : layout.sameRowReaders[cell.column]) {
+        const PoolIndex index = cell.row->result(*layout.columns[reader]);
+        if (index && m_results[index].state != Computation::State::Stale)
+            markStale(m_results[index]);
     }
 }
 

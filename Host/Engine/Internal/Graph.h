@@ -138,6 +138,7 @@ public:
     void retire(std::unique_ptr<SharedResult> result);
 
     bool isComputing() const { return m_running != nullptr; }
+    const Computation* running() const { return m_running; }
     /// The row whose cell is being calculated, if any.
     Row* runningRow() const { return m_running && m_running->isCell() ? m_running->row : nullptr; }
     quint16 runningColumn() const { return m_running->column; }
@@ -217,6 +218,7 @@ private:
     };
 
     Changed outputOf(Computation& computation);
+    void pushCellReaders(const Changed& cell);
     [[gnu::visibility("hidden")]] void invalidateReaders(Changed source);
     void markStale(Computation& computation);
     void releaseRetired();

@@ -211,8 +211,33 @@ private:
 
 struct Bucket
 {
+    /// Whoever read a field of any of these rows while looking through them, rather than of one row.
+    Dependents& readersOf(size_t column)
+    {
+        if (!fieldReaders)
+            fieldReaders = std::make_unique<std::map<size_t, Dependents>>();
+        return (*fieldReaders)[column];
+    }
+
     RowList rows;
     Dependents dependents;
+    /// By field; a map, as a head must stay where it is while it has readers.
+    std::unique_ptr<std::map<size_t, Dependents>> fieldReaders;
+};
+
+/// The rows of one bucket that a filter looks through for a computation. What that computation reads of them is
+/// noted once for the bucket and field, not once for each row: a sum over a norm item's details then costs a link for
+/// each field it reads rather than for each detail. Any change of such a field in one of the rows, or of who is in the
+/// bucket, tells it.
+struct LookingThrough
+{
+    bool covers(const Row& row, const Computation* running) const;
+
+    const Computation* reader = nullptr;
+    const Table* table = nullptr;
+    const Column* column = nullptr;
+    Bucket* bucket = nullptr;
+    WLXValue key;
 };
 
 /// Rows, their order and their indexes. Its changes are logged for undo but fire no triggers; see Editing.h.
@@ -233,6 +258,29 @@ public:
     void reorder(const std::vector<Row*>& order);
     void addCell(const Column& column);
 
+    /// Whoever looks through `bucket` reads `column` of its rows.
+    Dependents& bucketReaders(Bucket& bucket, size_t column)
+    {
+        if (column >= m_bucketRead.size())
+            m_bucketRead.resize(layout.columns.size());
+        m_bucketRead[column] = true;
+        return bucket.readersOf(column);
+    }
+    bool hasBucketReaders(size_t column) const { return column < m_bucketRead.size() && m_bucketRead[column]; }
+    /// The heads of those who read this field through a bucket that holds the row.
+    template<class Visit>
+    void visitBucketReaders(const Row& row, size_t column, Visit&& visit)
+    {
+        for (auto& [indexed, index] : m_indexes) {
+            Bucket* bucket = findBucket(index, *layout.columns[indexed], row.own(indexed));
+            if (bucket && bucket->fieldReaders) {
+                const auto readers = bucket->fieldReaders->find(column);
+                if (readers != bucket->fieldReaders->end())
+                    visit(readers->second);
+            }
+        }
+    }
+
     Layout& layout;
     Model& model;
     RowSequence rows;
@@ -250,6 +298,9 @@ private:
     };
 
     static Bucket& bucketOf(Index& index, const Column& column, const WLXValue& key);
+    static Bucket* findBucket(Index& index, const Column& column, const WLXValue& key);
+    /// Tells whoever looked through the bucket, for whatever field, that its rows changed.
+    void invalidateBucket(Bucket& bucket);
     Row** placeIn(Bucket& bucket, const Row& row);
     void addToIndex(Index& index, const Column& column, Row& row);
     void removeFromIndex(Index& index, const Column& column, Row& row);
@@ -259,6 +310,8 @@ private:
     std::deque<Row> m_storage;
     std::unordered_map<qint64, Row*> m_byID;
     std::map<size_t, Index> m_indexes;
+    /// By field, whether anyone has read it through a bucket.
+    std::vector<bool> m_bucketRead;
 };
 
 struct Function
@@ -332,6 +385,7 @@ public:
     void releaseObservers();
 
     Graph graph;
+    LookingThrough lookingThrough;
     std::vector<std::unique_ptr<Layout>> layouts;
     NameMap<QString> macros;
     NameMap<Function> functions;
@@ -417,12 +471,23 @@ private:
 
 inline const WLXValue& Row::readOwn(const Column& column)
 {
-    Graph& graph = table->model.graph;
+    Model& model = table->model;
+    Graph& graph = model.graph;
     if (graph.runningRow() == this)
         table->layout.noteSameRowRead(column.index, graph.runningColumn());
+    else if (model.lookingThrough.reader && model.lookingThrough.covers(*this, graph.running()))
+        graph.track(table->bucketReaders(*model.lookingThrough.bucket, column.index));
     else
         graph.track(dependents(column.index));
     return own(column.index);
+}
+
+inline bool LookingThrough::covers(const Row& row, const Computation* running) const
+{
+    if (reader != running || row.table != table || !row.isInTable())
+        return false;
+    const WLXValue& own = row.own(column->index);
+    return column->type == WLXDataType::Text ? own.asString() == key.asString() : own.asInt64() == key.asInt64();
 }
 
 inline const WLXValue& Row::read(Column& column)

@@ -192,7 +192,7 @@ void Table::reorder(const std::vector<Row*>& order)
         const auto empty = [&](auto& buckets) {
             for (auto& [key, bucket] : buckets) {
                 bucket.rows.clear();
-                model.graph.invalidate(bucket.dependents);
+                invalidateBucket(bucket);
             }
         };
         empty(index.byNumber);
@@ -219,6 +219,25 @@ Bucket& Table::bucketOf(Index& index, const Column& column, const WLXValue& key)
     return column.type == WLXDataType::Text ? index.byText[key.asString()] : index.byNumber[key.asInt64()];
 }
 
+Bucket* Table::findBucket(Index& index, const Column& column, const WLXValue& key)
+{
+    if (column.type == WLXDataType::Text) {
+        const auto found = index.byText.find(key.asString());
+        return found == index.byText.end() ? nullptr : &found->second;
+    }
+    const auto found = index.byNumber.find(key.asInt64());
+    return found == index.byNumber.end() ? nullptr : &found->second;
+}
+
+void Table::invalidateBucket(Bucket& bucket)
+{
+    model.graph.invalidate(bucket.dependents);
+    if (bucket.fieldReaders) {
+        for (auto& [column, readers] : *bucket.fieldReaders)
+            model.graph.invalidate(readers);
+    }
+}
+
 Row** Table::placeIn(Bucket& bucket, const Row& row)
 {
     const auto comesBefore = [this](const Row* other, int position) { return rows.positionOf(*other) < position; };
@@ -232,14 +251,14 @@ void Table::addToIndex(Index& index, const Column& column, Row& row)
 {
     Bucket& bucket = bucketOf(index, column, row.own(column.index));
     bucket.rows.insert(placeIn(bucket, row), &row);
-    model.graph.invalidate(bucket.dependents);
+    invalidateBucket(bucket);
 }
 
 void Table::removeFromIndex(Index& index, const Column& column, Row& row)
 {
     Bucket& bucket = bucketOf(index, column, row.own(column.index));
     bucket.rows.erase(placeIn(bucket, row));
-    model.graph.invalidate(bucket.dependents);
+    invalidateBucket(bucket);
 }
 
 void Table::claimID(qint64 id, Row& row)
