@@ -79,11 +79,16 @@ void Graph::markStale(Computation& computation)
 
 void Graph::invalidateAll()
 {
+    // Every computation goes stale here, so none needs to be told that another did.
+    const auto forget = [this](Computation& computation) {
+        computation.state = Computation::State::Stale;
+        unlinkInputs(computation);
+    };
     for (PoolIndex index = 1; index < m_results.size(); ++index)
-        invalidate(m_results[index]);
+        forget(m_results[index]);
     for (Computation* outsider : m_adopted) {
         if (outsider)
-            invalidate(*outsider);
+            forget(*outsider);
     }
 
     // Every link is free now. Handing them out in memory order again keeps the next full calculation fast.
