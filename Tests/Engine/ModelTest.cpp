@@ -362,8 +362,9 @@ TEST(SameRowReads, FollowWhatEachRowReadsNow)
     EXPECT_EQ(first.asFloat("Twice"), 22);
 }
 
-// A sum over one key's rows notes what it read of them once for the key, so a change of any of its rows, of a row that
-// it reached from them, or of which rows have the key, must still reach it.
+// A sum over one key's rows notes what its conditions read of them once for the key, so a change of any of its rows, of
+// a row that it reached from them, or of which rows have the key, must still reach it; a summed value tells only the
+// sums that took it.
 TEST(BucketReads, ASumHearsOfEveryRowItLookedThroughAndOfRowsItReachedFromThem)
 {
     const WLXModel model = WLXModel::create();
@@ -386,13 +387,14 @@ TEST(BucketReads, ASumHearsOfEveryRowItLookedThroughAndOfRowsItReachedFromThem)
     const WLXExprEvaluator evaluator = head.registerExpr("Total");
     evaluator.attathRefreshValueEvent(&recorder);
     c.setAsFloat("Price", 8);
+    b.setAsFloat("Price", 2);
     EXPECT_EQ(recorder.take(), QStringList{});
     a.setAsFloat("Price", 4);
     EXPECT_EQ(recorder.take(), QStringList{"refresh"});
     EXPECT_EQ(head.asFloat("Total"), 8);
 
     b.setAsInteger("Kind", 1);
-    EXPECT_EQ(head.asFloat("Total"), 13);
+    EXPECT_EQ(head.asFloat("Total"), 18);
     c.setAsInteger("Kind", 2);
     EXPECT_EQ(head.asFloat("Linked"), 2);
     c.setAsInteger("Head", 1);
@@ -400,7 +402,7 @@ TEST(BucketReads, ASumHearsOfEveryRowItLookedThroughAndOfRowsItReachedFromThem)
     EXPECT_EQ(other.asFloat("Total"), 0);
     b.setAsInteger("Head", 2);
     EXPECT_EQ(head.asFloat("Total"), 8);
-    EXPECT_EQ(other.asFloat("Total"), 5);
+    EXPECT_EQ(other.asFloat("Total"), 10);
 
     model.beginTransaction();
     a.Delete();

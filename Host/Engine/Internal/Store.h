@@ -225,10 +225,10 @@ struct Bucket
     std::unique_ptr<std::map<size_t, Dependents>> fieldReaders;
 };
 
-/// The rows of one bucket that a filter looks through for a computation. What that computation reads of them is
-/// noted once for the bucket and field, not once for each row: a sum over a norm item's details then costs a link for
-/// each field it reads rather than for each detail. Any change of such a field in one of the rows, or of who is in the
-/// bucket, tells it.
+/// The rows of one bucket that a filter looks through for a computation. What its conditions read of them is noted
+/// once for the bucket and field, not once for each row: a norm item's sums by cost group then cost a link for the
+/// group field rather than one for each detail and sum. Any change of such a field in one of the rows, or of who is
+/// in the bucket, tells them.
 struct LookingThrough
 {
     bool covers(const Row& row, const Computation* running) const;
@@ -385,7 +385,7 @@ public:
     void releaseObservers();
 
     Graph graph;
-    LookingThrough lookingThrough;
+    const LookingThrough* lookingThrough = nullptr;
     std::vector<std::unique_ptr<Layout>> layouts;
     NameMap<QString> macros;
     NameMap<Function> functions;
@@ -475,8 +475,8 @@ inline const WLXValue& Row::readOwn(const Column& column)
     Graph& graph = model.graph;
     if (graph.runningRow() == this)
         table->layout.noteSameRowRead(column.index, graph.runningColumn());
-    else if (model.lookingThrough.reader && model.lookingThrough.covers(*this, graph.running()))
-        graph.track(table->bucketReaders(*model.lookingThrough.bucket, column.index));
+    else if (model.lookingThrough && model.lookingThrough->covers(*this, graph.running()))
+        graph.track(table->bucketReaders(*model.lookingThrough->bucket, column.index));
     else
         graph.track(dependents(column.index));
     return own(column.index);
