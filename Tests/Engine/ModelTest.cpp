@@ -413,3 +413,31 @@ TEST(BucketReads, ASumHearsOfEveryRowItLookedThroughAndOfRowsItReachedFromThem)
     EXPECT_EQ(head.asFloat("Total"), 8);
     EXPECT_EQ(head.asFloat("Linked"), 2);
 }
+
+// A field that is only ever calculated keeps no entered value in its rows; fields added later, of either kind, must
+// find the values of those before them where they were, and a copy must read back the same.
+TEST(ValueSlots, FieldsAddedAmongCalculatedOnesKeepEveryValueInPlace)
+{
+    const WLXModel model = WLXModel::create();
+    const WLXTable lines = model.addTable("Line", {"A: float", "Twice: float = A * 2", "Note: text"});
+    const WLXRecord line = lines.appendNew({{"A", 3}, {"Note", "墙"}});
+    EXPECT_THROW(line.setAsFloat("Twice", 1), WLXException);
+
+    lines.tableSchema().addField("Thrice: float = A * 3");
+    lines.tableSchema().addField("Kind: text default 'x'");
+    lines.tableSchema().addField("Share: float ?= Twice / 2");
+    EXPECT_EQ(line.asFloat("A"), 3);
+    EXPECT_EQ(line.asString("Note"), "墙");
+    EXPECT_EQ(line.asFloat("Twice") + line.asFloat("Thrice"), 15);
+    EXPECT_EQ(line.asString("Kind"), "x");
+    EXPECT_EQ(line.asFloat("Share"), 3);
+    line.setAsFloat("Share", 9);
+    line.setAsString("Kind", "y");
+    line.setAsFloat("A", 4);
+    EXPECT_EQ(line.asFloat("Thrice"), 12);
+    EXPECT_EQ(line.asFloat("Share"), 9);
+
+    const WLXModel copy = WLXModelPersistent::clone(model);
+    EXPECT_EQ(snapshot(copy), snapshot(model));
+    EXPECT_EQ(copy.table("Line")[0].asString("Kind"), "y");
+}

@@ -44,6 +44,9 @@ struct Column : FieldDeclaration
     size_t index = 0;
     /// Where a row keeps the number of this field's cached value; fields that store only what was entered have none.
     quint16 resultSlot = 0;
+    /// Where a row keeps what was entered in this field; a field that is only ever calculated has no place.
+    quint16 valueSlot = kNoValueSlot;
+    static constexpr quint16 kNoValueSlot = 0xFFFF;
     /// The layout of the tables that a nested-table field holds.
     Layout* nested = nullptr;
     WLXFieldEvents events;
@@ -85,6 +88,8 @@ struct Layout
     std::vector<std::unique_ptr<Column>> columns;
     /// The fields that can have a cached value.
     quint16 resultSlots = 0;
+    /// The fields that can hold an entered value.
+    quint16 valueSlots = 0;
     NameMap<Column*> columnsByName;
     /// In a fee table, expressions name other rows: "F1+F2" adds the `rowValue` of the rows with these `rowName`s.
     QString rowName;
@@ -97,8 +102,9 @@ struct Layout
     std::vector<std::vector<quint16>> sameRowReaders;
 };
 
-/// A row's cells lie in one block: every field's value, then every field's head of readers, then a number of a cached
-/// value for each field that can have one. Most fields of a large table only store what was entered.
+/// A row's cells lie in one block: the value of every field that can be entered, then every field's head of readers,
+/// then a number of a cached value for each field that can have one. Most fields of a large table only store what was
+/// entered, and a field that is only ever calculated has nothing entered.
 struct Row
 {
     Row() = default;
@@ -109,9 +115,18 @@ struct Row
     bool isInTable() const { return block != nullptr; }
     qint64 id() const { return values()[0].asInt64(); }
 
-    /// What was entered: the value, the text of an expression, or the value that pins a calculated field.
-    WLXValue& own(size_t column) { return values()[column]; }
-    const WLXValue& own(size_t column) const { return values()[column]; }
+    /// What was entered: the value, the text of an expression, or the value that pins a calculated field. Null for a
+    /// field that is only ever calculated, which takes no writes.
+    WLXValue& own(const Column& column)
+    {
+        Q_ASSERT(column.valueSlot != Column::kNoValueSlot);
+        return values()[column.valueSlot];
+    }
+    const WLXValue& own(const Column& column) const
+    {
+        static const WLXValue nothing;
+        return column.valueSlot == Column::kNoValueSlot ? nothing : values()[column.valueSlot];
+    }
     Dependents& dependents(size_t column) { return heads()[column]; }
     /// The graph's number of the cached value, once the cell has been calculated.
     PoolIndex& result(const Column& column) { return results()[column.resultSlot]; }
@@ -130,12 +145,13 @@ struct Row
 private:
     [[gnu::visibility("hidden")]] const WLXValue& calculate(Column& column);
     WLXValue* values() const { return reinterpret_cast<WLXValue*>(m_cells.get()); }
-    Dependents* heads() const { return reinterpret_cast<Dependents*>(values() + m_width); }
+    Dependents* heads() const { return reinterpret_cast<Dependents*>(values() + m_valueCount); }
     PoolIndex* results() const { return reinterpret_cast<PoolIndex*>(heads() + m_width); }
 
     // In this order the row packs into 40 bytes.
     std::unique_ptr<std::byte[]> m_cells;
     quint16 m_width = 0;
+    quint16 m_valueCount = 0;
     quint16 m_resultCount = 0;
 
 public:
@@ -272,7 +288,8 @@ public:
     void visitBucketReaders(const Row& row, size_t column, Visit&& visit)
     {
         for (auto& [indexed, index] : m_indexes) {
-            Bucket* bucket = findBucket(index, *layout.columns[indexed], row.own(indexed));
+            const Column& key = *layout.columns[indexed];
+            Bucket* bucket = findBucket(index, key, row.own(key));
             if (bucket && bucket->fieldReaders) {
                 const auto readers = bucket->fieldReaders->find(column);
                 if (readers != bucket->fieldReaders->end())
@@ -479,14 +496,14 @@ inline const WLXValue& Row::readOwn(const Column& column)
         graph.track(table->bucketReaders(*model.lookingThrough->bucket, column.index));
     else
         graph.track(dependents(column.index));
-    return own(column.index);
+    return static_cast<const Row*>(this)->own(column);
 }
 
 inline bool LookingThrough::covers(const Row& row, const Computation* running) const
 {
     if (reader != running || row.table != table || !row.isInTable())
         return false;
-    const WLXValue& own = row.own(column->index);
+    const WLXValue& own = std::as_const(row).own(*column);
     return column->type == WLXDataType::Text ? own.asString() == key.asString() : own.asInt64() == key.asInt64();
 }
 

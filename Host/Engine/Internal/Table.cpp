@@ -4,8 +4,8 @@ namespace wlx {
 
 Row::~Row()
 {
-    for (size_t column = 0; column < m_width; ++column)
-        values()[column].~WLXValue();
+    for (size_t slot = 0; slot < m_valueCount; ++slot)
+        values()[slot].~WLXValue();
 }
 
 void Row::widen(const Layout& layout)
@@ -13,23 +13,25 @@ void Row::widen(const Layout& layout)
     if (layout.columns.size() >= Computation::kNoCell)
         throw WLXException(QString("表“%1”的字段太多。").arg(layout.fullName));
     const auto width = quint16(layout.columns.size());
+    const quint16 valueCount = layout.valueSlots;
     const quint16 resultCount = layout.resultSlots;
     std::unique_ptr<std::byte[]> cells(
-        new std::byte[width * (sizeof(WLXValue) + sizeof(Dependents)) + resultCount * sizeof(PoolIndex)]);
+        new std::byte[valueCount * sizeof(WLXValue) + width * sizeof(Dependents) + resultCount * sizeof(PoolIndex)]);
     auto* const newValues = reinterpret_cast<WLXValue*>(cells.get());
-    auto* const newHeads = reinterpret_cast<Dependents*>(newValues + width);
+    auto* const newHeads = reinterpret_cast<Dependents*>(newValues + valueCount);
     auto* const newResults = reinterpret_cast<PoolIndex*>(newHeads + width);
-    for (size_t column = 0; column < width; ++column) {
-        const bool isKept = column < m_width;
-        new (newValues + column) WLXValue(isKept ? std::move(values()[column]) : WLXValue());
-        new (newHeads + column) Dependents(isKept ? heads()[column] : Dependents());
-    }
+    // Slots are handed out in the order fields are added, so those a row has are the first ones.
+    for (size_t slot = 0; slot < valueCount; ++slot)
+        new (newValues + slot) WLXValue(slot < m_valueCount ? std::move(values()[slot]) : WLXValue());
+    for (size_t column = 0; column < width; ++column)
+        new (newHeads + column) Dependents(column < m_width ? heads()[column] : Dependents());
     for (size_t slot = 0; slot < resultCount; ++slot)
         new (newResults + slot) PoolIndex(slot < m_resultCount ? results()[slot] : 0);
-    for (size_t column = 0; column < m_width; ++column)
-        values()[column].~WLXValue();
+    for (size_t slot = 0; slot < m_valueCount; ++slot)
+        values()[slot].~WLXValue();
     m_cells = std::move(cells);
     m_width = width;
+    m_valueCount = valueCount;
     m_resultCount = resultCount;
 }
 
@@ -45,7 +47,7 @@ const WLXValue& Row::calculate(Column& column)
 
     graph.runResult(number, [&] {
         if (column.kind == WLXFieldKind::Expression) {
-            const auto program = table->layout.program(own(column.index).asString());
+            const auto program = table->layout.program(std::as_const(*this).own(column).asString());
             const Budget budget(table->model, program->text());
             result.value = program->run(this).asFloat();
             return;
@@ -83,9 +85,11 @@ Row& Table::newRow()
     Row& row = m_storage.emplace_back();
     row.table = this;
     row.widen(layout);
-    for (const auto& column : layout.columns)
-        row.own(column->index) = column->defaultValue;
-    row.own(0) = nextID++;
+    for (const auto& column : layout.columns) {
+        if (column->valueSlot != Column::kNoValueSlot)
+            row.own(*column) = column->defaultValue;
+    }
+    row.own(layout.key()) = nextID++;
     return row;
 }
 
@@ -121,7 +125,7 @@ Bucket* Table::bucket(const Column& column, const WLXValue& key)
     Index& index = entry->second;
     if (isNew) {
         rows.visit([&](Row& row) {
-            bucketOf(index, column, row.own(column.index)).rows.push_back(&row);
+            bucketOf(index, column, std::as_const(row).own(column)).rows.push_back(&row);
             return true;
         });
     }
@@ -144,7 +148,7 @@ void Table::store(Row& row, const Column& column, WLXValue value)
     const auto index = row.isInTable() ? m_indexes.find(column.index) : m_indexes.end();
     if (index != m_indexes.end())
         removeFromIndex(index->second, column, row);
-    WLXValue old = std::exchange(row.own(column.index), std::move(value));
+    WLXValue old = std::exchange(row.own(column), std::move(value));
     if (index != m_indexes.end())
         addToIndex(index->second, column, row);
 
@@ -210,7 +214,8 @@ void Table::addCell(const Column& column)
     for (Row& row : m_storage) {
         invalidateRow(&row);
         row.widen(layout);
-        row.own(column.index) = column.defaultValue;
+        if (column.valueSlot != Column::kNoValueSlot)
+            row.own(column) = column.defaultValue;
     }
 }
 
@@ -249,14 +254,14 @@ Row** Table::placeIn(Bucket& bucket, const Row& row)
 
 void Table::addToIndex(Index& index, const Column& column, Row& row)
 {
-    Bucket& bucket = bucketOf(index, column, row.own(column.index));
+    Bucket& bucket = bucketOf(index, column, std::as_const(row).own(column));
     bucket.rows.insert(placeIn(bucket, row), &row);
     invalidateBucket(bucket);
 }
 
 void Table::removeFromIndex(Index& index, const Column& column, Row& row)
 {
-    Bucket& bucket = bucketOf(index, column, row.own(column.index));
+    Bucket& bucket = bucketOf(index, column, std::as_const(row).own(column));
     bucket.rows.erase(placeIn(bucket, row));
     invalidateBucket(bucket);
 }
