@@ -395,6 +395,7 @@ TEST(BucketReads, ASumHearsOfEveryRowItLookedThroughAndOfRowsItReachedFromThem)
 
     b.setAsInteger("Kind", 1);
     EXPECT_EQ(head.asFloat("Total"), 18);
+    EXPECT_EQ(head.asFloat("Linked"), 0);
     c.setAsInteger("Kind", 2);
     EXPECT_EQ(head.asFloat("Linked"), 2);
     c.setAsInteger("Head", 1);
