@@ -442,3 +442,36 @@ TEST(ValueSlots, FieldsAddedAmongCalculatedOnesKeepEveryValueInPlace)
     EXPECT_EQ(snapshot(copy), snapshot(model));
     EXPECT_EQ(copy.table("Line")[0].asString("Kind"), "y");
 }
+
+// What a sum's conditions read of a key's rows may be calculated, pinned and released, or go with the last row of the
+// key and come back with a new one: each must reach the sum.
+TEST(BucketReads, ASumHearsOfCalculatedPinnedAndRefilledConditions)
+{
+    const WLXModel model = WLXModel::create();
+    const WLXTable lines =
+        model.addTable("Line", {"Head: int", "Usage: float", "Share: float = Usage * 2", "Floor: float ?= Usage * 10"});
+    const WLXTable heads = model.addTable("Head", {"Big: float = Sum(Line.Usage[Head = ?HeadID and Share > 1])",
+                                                   "High: float = Sum(Line.Usage[Head = ?HeadID and Floor > 5])"});
+    const WLXRecord head = heads.appendNew({});
+    const WLXRecord a = lines.appendNew({{"Head", 1}, {"Usage", 1}});
+    const WLXRecord b = lines.appendNew({{"Head", 1}, {"Usage", 0.25}});
+    EXPECT_EQ(head.asFloat("Big"), 1);
+    EXPECT_EQ(head.asFloat("High"), 1);
+
+    b.setAsFloat("Usage", 0.75);
+    EXPECT_EQ(head.asFloat("Big"), 1.75);
+    EXPECT_EQ(head.asFloat("High"), 1.75);
+    a.setAsFloat("Floor", 0);
+    EXPECT_EQ(head.asFloat("High"), 0.75);
+    a.setIsNull("Floor");
+    EXPECT_EQ(head.asFloat("High"), 1.75);
+
+    a.Delete();
+    b.Delete();
+    EXPECT_EQ(head.asFloat("Big"), 0);
+    const WLXRecord c = lines.appendNew({{"Head", 1}, {"Usage", 3}});
+    EXPECT_EQ(head.asFloat("Big"), 3);
+    c.setAsFloat("Usage", 0.1);
+    EXPECT_EQ(head.asFloat("Big"), 0);
+    EXPECT_EQ(a.asFloat("Share"), 2);
+}
