@@ -319,3 +319,159 @@ TEST_F(Shop, RandomEditsMatchAFreshCopyAndRollBack)
                   valuesOf(freshDetails.createRecordList(wlxFilter("ItemID + 0 = %1", item)), "DetailID"));
     }
 }
+
+// A calculated cell's reads of its own row are kept for the table rather than for each row, so they must still follow
+// whatever each row's formula reads now: another branch, a chain of fields, a field added later, a watch, a rollback.
+TEST(SameRowReads, FollowWhatEachRowReadsNow)
+{
+    const WLXModel model = WLXModel::create();
+    const WLXTable rows = model.addTable("Line", {"A: float", "B: float", "Flag: bool", "Pick: float = IIF(Flag, A, B)",
+                                                  "Twice: float = Pick * 2", "Own: expression"});
+    const WLXRecord first = rows.appendNew({{"A", 1}, {"B", 10}, {"Flag", true}, {"Own", "A + 100"}});
+    const WLXRecord second = rows.appendNew({{"A", 2}, {"B", 20}, {"Flag", false}, {"Own", "B + 100"}});
+    EXPECT_EQ(first.asFloat("Twice"), 2);
+    EXPECT_EQ(second.asFloat("Twice"), 40);
+    EXPECT_EQ(first.asFloat("Own"), 101);
+    EXPECT_EQ(second.asFloat("Own"), 120);
+
+    Recorder recorder;
+    const WLXExprEvaluator evaluator = first.registerExpr("Twice");
+    evaluator.attathRefreshValueEvent(&recorder);
+    first.setAsFloat("A", 3);
+    EXPECT_EQ(recorder.take(), QStringList{"refresh"});
+    EXPECT_EQ(first.asFloat("Twice"), 6);
+    EXPECT_EQ(first.asFloat("Own"), 103);
+
+    first.setAsBoolean("Flag", false);
+    EXPECT_EQ(first.asFloat("Twice"), 20);
+    first.setAsFloat("B", 11);
+    EXPECT_EQ(first.asFloat("Twice"), 22);
+    second.setExpression("Own", "A * Twice");
+    EXPECT_EQ(second.asFloat("Own"), 80);
+
+    rows.tableSchema().addField("Note: text");
+    second.setAsFloat("B", 5);
+    EXPECT_EQ(second.asFloat("Twice"), 10);
+    EXPECT_EQ(second.asFloat("Own"), 20);
+
+    model.beginTransaction();
+    second.setAsFloat("A", 7);
+    EXPECT_EQ(second.asFloat("Own"), 70);
+    model.rollback();
+    EXPECT_EQ(second.asFloat("Own"), 20);
+    EXPECT_EQ(first.asFloat("Twice"), 22);
+}
+
+// A sum over one key's rows notes what its conditions read of them once for the key, so a change of any of its rows, of
+// a row that it reached from them, or of which rows have the key, must still reach it; a summed value tells only the
+// sums that took it.
+TEST(BucketReads, ASumHearsOfEveryRowItLookedThroughAndOfRowsItReachedFromThem)
+{
+    const WLXModel model = WLXModel::create();
+    const WLXTable lines = model.addTable("Line", {"Head: int", "Kind: int", "Usage: float", "Price: float",
+                                                   "Amount: float = Usage * Price", "Link: ref Line"});
+    const WLXTable heads =
+        model.addTable("Head", {"Total: float = Sum(Line.Amount[Head = ?HeadID and Kind = 1])",
+                                "Linked: float = Sum(Line.Usage[Head = ?HeadID and ~Link.Kind = 2])"});
+    const WLXRecord head = heads.appendNew({});
+    const WLXRecord other = heads.appendNew({});
+    const WLXRecord a = lines.appendNew({{"Head", 1}, {"Kind", 1}, {"Usage", 2}, {"Price", 3}});
+    const WLXRecord b = lines.appendNew({{"Head", 1}, {"Kind", 2}, {"Usage", 5}, {"Price", 1}});
+    const WLXRecord c = lines.appendNew({{"Head", 2}, {"Kind", 1}, {"Usage", 1}, {"Price", 7}});
+    a.setAsInteger("Link", c.id());
+    EXPECT_EQ(head.asFloat("Total"), 6);
+    EXPECT_EQ(other.asFloat("Total"), 7);
+    EXPECT_EQ(head.asFloat("Linked"), 0);
+
+    Recorder recorder;
+    const WLXExprEvaluator evaluator = head.registerExpr("Total");
+    evaluator.attathRefreshValueEvent(&recorder);
+    c.setAsFloat("Price", 8);
+    b.setAsFloat("Price", 2);
+    EXPECT_EQ(recorder.take(), QStringList{});
+    a.setAsFloat("Price", 4);
+    EXPECT_EQ(recorder.take(), QStringList{"refresh"});
+    EXPECT_EQ(head.asFloat("Total"), 8);
+
+    b.setAsInteger("Kind", 1);
+    EXPECT_EQ(head.asFloat("Total"), 18);
+    EXPECT_EQ(head.asFloat("Linked"), 0);
+    c.setAsInteger("Kind", 2);
+    EXPECT_EQ(head.asFloat("Linked"), 2);
+    c.setAsInteger("Head", 1);
+    EXPECT_EQ(head.asFloat("Linked"), 2);
+    EXPECT_EQ(other.asFloat("Total"), 0);
+    b.setAsInteger("Head", 2);
+    EXPECT_EQ(head.asFloat("Total"), 8);
+    EXPECT_EQ(other.asFloat("Total"), 10);
+
+    model.beginTransaction();
+    a.Delete();
+    lines.sort("Usage");
+    EXPECT_EQ(head.asFloat("Total"), 0);
+    EXPECT_EQ(head.asFloat("Linked"), 0);
+    model.rollback();
+    EXPECT_EQ(head.asFloat("Total"), 8);
+    EXPECT_EQ(head.asFloat("Linked"), 2);
+}
+
+// A field that is only ever calculated keeps no entered value in its rows; fields added later, of either kind, must
+// find the values of those before them where they were, and a copy must read back the same.
+TEST(ValueSlots, FieldsAddedAmongCalculatedOnesKeepEveryValueInPlace)
+{
+    const WLXModel model = WLXModel::create();
+    const WLXTable lines = model.addTable("Line", {"A: float", "Twice: float = A * 2", "Note: text"});
+    const WLXRecord line = lines.appendNew({{"A", 3}, {"Note", "墙"}});
+    EXPECT_THROW(line.setAsFloat("Twice", 1), WLXException);
+
+    lines.tableSchema().addField("Thrice: float = A * 3");
+    lines.tableSchema().addField("Kind: text default 'x'");
+    lines.tableSchema().addField("Share: float ?= Twice / 2");
+    EXPECT_EQ(line.asFloat("A"), 3);
+    EXPECT_EQ(line.asString("Note"), "墙");
+    EXPECT_EQ(line.asFloat("Twice") + line.asFloat("Thrice"), 15);
+    EXPECT_EQ(line.asString("Kind"), "x");
+    EXPECT_EQ(line.asFloat("Share"), 3);
+    line.setAsFloat("Share", 9);
+    line.setAsString("Kind", "y");
+    line.setAsFloat("A", 4);
+    EXPECT_EQ(line.asFloat("Thrice"), 12);
+    EXPECT_EQ(line.asFloat("Share"), 9);
+
+    const WLXModel copy = WLXModelPersistent::clone(model);
+    EXPECT_EQ(snapshot(copy), snapshot(model));
+    EXPECT_EQ(copy.table("Line")[0].asString("Kind"), "y");
+}
+
+// What a sum's conditions read of a key's rows may be calculated, pinned and released, or go with the last row of the
+// key and come back with a new one: each must reach the sum.
+TEST(BucketReads, ASumHearsOfCalculatedPinnedAndRefilledConditions)
+{
+    const WLXModel model = WLXModel::create();
+    const WLXTable lines =
+        model.addTable("Line", {"Head: int", "Usage: float", "Share: float = Usage * 2", "Floor: float ?= Usage * 10"});
+    const WLXTable heads = model.addTable("Head", {"Big: float = Sum(Line.Usage[Head = ?HeadID and Share > 1])",
+                                                   "High: float = Sum(Line.Usage[Head = ?HeadID and Floor > 5])"});
+    const WLXRecord head = heads.appendNew({});
+    const WLXRecord a = lines.appendNew({{"Head", 1}, {"Usage", 1}});
+    const WLXRecord b = lines.appendNew({{"Head", 1}, {"Usage", 0.25}});
+    EXPECT_EQ(head.asFloat("Big"), 1);
+    EXPECT_EQ(head.asFloat("High"), 1);
+
+    b.setAsFloat("Usage", 0.75);
+    EXPECT_EQ(head.asFloat("Big"), 1.75);
+    EXPECT_EQ(head.asFloat("High"), 1.75);
+    a.setAsFloat("Floor", 0);
+    EXPECT_EQ(head.asFloat("High"), 0.75);
+    a.setIsNull("Floor");
+    EXPECT_EQ(head.asFloat("High"), 1.75);
+
+    a.Delete();
+    b.Delete();
+    EXPECT_EQ(head.asFloat("Big"), 0);
+    const WLXRecord c = lines.appendNew({{"Head", 1}, {"Usage", 3}});
+    EXPECT_EQ(head.asFloat("Big"), 3);
+    c.setAsFloat("Usage", 0.1);
+    EXPECT_EQ(head.asFloat("Big"), 0);
+    EXPECT_EQ(a.asFloat("Share"), 2);
+}

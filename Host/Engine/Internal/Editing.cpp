@@ -133,7 +133,7 @@ void writeField(Row& row, Column& addressed, const WLXValue& given)
     table.model.requireWritable();
     Column& column = writtenColumn(addressed);
     WLXValue value = column.convert(given);
-    if (value == row.own(column.index))
+    if (value == std::as_const(row).own(column))
         return;
     if (!row.isInTable()) {
         table.store(row, column, std::move(value));
@@ -141,7 +141,7 @@ void writeField(Row& row, Column& addressed, const WLXValue& given)
     }
 
     atomically(table.model, [&] {
-        if (!isUpdateAllowed(row, column, value) || value == row.own(column.index))
+        if (!isUpdateAllowed(row, column, value) || value == std::as_const(row).own(column))
             return;
         Readings watched = readWatchedFields(row, column);
         table.store(row, column, std::move(value));

@@ -14,26 +14,44 @@ void Filter::select(Table& table, Row* outer, const std::function<bool(Row&)>& v
 
     Bucket* candidates = nullptr;
     const Condition* answered = nullptr;
+    WLXValue answeredKey;
     for (const Condition& condition : conditions) {
         if (!condition.column || (candidates && candidates->rows.size() <= kFewEnough))
             continue;
-        Bucket* bucket = table.bucket(*condition.column, condition.key({nullptr, outer, pass}));
+        WLXValue key = condition.key({nullptr, outer, pass});
+        Bucket* bucket = table.bucket(*condition.column, key);
         if (bucket && (!candidates || bucket->rows.size() < candidates->rows.size())) {
             candidates = bucket;
             answered = &condition;
+            answeredKey = std::move(key);
         }
     }
 
     // The rows are charged when the look is done: a look is as long as its table, and what runs away is the number of
     // looks that filters nested in filters make.
     qint64 looked = 0;
+    // What the conditions read of the rows of a bucket is noted for the bucket; what the caller reads of the rows that
+    // pass stays noted for each row, so that a change of a summed value tells only the sums that took it.
+    std::optional<LookingThrough> bucketScope;
+    if (candidates && model.graph.isComputing())
+        bucketScope = LookingThrough{model.graph.running(), &table, answered->column, candidates, answeredKey};
+    struct Restore
+    {
+        ~Restore() { model.lookingThrough = outer; }
+        Model& model;
+        const LookingThrough* outer;
+    };
+    const Restore restore{model, model.lookingThrough};
+    const LookingThrough* const testing = bucketScope ? &*bucketScope : restore.outer;
     const auto step = [&](Row& row) {
         ++looked;
         const Context context{&row, outer, pass};
+        model.lookingThrough = testing;
         for (const Condition& condition : conditions) {
             if (&condition != answered && !condition.test(context).asBoolean())
                 return true;
         }
+        model.lookingThrough = restore.outer;
         return visit(row);
     };
     model.graph.track(candidates ? candidates->dependents : table.membership);

@@ -1,13 +1,17 @@
 #include "Host/Engine/Internal/Graph.h"
 
+#include "Host/Engine/Internal/Store.h"
+
 #include <utility>
 
 namespace wlx {
 
-PoolIndex Graph::newResult(Dependents& output)
+PoolIndex Graph::newResult(Row& row, size_t column)
 {
     const PoolIndex index = m_results.add();
-    m_results[index].output = &output;
+    Result& result = m_results[index];
+    result.column = quint16(column);
+    result.row = &row;
     return index;
 }
 
@@ -45,20 +49,46 @@ void Graph::releaseRetired()
         release(*result);
 }
 
+Graph::Changed Graph::outputOf(Computation& computation)
+{
+    if (computation.isCell())
+        return {&computation.row->dependents(computation.column), computation.row, computation.column};
+    return {computation.output, nullptr, 0};
+}
+
+void Graph::invalidateCell(Row& row, size_t column)
+{
+    Dependents& dependents = row.dependents(column);
+    if (dependents.first || row.table->layout.hasSameRowReaders(column) || row.table->hasBucketReaders(column))
+        invalidateReaders({&dependents, &row, quint16(column)});
+}
+
 void Graph::invalidate(Computation& computation)
 {
     computation.state = Computation::State::Stale;
     unlinkInputs(computation);
-    invalidate(*computation.output);
+    invalidateReaders(outputOf(computation));
+}
+
+void Graph::markStale(Computation& computation)
+{
+    computation.state = Computation::State::Stale;
+    unlinkInputs(computation);
+    m_pending.push_back(outputOf(computation));
 }
 
 void Graph::invalidateAll()
 {
+    // Every computation goes stale here, so none needs to be told that another did.
+    const auto forget = [this](Computation& computation) {
+        computation.state = Computation::State::Stale;
+        unlinkInputs(computation);
+    };
     for (PoolIndex index = 1; index < m_results.size(); ++index)
-        invalidate(m_results[index]);
+        forget(m_results[index]);
     for (Computation* outsider : m_adopted) {
         if (outsider)
-            invalidate(*outsider);
+            forget(*outsider);
     }
 
     // Every link is free now. Handing them out in memory order again keeps the next full calculation fast.
@@ -95,18 +125,36 @@ void Graph::unlinkInputs(Computation& computation)
     }
 }
 
-void Graph::invalidateReaders(Dependents& source)
+void Graph::invalidateReaders(Changed source)
 {
-    m_pending.push_back(&source);
+    m_pending.push_back(source);
     while (!m_pending.empty()) {
-        Dependents& changed = *m_pending.back();
+        const Changed changed = m_pending.back();
         m_pending.pop_back();
-        while (changed.first) {
-            Computation& reader = computation(m_links[changed.first].reader);
-            reader.state = Computation::State::Stale;
-            unlinkInputs(reader);
-            m_pending.push_back(reader.output);
-        }
+        while (const PoolIndex first = changed.dependents->first)
+            markStale(computation(m_links[first].reader));
+        if (changed.row)
+            pushCellReaders(changed);
+    }
+}
+
+void Graph::pushCellReaders(const Changed& cell)
+{
+    Table& table = *cell.row->table;
+    if (table.hasBucketReaders(cell.column) && cell.row->isInTable()) {
+        table.visitBucketReaders(*cell.row, cell.column, [this](Dependents& readers) {
+            if (readers.first)
+                m_pending.push_back({&readers, nullptr, 0});
+        });
+    }
+    if (!table.layout.hasSameRowReaders(cell.column))
+        return;
+    // A cell that is stale already has told its readers, and none has read it since.
+    const Layout& layout = table.layout;
+    for (const quint16 reader : layout.sameRowReaders[cell.column]) {
+        const PoolIndex index = cell.row->result(*layout.columns[reader]);
+        if (index && m_results[index].state != Computation::State::Stale)
+            markStale(m_results[index]);
     }
 }
 

@@ -8,6 +8,7 @@
 namespace wlx {
 
 struct Computation;
+struct Row;
 
 /// Links and results are counted in millions in a large project, so they live in pools and point to each other by
 /// number: 0 is none.
@@ -39,10 +40,19 @@ struct Dependents
 struct Computation
 {
     enum class State : char { Stale, Running, Current };
+    /// Marks a computation that is no cell's cached value.
+    static constexpr quint16 kNoCell = 0xFFFF;
+
+    bool isCell() const { return column != kNoCell; }
 
     PoolIndex inputs = 0;
     State state = State::Stale;
-    Dependents* output = nullptr;
+    /// For a cell's cached value, the cell's field; the row then stands in place of the output.
+    quint16 column = kNoCell;
+    union {
+        Dependents* output = nullptr;
+        Row* row;
+    };
 };
 
 /// The cached value of a calculated cell.
@@ -50,6 +60,7 @@ struct Result : Computation
 {
     WLXValue value;
 };
+static_assert(sizeof(Result) == 32);
 
 /// A computation outside the tables, such as a view. Its owner hands it to `Graph::adopt` and takes it back with
 /// `Graph::release`.
@@ -95,11 +106,15 @@ private:
 
 /// Who read what. Dependencies are noted while a value is calculated rather than derived from its formula, so they are
 /// exact for filters, references and host functions alike. A change only marks values stale; reading recalculates them.
+///
+/// A calculated cell reads mostly cells of its own row, and every row of a table does so alike. Those reads are noted
+/// once for the layout rather than as a link per row (see `Layout::sameRowReaders`): a change of a cell marks stale the
+/// cells of its row that the layout says may have read it.
 class Graph
 {
 public:
-    /// The number of a new result, kept as long as the graph.
-    PoolIndex newResult(Dependents& output);
+    /// The number of a new result, the cached value of a row's cell, kept as long as the graph.
+    PoolIndex newResult(Row& row, size_t column);
     Result& result(PoolIndex index) { return m_results[index]; }
     /// A computation by its number: a result's own, or an adopted one's with `kAdopted` set.
     Computation& computation(PoolIndex number)
@@ -123,6 +138,10 @@ public:
     void retire(std::unique_ptr<SharedResult> result);
 
     bool isComputing() const { return m_running != nullptr; }
+    const Computation* running() const { return m_running; }
+    /// The row whose cell is being calculated, if any.
+    Row* runningRow() const { return m_running && m_running->isCell() ? m_running->row : nullptr; }
+    quint16 runningColumn() const { return m_running->column; }
 
     /// Notes that the running computation, if any, reads this.
     void track(Dependents& source)
@@ -148,8 +167,10 @@ public:
     void invalidate(Dependents& source)
     {
         if (source.first)
-            invalidateReaders(source);
+            invalidateReaders({&source, nullptr, 0});
     }
+    /// Tells the readers of a cell, those of its own row included, that it changed.
+    void invalidateCell(Row& row, size_t column);
     void invalidate(Computation& computation);
     void invalidateAll();
 
@@ -188,7 +209,18 @@ private:
     void releaseNumber(PoolIndex number);
     [[gnu::visibility("hidden")]] void link(Dependents& source);
     [[gnu::visibility("hidden")]] void unlinkInputs(Computation& computation);
-    [[gnu::visibility("hidden")]] void invalidateReaders(Dependents& source);
+    /// Something that changed: a cell when a row is named.
+    struct Changed
+    {
+        Dependents* dependents;
+        Row* row;
+        quint16 column;
+    };
+
+    Changed outputOf(Computation& computation);
+    void pushCellReaders(const Changed& cell);
+    [[gnu::visibility("hidden")]] void invalidateReaders(Changed source);
+    void markStale(Computation& computation);
     void releaseRetired();
 
     Computation* m_running = nullptr;
@@ -199,7 +231,7 @@ private:
     std::vector<PoolIndex> m_freeAdopted;
     Pool<Link> m_links;
     PoolIndex m_freeLinks = 0;
-    std::vector<Dependents*> m_pending;
+    std::vector<Changed> m_pending;
     std::vector<std::unique_ptr<SharedResult>> m_retired;
 };
 

@@ -177,6 +177,8 @@ Column& Layout::add(const FieldDeclaration& declaration)
     added->index = columns.size();
     if (added->kind != WLXFieldKind::Data)
         added->resultSlot = resultSlots++;
+    if (added->kind != WLXFieldKind::Calculated)
+        added->valueSlot = valueSlots++;
     added->defaultValue =
         added->kind == WLXFieldKind::Calculated ? WLXValue() : added->convert(declaration.defaultValue);
 

@@ -275,7 +275,7 @@ private:
             if (column.kind == WLXFieldKind::Calculated || member->isArray() || member->isObject())
                 throw WLXException(QString("字段“%1”不能有这样的值。").arg(column.qualifiedName()));
             if (WLXValue value = column.convert(WLXValue::fromVariant(member->toVariant()));
-                value != row.own(column.index))
+                value != std::as_const(row).own(column))
                 table.store(row, column, std::move(value));
         }
         table.nextID = nextID;

@@ -51,7 +51,7 @@ QString rowsToJson(const Table& table, int depth)
     table.rows.visit([&](Row& row) {
         QStringList members;
         for (const auto& column : table.layout.columns) {
-            const WLXValue& own = row.own(column->index);
+            const WLXValue& own = std::as_const(row).own(*column);
             if (column->nested && row.nestedTable(*column).rows.size() > 0)
                 members << member(column->name, rowsToJson(row.nestedTable(*column), depth + 1));
             else if (own != column->defaultValue)

@@ -44,6 +44,9 @@ struct Column : FieldDeclaration
     size_t index = 0;
     /// Where a row keeps the number of this field's cached value; fields that store only what was entered have none.
     quint16 resultSlot = 0;
+    /// Where a row keeps what was entered in this field; a field that is only ever calculated has no place.
+    quint16 valueSlot = kNoValueSlot;
+    static constexpr quint16 kNoValueSlot = 0xFFFF;
     /// The layout of the tables that a nested-table field holds.
     Layout* nested = nullptr;
     WLXFieldEvents events;
@@ -64,6 +67,20 @@ struct Layout
     /// The compiled form of a text that records of this layout evaluate.
     std::shared_ptr<const Program> program(const QString& text);
 
+    bool hasSameRowReaders(size_t column) const
+    {
+        return column < sameRowReaders.size() && !sameRowReaders[column].empty();
+    }
+    /// Notes that a calculated field has read another field of its own row, in some row of this layout.
+    void noteSameRowRead(size_t column, quint16 reader)
+    {
+        if (column >= sameRowReaders.size())
+            sameRowReaders.resize(columns.size());
+        std::vector<quint16>& readers = sameRowReaders[column];
+        if (std::find(readers.begin(), readers.end(), reader) == readers.end())
+            readers.push_back(reader);
+    }
+
     Model& model;
     QString fullName;
     QString nameSpace;
@@ -71,6 +88,8 @@ struct Layout
     std::vector<std::unique_ptr<Column>> columns;
     /// The fields that can have a cached value.
     quint16 resultSlots = 0;
+    /// The fields that can hold an entered value.
+    quint16 valueSlots = 0;
     NameMap<Column*> columnsByName;
     /// In a fee table, expressions name other rows: "F1+F2" adds the `rowValue` of the rows with these `rowName`s.
     QString rowName;
@@ -78,10 +97,14 @@ struct Layout
     WLXRecordEvents events;
     std::vector<std::unique_ptr<Table>> tables;
     QHash<QString, std::shared_ptr<const Program>> programs;
+    /// By field, the calculated fields that have read it in their own row, in any row. Learned as formulas run and
+    /// never forgotten, so it may name more than one row's formula reads now: a change then marks one more cell stale.
+    std::vector<std::vector<quint16>> sameRowReaders;
 };
 
-/// A row's cells lie in one block: every field's value, then every field's head of readers, then a number of a cached
-/// value for each field that can have one. Most fields of a large table only store what was entered.
+/// A row's cells lie in one block: the value of every field that can be entered, then every field's head of readers,
+/// then a number of a cached value for each field that can have one. Most fields of a large table only store what was
+/// entered, and a field that is only ever calculated has nothing entered.
 struct Row
 {
     Row() = default;
@@ -92,15 +115,24 @@ struct Row
     bool isInTable() const { return block != nullptr; }
     qint64 id() const { return values()[0].asInt64(); }
 
-    /// What was entered: the value, the text of an expression, or the value that pins a calculated field.
-    WLXValue& own(size_t column) { return values()[column]; }
-    const WLXValue& own(size_t column) const { return values()[column]; }
+    /// What was entered: the value, the text of an expression, or the value that pins a calculated field. Null for a
+    /// field that is only ever calculated, which takes no writes.
+    WLXValue& own(const Column& column)
+    {
+        Q_ASSERT(column.valueSlot != Column::kNoValueSlot);
+        return values()[column.valueSlot];
+    }
+    const WLXValue& own(const Column& column) const
+    {
+        static const WLXValue nothing;
+        return column.valueSlot == Column::kNoValueSlot ? nothing : values()[column.valueSlot];
+    }
     Dependents& dependents(size_t column) { return heads()[column]; }
     /// The graph's number of the cached value, once the cell has been calculated.
     PoolIndex& result(const Column& column) { return results()[column.resultSlot]; }
     size_t width() const { return m_width; }
-    /// Gives the row the cells of its layout, keeping those it has. What read them or was cached is told apart by
-    /// address, so the caller invalidates the readers before and moves the results' outputs after.
+    /// Gives the row the cells of its layout, keeping those it has. What read them is told apart by address, so the
+    /// caller invalidates the readers before.
     void widen(const Layout& layout);
 
     /// The reference is good until the next change or calculation. Called from this library alone, and more than
@@ -113,12 +145,13 @@ struct Row
 private:
     [[gnu::visibility("hidden")]] const WLXValue& calculate(Column& column);
     WLXValue* values() const { return reinterpret_cast<WLXValue*>(m_cells.get()); }
-    Dependents* heads() const { return reinterpret_cast<Dependents*>(values() + m_width); }
+    Dependents* heads() const { return reinterpret_cast<Dependents*>(values() + m_valueCount); }
     PoolIndex* results() const { return reinterpret_cast<PoolIndex*>(heads() + m_width); }
 
     // In this order the row packs into 40 bytes.
     std::unique_ptr<std::byte[]> m_cells;
     quint16 m_width = 0;
+    quint16 m_valueCount = 0;
     quint16 m_resultCount = 0;
 
 public:
@@ -194,8 +227,33 @@ private:
 
 struct Bucket
 {
+    /// Whoever read a field of any of these rows while looking through them, rather than of one row.
+    Dependents& readersOf(size_t column)
+    {
+        if (!fieldReaders)
+            fieldReaders = std::make_unique<std::map<size_t, Dependents>>();
+        return (*fieldReaders)[column];
+    }
+
     RowList rows;
     Dependents dependents;
+    /// By field; a map, as a head must stay where it is while it has readers.
+    std::unique_ptr<std::map<size_t, Dependents>> fieldReaders;
+};
+
+/// The rows of one bucket that a filter looks through for a computation. What its conditions read of them is noted
+/// once for the bucket and field, not once for each row: a norm item's sums by cost group then cost a link for the
+/// group field rather than one for each detail and sum. Any change of such a field in one of the rows, or of who is
+/// in the bucket, tells them.
+struct LookingThrough
+{
+    bool covers(const Row& row, const Computation* running) const;
+
+    const Computation* reader = nullptr;
+    const Table* table = nullptr;
+    const Column* column = nullptr;
+    Bucket* bucket = nullptr;
+    WLXValue key;
 };
 
 /// Rows, their order and their indexes. Its changes are logged for undo but fire no triggers; see Editing.h.
@@ -216,6 +274,30 @@ public:
     void reorder(const std::vector<Row*>& order);
     void addCell(const Column& column);
 
+    /// Whoever looks through `bucket` reads `column` of its rows.
+    Dependents& bucketReaders(Bucket& bucket, size_t column)
+    {
+        if (column >= m_bucketRead.size())
+            m_bucketRead.resize(layout.columns.size());
+        m_bucketRead[column] = true;
+        return bucket.readersOf(column);
+    }
+    bool hasBucketReaders(size_t column) const { return column < m_bucketRead.size() && m_bucketRead[column]; }
+    /// The heads of those who read this field through a bucket that holds the row.
+    template<class Visit>
+    void visitBucketReaders(const Row& row, size_t column, Visit&& visit)
+    {
+        for (auto& [indexed, index] : m_indexes) {
+            const Column& key = *layout.columns[indexed];
+            Bucket* bucket = findBucket(index, key, row.own(key));
+            if (bucket && bucket->fieldReaders) {
+                const auto readers = bucket->fieldReaders->find(column);
+                if (readers != bucket->fieldReaders->end())
+                    visit(readers->second);
+            }
+        }
+    }
+
     Layout& layout;
     Model& model;
     RowSequence rows;
@@ -233,6 +315,9 @@ private:
     };
 
     static Bucket& bucketOf(Index& index, const Column& column, const WLXValue& key);
+    static Bucket* findBucket(Index& index, const Column& column, const WLXValue& key);
+    /// Tells whoever looked through the bucket, for whatever field, that its rows changed.
+    void invalidateBucket(Bucket& bucket);
     Row** placeIn(Bucket& bucket, const Row& row);
     void addToIndex(Index& index, const Column& column, Row& row);
     void removeFromIndex(Index& index, const Column& column, Row& row);
@@ -242,6 +327,8 @@ private:
     std::deque<Row> m_storage;
     std::unordered_map<qint64, Row*> m_byID;
     std::map<size_t, Index> m_indexes;
+    /// By field, whether anyone has read it through a bucket.
+    std::vector<bool> m_bucketRead;
 };
 
 struct Function
@@ -315,6 +402,7 @@ public:
     void releaseObservers();
 
     Graph graph;
+    const LookingThrough* lookingThrough = nullptr;
     std::vector<std::unique_ptr<Layout>> layouts;
     NameMap<QString> macros;
     NameMap<Function> functions;
@@ -400,8 +488,23 @@ private:
 
 inline const WLXValue& Row::readOwn(const Column& column)
 {
-    table->model.graph.track(dependents(column.index));
-    return own(column.index);
+    Model& model = table->model;
+    Graph& graph = model.graph;
+    if (graph.runningRow() == this)
+        table->layout.noteSameRowRead(column.index, graph.runningColumn());
+    else if (model.lookingThrough && model.lookingThrough->covers(*this, graph.running()))
+        graph.track(table->bucketReaders(*model.lookingThrough->bucket, column.index));
+    else
+        graph.track(dependents(column.index));
+    return static_cast<const Row*>(this)->own(column);
+}
+
+inline bool LookingThrough::covers(const Row& row, const Computation* running) const
+{
+    if (reader != running || row.table != table || !row.isInTable())
+        return false;
+    const WLXValue& own = std::as_const(row).own(*column);
+    return column->type == WLXDataType::Text ? own.asString() == key.asString() : own.asInt64() == key.asInt64();
 }
 
 inline const WLXValue& Row::read(Column& column)

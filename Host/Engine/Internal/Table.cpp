@@ -4,32 +4,34 @@ namespace wlx {
 
 Row::~Row()
 {
-    for (size_t column = 0; column < m_width; ++column)
-        values()[column].~WLXValue();
+    for (size_t slot = 0; slot < m_valueCount; ++slot)
+        values()[slot].~WLXValue();
 }
 
 void Row::widen(const Layout& layout)
 {
-    if (layout.columns.size() > std::numeric_limits<quint16>::max())
+    if (layout.columns.size() >= Computation::kNoCell)
         throw WLXException(QString("表“%1”的字段太多。").arg(layout.fullName));
     const auto width = quint16(layout.columns.size());
+    const quint16 valueCount = layout.valueSlots;
     const quint16 resultCount = layout.resultSlots;
     std::unique_ptr<std::byte[]> cells(
-        new std::byte[width * (sizeof(WLXValue) + sizeof(Dependents)) + resultCount * sizeof(PoolIndex)]);
+        new std::byte[valueCount * sizeof(WLXValue) + width * sizeof(Dependents) + resultCount * sizeof(PoolIndex)]);
     auto* const newValues = reinterpret_cast<WLXValue*>(cells.get());
-    auto* const newHeads = reinterpret_cast<Dependents*>(newValues + width);
+    auto* const newHeads = reinterpret_cast<Dependents*>(newValues + valueCount);
     auto* const newResults = reinterpret_cast<PoolIndex*>(newHeads + width);
-    for (size_t column = 0; column < width; ++column) {
-        const bool isKept = column < m_width;
-        new (newValues + column) WLXValue(isKept ? std::move(values()[column]) : WLXValue());
-        new (newHeads + column) Dependents(isKept ? heads()[column] : Dependents());
-    }
+    // Slots are handed out in the order fields are added, so those a row has are the first ones.
+    for (size_t slot = 0; slot < valueCount; ++slot)
+        new (newValues + slot) WLXValue(slot < m_valueCount ? std::move(values()[slot]) : WLXValue());
+    for (size_t column = 0; column < width; ++column)
+        new (newHeads + column) Dependents(column < m_width ? heads()[column] : Dependents());
     for (size_t slot = 0; slot < resultCount; ++slot)
         new (newResults + slot) PoolIndex(slot < m_resultCount ? results()[slot] : 0);
-    for (size_t column = 0; column < m_width; ++column)
-        values()[column].~WLXValue();
+    for (size_t slot = 0; slot < m_valueCount; ++slot)
+        values()[slot].~WLXValue();
     m_cells = std::move(cells);
     m_width = width;
+    m_valueCount = valueCount;
     m_resultCount = resultCount;
 }
 
@@ -38,14 +40,14 @@ const WLXValue& Row::calculate(Column& column)
     Graph& graph = table->model.graph;
     PoolIndex& number = result(column);
     if (!number)
-        number = graph.newResult(dependents(column.index));
+        number = graph.newResult(*this, column.index);
     Result& result = graph.result(number);
     if (result.state == Computation::State::Running)
         throw WLXGraphCircularRefException(QString("循环引用：“%1”的计算用到了它自己。").arg(column.qualifiedName()));
 
     graph.runResult(number, [&] {
         if (column.kind == WLXFieldKind::Expression) {
-            const auto program = table->layout.program(own(column.index).asString());
+            const auto program = table->layout.program(std::as_const(*this).own(column).asString());
             const Budget budget(table->model, program->text());
             result.value = program->run(this).asFloat();
             return;
@@ -83,9 +85,11 @@ Row& Table::newRow()
     Row& row = m_storage.emplace_back();
     row.table = this;
     row.widen(layout);
-    for (const auto& column : layout.columns)
-        row.own(column->index) = column->defaultValue;
-    row.own(0) = nextID++;
+    for (const auto& column : layout.columns) {
+        if (column->valueSlot != Column::kNoValueSlot)
+            row.own(*column) = column->defaultValue;
+    }
+    row.own(layout.key()) = nextID++;
     return row;
 }
 
@@ -121,7 +125,7 @@ Bucket* Table::bucket(const Column& column, const WLXValue& key)
     Index& index = entry->second;
     if (isNew) {
         rows.visit([&](Row& row) {
-            bucketOf(index, column, row.own(column.index)).rows.push_back(&row);
+            bucketOf(index, column, std::as_const(row).own(column)).rows.push_back(&row);
             return true;
         });
     }
@@ -144,14 +148,14 @@ void Table::store(Row& row, const Column& column, WLXValue value)
     const auto index = row.isInTable() ? m_indexes.find(column.index) : m_indexes.end();
     if (index != m_indexes.end())
         removeFromIndex(index->second, column, row);
-    WLXValue old = std::exchange(row.own(column.index), std::move(value));
+    WLXValue old = std::exchange(row.own(column), std::move(value));
     if (index != m_indexes.end())
         addToIndex(index->second, column, row);
 
     if (const PoolIndex result = column.kind == WLXFieldKind::Data ? 0 : row.result(column))
         model.graph.invalidate(model.graph.result(result));
     else
-        model.graph.invalidate(row.dependents(column.index));
+        model.graph.invalidateCell(row, column.index);
     if (row.wasInserted)
         model.changed([&row, &column, old = std::move(old)] { row.table->store(row, column, old); });
 }
@@ -192,7 +196,7 @@ void Table::reorder(const std::vector<Row*>& order)
         const auto empty = [&](auto& buckets) {
             for (auto& [key, bucket] : buckets) {
                 bucket.rows.clear();
-                model.graph.invalidate(bucket.dependents);
+                invalidateBucket(bucket);
             }
         };
         empty(index.byNumber);
@@ -210,17 +214,33 @@ void Table::addCell(const Column& column)
     for (Row& row : m_storage) {
         invalidateRow(&row);
         row.widen(layout);
-        row.own(column.index) = column.defaultValue;
-        for (const auto& calculated : layout.columns) {
-            if (calculated->kind != WLXFieldKind::Data && row.result(*calculated))
-                model.graph.result(row.result(*calculated)).output = &row.dependents(calculated->index);
-        }
+        if (column.valueSlot != Column::kNoValueSlot)
+            row.own(column) = column.defaultValue;
     }
 }
 
 Bucket& Table::bucketOf(Index& index, const Column& column, const WLXValue& key)
 {
     return column.type == WLXDataType::Text ? index.byText[key.asString()] : index.byNumber[key.asInt64()];
+}
+
+Bucket* Table::findBucket(Index& index, const Column& column, const WLXValue& key)
+{
+    if (column.type == WLXDataType::Text) {
+        const auto found = index.byText.find(key.asString());
+        return found == index.byText.end() ? nullptr : &found->second;
+    }
+    const auto found = index.byNumber.find(key.asInt64());
+    return found == index.byNumber.end() ? nullptr : &found->second;
+}
+
+void Table::invalidateBucket(Bucket& bucket)
+{
+    model.graph.invalidate(bucket.dependents);
+    if (bucket.fieldReaders) {
+        for (auto& [column, readers] : *bucket.fieldReaders)
+            model.graph.invalidate(readers);
+    }
 }
 
 Row** Table::placeIn(Bucket& bucket, const Row& row)
@@ -234,16 +254,16 @@ Row** Table::placeIn(Bucket& bucket, const Row& row)
 
 void Table::addToIndex(Index& index, const Column& column, Row& row)
 {
-    Bucket& bucket = bucketOf(index, column, row.own(column.index));
+    Bucket& bucket = bucketOf(index, column, std::as_const(row).own(column));
     bucket.rows.insert(placeIn(bucket, row), &row);
-    model.graph.invalidate(bucket.dependents);
+    invalidateBucket(bucket);
 }
 
 void Table::removeFromIndex(Index& index, const Column& column, Row& row)
 {
-    Bucket& bucket = bucketOf(index, column, row.own(column.index));
+    Bucket& bucket = bucketOf(index, column, std::as_const(row).own(column));
     bucket.rows.erase(placeIn(bucket, row));
-    model.graph.invalidate(bucket.dependents);
+    invalidateBucket(bucket);
 }
 
 void Table::claimID(qint64 id, Row& row)
@@ -259,7 +279,7 @@ void Table::invalidateRow(Row* row)
     if (!row)
         return;
     for (size_t column = 0; column < row->width(); ++column)
-        model.graph.invalidate(row->dependents(column));
+        model.graph.invalidateCell(*row, column);
 }
 
 } // namespace wlx
