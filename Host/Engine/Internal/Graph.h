@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Host/Engine/WLXValue.h"
+#include "Host/Engine/Internal/Cell.h"
 
 #include <memory>
 #include <vector>
@@ -58,9 +58,9 @@ struct Computation
 /// The cached value of a calculated cell.
 struct Result : Computation
 {
-    WLXValue value;
+    Cell value;
 };
-static_assert(sizeof(Result) == 32);
+static_assert(sizeof(Result) == 24);
 
 /// A computation outside the tables, such as a view. Its owner hands it to `Graph::adopt` and takes it back with
 /// `Graph::release`.

@@ -115,17 +115,17 @@ struct Row
     bool isInTable() const { return block != nullptr; }
     qint64 id() const { return values()[0].asInt64(); }
 
-    /// What was entered: the value, the text of an expression, or the value that pins a calculated field. Null for a
-    /// field that is only ever calculated, which takes no writes.
-    WLXValue& own(const Column& column)
+    /// What was entered: the value, the text of an expression, or the value that pins a calculated field. A field that
+    /// is only ever calculated takes no writes and has no cell.
+    Cell& cell(const Column& column)
     {
         Q_ASSERT(column.valueSlot != Column::kNoValueSlot);
         return values()[column.valueSlot];
     }
-    const WLXValue& own(const Column& column) const
+    /// What was entered, null for a field that is only ever calculated.
+    WLXValue own(const Column& column) const
     {
-        static const WLXValue nothing;
-        return column.valueSlot == Column::kNoValueSlot ? nothing : values()[column.valueSlot];
+        return column.valueSlot == Column::kNoValueSlot ? WLXValue() : WLXValue(values()[column.valueSlot]);
     }
     Dependents& dependents(size_t column) { return heads()[column]; }
     /// The graph's number of the cached value, once the cell has been calculated.
@@ -135,16 +135,16 @@ struct Row
     /// caller invalidates the readers before.
     void widen(const Layout& layout);
 
-    /// The reference is good until the next change or calculation. Called from this library alone, and more than
-    /// anything else in a calculation: hidden, a call goes straight to it rather than through the symbol table.
-    [[gnu::visibility("hidden")]] const WLXValue& read(Column& column);
-    [[gnu::visibility("hidden")]] const WLXValue& readOwn(const Column& column);
+    /// Called from this library alone, and more than anything else in a calculation: hidden, a call goes straight to
+    /// it rather than through the symbol table. A cell keeps its value in a form of its own, so it hands out a copy.
+    [[gnu::visibility("hidden")]] WLXValue read(Column& column);
+    [[gnu::visibility("hidden")]] WLXValue readOwn(const Column& column);
     [[gnu::visibility("hidden")]] Row* master(Column& reference);
     Table& nestedTable(const Column& column);
 
 private:
-    [[gnu::visibility("hidden")]] const WLXValue& calculate(Column& column);
-    WLXValue* values() const { return reinterpret_cast<WLXValue*>(m_cells.get()); }
+    [[gnu::visibility("hidden")]] WLXValue calculate(Column& column);
+    Cell* values() const { return reinterpret_cast<Cell*>(m_cells.get()); }
     Dependents* heads() const { return reinterpret_cast<Dependents*>(values() + m_valueCount); }
     PoolIndex* results() const { return reinterpret_cast<PoolIndex*>(heads() + m_width); }
 
@@ -486,7 +486,7 @@ private:
     const Model::Work m_outer;
 };
 
-inline const WLXValue& Row::readOwn(const Column& column)
+inline WLXValue Row::readOwn(const Column& column)
 {
     Model& model = table->model;
     Graph& graph = model.graph;
@@ -507,7 +507,7 @@ inline bool LookingThrough::covers(const Row& row, const Computation* running) c
     return column->type == WLXDataType::Text ? own.asString() == key.asString() : own.asInt64() == key.asInt64();
 }
 
-inline const WLXValue& Row::read(Column& column)
+inline WLXValue Row::read(Column& column)
 {
     const WLXValue& own = readOwn(column);
     if (column.kind == WLXFieldKind::Data)

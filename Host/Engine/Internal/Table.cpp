@@ -5,7 +5,7 @@ namespace wlx {
 Row::~Row()
 {
     for (size_t slot = 0; slot < m_valueCount; ++slot)
-        values()[slot].~WLXValue();
+        values()[slot].~Cell();
 }
 
 void Row::widen(const Layout& layout)
@@ -16,26 +16,26 @@ void Row::widen(const Layout& layout)
     const quint16 valueCount = layout.valueSlots;
     const quint16 resultCount = layout.resultSlots;
     std::unique_ptr<std::byte[]> cells(
-        new std::byte[valueCount * sizeof(WLXValue) + width * sizeof(Dependents) + resultCount * sizeof(PoolIndex)]);
-    auto* const newValues = reinterpret_cast<WLXValue*>(cells.get());
+        new std::byte[valueCount * sizeof(Cell) + width * sizeof(Dependents) + resultCount * sizeof(PoolIndex)]);
+    auto* const newValues = reinterpret_cast<Cell*>(cells.get());
     auto* const newHeads = reinterpret_cast<Dependents*>(newValues + valueCount);
     auto* const newResults = reinterpret_cast<PoolIndex*>(newHeads + width);
     // Slots are handed out in the order fields are added, so those a row has are the first ones.
     for (size_t slot = 0; slot < valueCount; ++slot)
-        new (newValues + slot) WLXValue(slot < m_valueCount ? std::move(values()[slot]) : WLXValue());
+        new (newValues + slot) Cell(slot < m_valueCount ? std::move(values()[slot]) : Cell());
     for (size_t column = 0; column < width; ++column)
         new (newHeads + column) Dependents(column < m_width ? heads()[column] : Dependents());
     for (size_t slot = 0; slot < resultCount; ++slot)
         new (newResults + slot) PoolIndex(slot < m_resultCount ? results()[slot] : 0);
     for (size_t slot = 0; slot < m_valueCount; ++slot)
-        values()[slot].~WLXValue();
+        values()[slot].~Cell();
     m_cells = std::move(cells);
     m_width = width;
     m_valueCount = valueCount;
     m_resultCount = resultCount;
 }
 
-const WLXValue& Row::calculate(Column& column)
+WLXValue Row::calculate(Column& column)
 {
     Graph& graph = table->model.graph;
     PoolIndex& number = result(column);
@@ -87,9 +87,9 @@ Row& Table::newRow()
     row.widen(layout);
     for (const auto& column : layout.columns) {
         if (column->valueSlot != Column::kNoValueSlot)
-            row.own(*column) = column->defaultValue;
+            row.cell(*column) = column->defaultValue;
     }
-    row.own(layout.key()) = nextID++;
+    row.cell(layout.key()) = WLXValue(nextID++);
     return row;
 }
 
@@ -148,7 +148,7 @@ void Table::store(Row& row, const Column& column, WLXValue value)
     const auto index = row.isInTable() ? m_indexes.find(column.index) : m_indexes.end();
     if (index != m_indexes.end())
         removeFromIndex(index->second, column, row);
-    WLXValue old = std::exchange(row.own(column), std::move(value));
+    Cell old = std::exchange(row.cell(column), Cell(value));
     if (index != m_indexes.end())
         addToIndex(index->second, column, row);
 
@@ -215,7 +215,7 @@ void Table::addCell(const Column& column)
         invalidateRow(&row);
         row.widen(layout);
         if (column.valueSlot != Column::kNoValueSlot)
-            row.own(column) = column.defaultValue;
+            row.cell(column) = column.defaultValue;
     }
 }
 

@@ -1,0 +1,182 @@
+#include "Host/Engine/Internal/Cell.h"
+#include "Tests/Engine/Shop.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+double fromBits(quint64 bits)
+{
+    double number;
+    std::memcpy(&number, &bits, sizeof number);
+    return number;
+}
+
+quint64 bitsOf(double number)
+{
+    quint64 bits;
+    std::memcpy(&bits, &number, sizeof bits);
+    return bits;
+}
+
+/// The same kind and content; a float to the bit, so that -0.0 and each NaN count apart; a null text apart from "".
+bool isExactly(const WLXValue& a, const WLXValue& b)
+{
+    if (a.isFloat() || b.isFloat())
+        return a.isFloat() && b.isFloat() && bitsOf(a.asFloat()) == bitsOf(b.asFloat());
+    if (a.isText() || b.isText())
+        return a == b && a.asString().isNull() == b.asString().isNull();
+    return a == b;
+}
+
+MATCHER_P(IsExactly, expected, "")
+{
+    return isExactly(arg, expected);
+}
+
+constexpr qint64 kLongest = std::numeric_limits<qint64>::max();
+constexpr qint64 kCompactEdge = qint64(1) << 47;
+
+const std::vector<WLXValue>& edgeValues()
+{
+    static const std::vector<WLXValue> values{
+        {},
+        true,
+        false,
+        qint64(0),
+        qint64(-1),
+        kCompactEdge - 1,
+        -kCompactEdge,
+        kCompactEdge,
+        -kCompactEdge - 1,
+        kLongest,
+        std::numeric_limits<qint64>::min(),
+        0.0,
+        -0.0,
+        0.1 + 0.2,
+        std::numeric_limits<double>::denorm_min(),
+        std::numeric_limits<double>::max(),
+        -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN(),
+        fromBits(0xFFF8'0000'0000'0000), // the NaN that x86 arithmetic makes
+        fromBits(0xFFF9'0000'0000'0000), // NaNs whose bits look like the other kinds
+        fromBits(0xFFFA'0000'0000'0001),
+        fromBits(0xFFFB'0000'0000'002A),
+        fromBits(0xFFFC'1234'5678'9ABC),
+        fromBits(0xFFFD'FFFF'FFFF'FFFF),
+        fromBits(0xFFFF'FFFF'FFFF'FFFF),
+        QString(),
+        QString(""),
+        "墙 it's",
+    };
+    return values;
+}
+
+} // namespace
+
+TEST(Cell, GivesBackEveryValueExactlyThroughCopiesMovesAndOverwrites)
+{
+    const auto& values = edgeValues();
+    for (size_t i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE(i);
+        const WLXValue& value = values[i];
+        const wlx::Cell cell(value);
+        EXPECT_THAT(WLXValue(cell), IsExactly(value));
+        EXPECT_EQ(cell.isNull(), value.isNull());
+        if (!value.isFloat()) {
+            EXPECT_EQ(cell.asInt64(), value.asInt64());
+        }
+
+        wlx::Cell copy(cell);
+        wlx::Cell moved(std::move(copy));
+        EXPECT_TRUE(copy.isNull());
+        EXPECT_THAT(WLXValue(moved), IsExactly(value));
+        // Each kind written over each other one: what the old value held must be let go of, and nothing else.
+        for (const WLXValue& other : values) {
+            wlx::Cell overwritten(other);
+            overwritten = moved;
+            overwritten = std::as_const(overwritten);
+            EXPECT_THAT(WLXValue(overwritten), IsExactly(value));
+            overwritten = other;
+            EXPECT_THAT(WLXValue(overwritten), IsExactly(other));
+        }
+    }
+}
+
+TEST(Cell, SharesTheTextItHolds)
+{
+    const QString text = "清单项目";
+    const wlx::Cell cell{WLXValue(text)};
+    const wlx::Cell copy(cell);
+    EXPECT_EQ(WLXValue(copy).asString().constData(), text.constData());
+}
+
+namespace {
+
+constexpr char kSampleJson[] = R"json({"format": "WLX", "tables": [
+  {"name": "Sample", "fields": ["I: int", "F: float", "S: text", "B: bool", "E: expression",
+      "Pinned: float ?= F * 2"],
+   "rows": [{"F": 10}]}]})json";
+
+struct Written
+{
+    const char* field;
+    WLXValue value;
+};
+
+/// What was entered: of an expression, its text.
+WLXValue entered(const WLXRecord& record, const QString& field)
+{
+    return field == "E" ? WLXValue(record.expression(field)) : record.value(field);
+}
+
+} // namespace
+
+// What a user can type into each kind of field comes back to the bit after an undo, a redo by hand and a save.
+TEST(CellStorage, KeepsEachKindOfValueThroughAStoreAnUndoAndASave)
+{
+    const WLXModel model = WLXModelPersistent::fromJson(QJsonDocument::fromJson(kSampleJson).object(), "sample");
+    const WLXTable samples = model.table("Sample");
+    const Written cases[] = {{"I", qint64(0)},
+                             {"I", kCompactEdge - 1},
+                             {"I", kCompactEdge},
+                             {"I", -kCompactEdge - 1},
+                             {"I", kLongest},
+                             {"F", 0.1 + 0.2},
+                             {"F", -1234.5678},
+                             {"F", std::numeric_limits<double>::denorm_min()},
+                             {"F", std::numeric_limits<double>::max()},
+                             {"S", ""},
+                             {"S", "墙 it's"},
+                             {"B", true},
+                             {"B", false},
+                             {"E", "2*3"},
+                             {"Pinned", 7.25}};
+    for (const Written& written : cases) {
+        SCOPED_TRACE(QString("%1 = %2").arg(written.field, written.value.asString()).toStdString());
+        const WLXRecord record = samples.appendNew({});
+        const WLXValue before = entered(record, written.field);
+        model.beginTransaction();
+        record.setValue(written.field, written.value);
+        EXPECT_THAT(entered(record, written.field), IsExactly(written.value));
+        model.rollback();
+        EXPECT_THAT(entered(record, written.field), IsExactly(before));
+
+        record.setValue(written.field, written.value);
+        const WLXModel copies[] = {
+            WLXModelPersistent::clone(model),
+            WLXModelPersistent::fromJson(QJsonDocument::fromJson(WLXModelPersistent::toJson(model)).object(), "saved")};
+        for (const WLXModel& copy : copies) {
+            const WLXRecord kept = copy.table("Sample").findByID(record.id());
+            EXPECT_THAT(entered(kept, written.field), IsExactly(written.value));
+        }
+    }
+
+    // A pin let go of calculates again.
+    const WLXRecord first = samples.first();
+    first.setAsFloat("Pinned", 3);
+    first.setIsNull("Pinned");
+    EXPECT_EQ(first.asFloat("Pinned"), 20);
+}
