@@ -180,3 +180,51 @@ TEST(CellStorage, KeepsEachKindOfValueThroughAStoreAnUndoAndASave)
     first.setIsNull("Pinned");
     EXPECT_EQ(first.asFloat("Pinned"), 20);
 }
+
+namespace {
+
+/// Six fields of a source row that other rows read: more than a row keeps heads of readers for at first.
+constexpr char kReadJson[] = R"json({"format": "WLX", "tables": [
+  {"name": "Source", "fields": ["F1: float", "F2: float", "F3: float", "F4: float", "F5: float", "F6: float",
+      "Echo: float = Reader.R6[SourceID = ?SourceID].Sum"],
+   "rows": [{"F1": 1, "F2": 2, "F3": 3, "F4": 4, "F5": 5, "F6": 6}]},
+  {"name": "Reader", "fields": ["SourceID: ref Source", "R1: float = ~SourceID.F1 * 10",
+      "R2: float = ~SourceID.F2 * 10", "R3: float = ~SourceID.F3 * 10", "R4: float = ~SourceID.F4 * 10",
+      "R5: float = ~SourceID.F5 * 10", "R6: float = ~SourceID.F6 * 10"],
+   "rows": [{"SourceID": 1}, {"SourceID": 1}]}]})json";
+
+} // namespace
+
+// A row's readers stay linked when its cells move to a larger block, also while one of its own cells is being
+// calculated, and through a rollback.
+TEST(CellStorage, TellsEveryReaderOfARowAfterItsCellsMove)
+{
+    const WLXModel model = WLXModelPersistent::fromJson(QJsonDocument::fromJson(kReadJson).object(), "read");
+    const WLXRecord source = model.table("Source").first();
+    const WLXTable readers = model.table("Reader");
+    const auto readAll = [&] {
+        QStringList values;
+        for (const WLXRecord& reader : readers.records()) {
+            for (int field = 1; field <= 6; ++field)
+                values << reader.asString(QString("R%1").arg(field));
+        }
+        return values.join(' ');
+    };
+
+    // Its own sum reads through the readers, which give the source row heads of readers as they go.
+    EXPECT_EQ(source.asFloat("Echo"), 120);
+    EXPECT_EQ(readAll(), "10 20 30 40 50 60 10 20 30 40 50 60");
+
+    model.beginTransaction();
+    for (int field = 1; field <= 6; ++field)
+        source.setAsFloat(QString("F%1").arg(field), field + 100);
+    EXPECT_EQ(readAll(), "1010 1020 1030 1040 1050 1060 1010 1020 1030 1040 1050 1060");
+    EXPECT_EQ(source.asFloat("Echo"), 2120);
+    model.rollback();
+    EXPECT_EQ(readAll(), "10 20 30 40 50 60 10 20 30 40 50 60");
+
+    source.setAsFloat("F6", 7);
+    EXPECT_EQ(source.asFloat("Echo"), 140);
+    source.setAsFloat("F1", 0.5);
+    EXPECT_EQ(readAll(), "5 20 30 40 50 70 5 20 30 40 50 70");
+}

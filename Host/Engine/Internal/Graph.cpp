@@ -51,16 +51,19 @@ void Graph::releaseRetired()
 
 Graph::Changed Graph::outputOf(Computation& computation)
 {
-    if (computation.isCell())
-        return {&computation.row->dependents(computation.column), computation.row, computation.column};
+    if (computation.isCell()) {
+        Dependents* readers = computation.row->readersOf(computation.column);
+        return {readers ? readers : &m_nobody, computation.row, computation.column};
+    }
     return {computation.output, nullptr, 0};
 }
 
 void Graph::invalidateCell(Row& row, size_t column)
 {
-    Dependents& dependents = row.dependents(column);
-    if (dependents.first || row.table->layout.hasSameRowReaders(column) || row.table->hasBucketReaders(column))
-        invalidateReaders({&dependents, &row, quint16(column)});
+    Dependents* readers = row.readersOf(column);
+    if ((readers && readers->first) || row.table->layout.hasSameRowReaders(column) ||
+        row.table->hasBucketReaders(column))
+        invalidateReaders({readers ? readers : &m_nobody, &row, quint16(column)});
 }
 
 void Graph::invalidate(Computation& computation)

@@ -47,6 +47,10 @@ struct Column : FieldDeclaration
     /// Where a row keeps what was entered in this field; a field that is only ever calculated has no place.
     quint16 valueSlot = kNoValueSlot;
     static constexpr quint16 kNoValueSlot = 0xFFFF;
+    /// Where a row keeps the head of the readers of this field, given when a computation first reads it from outside
+    /// its own row. Most fields are read by their own row's formulas alone, which need no head.
+    quint16 headSlot = kNoHeadSlot;
+    static constexpr quint16 kNoHeadSlot = 0xFFFF;
     /// The layout of the tables that a nested-table field holds.
     Layout* nested = nullptr;
     WLXFieldEvents events;
@@ -90,6 +94,8 @@ struct Layout
     quint16 resultSlots = 0;
     /// The fields that can hold an entered value.
     quint16 valueSlots = 0;
+    /// The fields that have been read from outside their row, in some row of this layout.
+    quint16 headSlots = 0;
     NameMap<Column*> columnsByName;
     /// In a fee table, expressions name other rows: "F1+F2" adds the `rowValue` of the rows with these `rowName`s.
     QString rowName;
@@ -102,9 +108,13 @@ struct Layout
     std::vector<std::vector<quint16>> sameRowReaders;
 };
 
-/// A row's cells lie in one block: the value of every field that can be entered, then every field's head of readers,
-/// then a number of a cached value for each field that can have one. Most fields of a large table only store what was
-/// entered, and a field that is only ever calculated has nothing entered.
+/// A row's cells lie in one block: the value of every field that can be entered, a number of a cached value for each
+/// field that can have one, then a head of readers for each field that a computation has read from outside its row.
+/// Most fields of a large table only store what was entered, a field that is only ever calculated has nothing entered,
+/// and most fields are read by the formulas of their own row alone.
+///
+/// The block moves when a computation first reads a field of the row that has no head yet: nothing may keep a
+/// reference into it (a cell, a result number, a head) across a read.
 struct Row
 {
     Row() = default;
@@ -127,12 +137,14 @@ struct Row
     {
         return column.valueSlot == Column::kNoValueSlot ? WLXValue() : WLXValue(values()[column.valueSlot]);
     }
-    Dependents& dependents(size_t column) { return heads()[column]; }
+    /// The head of the cell's readers, for a computation that reads it; made here if the row has none yet.
+    Dependents& dependents(size_t column);
+    /// The head of the cell's readers, or null when nothing outside the row can have read it.
+    Dependents* readersOf(size_t column) const;
     /// The graph's number of the cached value, once the cell has been calculated.
     PoolIndex& result(const Column& column) { return results()[column.resultSlot]; }
     size_t width() const { return m_width; }
-    /// Gives the row the cells of its layout, keeping those it has. What read them is told apart by address, so the
-    /// caller invalidates the readers before.
+    /// Gives the row the cells of its layout, keeping those it has and their readers.
     void widen(const Layout& layout);
 
     /// Called from this library alone, and more than anything else in a calculation: hidden, a call goes straight to
@@ -144,23 +156,26 @@ struct Row
 
 private:
     [[gnu::visibility("hidden")]] WLXValue calculate(Column& column);
+    Dependents& addHead(size_t column);
     Cell* values() const { return reinterpret_cast<Cell*>(m_cells.get()); }
-    Dependents* heads() const { return reinterpret_cast<Dependents*>(values() + m_valueCount); }
-    PoolIndex* results() const { return reinterpret_cast<PoolIndex*>(heads() + m_width); }
+    PoolIndex* results() const { return reinterpret_cast<PoolIndex*>(values() + m_valueCount); }
+    Dependents* heads() const { return reinterpret_cast<Dependents*>(results() + m_resultCount); }
 
     // In this order the row packs into 40 bytes.
     std::unique_ptr<std::byte[]> m_cells;
     quint16 m_width = 0;
     quint16 m_valueCount = 0;
     quint16 m_resultCount = 0;
+    quint16 m_headCount = 0;
 
 public:
     bool wasInserted = false;
     bool isBeingDeleted = false;
+    /// The place in its block, which holds a few hundred rows.
+    quint16 slot = 0;
+    int tag = 0;
     Table* table = nullptr;
     RowBlock* block = nullptr;
-    int slot = 0;
-    int tag = 0;
 };
 static_assert(sizeof(Row) <= 40);
 
@@ -485,6 +500,18 @@ private:
     Model& m_model;
     const Model::Work m_outer;
 };
+
+inline Dependents& Row::dependents(size_t column)
+{
+    const quint16 slot = table->layout.columns[column]->headSlot;
+    return slot < m_headCount ? heads()[slot] : addHead(column);
+}
+
+inline Dependents* Row::readersOf(size_t column) const
+{
+    const quint16 slot = table->layout.columns[column]->headSlot;
+    return slot < m_headCount ? &heads()[slot] : nullptr;
+}
 
 inline WLXValue Row::readOwn(const Column& column)
 {

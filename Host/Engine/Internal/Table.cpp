@@ -15,24 +15,48 @@ void Row::widen(const Layout& layout)
     const auto width = quint16(layout.columns.size());
     const quint16 valueCount = layout.valueSlots;
     const quint16 resultCount = layout.resultSlots;
+    // A few heads to spare, so that a row made before its layout learned which fields are read from outside rarely
+    // needs a new block: moving it would leave a hole of another size behind.
+    constexpr int kSpareHeads = 4;
+    const auto headCount = quint16(std::max<int>(m_headCount, std::min<int>(layout.headSlots + kSpareHeads, width)));
     std::unique_ptr<std::byte[]> cells(
-        new std::byte[valueCount * sizeof(Cell) + width * sizeof(Dependents) + resultCount * sizeof(PoolIndex)]);
+        new std::byte[valueCount * sizeof(Cell) + resultCount * sizeof(PoolIndex) + headCount * sizeof(Dependents)]);
     auto* const newValues = reinterpret_cast<Cell*>(cells.get());
-    auto* const newHeads = reinterpret_cast<Dependents*>(newValues + valueCount);
-    auto* const newResults = reinterpret_cast<PoolIndex*>(newHeads + width);
-    // Slots are handed out in the order fields are added, so those a row has are the first ones.
+    auto* const newResults = reinterpret_cast<PoolIndex*>(newValues + valueCount);
+    auto* const newHeads = reinterpret_cast<Dependents*>(newResults + resultCount);
+    // Slots are handed out in the order they are first needed, so those a row has are the first ones.
     for (size_t slot = 0; slot < valueCount; ++slot)
         new (newValues + slot) Cell(slot < m_valueCount ? std::move(values()[slot]) : Cell());
-    for (size_t column = 0; column < width; ++column)
-        new (newHeads + column) Dependents(column < m_width ? heads()[column] : Dependents());
     for (size_t slot = 0; slot < resultCount; ++slot)
         new (newResults + slot) PoolIndex(slot < m_resultCount ? results()[slot] : 0);
+    Graph& graph = table->model.graph;
+    for (size_t slot = 0; slot < headCount; ++slot) {
+        new (newHeads + slot) Dependents();
+        if (slot < m_headCount)
+            graph.moveReaders(heads()[slot], newHeads[slot]);
+    }
     for (size_t slot = 0; slot < m_valueCount; ++slot)
         values()[slot].~Cell();
     m_cells = std::move(cells);
     m_width = width;
     m_valueCount = valueCount;
     m_resultCount = resultCount;
+    m_headCount = headCount;
+}
+
+Dependents& Row::addHead(size_t column)
+{
+    Graph& graph = table->model.graph;
+    // Only a computation links to a head; a look from outside leaves the row as it is.
+    if (!graph.isComputing())
+        return graph.nobody();
+    Layout& layout = table->layout;
+    Column& read = *layout.columns[column];
+    if (read.headSlot == Column::kNoHeadSlot)
+        read.headSlot = layout.headSlots++;
+    if (read.headSlot >= m_headCount)
+        widen(layout);
+    return heads()[read.headSlot];
 }
 
 WLXValue Row::calculate(Column& column)
