@@ -240,6 +240,63 @@ private:
     quint32 m_capacity = 1;
 };
 
+/// Rows by id. A table hands out ids in turn, so most are found at their place in an array; an id far beyond the
+/// others, or below 0, is kept in a map.
+class RowsByID
+{
+public:
+    Row* find(qint64 id) const
+    {
+        if (quint64(id) < m_dense.size())
+            return m_dense[size_t(id)];
+        if (m_sparse.empty())
+            return nullptr;
+        const auto found = m_sparse.find(id);
+        return found == m_sparse.end() ? nullptr : found->second;
+    }
+    /// False when the id is taken.
+    bool add(qint64 id, Row& row)
+    {
+        if (quint64(id) >= m_dense.size() && id >= 0 && id < 2 * qint64(m_count) + kSlack)
+            grow(size_t(id) + 1);
+        Row*& place = quint64(id) < m_dense.size() ? m_dense[size_t(id)] : m_sparse[id];
+        if (place)
+            return false;
+        place = &row;
+        ++m_count;
+        return true;
+    }
+    void remove(qint64 id)
+    {
+        if (quint64(id) < m_dense.size()) {
+            if (std::exchange(m_dense[size_t(id)], nullptr))
+                --m_count;
+        } else {
+            m_count -= m_sparse.erase(id);
+        }
+    }
+
+private:
+    static constexpr qint64 kSlack = 1024;
+
+    void grow(size_t size)
+    {
+        m_dense.resize(size);
+        for (auto entry = m_sparse.begin(); entry != m_sparse.end();) {
+            if (quint64(entry->first) < size) {
+                m_dense[size_t(entry->first)] = entry->second;
+                entry = m_sparse.erase(entry);
+            } else {
+                ++entry;
+            }
+        }
+    }
+
+    std::vector<Row*> m_dense;
+    std::unordered_map<qint64, Row*> m_sparse;
+    size_t m_count = 0;
+};
+
 struct Bucket
 {
     /// Whoever read a field of any of these rows while looking through them, rather than of one row.
@@ -340,7 +397,7 @@ private:
     void invalidateRow(Row* row);
 
     std::deque<Row> m_storage;
-    std::unordered_map<qint64, Row*> m_byID;
+    RowsByID m_byID;
     std::map<size_t, Index> m_indexes;
     /// By field, whether anyone has read it through a bucket.
     std::vector<bool> m_bucketRead;

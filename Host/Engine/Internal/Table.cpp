@@ -122,9 +122,8 @@ Row& Table::newRow()
 
 Row* Table::findByID(qint64 id)
 {
-    const auto found = m_byID.find(id);
-    if (found != m_byID.end())
-        return found->second;
+    if (Row* found = m_byID.find(id))
+        return found;
     model.graph.track(membership);
     return nullptr;
 }
@@ -163,7 +162,7 @@ void Table::store(Row& row, const Column& column, WLXValue value)
             throw WLXException(QString("主键“%1”不能为空。").arg(column.qualifiedName()));
         if (row.isInTable()) {
             claimID(value.asInt64(), row);
-            m_byID.erase(row.id());
+            m_byID.remove(row.id());
             invalidateRow(&row);
             model.graph.invalidate(membership);
         }
@@ -203,7 +202,7 @@ void Table::erase(Row& row)
     for (auto& [column, index] : m_indexes)
         removeFromIndex(index, *layout.columns[column], row);
     rows.erase(row);
-    m_byID.erase(row.id());
+    m_byID.remove(row.id());
     invalidateRow(&row);
     model.graph.invalidate(membership);
     model.changed([&row, position] { row.table->insert(position, row); });
@@ -292,7 +291,7 @@ void Table::removeFromIndex(Index& index, const Column& column, Row& row)
 
 void Table::claimID(qint64 id, Row& row)
 {
-    if (id != int(id) || !m_byID.emplace(id, &row).second)
+    if (id != int(id) || !m_byID.add(id, row))
         throw WLXException(
             QString("表“%1”不能使用记录号 %2：它已被占用或超出范围。").arg(layout.fullName, QString::number(id)));
     nextID = std::max(nextID, id + 1);

@@ -228,3 +228,44 @@ TEST(CellStorage, TellsEveryReaderOfARowAfterItsCellsMove)
     source.setAsFloat("F1", 0.5);
     EXPECT_EQ(readAll(), "5 20 30 40 50 70 5 20 30 40 50 70");
 }
+
+// Rows are found by their ids wherever the ids lie: in turn, far beyond the others, at 0 or below it.
+TEST_F(Shop, FindsRowsByIDsNearAndFar)
+{
+    constexpr int kFar = 2'000'000'000;
+    const WLXRecord far = resources[0];
+    const WLXRecord below = resources[1];
+    const WLXRecord zero = resources[2];
+    far.setValue("ResID", kFar);
+    below.setValue("ResID", -7);
+    zero.setValue("ResID", 0);
+    EXPECT_EQ(resources.findByID(kFar), far);
+    EXPECT_EQ(resources.findByID(-7), below);
+    EXPECT_EQ(resources.findByID(0), zero);
+    for (const int gone : {1, 2, 3})
+        EXPECT_FALSE(resources.findByID(gone)) << gone;
+    EXPECT_THAT(failureOf([&] { zero.setValue("ResID", -7); }), Mentions("-7"));
+
+    model.beginTransaction();
+    far.Delete();
+    EXPECT_FALSE(resources.findByID(kFar));
+    model.rollback();
+    EXPECT_EQ(resources.findByID(kFar), far);
+
+    // Ids go on from the largest, and one that comes back among the others is found there.
+    const WLXRecord next = resources.appendNew({});
+    EXPECT_EQ(next.id(), kFar + 1);
+    far.setValue("ResID", 5);
+    EXPECT_EQ(resources.findByID(5), far);
+    EXPECT_FALSE(resources.findByID(kFar));
+    EXPECT_EQ(resources.findByID(kFar + 1), next);
+
+    // A row numbered far ahead of a small table is still found once the table has grown past it.
+    const WLXRecord ahead = details.appendNew({{"DetailID", 1500}});
+    for (int id = 4; id <= 1501; ++id) {
+        if (id != 1500)
+            details.appendNew({{"DetailID", id}});
+    }
+    EXPECT_EQ(details.findByID(1500), ahead);
+    EXPECT_EQ(details.findByID(1501).id(), 1501);
+}
