@@ -269,3 +269,28 @@ TEST_F(Shop, FindsRowsByIDsNearAndFar)
     EXPECT_EQ(details.findByID(1500), ahead);
     EXPECT_EQ(details.findByID(1501).id(), 1501);
 }
+
+// Every item reads the option without a link of its own: a change of the option still reaches each of them, also
+// after a rollback and once the option table holds more than one row.
+TEST_F(Shop, AChangeOfAnOptionThatEveryRowReadsReachesEachRow)
+{
+    const WLXRecord option = model.table("Option").first();
+    resources[0].setAsFloat("_Rate", 10.123);
+    details[2].setAsFloat("Usage", 4.3);
+    const auto amounts = [&] {
+        return QString("%1 %2").arg(items[0].asFloat("Amount")).arg(items[1].asFloat("Amount"));
+    };
+    EXPECT_EQ(amounts(), "60.37 10.75"); // (0.5*10.123 + 2*2.5) * 6 and 4.3*2.5
+
+    model.beginTransaction();
+    option.setAsInteger("Digits", 0);
+    EXPECT_EQ(amounts(), "60 11");
+    model.rollback();
+    EXPECT_EQ(amounts(), "60.37 10.75");
+
+    model.table("Option").appendNew({{"Digits", 3}});
+    option.setAsInteger("Digits", 1);
+    EXPECT_EQ(amounts(), "60.4 10.8");
+    option.setAsInteger("Digits", 2);
+    EXPECT_EQ(amounts(), "60.37 10.75");
+}

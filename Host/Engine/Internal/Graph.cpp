@@ -62,7 +62,7 @@ void Graph::invalidateCell(Row& row, size_t column)
 {
     Dependents* readers = row.readersOf(column);
     if ((readers && readers->first) || row.table->layout.hasSameRowReaders(column) ||
-        row.table->hasBucketReaders(column))
+        row.table->hasBucketReaders(column) || row.table->hasLayoutReaders(column))
         invalidateReaders({readers ? readers : &m_nobody, &row, quint16(column)});
 }
 
@@ -149,6 +149,18 @@ void Graph::pushCellReaders(const Changed& cell)
             if (readers.first)
                 m_pending.push_back({&readers, nullptr, 0});
         });
+    }
+    if (table.hasLayoutReaders(cell.column)) {
+        for (const auto& [layout, reader] : table.layoutReaders(cell.column)) {
+            const Column& read = *layout->columns[reader];
+            for (const auto& readers : layout->tables) {
+                readers->visitEveryRow([&](Row& row) {
+                    const PoolIndex index = row.result(read);
+                    if (index && m_results[index].state != Computation::State::Stale)
+                        markStale(m_results[index]);
+                });
+            }
+        }
     }
     if (!table.layout.hasSameRowReaders(cell.column))
         return;

@@ -355,6 +355,35 @@ public:
         return bucket.readersOf(column);
     }
     bool hasBucketReaders(size_t column) const { return column < m_bucketRead.size() && m_bucketRead[column]; }
+
+    /// A table of one row, such as the options, is read by every row of the tables that use it. Such reads are noted
+    /// once for the reading layout and field rather than linked per row, and never forgotten: a change of the field
+    /// marks stale that field of every row of the layout.
+    bool isReadByLayouts() const { return rows.size() == 1; }
+    void noteLayoutRead(size_t column, Layout& reader, quint16 readerColumn)
+    {
+        if (column >= m_layoutReaders.size())
+            m_layoutReaders.resize(layout.columns.size());
+        auto& readers = m_layoutReaders[column];
+        const std::pair<Layout*, quint16> read{&reader, readerColumn};
+        if (std::find(readers.begin(), readers.end(), read) == readers.end())
+            readers.push_back(read);
+    }
+    bool hasLayoutReaders(size_t column) const
+    {
+        return column < m_layoutReaders.size() && !m_layoutReaders[column].empty();
+    }
+    const std::vector<std::pair<Layout*, quint16>>& layoutReaders(size_t column) const
+    {
+        return m_layoutReaders[column];
+    }
+    /// Every row the table has made, deleted ones too, as they stay readable.
+    template<class Visit>
+    void visitEveryRow(Visit&& visit)
+    {
+        for (Row& row : m_storage)
+            visit(row);
+    }
     /// The heads of those who read this field through a bucket that holds the row.
     template<class Visit>
     void visitBucketReaders(const Row& row, size_t column, Visit&& visit)
@@ -401,6 +430,8 @@ private:
     std::map<size_t, Index> m_indexes;
     /// By field, whether anyone has read it through a bucket.
     std::vector<bool> m_bucketRead;
+    /// By field, the calculated fields of other layouts that have read it; see `isReadByLayouts`.
+    std::vector<std::vector<std::pair<Layout*, quint16>>> m_layoutReaders;
 };
 
 struct Function
@@ -578,6 +609,8 @@ inline WLXValue Row::readOwn(const Column& column)
         table->layout.noteSameRowRead(column.index, graph.runningColumn());
     else if (model.lookingThrough && model.lookingThrough->covers(*this, graph.running()))
         graph.track(table->bucketReaders(*model.lookingThrough->bucket, column.index));
+    else if (const Row* reader = graph.runningRow(); reader && table->isReadByLayouts())
+        table->noteLayoutRead(column.index, reader->table->layout, graph.runningColumn());
     else
         graph.track(dependents(column.index));
     return static_cast<const Row*>(this)->own(column);
