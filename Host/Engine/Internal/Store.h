@@ -137,6 +137,15 @@ struct Row
     {
         return column.valueSlot == Column::kNoValueSlot ? WLXValue() : WLXValue(values()[column.valueSlot]);
     }
+    /// As `own(column).isNull()` and `own(column).asInt64()`, without making a value.
+    bool ownIsNull(const Column& column) const
+    {
+        return column.valueSlot == Column::kNoValueSlot || values()[column.valueSlot].isNull();
+    }
+    qint64 ownInt64(const Column& column) const
+    {
+        return column.valueSlot == Column::kNoValueSlot ? 0 : values()[column.valueSlot].asInt64();
+    }
     /// The head of the cell's readers, for a computation that reads it; made here if the row has none yet.
     Dependents& dependents(size_t column);
     /// The head of the cell's readers, or null when nothing outside the row can have read it.
@@ -156,6 +165,8 @@ struct Row
 
 private:
     [[gnu::visibility("hidden")]] WLXValue calculate(Column& column);
+    /// Notes that the running computation, if any, reads the cell.
+    [[gnu::visibility("hidden")]] void noteRead(const Column& column);
     Dependents& addHead(size_t column);
     Cell* values() const { return reinterpret_cast<Cell*>(m_cells.get()); }
     PoolIndex* results() const { return reinterpret_cast<PoolIndex*>(values() + m_valueCount); }
@@ -601,7 +612,7 @@ inline Dependents* Row::readersOf(size_t column) const
     return slot < m_headCount ? &heads()[slot] : nullptr;
 }
 
-inline WLXValue Row::readOwn(const Column& column)
+inline void Row::noteRead(const Column& column)
 {
     Model& model = table->model;
     Graph& graph = model.graph;
@@ -613,6 +624,11 @@ inline WLXValue Row::readOwn(const Column& column)
         table->noteLayoutRead(column.index, reader->table->layout, graph.runningColumn());
     else
         graph.track(dependents(column.index));
+}
+
+inline WLXValue Row::readOwn(const Column& column)
+{
+    noteRead(column);
     return static_cast<const Row*>(this)->own(column);
 }
 
@@ -620,22 +636,25 @@ inline bool LookingThrough::covers(const Row& row, const Computation* running) c
 {
     if (reader != running || row.table != table || !row.isInTable())
         return false;
-    const WLXValue& own = std::as_const(row).own(*column);
-    return column->type == WLXDataType::Text ? own.asString() == key.asString() : own.asInt64() == key.asInt64();
+    return column->type == WLXDataType::Text ? row.own(*column).asString() == key.asString()
+                                             : row.ownInt64(*column) == key.asInt64();
 }
 
 inline WLXValue Row::read(Column& column)
 {
-    const WLXValue& own = readOwn(column);
+    noteRead(column);
     if (column.kind == WLXFieldKind::Data)
-        return own;
+        return std::as_const(*this).own(column);
     if (const PoolIndex index = result(column)) {
         const Result& result = table->model.graph.result(index);
         if (result.state == Computation::State::Current)
             return result.value;
     }
-    const bool needsNoCalculation = column.kind == WLXFieldKind::Expression ? own.isNull() : !own.isNull();
-    return needsNoCalculation ? own : calculate(column);
+    const bool isEntered = !ownIsNull(column);
+    const bool needsNoCalculation = column.kind == WLXFieldKind::Expression ? !isEntered : isEntered;
+    if (needsNoCalculation)
+        return std::as_const(*this).own(column);
+    return calculate(column);
 }
 
 } // namespace wlx
