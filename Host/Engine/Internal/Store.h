@@ -147,7 +147,7 @@ struct Row
         return column.valueSlot == Column::kNoValueSlot ? 0 : values()[column.valueSlot].asInt64();
     }
     /// The head of the cell's readers, for a computation that reads it; made here if the row has none yet.
-    Dependents& dependents(size_t column);
+    Dependents& dependents(const Column& column);
     /// The head of the cell's readers, or null when nothing outside the row can have read it.
     Dependents* readersOf(size_t column) const;
     /// The graph's number of the cached value, once the cell has been calculated.
@@ -600,10 +600,9 @@ private:
     const Model::Work m_outer;
 };
 
-inline Dependents& Row::dependents(size_t column)
+inline Dependents& Row::dependents(const Column& column)
 {
-    const quint16 slot = table->layout.columns[column]->headSlot;
-    return slot < m_headCount ? heads()[slot] : addHead(column);
+    return column.headSlot < m_headCount ? heads()[column.headSlot] : addHead(column.index);
 }
 
 inline Dependents* Row::readersOf(size_t column) const
@@ -623,7 +622,7 @@ inline void Row::noteRead(const Column& column)
     else if (const Row* reader = graph.runningRow(); reader && table->isReadByLayouts())
         table->noteLayoutRead(column.index, reader->table->layout, graph.runningColumn());
     else
-        graph.track(dependents(column.index));
+        graph.track(dependents(column));
 }
 
 inline WLXValue Row::readOwn(const Column& column)
