@@ -13,9 +13,14 @@ QString codeOf(const WLXRecord& detail)
     return detail.masterRecord(pfnResID).asString(pfnCode);
 }
 
-bool isInserted(const WLXRecord& detail)
+WLXTable insertedDetails(const WLXRecord& normItem)
 {
-    return bool(detail.table().sibling(ptnInsertedDetail).locate(pfnLMMDetailID, detail.id()));
+    return normItem.table().sibling(ptnInsertedDetail);
+}
+
+bool isInserted(const WLXTable& inserted, const WLXRecord& detail)
+{
+    return bool(inserted.locate(pfnLMMDetailID, detail.id()));
 }
 
 WLXRecordList detailsOf(const WLXRecord& normItem, const QString& code)
@@ -59,6 +64,22 @@ void appendUsageChanges(const WLXRecord& normItem, Usages wanted, std::vector<KP
             continue;
         changes.push_back(builder.toInfo({}, KPFConvReason::Manual));
     }
+}
+
+/// Whether giving the item its original details back would change nothing. An item without records is then as its
+/// records alone make it, so it holds no change by hand.
+bool isAsRestored(const WLXRecord& normItem)
+{
+    const WLXTable inserted = insertedDetails(normItem);
+    for (const WLXRecord& detail : IKPFNormItemService::details(normItem)) {
+        if (detail.masterRecord(pfnOriginalResID) && !(detail.value(pfnOriginalResID) == detail.value(pfnResID)))
+            return false;
+        if (!detail.isNull(pfnOriginalUsage) && !detail.field(pfnUsage).dataIsNull())
+            return false;
+        if (isInserted(inserted, detail))
+            return false;
+    }
+    return true;
 }
 
 [[noreturn]] void throwFaulty(const QString& step)
@@ -159,7 +180,6 @@ void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
         WLXRecord resource;
     };
     std::vector<Line> lines;
-    const Usages actualUsages = usagesOf(normItem);
     for (const WLXRecord& detail : liveDetails(normItem)) {
         // An imported detail knows no other original than what it is now.
         if (!detail.masterRecord(pfnOriginalResID))
@@ -168,6 +188,11 @@ void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
             detail.setValue(pfnOriginalUsage, detail.value(pfnUsage));
         lines.push_back({detail, detail.masterRecord(pfnResID)});
     }
+
+    if (records(normItem).isEmpty() && isAsRestored(normItem))
+        return;
+    // Filling in the originals above keeps every usage as it was.
+    const Usages actualUsages = usagesOf(normItem);
 
     std::vector<KPFNormConvInfo> changes;
     {
@@ -214,8 +239,9 @@ void IKPFNormConvService::reExecute(const WLXRecord& normItem, std::vector<KPFNo
 
 void IKPFNormConvService::restoreDetails(const WLXRecord& normItem)
 {
+    const WLXTable inserted = insertedDetails(normItem);
     for (const WLXRecord& detail : IKPFNormItemService::details(normItem)) {
-        if (isInserted(detail)) {
+        if (isInserted(inserted, detail)) {
             detail.Delete();
             continue;
         }
