@@ -66,20 +66,14 @@ void appendUsageChanges(const WLXRecord& normItem, Usages wanted, std::vector<KP
     }
 }
 
-/// Whether giving the item its original details back would change nothing. An item without records is then as its
-/// records alone make it, so it holds no change by hand.
-bool isAsRestored(const WLXRecord& normItem)
+/// Whether giving the detail its original back would leave it as it is.
+bool isAsRestored(const WLXTable& inserted, const WLXRecord& detail)
 {
-    const WLXTable inserted = insertedDetails(normItem);
-    for (const WLXRecord& detail : IKPFNormItemService::details(normItem)) {
-        if (detail.masterRecord(pfnOriginalResID) && !(detail.value(pfnOriginalResID) == detail.value(pfnResID)))
-            return false;
-        if (!detail.isNull(pfnOriginalUsage) && !detail.field(pfnUsage).dataIsNull())
-            return false;
-        if (isInserted(inserted, detail))
-            return false;
-    }
-    return true;
+    if (detail.masterRecord(pfnOriginalResID) && !(detail.value(pfnOriginalResID) == detail.value(pfnResID)))
+        return false;
+    if (!detail.isNull(pfnOriginalUsage) && !detail.field(pfnUsage).dataIsNull())
+        return false;
+    return !isInserted(inserted, detail);
 }
 
 [[noreturn]] void throwFaulty(const QString& step)
@@ -180,16 +174,21 @@ void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
         WLXRecord resource;
     };
     std::vector<Line> lines;
-    for (const WLXRecord& detail : liveDetails(normItem)) {
-        // An imported detail knows no other original than what it is now.
-        if (!detail.masterRecord(pfnOriginalResID))
-            detail.setValue(pfnOriginalResID, detail.value(pfnResID));
-        if (detail.isNull(pfnOriginalUsage))
-            detail.setValue(pfnOriginalUsage, detail.value(pfnUsage));
-        lines.push_back({detail, detail.masterRecord(pfnResID)});
+    // An item without records that a restore would leave as it is holds no change by hand.
+    bool isUnchanged = records(normItem).isEmpty();
+    const WLXTable inserted = insertedDetails(normItem);
+    for (const WLXRecord& detail : IKPFNormItemService::details(normItem)) {
+        if (const WLXRecord resource = detail.masterRecord(pfnResID); resource && !detail.asBoolean(pfnIsPreDeleted)) {
+            // An imported detail knows no other original than what it is now.
+            if (!detail.masterRecord(pfnOriginalResID))
+                detail.setValue(pfnOriginalResID, detail.value(pfnResID));
+            if (detail.isNull(pfnOriginalUsage))
+                detail.setValue(pfnOriginalUsage, detail.value(pfnUsage));
+            lines.push_back({detail, resource});
+        }
+        isUnchanged = isUnchanged && isAsRestored(inserted, detail);
     }
-
-    if (records(normItem).isEmpty() && isAsRestored(normItem))
+    if (isUnchanged)
         return;
     // Filling in the originals above keeps every usage as it was.
     const Usages actualUsages = usagesOf(normItem);

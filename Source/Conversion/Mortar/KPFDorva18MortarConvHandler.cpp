@@ -185,9 +185,10 @@ void KPFDorva18MortarConvHandler::deductLaborAndWholeMixer(double labor, const Q
 {
     Deduction deduction{labor};
     for (const WLXRecord& detail : details()) {
-        if (uses(mixerCode)(detail))
+        const QString code = rootCodeOfDetail(detail);
+        if (sameText(code, mixerCode))
             deduct(detail, detail.asFloat(pfnUsage));
-        if (deduction.isPending && uses(kLabor2018Code)(detail))
+        if (deduction.isPending && sameText(code, kLabor2018Code))
             dealDeductionOneLMM(detail, deduction);
     }
 }
