@@ -10,6 +10,7 @@ constexpr char ptnInsertedDetail[] = "InsertedDetail";
 
 // The names that every detail of every converted item is read by, and a record is written by, as texts made once.
 const QString kResID = pfnResID;
+const QString kCode = pfnCode;
 const QString kOriginalResID = pfnOriginalResID;
 const QString kUsage = pfnUsage;
 const QString kOriginalUsage = pfnOriginalUsage;
@@ -21,10 +22,11 @@ const QString kShortRemark = pfnShortRemark;
 const QString kAddToDesc = pfnAddToDesc;
 const QString kExtData = pfnExtData;
 const QString kSource = pfnSource;
+const QString kLMMDetailID = pfnLMMDetailID;
 
 QString codeOf(const WLXRecord& detail)
 {
-    return detail.masterRecord(pfnResID).asString(pfnCode);
+    return detail.masterRecord(kResID).asString(kCode);
 }
 
 WLXTable insertedDetails(const WLXRecord& normItem)
@@ -34,7 +36,7 @@ WLXTable insertedDetails(const WLXRecord& normItem)
 
 bool isInserted(const WLXTable& inserted, const WLXRecord& detail)
 {
-    return bool(inserted.locate(pfnLMMDetailID, detail.id()));
+    return bool(inserted.locate(kLMMDetailID, detail.id()));
 }
 
 WLXRecordList detailsOf(const WLXRecord& normItem, const QString& code)
