@@ -79,7 +79,7 @@ bool KPFDorvaConvGridFrame::isListed(const char* dictionary, const QString& code
     };
     if (!m_answers.isOn || isGrowing())
         return locate();
-    const auto key = std::pair(dictionary, code);
+    const auto key = std::pair(QString(dictionary), code);
     const auto known = m_answers.listed.constFind(key);
     return known != m_answers.listed.cend() ? *known : *m_answers.listed.insert(key, locate());
 }

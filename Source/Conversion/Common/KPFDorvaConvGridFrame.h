@@ -59,8 +59,8 @@ private:
     struct Answers
     {
         bool isOn = false;
-        /// By dictionary, as the caller names it, and code.
-        QHash<std::pair<const char*, QString>, bool> listed;
+        /// By dictionary and code.
+        QHash<std::pair<QString, QString>, bool> listed;
         QHash<QString, WLXRecord> firstTargets;
     };
 
