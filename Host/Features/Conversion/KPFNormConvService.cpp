@@ -8,14 +8,35 @@ namespace {
 /// Lists the details that conversions have added.
 constexpr char ptnInsertedDetail[] = "InsertedDetail";
 
+// The names that every detail of every converted item is read by, and a record is written by, as texts made once.
+const QString kResID = pfnResID;
+const QString kCode = pfnCode;
+const QString kOriginalResID = pfnOriginalResID;
+const QString kUsage = pfnUsage;
+const QString kOriginalUsage = pfnOriginalUsage;
+const QString kIsPreDeleted = pfnIsPreDeleted;
+const QString kNormItemID = pfnNormItemID;
+const QString kConvString = pfnConvString;
+const QString kRemark = pfnRemark;
+const QString kShortRemark = pfnShortRemark;
+const QString kAddToDesc = pfnAddToDesc;
+const QString kExtData = pfnExtData;
+const QString kSource = pfnSource;
+const QString kLMMDetailID = pfnLMMDetailID;
+
 QString codeOf(const WLXRecord& detail)
 {
-    return detail.masterRecord(pfnResID).asString(pfnCode);
+    return detail.masterRecord(kResID).asString(kCode);
 }
 
-bool isInserted(const WLXRecord& detail)
+WLXTable insertedDetails(const WLXRecord& normItem)
 {
-    return bool(detail.table().sibling(ptnInsertedDetail).locate(pfnLMMDetailID, detail.id()));
+    return normItem.table().sibling(ptnInsertedDetail);
+}
+
+bool isInserted(const WLXTable& inserted, const WLXRecord& detail)
+{
+    return bool(inserted.locate(kLMMDetailID, detail.id()));
 }
 
 WLXRecordList detailsOf(const WLXRecord& normItem, const QString& code)
@@ -61,6 +82,16 @@ void appendUsageChanges(const WLXRecord& normItem, Usages wanted, std::vector<KP
     }
 }
 
+/// Whether giving the detail its original back would leave it as it is.
+bool isAsRestored(const WLXTable& inserted, const WLXRecord& detail)
+{
+    if (detail.masterRecord(kOriginalResID) && !(detail.value(kOriginalResID) == detail.value(kResID)))
+        return false;
+    if (!detail.isNull(kOriginalUsage) && !detail.field(kUsage).dataIsNull())
+        return false;
+    return !isInserted(inserted, detail);
+}
+
 [[noreturn]] void throwFaulty(const QString& step)
 {
     throw KPFException(QString("无法识别换算串“%1”。").arg(step));
@@ -90,7 +121,7 @@ WLXRecordList IKPFNormConvService::liveDetails(const WLXRecord& normItem)
 {
     WLXRecordList details;
     for (const WLXRecord& detail : IKPFNormItemService::details(normItem)) {
-        if (!detail.asBoolean(pfnIsPreDeleted) && detail.masterRecord(pfnResID))
+        if (!detail.asBoolean(kIsPreDeleted) && detail.masterRecord(kResID))
             details.add(detail);
     }
     return details;
@@ -102,13 +133,13 @@ WLXRecord IKPFNormConvService::addConvInfo(const WLXRecord& normItem, const KPFN
         normItem.setAsString(pfnDescription,
                              normItem.asString(pfnDescription) + kConvRemarkSeparator + info.shortRemark);
     const WLXTable table = normItem.table().sibling(ptnConvInfo);
-    const WLXRecord record = table.appendNew({{pfnNormItemID, normItem.id()},
-                                              {pfnConvString, info.convString},
-                                              {pfnRemark, info.remark},
-                                              {pfnShortRemark, info.shortRemark},
-                                              {pfnAddToDesc, info.addToDesc},
-                                              {pfnExtData, info.extData},
-                                              {pfnSource, info.source}});
+    const WLXRecord record = table.appendNew({{kNormItemID, normItem.id()},
+                                              {kConvString, info.convString},
+                                              {kRemark, info.remark},
+                                              {kShortRemark, info.shortRemark},
+                                              {kAddToDesc, info.addToDesc},
+                                              {kExtData, info.extData},
+                                              {kSource, info.source}});
     // A project saved before conversions could be taken back has no room for the quantity.
     if (!info.quantityBefore.isNull() && table.hasField(pfnQuantityExprBefore))
         record.setAsString(pfnQuantityExprBefore, info.quantityBefore);
@@ -159,15 +190,24 @@ void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
         WLXRecord resource;
     };
     std::vector<Line> lines;
-    const Usages actualUsages = usagesOf(normItem);
-    for (const WLXRecord& detail : liveDetails(normItem)) {
-        // An imported detail knows no other original than what it is now.
-        if (!detail.masterRecord(pfnOriginalResID))
-            detail.setValue(pfnOriginalResID, detail.value(pfnResID));
-        if (detail.isNull(pfnOriginalUsage))
-            detail.setValue(pfnOriginalUsage, detail.value(pfnUsage));
-        lines.push_back({detail, detail.masterRecord(pfnResID)});
+    // An item without records that a restore would leave as it is holds no change by hand.
+    bool isUnchanged = records(normItem).isEmpty();
+    const WLXTable inserted = insertedDetails(normItem);
+    for (const WLXRecord& detail : IKPFNormItemService::details(normItem)) {
+        if (const WLXRecord resource = detail.masterRecord(kResID); resource && !detail.asBoolean(kIsPreDeleted)) {
+            // An imported detail knows no other original than what it is now.
+            if (!detail.masterRecord(kOriginalResID))
+                detail.setValue(kOriginalResID, detail.value(kResID));
+            if (detail.isNull(kOriginalUsage))
+                detail.setValue(kOriginalUsage, detail.value(kUsage));
+            lines.push_back({detail, resource});
+        }
+        isUnchanged = isUnchanged && isAsRestored(inserted, detail);
     }
+    if (isUnchanged)
+        return;
+    // Filling in the originals above keeps every usage as it was.
+    const Usages actualUsages = usagesOf(normItem);
 
     std::vector<KPFNormConvInfo> changes;
     {
@@ -214,8 +254,9 @@ void IKPFNormConvService::reExecute(const WLXRecord& normItem, std::vector<KPFNo
 
 void IKPFNormConvService::restoreDetails(const WLXRecord& normItem)
 {
+    const WLXTable inserted = insertedDetails(normItem);
     for (const WLXRecord& detail : IKPFNormItemService::details(normItem)) {
-        if (isInserted(detail)) {
+        if (isInserted(inserted, detail)) {
             detail.Delete();
             continue;
         }

@@ -34,22 +34,25 @@ KPFNormConvStrBuilder& KPFNormConvStrBuilder::addInsResConv(const QString& code,
                                                             double usage)
 {
     const QString name = description.isEmpty() ? code : description;
-    return add("Ins " + code + ' ' + usageText(usage), QString("添加人材机%1，含量为%2").arg(code, usageText(usage)),
+    const QString amount = usageText(usage);
+    return add("Ins " + code + ' ' + amount, QString("添加人材机%1，含量为%2").arg(code, amount),
                "添加【" + name + "】");
 }
 
 KPFNormConvStrBuilder& KPFNormConvStrBuilder::addModResUsgConv(const QString& code, const QString& description,
                                                                double newUsage, double oldUsage)
 {
+    const QString newAmount = usageText(newUsage);
     return add("Mod " + code + ' ' + usageText(newUsage - oldUsage),
-               QString("人材机%1(%2)的含量由%3改为%4").arg(code, description, usageText(oldUsage), usageText(newUsage)),
-               QString("【%1】含量改为%2").arg(description, usageText(newUsage)));
+               QString("人材机%1(%2)的含量由%3改为%4").arg(code, description, usageText(oldUsage), newAmount),
+               QString("【%1】含量改为%2").arg(description, newAmount));
 }
 
 KPFNormConvStrBuilder& KPFNormConvStrBuilder::addSetResUsgConv(const QString& code, double usage)
 {
-    return add("Set " + code + ' ' + usageText(usage), QString("人材机%1的含量定为%2").arg(code, usageText(usage)),
-               QString("【%1】含量定为%2").arg(code, usageText(usage)));
+    const QString amount = usageText(usage);
+    return add("Set " + code + ' ' + amount, QString("人材机%1的含量定为%2").arg(code, amount),
+               QString("【%1】含量定为%2").arg(code, amount));
 }
 
 KPFNormConvStrBuilder& KPFNormConvStrBuilder::add(const QString& step, const QString& remark,

@@ -6,6 +6,7 @@ namespace {
 
 constexpr char kTargetColumn[] = "预拌砂浆";
 constexpr int kPlaceholderID = 1;
+constexpr std::array kWorkTables{ptnNormItem, ptnLMMDetail, ptnBQItem, ptnBQItemTitle, ptnNormItemTitle};
 
 constexpr std::array kCodesWithMixer{"S4-2-44", "S4-2-45", "S4-2-46", "S4-2-47", "S4-2-48", "S4-2-49",
                                      "S4-2-50", "S4-2-51", "S4-7-8",  "S6-1-6",  "S6-1-8",  "S5-5-91",
@@ -68,6 +69,21 @@ std::vector<WLXView> KPFDorvaConvGridFrame::createViews()
     return {view(ptnNormItemTitle), view(ptnNormItem), view(ptnLMMDetail)};
 }
 
+bool KPFDorvaConvGridFrame::isListed(const char* dictionary, const QString& code) const
+{
+    const auto locate = [&] { return bool(workTable(dictionary).locate(pfnCode, code)); };
+    // The work items' own tables grow while they are made.
+    const auto isGrowing = [dictionary] {
+        return std::any_of(kWorkTables.begin(), kWorkTables.end(),
+                           [dictionary](const char* table) { return qstricmp(dictionary, table) == 0; });
+    };
+    if (!m_answers.isOn || isGrowing())
+        return locate();
+    const auto key = std::pair(QString(dictionary), code);
+    const auto known = m_answers.listed.constFind(key);
+    return known != m_answers.listed.cend() ? *known : *m_answers.listed.insert(key, locate());
+}
+
 QString KPFDorvaConvGridFrame::regionSettingFile(const QString& name) const
 {
     return KPFInstallPathUtils::getRegionWLFPath(job().context()) + name;
@@ -126,6 +142,8 @@ void KPFDorvaConvGridFrame::initData()
     std::vector<WLXCustomRowNode*> nodes;
     tree.rootRowNode().allRowNodes(nodes);
 
+    m_answers.isOn = true;
+    const auto forget = qScopeGuard([this] { m_answers = {}; });
     for (const WLXCustomRowNode* node : nodes) {
         const WLXRecord& normItem = node->record();
         if (!normItem.asBoolean(pfnIsPreDeleted) && isSameSeries(normItem) && !notNeedConv(normItem))
@@ -187,10 +205,17 @@ WLXRecord KPFDorvaConvGridFrame::firstTarget(const WLXRecord& workItem, const WL
 {
     const WLXTable dictionary = workTable(kMortarDict);
     const auto find = [&](const QString& condition) {
-        return dictionary
-            .createRecordList(wlxFilter("Code = %1", code),
-                              [&](const WLXRecord& row) { return row.evaluate(condition).asBoolean(); })
-            .first();
+        const auto search = [&] {
+            return dictionary
+                .createRecordList(wlxFilter("Code = %1", code),
+                                  [&](const WLXRecord& row) { return row.evaluate(condition).asBoolean(); })
+                .first();
+        };
+        if (!m_answers.isOn)
+            return search();
+        const QString key = condition + '\n' + code;
+        const auto known = m_answers.firstTargets.constFind(key);
+        return known != m_answers.firstTargets.cend() ? *known : *m_answers.firstTargets.insert(key, search());
     };
     if (!workItem.hasField(MortarKind::BuildingTrade))
         return find(firstTargetCondition(normItem));

@@ -33,10 +33,7 @@ protected:
     IKPFJobService& job() const { return *getJobService(); }
     /// Empty when the file lacks it.
     WLXTable workTable(const char* name) const { return m_workModel.findTable(name); }
-    bool isListed(const char* dictionary, const QString& code) const
-    {
-        return bool(workTable(dictionary).locate(pfnCode, code));
-    }
+    bool isListed(const char* dictionary, const QString& code) const;
     QString regionSettingFile(const QString& name) const;
     /// Keeps the prices of the project's resources that pass the test.
     void copyResources(const WLXFilterRecordEvent& isWanted) const;
@@ -57,7 +54,18 @@ private:
     WLXRecord firstTarget(const WLXRecord& workItem, const WLXRecord& normItem, const QString& code) const;
     void addTempParent(const WLXRecord& original, const WLXRecord& copy, const char* table);
 
+    /// What the dictionaries answered while the work items are made: they stand still meanwhile, and most items ask
+    /// the same codes again. Empty at any other time.
+    struct Answers
+    {
+        bool isOn = false;
+        /// By dictionary and code.
+        QHash<std::pair<QString, QString>, bool> listed;
+        QHash<QString, WLXRecord> firstTargets;
+    };
+
     WLXModel m_workModel;
+    mutable Answers m_answers;
 };
 
 /// The target column shows its placeholder as an empty cell, and is the only one that can be filled down.

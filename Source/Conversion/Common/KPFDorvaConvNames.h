@@ -44,15 +44,18 @@ inline constexpr char kLabor2018Code[] = "0001A01B01BC";
 /// The databases whose books tell dry-mixed from wet-mixed mortar.
 inline constexpr auto mortarDeduction2018DBIDs = normDBIDs(NormDB::Building2018, NormDB::Decoration2018);
 
+// A conversion asks these of every detail; their names are made into texts once.
 inline QString rootCodeOf(const WLXRecord& record)
 {
-    return KPFResourceUtils::getRootCode(record.asString(pfnCode));
+    static const QString code = pfnCode;
+    return KPFResourceUtils::getRootCode(record.asString(code));
 }
 
 /// The detail must have a resource.
 inline QString rootCodeOfDetail(const WLXRecord& detail)
 {
-    return rootCodeOf(detail.masterRecord(pfnResID));
+    static const QString resID = pfnResID;
+    return rootCodeOf(detail.masterRecord(resID));
 }
 
 /// Not every file has every flag.

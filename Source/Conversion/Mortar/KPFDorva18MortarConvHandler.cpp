@@ -43,13 +43,24 @@ void KPFDorva18MortarConvHandler::convertItem(WLXRecordList rows)
     }
 }
 
+bool KPFDorva18MortarConvHandler::marksRecords() const
+{
+    if (!m_marksRecords)
+        m_marksRecords = KPFDorvaUtils::isOnly2018SeriesID(&m_job) && hasKindFlags();
+    return *m_marksRecords;
+}
+
 WLXRecord KPFDorva18MortarConvHandler::getMortarDictRec(const QString& code) const
 {
+    const QString rootCode = KPFResourceUtils::getRootCode(code);
+    const auto known = m_mortars.constFind({rootCode, normDBID()});
+    if (known != m_mortars.cend())
+        return *known;
     const WLXTable dictionary = workTable(kMortarDict);
-    WLXFieldValues key{{pfnCode, KPFResourceUtils::getRootCode(code)}};
+    WLXFieldValues key{{pfnCode, rootCode}};
     if (dictionary.hasField(pfnDBID))
         key.emplace_back(pfnDBID, normDBID());
-    return dictionary.locate(key);
+    return *m_mortars.insert({rootCode, normDBID()}, dictionary.locate(key));
 }
 
 /// Only a row that holds a dictionary mortar can have been converted before. A switch includes what a cancel does.
@@ -174,9 +185,10 @@ void KPFDorva18MortarConvHandler::deductLaborAndWholeMixer(double labor, const Q
 {
     Deduction deduction{labor};
     for (const WLXRecord& detail : details()) {
-        if (uses(mixerCode)(detail))
+        const QString code = rootCodeOfDetail(detail);
+        if (sameText(code, mixerCode))
             deduct(detail, detail.asFloat(pfnUsage));
-        if (deduction.isPending && uses(kLabor2018Code)(detail))
+        if (deduction.isPending && sameText(code, kLabor2018Code))
             dealDeductionOneLMM(detail, deduction);
     }
 }

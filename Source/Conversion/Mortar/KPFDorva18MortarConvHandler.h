@@ -23,7 +23,7 @@ private:
     enum class Undo { None, Cancel, Switch };
 
     bool hasKindFlags() const { return workTable(ptnLMMDetail).hasField(MortarKind::BuildingTrade); }
-    bool marksRecords() const { return KPFDorvaUtils::isOnly2018SeriesID(&m_job) && hasKindFlags(); }
+    bool marksRecords() const;
     bool tellsDryFromWet() const { return isOneOf(normDBID(), mortarDeduction2018DBIDs); }
     WLXRecord getMortarDictRec(const QString& code) const;
 
@@ -32,6 +32,11 @@ private:
     void dealNormDes() const;
     void dropUnchangedRows(WLXRecordList& rows) const;
     void noteTargetKind(const WLXRecord& row) const;
+
+    // Neither the project's series nor the dictionaries change during a run, and its items share their mortars.
+    mutable std::optional<bool> m_marksRecords;
+    /// By root code and database.
+    mutable QHash<std::pair<QString, int>, WLXRecord> m_mortars;
 };
 
 /// Prefabricated members bedded in grout instead of mortar.

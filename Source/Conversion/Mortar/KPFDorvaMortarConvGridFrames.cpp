@@ -71,12 +71,17 @@ WLXRecordList KPFDorva18BaseHSConvGridFrame::getConvLMMRecord(const WLXRecord& n
 void KPFDorva18BaseHSConvGridFrame::executeHS(KPFProgressScope& progress)
 {
     const WLXRecordList workItems = workTable(ptnNormItem).createRecordList(pfnVisible);
+    // One handler for each database serves all its items, and learns what they share once.
+    std::map<int, Handler> handlers;
     for (int i = 0; i < workItems.count(); ++i) {
         const WLXRecord item =
             job().model().table(ptnFBFXNormItem).findByID(workItems[i].asInteger(kProjectNormItemID));
         if (!item)
             return;
-        getConvHandler(item.asInteger(pfnDBID))->executeNormConv(workItems[i]);
+        Handler& handler = handlers[item.asInteger(pfnDBID)];
+        if (!handler)
+            handler = getConvHandler(item.asInteger(pfnDBID));
+        handler->executeNormConv(workItems[i]);
         progress.update(QString("正在换算：%1").arg(workItems[i].asString(pfnCode)), i * 100 / workItems.count());
     }
 }
