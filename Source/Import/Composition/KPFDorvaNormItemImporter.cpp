@@ -78,7 +78,7 @@ void KPFDorvaNormItemImporter::collectNormItems(const INormDB& normDB)
 bool KPFDorvaNormItemImporter::resolve(const WLXRecord& source, const INormDB& normDB)
 {
     const QString code = normalizeNormCode(source.asString(pfnCode), m_origin.fromEBidTransfer);
-    WLXRecordList candidates = normDB.model().findTable(ptnNormItem).locateAll(pfnCode, code);
+    WLXRecordList candidates = normDB.findNorms(code);
     if (const WLXRecord resource = candidates.isEmpty() ? normDB.findResource(code) : WLXRecord())
         candidates.add(resource);
     if (candidates.isEmpty())
