@@ -239,12 +239,20 @@ WLXRecord KPFDorvaNormResourceImporter::appendDetail(const WLXRecord& resource, 
 
 void KPFDorvaNormResourceImporter::syncMixedCompositions()
 {
-    const WLXRecordList sourceRows = sourceDetails();
+    // The file's resource of each code, the first where several share one, as the norm item lists them.
+    QHash<QString, WLXRecord> sourceByCode;
+    for (const WLXRecord& each : sourceDetails()) {
+        if (const WLXRecord resource = resourceOf(each); resource) {
+            if (const QString code = resource.asString(pfnCode).toCaseFolded(); !sourceByCode.contains(code))
+                sourceByCode.insert(code, resource);
+        }
+    }
+    if (sourceByCode.isEmpty())
+        return;
     for (const WLXRecord& row : details()) {
-        if (const WLXRecord source = findRow(sourceRows, [&](const WLXRecord& each) {
-                return haveSame(pfnCode, resourceOf(each), resourceOf(row));
-            }))
-            syncComposition(resourceOf(source), resourceOf(row));
+        const WLXRecord resource = resourceOf(row);
+        if (const WLXRecord source = sourceByCode.value(resource.asString(pfnCode).toCaseFolded()))
+            syncComposition(source, resource);
     }
 }
 
