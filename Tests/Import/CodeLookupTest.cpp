@@ -1,3 +1,4 @@
+#include "Host/Features/EBid/KPFEBiddingImport.h"
 #include "Host/Features/NormLibrary/KPFNormLibrary.h"
 #include "Source/Import/Composition/KPFDorvaImportXMLDataHandler.h"
 #include "Tests/Support/TestProject.h"
@@ -75,4 +76,24 @@ TEST(PriceComposition, NormsOfEveryDatabaseAreFoundWhateverTheOrderOfTheFile)
     for (int i = 0; i < norms.recordCount(); ++i)
         EXPECT_EQ(norms[i].isNull(pfnDBID) ? QString() : norms[i].asString(pfnDBID), dbIDs[i]) << i;
     EXPECT_EQ(norms[2].asString(pfnCode), "X9-99");
+}
+
+TEST(PriceComposition, ResourcesThatShareACodeTakeTheCompositionOfTheFirst)
+{
+    // Other makers use one code for several prices; the mix of a norm item follows the first row of its code.
+    TestProject p{Options(NormDB::Building2018).underStandard(c_s18NewInterface2021)};
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("bid.HF21ZB");
+    writeFile(path, R"(<JingJiBiao><TouBiaoXx Jkbz="Dorva18清单计价规范-建标[2021]42号新接口"/>
+      <Dxgcxx><Dwgcxx><Fywj Dek="2705" Jsfs="4"/><Qdxm><Qdmx Qdbm="1" Sl="1">
+        <QdxdezjMx Id="1" Debh="A" Sl="1"><QdxRcjhl RcjId="1" Hl="1"/><QdxRcjhl RcjId="2" Hl="1"/></QdxdezjMx></Qdmx></Qdxm>
+      <Rcjhz><Rcjmx RcjId="1" Bm="PB-1" Mc="砂浆" Dw="m3" Lb="2" Ysj="200" Scj="200"><RcjZc RcjId="3" Hl="400"/></Rcjmx>
+        <Rcjmx RcjId="2" Bm="PB-1" Mc="砂浆" Dw="m3" Lb="2" Ysj="250" Scj="250"/>
+        <Rcjmx RcjId="3" Bm="SN" Mc="水泥" Dw="kg" Lb="2" Ysj="0.5" Scj="0.5"/></Rcjhz></Dwgcxx></Dxgcxx></JingJiBiao>)");
+    const auto bid = importEBiddingFile(p.application, path);
+    const WLXModel model = bid->jobs().at(0)->model();
+    QList<int> componentCounts;
+    for (const WLXRecord& mix : model.table(ptnResource).locateAll(pfnCode, "PB-1"))
+        componentCounts << model.table(ptnMixResLMMDetail).locateAll(pfnMasterResID, mix.id()).count();
+    EXPECT_EQ(componentCounts, QList<int>({1, 1}));
 }
