@@ -16,6 +16,11 @@ QList<int> idsHolding(const WLXTable& table, const QString& code)
     return ids;
 }
 
+int componentsOf(const WLXModel& model, const WLXRecord& mix)
+{
+    return model.table(ptnMixResLMMDetail).locateAll(pfnMasterResID, mix.id()).count();
+}
+
 QList<int> idsOf(const WLXRecordList& rows)
 {
     QList<int> ids;
@@ -78,9 +83,10 @@ TEST(PriceComposition, NormsOfEveryDatabaseAreFoundWhateverTheOrderOfTheFile)
     EXPECT_EQ(norms[2].asString(pfnCode), "X9-99");
 }
 
-TEST(PriceComposition, ResourcesThatShareACodeTakeTheCompositionOfTheFirst)
+TEST(PriceComposition, ResourcesThatShareACodeKeepTheirOwnPriceAndComposition)
 {
-    // Other makers use one code for several prices; the mix of a norm item follows the first row of its code.
+    // Other makers use one code for several prices: here a mix at 200 (400 kg of cement at 0.5) and a plain
+    // resource at 250. Neither may take the other's composition or price.
     TestProject p{Options(NormDB::Building2018).underStandard(c_s18NewInterface2021)};
     const QTemporaryDir folder;
     const QString path = folder.filePath("bid.HF21ZB");
@@ -92,8 +98,9 @@ TEST(PriceComposition, ResourcesThatShareACodeTakeTheCompositionOfTheFirst)
         <Rcjmx RcjId="3" Bm="SN" Mc="水泥" Dw="kg" Lb="2" Ysj="0.5" Scj="0.5"/></Rcjhz></Dwgcxx></Dxgcxx></JingJiBiao>)");
     const auto bid = importEBiddingFile(p.application, path);
     const WLXModel model = bid->jobs().at(0)->model();
-    QList<int> componentCounts;
-    for (const WLXRecord& mix : model.table(ptnResource).locateAll(pfnCode, "PB-1"))
-        componentCounts << model.table(ptnMixResLMMDetail).locateAll(pfnMasterResID, mix.id()).count();
-    EXPECT_EQ(componentCounts, QList<int>({1, 1}));
+    QList<std::pair<double, int>> pricesAndComponents;
+    for (const WLXRecord& resource : model.table(ptnResource).locateAll(pfnCode, "PB-1"))
+        pricesAndComponents << std::pair{resource.asFloat(pfnMarketRate), componentsOf(model, resource)};
+    EXPECT_EQ(pricesAndComponents, (QList<std::pair<double, int>>{{200, 1}, {250, 0}}));
+    EXPECT_DOUBLE_EQ(model.table(ptnFBFXNormItem)[0].asFloat(pfnMaterialRate), 450);
 }

@@ -237,23 +237,27 @@ WLXRecord KPFDorvaNormResourceImporter::appendDetail(const WLXRecord& resource, 
     return m_job.service<IKPFNormItemService>().addResource(m_norm, resource, usage);
 }
 
+/// Each mix takes the composition of the file's resource that it stands for, of its code and price.
 void KPFDorvaNormResourceImporter::syncMixedCompositions()
 {
-    // The file's resource of each code, the first where several share one, as the norm item lists them.
-    QHash<QString, WLXRecord> sourceByCode;
+    QHash<QString, WLXRecordList> sourcesByCode;
     for (const WLXRecord& each : sourceDetails()) {
-        if (const WLXRecord resource = resourceOf(each); resource) {
-            if (const QString code = resource.asString(pfnCode).toCaseFolded(); !sourceByCode.contains(code))
-                sourceByCode.insert(code, resource);
-        }
+        if (const WLXRecord resource = resourceOf(each))
+            sourcesByCode[resource.asString(pfnCode).toCaseFolded()].add(resource);
     }
-    if (sourceByCode.isEmpty())
+    if (sourcesByCode.isEmpty())
         return;
+
+    // Paired before any is filled, as a mix's price follows its composition once it has one.
+    std::vector<std::pair<WLXRecord, WLXRecord>> mixes;
     for (const WLXRecord& row : details()) {
         const WLXRecord resource = resourceOf(row);
-        if (const WLXRecord source = sourceByCode.value(resource.asString(pfnCode).toCaseFolded()))
-            syncComposition(source, resource);
+        const auto sources = sourcesByCode.constFind(resource.asString(pfnCode).toCaseFolded());
+        if (sources != sourcesByCode.cend())
+            mixes.emplace_back(sourceOfPrice(*sources, resource, m_origin), resource);
     }
+    for (const auto& [source, mix] : mixes)
+        syncComposition(source, mix);
 }
 
 void KPFDorvaNormResourceImporter::syncComposition(const WLXRecord& sourceMix, const WLXRecord& mix)
