@@ -55,6 +55,23 @@ TEST(NormDatabaseCodes, LookUpsFindWhatTheTablesHoldAndNothingElse)
     EXPECT_FALSE(idsHolding(resources, resource).isEmpty());
 }
 
+TEST(NormDatabaseCodes, LookUpsFollowADatabaseThatMovesToAnotherFolder)
+{
+    // The province's 2018 books can be switched to the edition before their revision, which lies in another folder.
+    TestProject p{Options(NormDB::Building2018)};
+    const INormDB& building = *p.job.mainNormDB();
+    const INormDB& decoration = *p.job.context().normDBList().findNormDB(int(NormDB::Decoration2018));
+    const QString buildingCode = building.model().table(ptnNormItem)[0].asString(pfnCode);
+    const QString decorationCode = decoration.model().table(ptnNormItem)[0].asString(pfnCode);
+    ASSERT_FALSE(building.findNorm(decorationCode));
+
+    INormDBInfo moved(building.id(), building.name(), building.series(), building.location());
+    ASSERT_TRUE(moved.findNorm(buildingCode));
+    moved.setLocation(decoration.location());
+    EXPECT_TRUE(moved.findNorm(decorationCode));
+    EXPECT_FALSE(moved.findNorm(buildingCode));
+}
+
 TEST(PriceComposition, NormsOfEveryDatabaseAreFoundWhateverTheOrderOfTheFile)
 {
     // Codes of the main database, of another database, of none, and of a conversion, one after another, so that
