@@ -8,6 +8,7 @@ void INormDBInfo::setLocation(const QString& location)
 {
     m_location = location;
     m_model = {};
+    m_codes.clear();
 }
 
 WLXModel INormDBInfo::model() const
@@ -17,14 +18,36 @@ WLXModel INormDBInfo::model() const
     return m_model;
 }
 
+bool INormDBInfo::mayHold(const QString& table, const QString& code) const
+{
+    const auto [entry, isNew] = m_codes.try_emplace(table);
+    Codes& codes = entry->second;
+    if (isNew) {
+        // A stored text is looked up by its exact value; any other field keeps the engine's own comparison.
+        const WLXTable rows = model().findTable(table);
+        const WLXFieldSchema field = rows ? rows.tableSchema().findFieldSchema(pfnCode) : WLXFieldSchema();
+        codes.isExact = field && field.fieldKind() == WLXFieldKind::Data && field.dataType() == WLXDataType::Text;
+        if (codes.isExact) {
+            for (const WLXRecord& row : rows.records())
+                codes.held.insert(row.asString(pfnCode));
+        }
+    }
+    return !codes.isExact || codes.held.contains(code);
+}
+
 WLXRecord INormDBInfo::findNorm(const QString& code) const
 {
-    return model().findTable(ptnNormItem).locate(pfnCode, code);
+    return mayHold(ptnNormItem, code) ? model().findTable(ptnNormItem).locate(pfnCode, code) : WLXRecord();
+}
+
+WLXRecordList INormDBInfo::findNorms(const QString& code) const
+{
+    return mayHold(ptnNormItem, code) ? model().findTable(ptnNormItem).locateAll(pfnCode, code) : WLXRecordList();
 }
 
 WLXRecord INormDBInfo::findResource(const QString& code) const
 {
-    return model().findTable(ptnResource).locate(pfnCode, code);
+    return mayHold(ptnResource, code) ? model().findTable(ptnResource).locate(pfnCode, code) : WLXRecord();
 }
 
 WLXModel INormDBInfo::resourceModel(const QList<int>& ids) const

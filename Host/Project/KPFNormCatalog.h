@@ -2,7 +2,10 @@
 
 #include "Host/Engine/WLXModel.h"
 
+#include <QSet>
+
 #include <deque>
+#include <map>
 
 /// One generation of norm databases.
 class INormDBSeries
@@ -40,18 +43,32 @@ public:
     WLXModel model() const;
     /// Empty when the database has no such code.
     WLXRecord findNorm(const QString& code) const;
+    WLXRecordList findNorms(const QString& code) const;
     WLXRecord findResource(const QString& code) const;
     /// A model of its own holding copies of the resources of these ids, with their values as they read: what an
     /// import takes of the database for the resources that it brings. Ids the database lacks are passed over.
     WLXModel resourceModel(const QList<int>& ids) const;
 
 private:
+    /// The codes that the rows of one of its tables hold, when the table's look-up by code is exact.
+    struct Codes
+    {
+        bool isExact = false;
+        QSet<QString> held;
+    };
+
+    /// False only when no row of the table holds the code. A look-up by a code that the table lacks would leave an
+    /// empty entry in the shared model's index for as long as the program runs, and an imported file asks for
+    /// thousands of codes that a database has never had.
+    bool mayHold(const QString& table, const QString& code) const;
+
     int m_id;
     QString m_name;
     const INormDBSeries* m_series;
     QString m_location;
     int m_kind;
     mutable WLXModel m_model;
+    mutable std::map<QString, Codes> m_codes;
 };
 
 using INormDB = INormDBInfo;

@@ -4,6 +4,7 @@
 #include <QXmlStreamReader>
 
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -112,10 +113,10 @@ private:
         if (element.isUnit)
             model = m_data.units[row.id()] = KPFShareWLXUtils::loadWLXModel(m_standard.unitLayout);
 
+        const Names& names = namesOf(element);
         while (m_xml.readNextStartElement()) {
-            const QString name = m_xml.name().toString();
-            if (element.children.contains(name) && !m_config.element(name)->isDerived)
-                readElement(*m_config.element(name), model, row, depth + 1);
+            if (const KPFTransferElement* child = names.children.value(nameIn(m_xml.name())))
+                readElement(*child, model, row, depth + 1);
             else
                 m_xml.skipCurrentElement();
         }
@@ -126,12 +127,46 @@ private:
         WLXFieldValues values = element.where;
         if (!element.link.isEmpty())
             values.emplace_back(element.link, parent.id());
+        const Names& names = namesOf(element);
         for (const QXmlStreamAttribute& attribute : m_xml.attributes()) {
-            const QString name = attribute.name().toString();
-            if (const QString field = element.attributes.value(name, element.prices.value(name)); !field.isEmpty())
+            if (const QString field = names.fields.value(nameIn(attribute.name())); !field.isEmpty())
                 values.emplace_back(field, attribute.value().toString());
         }
         return table.appendNew(values);
+    }
+
+    /// What the names in an element of a kind stand for: its attributes' fields, and the kinds of its children that
+    /// are read. Worked out once for each kind, as a large file has many thousand elements of one.
+    struct Names
+    {
+        QHash<QString, QString> fields;
+        QHash<QString, const KPFTransferElement*> children;
+    };
+
+    const Names& namesOf(const KPFTransferElement& element)
+    {
+        const auto [entry, isNew] = m_names.try_emplace(&element);
+        Names& names = entry->second;
+        if (isNew) {
+            // An attribute that names a field and a price is the field.
+            for (const QMap<QString, QString>* map : {&element.prices, &element.attributes}) {
+                for (auto pair = map->begin(); pair != map->end(); ++pair)
+                    names.fields.insert(pair.key(), pair.value());
+            }
+            for (const QString& name : element.children) {
+                if (const KPFTransferElement* child = m_config.element(name); !child->isDerived)
+                    names.children.insert(name, child);
+            }
+        }
+        return names;
+    }
+
+    /// The name as a text to look up, in a buffer that is reused rather than allocated for each attribute.
+    const QString& nameIn(const QStringRef& name)
+    {
+        m_name.resize(0);
+        m_name.append(name);
+        return m_name;
     }
 
     const KPFInterfaceStandard& m_standard;
@@ -139,6 +174,8 @@ private:
     KPFBDSData m_data;
     const QByteArray m_content;
     QXmlStreamReader m_xml;
+    std::map<const KPFTransferElement*, Names> m_names;
+    QString m_name;
 };
 
 } // namespace

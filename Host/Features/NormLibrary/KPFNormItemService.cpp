@@ -26,7 +26,7 @@ std::vector<WLXRecord> queryNorms(IKPFNormItemSmartInputPlugin& plugin, const IN
     QString chapter;
     plugin.call(&IKPFdoCustomDirTypeNormCodePlugin::doCustomDirTypeNormCode, normDB.id(), prefix, chapter);
     for (const QString& code : QStringList{typed, prefix + typed, prefix + chapter + '-' + typed}) {
-        const WLXRecordList found = normDB.model().table(ptnNormItem).locateAll(pfnCode, code);
+        const WLXRecordList found = normDB.findNorms(code);
         std::vector<WLXRecord> hits(found.begin(), found.end());
         plugin.call(&IKPFCustomizeQueriedNormItemsPlugin::doCustomizeQueriedNormItems, hits);
         if (!hits.empty())

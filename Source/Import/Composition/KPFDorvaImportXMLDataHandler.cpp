@@ -179,20 +179,19 @@ void KPFDorvaImportXMLDataHandler::replaceCodesByStandardCode()
 
 void KPFDorvaImportXMLDataHandler::importResources()
 {
-    QHash<QStringList, WLXRecord> firstUsed;
+    QHash<QStringList, WLXRecordList> used;
     QSet<WLXRecord> seen;
     for (const WLXRecord& detail : m_source.findTable(ptnFBFXLMMDetail).records()) {
         const WLXRecord resource = detail.masterRecord(pfnResID);
         if (!resource || seen.contains(resource))
             continue;
         seen.insert(resource);
-        if (WLXRecord& first = firstUsed[resourceIdentity(resource)]; !first)
-            first = resource;
+        used[resourceIdentity(resource)].add(resource);
     }
 
     for (const WLXRecord& resource : m_job->model().table(ptnResource).createRecordList("CostTypeID <= 5")) {
         const bool isAdjustment = isPercent(resource) || hasCode(resource, {kSundryMaterials, kSundryCosts});
-        if (const WLXRecord source = firstUsed.value(resourceIdentity(resource));
+        if (const WLXRecord source = sourceOfPrice(used.value(resourceIdentity(resource)), resource, m_origin);
             source && (m_origin.madeByOwnSoftware || !isAdjustment))
             copyPrices(source, resource);
     }

@@ -15,6 +15,13 @@ void priceAtOne(const WLXRecord& resource)
     resource.setAsFloat(pfn_BudgetRate, 1);
 }
 
+/// Whether the project's resource has this price of the file.
+bool hasPrice(const WLXRecord& resource, double price, KPFDorvaImportOrigin origin)
+{
+    return sameValue(resource.asFloat(origin.fromEBidTransfer ? pfn_MarketRate : pfnMarketRate), price,
+                     kPriceTolerance);
+}
+
 void copyIfBothHave(const WLXRecord& from, const char* fromField, const WLXRecord& to, const char* toField)
 {
     if (from.hasField(fromField) && to.hasField(toField))
@@ -48,6 +55,14 @@ void copyPrices(const WLXRecord& source, const WLXRecord& resource)
 {
     resource.setValue(pfn_MarketRate, source.value(pfnMarketRate));
     resource.setValue(pfn_BudgetRate, source.value(pfnBudgetRate));
+}
+
+WLXRecord sourceOfPrice(const WLXRecordList& sources, const WLXRecord& resource, KPFDorvaImportOrigin origin)
+{
+    const auto samePrice = std::find_if(sources.begin(), sources.end(), [&](const WLXRecord& source) {
+        return hasPrice(resource, source.asFloat(pfnMarketRate), origin);
+    });
+    return samePrice != sources.end() ? *samePrice : sources.isEmpty() ? WLXRecord() : sources.first();
 }
 
 QString KPFDorvaImportedResources::resourceCodeKey(const WLXRecord& resource) const
@@ -129,9 +144,7 @@ WLXRecord KPFDorvaImportedResources::findOrCreateProjectResource(const WLXRecord
 WLXRecord KPFDorvaImportedResources::findProjectResource(const QString& code, double price) const
 {
     for (const WLXRecord& resource : m_resources.locateAll(pfnCode, code)) {
-        if (m_origin.madeByOwnSoftware ||
-            sameValue(resource.asFloat(m_origin.fromEBidTransfer ? pfn_MarketRate : pfnMarketRate), price,
-                      kPriceTolerance))
+        if (m_origin.madeByOwnSoftware || hasPrice(resource, price, m_origin))
             return resource;
     }
     return {};

@@ -14,6 +14,9 @@ bool hasCode(const WLXRecord& resource, std::initializer_list<const char*> codes
 bool isCostAdjustment(const WLXRecord& resource);
 WLXRecordList componentsOf(const WLXRecord& mix);
 void copyPrices(const WLXRecord& source, const WLXRecord& resource);
+/// Of the file's resources that a project's resource may stand for, the one whose price it has, else the first.
+/// Other makers use one code for several prices.
+WLXRecord sourceOfPrice(const WLXRecordList& sources, const WLXRecord& resource, KPFDorvaImportOrigin origin);
 
 /// Finds or makes the project's resource for a resource of the file.
 class KPFDorvaImportedResources

@@ -36,12 +36,13 @@ void setNormQuantityExpression(const WLXRecord& source, const WLXRecord& norm)
 
 KPFDorvaNormItemImporter::KPFDorvaNormItemImporter(IKPFJobService& job, const WLXModel& source,
                                                    KPFDorvaImportOrigin origin)
-    : m_job(job), m_library(job.service<KPFNormLibrary>()), m_origin(origin),
-      m_unresolved(source.findTable(ptnFBFXNormItem).records())
+    : m_job(job), m_library(job.service<KPFNormLibrary>()), m_origin(origin)
 {
     const INormDB* main = job.mainNormDB();
     if (!main)
         return;
+    for (const WLXRecord& norm : source.findTable(ptnFBFXNormItem).records())
+        m_unresolved.push_back({norm, normalizeNormCode(norm.asString(pfnCode), m_origin.fromEBidTransfer)});
     for (const KPFNormLibrary::Databases& group : {{main}, m_library.relatedTo(*main), m_library.otherSeries(*main)}) {
         for (const INormDB* normDB : group)
             collectNormItems(*normDB);
@@ -68,17 +69,14 @@ QString KPFDorvaNormItemImporter::normalizeNormCode(QString code, bool fromEBidT
 
 void KPFDorvaNormItemImporter::collectNormItems(const INormDB& normDB)
 {
-    for (const WLXRecord& source : std::exchange(m_unresolved, {})) {
-        if (!resolve(source, normDB))
-            m_unresolved.add(source);
-    }
+    const auto isResolved = [&](const Unresolved& each) { return resolve(each.source, each.code, normDB); };
+    m_unresolved.erase(std::remove_if(m_unresolved.begin(), m_unresolved.end(), isResolved), m_unresolved.end());
 }
 
 /// Code and description must both fit. The first entry of the code alone is the fallback, a norm before a resource.
-bool KPFDorvaNormItemImporter::resolve(const WLXRecord& source, const INormDB& normDB)
+bool KPFDorvaNormItemImporter::resolve(const WLXRecord& source, const QString& code, const INormDB& normDB)
 {
-    const QString code = normalizeNormCode(source.asString(pfnCode), m_origin.fromEBidTransfer);
-    WLXRecordList candidates = normDB.model().findTable(ptnNormItem).locateAll(pfnCode, code);
+    WLXRecordList candidates = normDB.findNorms(code);
     if (const WLXRecord resource = candidates.isEmpty() ? normDB.findResource(code) : WLXRecord())
         candidates.add(resource);
     if (candidates.isEmpty())

@@ -25,8 +25,16 @@ private:
         bool isNorm() const { return record.isSelfName(ptnNormItem); }
     };
 
+    /// A norm item of the source that no database has given a fitting entry yet, with its code as the databases
+    /// know it.
+    struct Unresolved
+    {
+        WLXRecord source;
+        QString code;
+    };
+
     void collectNormItems(const INormDB& normDB);
-    bool resolve(const WLXRecord& source, const INormDB& normDB);
+    bool resolve(const WLXRecord& source, const QString& code, const INormDB& normDB);
     void fillPlainNormItem(const WLXRecord& norm, const QString& code);
     WLXRecord findAdditionalCostRule(const QString& code);
     void loadAdditionalCostTemplates();
@@ -36,6 +44,6 @@ private:
     KPFDorvaImportOrigin m_origin;
     /// By the source's norm items. One that is still unresolved may have an entry of its code to fall back on.
     QHash<WLXRecord, Entry> m_entries;
-    WLXRecordList m_unresolved;
+    std::vector<Unresolved> m_unresolved;
     bool m_templatesLoaded = false;
 };

@@ -237,15 +237,27 @@ WLXRecord KPFDorvaNormResourceImporter::appendDetail(const WLXRecord& resource, 
     return m_job.service<IKPFNormItemService>().addResource(m_norm, resource, usage);
 }
 
+/// Each mix takes the composition of the file's resource that it stands for, of its code and price.
 void KPFDorvaNormResourceImporter::syncMixedCompositions()
 {
-    const WLXRecordList sourceRows = sourceDetails();
-    for (const WLXRecord& row : details()) {
-        if (const WLXRecord source = findRow(sourceRows, [&](const WLXRecord& each) {
-                return haveSame(pfnCode, resourceOf(each), resourceOf(row));
-            }))
-            syncComposition(resourceOf(source), resourceOf(row));
+    QHash<QString, WLXRecordList> sourcesByCode;
+    for (const WLXRecord& each : sourceDetails()) {
+        if (const WLXRecord resource = resourceOf(each))
+            sourcesByCode[resource.asString(pfnCode).toCaseFolded()].add(resource);
     }
+    if (sourcesByCode.isEmpty())
+        return;
+
+    // Paired before any is filled, as a mix's price follows its composition once it has one.
+    std::vector<std::pair<WLXRecord, WLXRecord>> mixes;
+    for (const WLXRecord& row : details()) {
+        const WLXRecord resource = resourceOf(row);
+        const auto sources = sourcesByCode.constFind(resource.asString(pfnCode).toCaseFolded());
+        if (sources != sourcesByCode.cend())
+            mixes.emplace_back(sourceOfPrice(*sources, resource, m_origin), resource);
+    }
+    for (const auto& [source, mix] : mixes)
+        syncComposition(source, mix);
 }
 
 void KPFDorvaNormResourceImporter::syncComposition(const WLXRecord& sourceMix, const WLXRecord& mix)
