@@ -163,3 +163,55 @@ TEST(RowsByID, IdsTakenFromAnotherModelAreFoundAndNeverReused)
     EXPECT_FALSE(to.findByID(7));
     EXPECT_EQ(to.findByID(3).asFloat("Price"), 3.5);
 }
+
+// A price list that held one resource when the first line read it grows: an edit of another resource then prices
+// again only the lines that use that one, as it would in a list that never held a single row.
+TEST(OneRowReads, AnEditAfterTheTableHasGrownRepricesOnlyItsReaders)
+{
+    const WLXModel model = WLXModel::create();
+    int priced = 0;
+    model.registerFunction("Priced", [&priced](const WLXRecord&, const std::vector<WLXValue>& arguments) {
+        ++priced;
+        return arguments[0];
+    });
+    const WLXTable resources = model.addTable("Resource", {"Rate: float"});
+    const WLXTable lines =
+        model.addTable("Line", {"ResID: ref Resource", "Usage: float", "Cost: float = Priced(Usage * ~ResID.Rate)"});
+    const WLXRecord first = resources.appendNew({{"Rate", 2}});
+    const WLXRecord early = lines.appendNew({{"ResID", first.id()}, {"Usage", 3}});
+    EXPECT_EQ(early.asFloat("Cost"), 6);
+
+    const WLXRecord second = resources.appendNew({{"Rate", 5}});
+    std::vector<WLXRecord> later;
+    for (int usage = 1; usage <= 4; ++usage)
+        later.push_back(lines.appendNew({{"ResID", second.id()}, {"Usage", usage}}));
+    const auto costs = [&] {
+        QStringList figures;
+        for (int row = 0; row < lines.recordCount(); ++row)
+            figures << QString::number(lines[row].asFloat("Cost"));
+        return figures.join(' ');
+    };
+    EXPECT_EQ(costs(), "6 5 10 15 20");
+
+    priced = 0;
+    second.setAsFloat("Rate", 1);
+    EXPECT_EQ(costs(), "6 1 2 3 4");
+    EXPECT_EQ(priced, 4);
+    priced = 0;
+    first.setAsFloat("Rate", 10);
+    EXPECT_EQ(costs(), "30 1 2 3 4");
+    EXPECT_EQ(priced, 1);
+
+    // Back to one row, and to two again, through a rollback.
+    model.beginTransaction();
+    second.Delete();
+    EXPECT_EQ(costs(), "30 0 0 0 0");
+    first.setAsFloat("Rate", 1);
+    EXPECT_EQ(costs(), "3 0 0 0 0");
+    model.rollback();
+    EXPECT_EQ(costs(), "30 1 2 3 4");
+    priced = 0;
+    second.setAsFloat("Rate", 2);
+    EXPECT_EQ(costs(), "30 2 4 6 8");
+    EXPECT_EQ(priced, 4);
+}
