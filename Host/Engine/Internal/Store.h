@@ -368,8 +368,9 @@ public:
     bool hasBucketReaders(size_t column) const { return column < m_bucketRead.size() && m_bucketRead[column]; }
 
     /// A table of one row, such as the options, is read by every row of the tables that use it. Such reads are noted
-    /// once for the reading layout and field rather than linked per row, and never forgotten: a change of the field
-    /// marks stale that field of every row of the layout.
+    /// once for the reading layout and field rather than linked per row: a change of the field marks stale that field
+    /// of every row of the layout. The notes are forgotten once the table holds another number of rows, so that a
+    /// table that grows from its first row is read row by row again.
     bool isReadByLayouts() const { return rows.size() == 1; }
     void noteLayoutRead(size_t column, Layout& reader, quint16 readerColumn)
     {
@@ -435,6 +436,8 @@ private:
     void removeFromIndex(Index& index, const Column& column, Row& row);
     void claimID(qint64 id, Row& row);
     void invalidateRow(Row* row);
+    /// Before the table's number of rows changes.
+    void forgetLayoutReads();
 
     std::deque<Row> m_storage;
     RowsByID m_byID;

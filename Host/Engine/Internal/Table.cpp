@@ -186,6 +186,7 @@ void Table::store(Row& row, const Column& column, WLXValue value)
 void Table::insert(int position, Row& row)
 {
     claimID(row.id(), row);
+    forgetLayoutReads();
     if (position == 0)
         invalidateRow(rows.front());
     rows.insert(position, row);
@@ -201,6 +202,7 @@ void Table::erase(Row& row)
     const int position = rows.positionOf(row);
     for (auto& [column, index] : m_indexes)
         removeFromIndex(index, *layout.columns[column], row);
+    forgetLayoutReads();
     rows.erase(row);
     m_byID.remove(row.id());
     invalidateRow(&row);
@@ -295,6 +297,17 @@ void Table::claimID(qint64 id, Row& row)
         throw WLXException(
             QString("表“%1”不能使用记录号 %2：它已被占用或超出范围。").arg(layout.fullName, QString::number(id)));
     nextID = std::max(nextID, id + 1);
+}
+
+void Table::forgetLayoutReads()
+{
+    if (m_layoutReaders.empty())
+        return;
+    // Notes are only taken while the table holds one row. Whoever read it through them reads again, and links to
+    // the rows then found.
+    Q_ASSERT(rows.size() == 1);
+    invalidateRow(rows.front());
+    m_layoutReaders.clear();
 }
 
 void Table::invalidateRow(Row* row)
