@@ -111,3 +111,32 @@ TEST(MortarHandChanges, KeepTheSplitOfOneResourceOverTwoDetails)
     convert(p, kMortar, {kDry}, "取消换算");
     EXPECT_EQ(detailsOf(item), changed);
 }
+
+// Rebuilding a converted item from its records, as the host does when one of them is taken away, leaves the mortar
+// conversion recognisable: a later cancel still gives the item back as it was.
+TEST(MortarHandChanges, CancelAfterARebuild)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    const WLXRecord item = p.add.normItem("J2-1", 10);
+    const QString original = detailsOf(item) + " / " + descriptionOf(item);
+    convert(p, kMortar, {kSite}, "DM M7.5");
+    p.job.service<IKPFNormConvService>().reExecute(item, IKPFNormConvService::getConvInfos(item));
+    convert(p, kMortar, {kDry}, "取消换算");
+    EXPECT_EQ(detailsOf(item) + " / " + descriptionOf(item), original);
+    EXPECT_TRUE(IKPFNormConvService::records(item).isEmpty());
+}
+
+// Without the record that gave the description its suffix, the rest of a conversion are no longer the mortar's own.
+TEST(MortarHandChanges, BecomePlainRecordsWhenTheConversionsHeadIsTakenAway)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    const WLXRecord item = p.add.normItem("J2-1", 10);
+    convert(p, kMortar, {kSite}, "DM M7.5");
+    std::vector<KPFNormConvInfo> infos = IKPFNormConvService::getConvInfos(item);
+    ASSERT_GT(infos.size(), 1u);
+    ASSERT_TRUE(infos.front().addToDesc);
+    infos.erase(infos.begin());
+    p.job.service<IKPFNormConvService>().reExecute(item, infos);
+    for (const KPFNormConvInfo& info : IKPFNormConvService::getConvInfos(item))
+        EXPECT_EQ(info.extData, "") << info.convString.toStdString();
+}
