@@ -110,3 +110,23 @@ TEST(Concrete, DictionaryRowsListWholeNormDatabases)
         EXPECT_EQ(found ? found.asString(pfnDBID) : QString(), rows.value(0)) << normDB;
     }
 }
+
+// Cancelling the mortar rebuilds the item from the concrete's records; a second concrete conversion must still find
+// all of them, and come out as it does on an item whose mortar was never touched.
+TEST(Concrete, IsReplacedWholeAfterTheMortarBesideItIsCancelled)
+{
+    const auto run = [](bool withMortar) {
+        TestProject p{Options(NormDB::Building2018)};
+        const WLXRecord item = p.add.normItem("J2-1", 1);
+        p.add.detail(kSiteC30, 0.5);
+        p.add.detail("9905A18B010", 0.05);
+        if (withMortar)
+            convert(p, "砂浆换算", {"8005A03B61BV"}, "DM M7.5");
+        convert(p, kConcrete, {kSiteC30}, "C30");
+        if (withMortar)
+            convert(p, "砂浆换算", {"8001A19B69BT"}, "取消换算");
+        convert(p, kConcrete, {kReadyC30}, "C35");
+        return detailsOf(item) + " / " + descriptionOf(item);
+    };
+    EXPECT_EQ(run(true), run(false));
+}

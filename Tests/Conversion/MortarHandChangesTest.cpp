@@ -93,3 +93,50 @@ TEST(MortarHandChanges, AreRecordedByASecondConversionAfterACancel)
     p.job.service<IKPFNormConvService>().reExecute(item, IKPFNormConvService::getConvInfos(item));
     EXPECT_EQ(detailsOf(item), converted);
 }
+
+// The estimator put labour in place of the brick and typed its usage: the item then holds two details of labour, and
+// a cancel gives each its own usage back, not only their sum.
+TEST(MortarHandChanges, KeepTheSplitOfOneResourceOverTwoDetails)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    const WLXRecord item = p.add.normItem("J2-1", 10);
+    const WLXRecordList details = IKPFNormConvService::liveDetails(item);
+    details[1].setAsInteger(pfnResID, p.resource(kLabor).id());
+    details[1].setAsFloat(pfnUsage, 7);
+    const QString changed = detailsOf(item);
+    ASSERT_EQ(changed, "0001A01B01BC=1.05 0001A01B01BC=7 8005A03B61BV=0.24 3411A13B01BV=0.1 990610010=0.04");
+
+    convert(p, kMortar, {kSite}, "DM M7.5");
+    ASSERT_TRUE(detailsOf(item).contains(kDry));
+    convert(p, kMortar, {kDry}, "取消换算");
+    EXPECT_EQ(detailsOf(item), changed);
+}
+
+// Rebuilding a converted item from its records, as the host does when one of them is taken away, leaves the mortar
+// conversion recognisable: a later cancel still gives the item back as it was.
+TEST(MortarHandChanges, CancelAfterARebuild)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    const WLXRecord item = p.add.normItem("J2-1", 10);
+    const QString original = detailsOf(item) + " / " + descriptionOf(item);
+    convert(p, kMortar, {kSite}, "DM M7.5");
+    p.job.service<IKPFNormConvService>().reExecute(item, IKPFNormConvService::getConvInfos(item));
+    convert(p, kMortar, {kDry}, "取消换算");
+    EXPECT_EQ(detailsOf(item) + " / " + descriptionOf(item), original);
+    EXPECT_TRUE(IKPFNormConvService::records(item).isEmpty());
+}
+
+// Without the record that gave the description its suffix, the rest of a conversion are no longer the mortar's own.
+TEST(MortarHandChanges, BecomePlainRecordsWhenTheConversionsHeadIsTakenAway)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    const WLXRecord item = p.add.normItem("J2-1", 10);
+    convert(p, kMortar, {kSite}, "DM M7.5");
+    std::vector<KPFNormConvInfo> infos = IKPFNormConvService::getConvInfos(item);
+    ASSERT_GT(infos.size(), 1u);
+    ASSERT_TRUE(infos.front().addToDesc);
+    infos.erase(infos.begin());
+    p.job.service<IKPFNormConvService>().reExecute(item, infos);
+    for (const KPFNormConvInfo& info : IKPFNormConvService::getConvInfos(item))
+        EXPECT_EQ(info.extData, "") << info.convString.toStdString();
+}

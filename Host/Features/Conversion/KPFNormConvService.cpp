@@ -49,6 +49,9 @@ WLXRecordList detailsOf(const WLXRecord& normItem, const QString& code)
     return details;
 }
 
+/// Below what a usage is written with.
+constexpr double kNoise = 1e-9;
+
 /// By resource id.
 using Usages = std::map<int, double>;
 
@@ -63,7 +66,6 @@ Usages usagesOf(const WLXRecord& normItem)
 /// The conversions that would give the item the wanted usages.
 void appendUsageChanges(const WLXRecord& normItem, Usages wanted, std::vector<KPFNormConvInfo>& changes)
 {
-    constexpr double kNoise = 1e-9;
     const Usages present = usagesOf(normItem);
     for (const auto& entry : present)
         wanted.try_emplace(entry.first, 0);
@@ -80,6 +82,12 @@ void appendUsageChanges(const WLXRecord& normItem, Usages wanted, std::vector<KP
             continue;
         changes.push_back(builder.toInfo({}, KPFConvReason::Manual));
     }
+}
+
+bool isFirstOfItsCode(const WLXRecord& normItem, const WLXRecord& detail)
+{
+    const WLXRecordList details = detailsOf(normItem, codeOf(detail));
+    return !details.isEmpty() && details.first() == detail;
 }
 
 /// Whether giving the detail its original back would leave it as it is.
@@ -188,6 +196,7 @@ void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
     {
         WLXRecord detail;
         WLXRecord resource;
+        double usage;
     };
     std::vector<Line> lines;
     // An item without records that a restore would leave as it is holds no change by hand.
@@ -200,7 +209,7 @@ void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
                 detail.setValue(kOriginalResID, detail.value(kResID));
             if (detail.isNull(kOriginalUsage))
                 detail.setValue(kOriginalUsage, detail.value(kUsage));
-            lines.push_back({detail, resource});
+            lines.push_back({detail, resource, detail.asFloat(kUsage)});
         }
         isUnchanged = isUnchanged && isAsRestored(inserted, detail);
     }
@@ -217,7 +226,21 @@ void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
         restoreDetails(normItem);
         for (const WLXRecord& record : records(normItem))
             apply(normItem, record.asString(pfnConvString));
-        for (const auto& [detail, resource] : lines) {
+        // A usage step finds the first detail of its code. Before the replacements below, a detail whose
+        // resource was replaced by hand still has a code of its own, so its typed usage stays with it.
+        for (const auto& [detail, resource, usage] : lines) {
+            if (detail.recNo() < 0 || !isFirstOfItsCode(normItem, detail))
+                continue;
+            if (const double present = detail.asFloat(kUsage); !sameValue(usage, present, kNoise)) {
+                const WLXRecord current = detail.masterRecord(kResID);
+                changes.push_back(
+                    KPFNormConvStrBuilder()
+                        .addModResUsgConv(current.asString(kCode), current.asString(pfnDescription), usage, present)
+                        .toInfo({}, KPFConvReason::Manual));
+                apply(normItem, changes.back().convString);
+            }
+        }
+        for (const auto& [detail, resource, usage] : lines) {
             if (detail.recNo() < 0 || detail.masterRecord(pfnResID) == resource)
                 continue;
             changes.push_back(KPFNormConvStrBuilder()

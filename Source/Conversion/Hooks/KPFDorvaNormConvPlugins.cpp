@@ -5,18 +5,33 @@
 
 namespace {
 
-/// Of a repeated conversion, only the record with the description's suffix keeps its mark.
+/// The suffixes that the first record of a marked conversion gives the item's description.
+QStringList suffixesOf(const QString& mark)
+{
+    using namespace ConvSuffix;
+    if (sameText(mark, ConvMark::Concrete))
+        return {SiteConcrete, ReadyConcrete};
+    if (sameText(mark, ConvMark::Mortar))
+        return {WetMortar, ReadyMortar, DryMortar};
+    return {};
+}
+
+/// A conversion is replayed record by record, the one with the description's suffix first. The later records keep
+/// their mark while that suffix stands on the item again, so that a cancel still finds the whole conversion; they
+/// lose it only when the record with the suffix was taken away.
 class KPFDorvaDoBeforeSingleReExecuteConvInfoPlugin : public IKPFdoBeforeSingleReExecuteConvInfoPlugin
 {
 public:
-    void doBeforeSingleReExecuteConvInfo(const WLXRecord&, KPFNormConvInfo& info) override
+    void doBeforeSingleReExecuteConvInfo(const WLXRecord& normItem, KPFNormConvInfo& info) override
     {
-        using namespace ConvSuffix;
         if (info.source != KPFConvReason::Region)
             return;
-        if ((sameText(info.extData, ConvMark::Concrete) && !isOneOf(info.shortRemark, {SiteConcrete, ReadyConcrete})) ||
-            (sameText(info.extData, ConvMark::Mortar) &&
-             !isOneOf(info.shortRemark, {WetMortar, ReadyMortar, DryMortar})))
+        const QStringList suffixes = suffixesOf(info.extData);
+        if (suffixes.isEmpty() || suffixes.contains(info.shortRemark))
+            return;
+        const QString description = normItem.asString(pfnDescription);
+        const auto stands = [&](const QString& suffix) { return description.contains(kConvRemarkSeparator + suffix); };
+        if (std::none_of(suffixes.begin(), suffixes.end(), stands))
             info.extData.clear();
     }
 };
