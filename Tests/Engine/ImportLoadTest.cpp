@@ -59,3 +59,42 @@ TEST_F(Shop, HistoryKeepsTheChangesOfAnUpdateWhoseLogWasGivenBack)
     model.redo();
     EXPECT_DOUBLE_EQ(details[0].asFloat("Usage"), 3);
 }
+
+TEST_F(Shop, FindsARowWhoseCodeWasLookedForBeforeItArrived)
+{
+    // Looked for outside any calculation, a code that no row has yet, then one whose bucket exists but is empty.
+    EXPECT_FALSE(resources.locate("Code", "C3"));
+    EXPECT_TRUE(resources.locateAll("Code", "C3").isEmpty());
+    const WLXView view = resources.createView("Code = 'C3'");
+    EXPECT_EQ(view.recordCount(), 0);
+
+    resources.appendNew({{"Code", "C3"}, {"_Rate", 4}});
+    EXPECT_EQ(resources.locate("Code", "C3").asFloat("_Rate"), 4);
+    EXPECT_EQ(view.recordCount(), 1);
+    EXPECT_FALSE(resources.locate("Code", "D4"));
+
+    resources.locate("Code", "C3").setAsString("Code", "D4");
+    EXPECT_FALSE(resources.locate("Code", "C3"));
+    EXPECT_EQ(view.recordCount(), 0);
+    EXPECT_EQ(resources.locate("Code", "D4").asFloat("_Rate"), 4);
+}
+
+TEST_F(Shop, ASumOverRowsNotThereYetHearsOfTheirArrival)
+{
+    const WLXRecord empty = items.appendNew({{"名称", "梁"}});
+    const qint64 id = empty.asInteger("ItemID");
+    EXPECT_TRUE(details.locateAll("ItemID", id).isEmpty()); // outside a calculation: keeps nothing
+    EXPECT_DOUBLE_EQ(empty.asFloat("Rate"), 0);             // a calculation: must be told of a detail
+    EXPECT_TRUE(details.locateAll("ItemID", id).isEmpty());
+
+    model.beginTransaction();
+    details.appendNew({{"ItemID", id}, {"ResID", 1}, {"Usage", 3}});
+    EXPECT_DOUBLE_EQ(empty.asFloat("Rate"), 30);
+    model.rollback();
+    EXPECT_DOUBLE_EQ(empty.asFloat("Rate"), 0);
+    EXPECT_TRUE(details.locateAll("ItemID", id).isEmpty());
+
+    details.appendNew({{"ItemID", id}, {"ResID", 2}, {"Usage", 2}});
+    EXPECT_DOUBLE_EQ(empty.asFloat("Rate"), 5);
+    EXPECT_EQ(details.locateAll("ItemID", id).count(), 1);
+}
