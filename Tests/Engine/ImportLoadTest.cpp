@@ -62,7 +62,7 @@ TEST_F(Shop, HistoryKeepsTheChangesOfAnUpdateWhoseLogWasGivenBack)
 
 TEST_F(Shop, FindsARowWhoseCodeWasLookedForBeforeItArrived)
 {
-    // Looked for outside any calculation, a code that no row has yet, then one whose bucket exists but is empty.
+    // A code that no row has yet, looked for outside any calculation and then by a live view, which is one.
     EXPECT_FALSE(resources.locate("Code", "C3"));
     EXPECT_TRUE(resources.locateAll("Code", "C3").isEmpty());
     const WLXView view = resources.createView("Code = 'C3'");
