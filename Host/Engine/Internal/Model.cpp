@@ -112,7 +112,8 @@ void Model::pop()
     if (m_savepoints.empty()) {
         if (m_historyDepth > 0 && !m_undoLog.empty())
             commitStep();
-        m_undoLog.clear();
+        // The largest update's log would otherwise keep its buffer for the model's life: an import's is megabytes.
+        std::vector<std::function<void()>>().swap(m_undoLog);
         m_stepName.clear();
     }
     if (bracket == Bracket::Update)

@@ -348,7 +348,8 @@ public:
     Row& newRow();
     [[gnu::visibility("hidden")]] Row* findByID(qint64 id);
     Row* firstRow();
-    /// The rows whose field equals the key, or null when no index can tell. The index is built on first use.
+    /// The rows whose field equals the key, or null when no index can tell. The index is built on first use. Outside a
+    /// computation a key that no row has gives a shared empty bucket, which the caller only reads.
     Bucket* bucket(const Column& column, const WLXValue& key);
 
     void store(Row& row, const Column& column, WLXValue value);
@@ -429,6 +430,7 @@ private:
 
     static Bucket& bucketOf(Index& index, const Column& column, const WLXValue& key);
     static Bucket* findBucket(Index& index, const Column& column, const WLXValue& key);
+    static Bucket& noRows();
     /// Tells whoever looked through the bucket, for whatever field, that its rows changed.
     void invalidateBucket(Bucket& bucket);
     Row** placeIn(Bucket& bucket, const Row& row);

@@ -152,7 +152,20 @@ Bucket* Table::bucket(const Column& column, const WLXValue& key)
             return true;
         });
     }
-    return &bucketOf(index, column, key);
+    // A running computation must hear when a row with this key arrives, so it gets a bucket to be told through. Any
+    // other look-up of a missing key finds no rows and keeps nothing: an import looks for many codes that no row has.
+    if (model.graph.isComputing())
+        return &bucketOf(index, column, key);
+    Bucket* found = findBucket(index, column, key);
+    return found ? found : &noRows();
+}
+
+Bucket& Table::noRows()
+{
+    // Never filled and never read by a computation, so one serves every table.
+    static Bucket none;
+    Q_ASSERT(none.rows.empty() && !none.dependents.first && !none.fieldReaders);
+    return none;
 }
 
 void Table::store(Row& row, const Column& column, WLXValue value)
