@@ -34,7 +34,7 @@ void Filter::select(Table& table, Row* outer, const std::function<bool(Row&)>& v
     // pass stays noted for each row, so that a change of a summed value tells only the sums that took it.
     std::optional<LookingThrough> bucketScope;
     if (candidates && model.graph.isComputing())
-        bucketScope = LookingThrough{model.graph.running(), &table, answered->column, candidates, answeredKey};
+        bucketScope.emplace(model.graph.running(), &table, answered->column, candidates, answeredKey);
     struct Restore
     {
         ~Restore() { model.lookingThrough = outer; }
