@@ -41,6 +41,9 @@ struct Condition
     /// Set when the condition is "column = key" with one key for all rows, which an index can answer.
     const Column* column = nullptr;
     Closure key;
+    /// Set when the test is "field = key" with one key for all rows, indexed or not: a look then works the key out
+    /// at the first row and compares each row's value in place.
+    Column* field = nullptr;
 };
 
 struct Filter

@@ -312,7 +312,7 @@ private:
             return WLXValue::compare(c.row ? c.row->read(*column) : WLXValue(), wanted) == 0;
         };
         term.conditions.push_back(
-            {std::move(test), left.column->isIndexable() ? left.column : nullptr, std::move(key)});
+            {std::move(test), left.column->isIndexable() ? left.column : nullptr, std::move(key), left.column});
         return term;
     }
 
