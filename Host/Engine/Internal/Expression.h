@@ -33,6 +33,8 @@ struct Scope
 };
 
 using Closure = std::function<WLXValue(const Context&)>;
+/// A piece whose value is always a number, worked out without a value around it at each step.
+using Number = std::function<double(const Context&)>;
 
 /// One of the conditions that a filter joins with "and".
 struct Condition
