@@ -34,7 +34,22 @@ const std::pair<const char*, const char*> kSums[] = {
     {"FRound(-1.005 * 10, Option.Digits)", "-10.05"},
 };
 
+const std::pair<const char*, const char*> kComparisons[] = {
+    {"3 = 3.0 and 2 < 10 and -3 > -4 and not (10 < 2)", "true"},
+    {"Band = 4 and Band > 3.9999 and Band < '5' and PID < 1 and PID = 0", "true"},
+    // Beyond 2^53 integers compare as the floats they round to, as they always have.
+    {"9007199254740993 = 9007199254740992", "true"},
+    {"-9007199254740993 < -9007199254740992", "false"},
+    {"9007199254740991 < 9007199254740992", "true"},
+};
+
 } // namespace
+
+TEST_F(Shop, ComparisonsOfIntegersAndFloatsAgree)
+{
+    for (const auto& [text, result] : kComparisons)
+        EXPECT_EQ(items[0].evaluate(text).asString(), result) << text;
+}
 
 TEST_F(Shop, ArithmeticTurnsNullsAndTextsIntoNumbers)
 {
