@@ -51,16 +51,19 @@ void Graph::releaseRetired()
 
 Graph::Changed Graph::outputOf(Computation& computation)
 {
-    if (computation.isCell())
-        return {&computation.row->dependents(computation.column), computation.row, computation.column};
+    if (computation.isCell()) {
+        Dependents* readers = computation.row->readersOf(computation.column);
+        return {readers ? readers : &m_nobody, computation.row, computation.column};
+    }
     return {computation.output, nullptr, 0};
 }
 
 void Graph::invalidateCell(Row& row, size_t column)
 {
-    Dependents& dependents = row.dependents(column);
-    if (dependents.first || row.table->layout.hasSameRowReaders(column) || row.table->hasBucketReaders(column))
-        invalidateReaders({&dependents, &row, quint16(column)});
+    Dependents* readers = row.readersOf(column);
+    if ((readers && readers->first) || row.table->layout.hasSameRowReaders(column) ||
+        row.table->hasBucketReaders(column) || row.table->hasLayoutReaders(column))
+        invalidateReaders({readers ? readers : &m_nobody, &row, quint16(column)});
 }
 
 void Graph::invalidate(Computation& computation)
@@ -146,6 +149,18 @@ void Graph::pushCellReaders(const Changed& cell)
             if (readers.first)
                 m_pending.push_back({&readers, nullptr, 0});
         });
+    }
+    if (table.hasLayoutReaders(cell.column)) {
+        for (const auto& [layout, reader] : table.layoutReaders(cell.column)) {
+            const Column& read = *layout->columns[reader];
+            for (const auto& readers : layout->tables) {
+                readers->visitEveryRow([&](Row& row) {
+                    const PoolIndex index = row.result(read);
+                    if (index && m_results[index].state != Computation::State::Stale)
+                        markStale(m_results[index]);
+                });
+            }
+        }
     }
     if (!table.layout.hasSameRowReaders(cell.column))
         return;

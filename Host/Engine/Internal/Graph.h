@@ -1,8 +1,9 @@
 #pragma once
 
-#include "Host/Engine/WLXValue.h"
+#include "Host/Engine/Internal/Cell.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace wlx {
@@ -58,9 +59,9 @@ struct Computation
 /// The cached value of a calculated cell.
 struct Result : Computation
 {
-    WLXValue value;
+    Cell value;
 };
-static_assert(sizeof(Result) == 32);
+static_assert(sizeof(Result) == 24);
 
 /// A computation outside the tables, such as a view. Its owner hands it to `Graph::adopt` and takes it back with
 /// `Graph::release`.
@@ -171,6 +172,19 @@ public:
     }
     /// Tells the readers of a cell, those of its own row included, that it changed.
     void invalidateCell(Row& row, size_t column);
+    /// Hands the readers of a head that is about to move to its new place.
+    void moveReaders(Dependents& from, Dependents& to)
+    {
+        to.first = std::exchange(from.first, 0);
+        if (to.first)
+            m_links[to.first].previousReader = &to.first;
+    }
+    /// A head that nothing is linked to, for a read outside any computation.
+    Dependents& nobody()
+    {
+        Q_ASSERT(!m_nobody.first);
+        return m_nobody;
+    }
     void invalidate(Computation& computation);
     void invalidateAll();
 
@@ -251,6 +265,7 @@ private:
     Pool<Link> m_links;
     PoolIndex m_freeLinks = 0;
     std::vector<Changed> m_pending;
+    Dependents m_nobody;
     std::vector<std::unique_ptr<SharedResult>> m_retired;
 };
 

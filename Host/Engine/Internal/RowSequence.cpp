@@ -11,7 +11,7 @@ void renumberRows(RowBlock& block, size_t from)
 {
     for (size_t slot = from; slot < block.rows.size(); ++slot) {
         block.rows[slot]->block = &block;
-        block.rows[slot]->slot = int(slot);
+        block.rows[slot]->slot = quint16(slot);
     }
 }
 

@@ -47,6 +47,10 @@ struct Column : FieldDeclaration
     /// Where a row keeps what was entered in this field; a field that is only ever calculated has no place.
     quint16 valueSlot = kNoValueSlot;
     static constexpr quint16 kNoValueSlot = 0xFFFF;
+    /// Where a row keeps the head of the readers of this field, given when a computation first reads it from outside
+    /// its own row. Most fields are read by their own row's formulas alone, which need no head.
+    quint16 headSlot = kNoHeadSlot;
+    static constexpr quint16 kNoHeadSlot = 0xFFFF;
     /// The layout of the tables that a nested-table field holds.
     Layout* nested = nullptr;
     WLXFieldEvents events;
@@ -105,6 +109,8 @@ struct Layout
     quint16 resultSlots = 0;
     /// The fields that can hold an entered value.
     quint16 valueSlots = 0;
+    /// The fields that have been read from outside their row, in some row of this layout.
+    quint16 headSlots = 0;
     NameMap<Column*> columnsByName;
     /// In a fee table, expressions name other rows: "F1+F2" adds the `rowValue` of the rows with these `rowName`s.
     QString rowName;
@@ -117,9 +123,13 @@ struct Layout
     std::vector<std::vector<quint16>> sameRowReaders;
 };
 
-/// A row's cells lie in one block: the value of every field that can be entered, then every field's head of readers,
-/// then a number of a cached value for each field that can have one. Most fields of a large table only store what was
-/// entered, and a field that is only ever calculated has nothing entered.
+/// A row's cells lie in one block: the value of every field that can be entered, a number of a cached value for each
+/// field that can have one, then a head of readers for each field that a computation has read from outside its row.
+/// Most fields of a large table only store what was entered, a field that is only ever calculated has nothing entered,
+/// and most fields are read by the formulas of their own row alone.
+///
+/// The block moves when a computation first reads a field of the row that has no head yet: nothing may keep a
+/// reference into it (a cell, a result number, a head) across a read.
 struct Row
 {
     Row() = default;
@@ -130,52 +140,68 @@ struct Row
     bool isInTable() const { return block != nullptr; }
     qint64 id() const { return values()[0].asInt64(); }
 
-    /// What was entered: the value, the text of an expression, or the value that pins a calculated field. Null for a
-    /// field that is only ever calculated, which takes no writes.
-    WLXValue& own(const Column& column)
+    /// What was entered: the value, the text of an expression, or the value that pins a calculated field. A field that
+    /// is only ever calculated takes no writes and has no cell.
+    Cell& cell(const Column& column)
     {
         Q_ASSERT(column.valueSlot != Column::kNoValueSlot);
         return values()[column.valueSlot];
     }
-    const WLXValue& own(const Column& column) const
+    /// What was entered, null for a field that is only ever calculated.
+    WLXValue own(const Column& column) const
     {
-        static const WLXValue nothing;
-        return column.valueSlot == Column::kNoValueSlot ? nothing : values()[column.valueSlot];
+        return column.valueSlot == Column::kNoValueSlot ? WLXValue() : WLXValue(values()[column.valueSlot]);
     }
-    Dependents& dependents(size_t column) { return heads()[column]; }
+    /// As `own(column).isNull()` and `own(column).asInt64()`, without making a value.
+    bool ownIsNull(const Column& column) const
+    {
+        return column.valueSlot == Column::kNoValueSlot || values()[column.valueSlot].isNull();
+    }
+    qint64 ownInt64(const Column& column) const
+    {
+        return column.valueSlot == Column::kNoValueSlot ? 0 : values()[column.valueSlot].asInt64();
+    }
+    /// The head of the cell's readers, for a computation that reads it; made here if the row has none yet.
+    Dependents& dependents(const Column& column);
+    /// The head of the cell's readers, or null when nothing outside the row can have read it.
+    Dependents* readersOf(size_t column) const;
     /// The graph's number of the cached value, once the cell has been calculated.
     PoolIndex& result(const Column& column) { return results()[column.resultSlot]; }
     size_t width() const { return m_width; }
-    /// Gives the row the cells of its layout, keeping those it has. What read them is told apart by address, so the
-    /// caller invalidates the readers before.
+    /// Gives the row the cells of its layout, keeping those it has and their readers.
     void widen(const Layout& layout);
 
-    /// The reference is good until the next change or calculation. Called from this library alone, and more than
-    /// anything else in a calculation: hidden, a call goes straight to it rather than through the symbol table.
-    [[gnu::visibility("hidden")]] const WLXValue& read(Column& column);
-    [[gnu::visibility("hidden")]] const WLXValue& readOwn(const Column& column);
+    /// Called from this library alone, and more than anything else in a calculation: hidden, a call goes straight to
+    /// it rather than through the symbol table. A cell keeps its value in a form of its own, so it hands out a copy.
+    [[gnu::visibility("hidden")]] WLXValue read(Column& column);
+    [[gnu::visibility("hidden")]] WLXValue readOwn(const Column& column);
     [[gnu::visibility("hidden")]] Row* master(Column& reference);
     Table& nestedTable(const Column& column);
 
 private:
-    [[gnu::visibility("hidden")]] const WLXValue& calculate(Column& column);
-    WLXValue* values() const { return reinterpret_cast<WLXValue*>(m_cells.get()); }
-    Dependents* heads() const { return reinterpret_cast<Dependents*>(values() + m_valueCount); }
-    PoolIndex* results() const { return reinterpret_cast<PoolIndex*>(heads() + m_width); }
+    [[gnu::visibility("hidden")]] WLXValue calculate(Column& column);
+    /// Notes that the running computation, if any, reads the cell.
+    [[gnu::visibility("hidden")]] void noteRead(const Column& column);
+    Dependents& addHead(size_t column);
+    Cell* values() const { return reinterpret_cast<Cell*>(m_cells.get()); }
+    PoolIndex* results() const { return reinterpret_cast<PoolIndex*>(values() + m_valueCount); }
+    Dependents* heads() const { return reinterpret_cast<Dependents*>(results() + m_resultCount); }
 
     // In this order the row packs into 40 bytes.
     std::unique_ptr<std::byte[]> m_cells;
     quint16 m_width = 0;
     quint16 m_valueCount = 0;
     quint16 m_resultCount = 0;
+    quint16 m_headCount = 0;
 
 public:
     bool wasInserted = false;
     bool isBeingDeleted = false;
+    /// The place in its block, which holds a few hundred rows.
+    quint16 slot = 0;
+    int tag = 0;
     Table* table = nullptr;
     RowBlock* block = nullptr;
-    int slot = 0;
-    int tag = 0;
 };
 static_assert(sizeof(Row) <= 40);
 
@@ -238,6 +264,63 @@ private:
     };
     quint32 m_size = 0;
     quint32 m_capacity = 1;
+};
+
+/// Rows by id. A table hands out ids in turn, so most are found at their place in an array; an id far beyond the
+/// others, or below 0, is kept in a map.
+class RowsByID
+{
+public:
+    Row* find(qint64 id) const
+    {
+        if (quint64(id) < m_dense.size())
+            return m_dense[size_t(id)];
+        if (m_sparse.empty())
+            return nullptr;
+        const auto found = m_sparse.find(id);
+        return found == m_sparse.end() ? nullptr : found->second;
+    }
+    /// False when the id is taken.
+    bool add(qint64 id, Row& row)
+    {
+        if (quint64(id) >= m_dense.size() && id >= 0 && id < 2 * qint64(m_count) + kSlack)
+            grow(size_t(id) + 1);
+        Row*& place = quint64(id) < m_dense.size() ? m_dense[size_t(id)] : m_sparse[id];
+        if (place)
+            return false;
+        place = &row;
+        ++m_count;
+        return true;
+    }
+    void remove(qint64 id)
+    {
+        if (quint64(id) < m_dense.size()) {
+            if (std::exchange(m_dense[size_t(id)], nullptr))
+                --m_count;
+        } else {
+            m_count -= m_sparse.erase(id);
+        }
+    }
+
+private:
+    static constexpr qint64 kSlack = 1024;
+
+    void grow(size_t size)
+    {
+        m_dense.resize(size);
+        for (auto entry = m_sparse.begin(); entry != m_sparse.end();) {
+            if (quint64(entry->first) < size) {
+                m_dense[size_t(entry->first)] = entry->second;
+                entry = m_sparse.erase(entry);
+            } else {
+                ++entry;
+            }
+        }
+    }
+
+    std::vector<Row*> m_dense;
+    std::unordered_map<qint64, Row*> m_sparse;
+    size_t m_count = 0;
 };
 
 struct Bucket
@@ -310,6 +393,35 @@ public:
         return bucket.readersOf(column);
     }
     bool hasBucketReaders(size_t column) const { return column < m_bucketRead.size() && m_bucketRead[column]; }
+
+    /// A table of one row, such as the options, is read by every row of the tables that use it. Such reads are noted
+    /// once for the reading layout and field rather than linked per row, and never forgotten: a change of the field
+    /// marks stale that field of every row of the layout.
+    bool isReadByLayouts() const { return rows.size() == 1; }
+    void noteLayoutRead(size_t column, Layout& reader, quint16 readerColumn)
+    {
+        if (column >= m_layoutReaders.size())
+            m_layoutReaders.resize(layout.columns.size());
+        auto& readers = m_layoutReaders[column];
+        const std::pair<Layout*, quint16> read{&reader, readerColumn};
+        if (std::find(readers.begin(), readers.end(), read) == readers.end())
+            readers.push_back(read);
+    }
+    bool hasLayoutReaders(size_t column) const
+    {
+        return column < m_layoutReaders.size() && !m_layoutReaders[column].empty();
+    }
+    const std::vector<std::pair<Layout*, quint16>>& layoutReaders(size_t column) const
+    {
+        return m_layoutReaders[column];
+    }
+    /// Every row the table has made, deleted ones too, as they stay readable.
+    template<class Visit>
+    void visitEveryRow(Visit&& visit)
+    {
+        for (Row& row : m_storage)
+            visit(row);
+    }
     /// The heads of those who read this field through a bucket that holds the row.
     template<class Visit>
     void visitBucketReaders(const Row& row, size_t column, Visit&& visit)
@@ -352,10 +464,12 @@ private:
     void invalidateRow(Row* row);
 
     std::deque<Row> m_storage;
-    std::unordered_map<qint64, Row*> m_byID;
+    RowsByID m_byID;
     std::map<size_t, Index> m_indexes;
     /// By field, whether anyone has read it through a bucket.
     std::vector<bool> m_bucketRead;
+    /// By field, the calculated fields of other layouts that have read it; see `isReadByLayouts`.
+    std::vector<std::vector<std::pair<Layout*, quint16>>> m_layoutReaders;
 };
 
 struct Function
@@ -513,7 +627,18 @@ private:
     const Model::Work m_outer;
 };
 
-inline const WLXValue& Row::readOwn(const Column& column)
+inline Dependents& Row::dependents(const Column& column)
+{
+    return column.headSlot < m_headCount ? heads()[column.headSlot] : addHead(column.index);
+}
+
+inline Dependents* Row::readersOf(size_t column) const
+{
+    const quint16 slot = table->layout.columns[column]->headSlot;
+    return slot < m_headCount ? &heads()[slot] : nullptr;
+}
+
+inline void Row::noteRead(const Column& column)
 {
     Model& model = table->model;
     Graph& graph = model.graph;
@@ -523,9 +648,16 @@ inline const WLXValue& Row::readOwn(const Column& column)
     } else if (const LookingThrough* looking = model.lookingThrough;
                looking && looking->covers(*this, graph.running())) {
         graph.track(looking->readersOf(*table, column.index));
+    } else if (const Row* reader = graph.runningRow(); reader && table->isReadByLayouts()) {
+        table->noteLayoutRead(column.index, reader->table->layout, graph.runningColumn());
     } else {
-        graph.track(dependents(column.index));
+        graph.track(dependents(column));
     }
+}
+
+inline WLXValue Row::readOwn(const Column& column)
+{
+    noteRead(column);
     return static_cast<const Row*>(this)->own(column);
 }
 
@@ -533,8 +665,8 @@ inline bool LookingThrough::covers(const Row& row, const Computation* running) c
 {
     if (reader != running || row.table != table || !row.isInTable())
         return false;
-    const WLXValue& own = std::as_const(row).own(*column);
-    return column->type == WLXDataType::Text ? own.asString() == key.asString() : own.asInt64() == key.asInt64();
+    return column->type == WLXDataType::Text ? row.own(*column).asString() == key.asString()
+                                             : row.ownInt64(*column) == key.asInt64();
 }
 
 inline Dependents& LookingThrough::readersOf(Table& rows, size_t field) const
@@ -546,18 +678,21 @@ inline Dependents& LookingThrough::readersOf(Table& rows, size_t field) const
     return *m_lastReaders;
 }
 
-inline const WLXValue& Row::read(Column& column)
+inline WLXValue Row::read(Column& column)
 {
-    const WLXValue& own = readOwn(column);
+    noteRead(column);
     if (column.kind == WLXFieldKind::Data)
-        return own;
+        return std::as_const(*this).own(column);
     if (const PoolIndex index = result(column)) {
         const Result& result = table->model.graph.result(index);
         if (result.state == Computation::State::Current)
             return result.value;
     }
-    const bool needsNoCalculation = column.kind == WLXFieldKind::Expression ? own.isNull() : !own.isNull();
-    return needsNoCalculation ? own : calculate(column);
+    const bool isEntered = !ownIsNull(column);
+    const bool needsNoCalculation = column.kind == WLXFieldKind::Expression ? !isEntered : isEntered;
+    if (needsNoCalculation)
+        return std::as_const(*this).own(column);
+    return calculate(column);
 }
 
 } // namespace wlx

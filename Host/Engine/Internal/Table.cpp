@@ -5,7 +5,7 @@ namespace wlx {
 Row::~Row()
 {
     for (size_t slot = 0; slot < m_valueCount; ++slot)
-        values()[slot].~WLXValue();
+        values()[slot].~Cell();
 }
 
 void Row::widen(const Layout& layout)
@@ -15,27 +15,51 @@ void Row::widen(const Layout& layout)
     const auto width = quint16(layout.columns.size());
     const quint16 valueCount = layout.valueSlots;
     const quint16 resultCount = layout.resultSlots;
+    // A few heads to spare, so that a row made before its layout learned which fields are read from outside rarely
+    // needs a new block: moving it would leave a hole of another size behind.
+    constexpr int kSpareHeads = 4;
+    const auto headCount = quint16(std::max<int>(m_headCount, std::min<int>(layout.headSlots + kSpareHeads, width)));
     std::unique_ptr<std::byte[]> cells(
-        new std::byte[valueCount * sizeof(WLXValue) + width * sizeof(Dependents) + resultCount * sizeof(PoolIndex)]);
-    auto* const newValues = reinterpret_cast<WLXValue*>(cells.get());
-    auto* const newHeads = reinterpret_cast<Dependents*>(newValues + valueCount);
-    auto* const newResults = reinterpret_cast<PoolIndex*>(newHeads + width);
-    // Slots are handed out in the order fields are added, so those a row has are the first ones.
+        new std::byte[valueCount * sizeof(Cell) + resultCount * sizeof(PoolIndex) + headCount * sizeof(Dependents)]);
+    auto* const newValues = reinterpret_cast<Cell*>(cells.get());
+    auto* const newResults = reinterpret_cast<PoolIndex*>(newValues + valueCount);
+    auto* const newHeads = reinterpret_cast<Dependents*>(newResults + resultCount);
+    // Slots are handed out in the order they are first needed, so those a row has are the first ones.
     for (size_t slot = 0; slot < valueCount; ++slot)
-        new (newValues + slot) WLXValue(slot < m_valueCount ? std::move(values()[slot]) : WLXValue());
-    for (size_t column = 0; column < width; ++column)
-        new (newHeads + column) Dependents(column < m_width ? heads()[column] : Dependents());
+        new (newValues + slot) Cell(slot < m_valueCount ? std::move(values()[slot]) : Cell());
     for (size_t slot = 0; slot < resultCount; ++slot)
         new (newResults + slot) PoolIndex(slot < m_resultCount ? results()[slot] : 0);
+    Graph& graph = table->model.graph;
+    for (size_t slot = 0; slot < headCount; ++slot) {
+        new (newHeads + slot) Dependents();
+        if (slot < m_headCount)
+            graph.moveReaders(heads()[slot], newHeads[slot]);
+    }
     for (size_t slot = 0; slot < m_valueCount; ++slot)
-        values()[slot].~WLXValue();
+        values()[slot].~Cell();
     m_cells = std::move(cells);
     m_width = width;
     m_valueCount = valueCount;
     m_resultCount = resultCount;
+    m_headCount = headCount;
 }
 
-const WLXValue& Row::calculate(Column& column)
+Dependents& Row::addHead(size_t column)
+{
+    Graph& graph = table->model.graph;
+    // Only a computation links to a head; a look from outside leaves the row as it is.
+    if (!graph.isComputing())
+        return graph.nobody();
+    Layout& layout = table->layout;
+    Column& read = *layout.columns[column];
+    if (read.headSlot == Column::kNoHeadSlot)
+        read.headSlot = layout.headSlots++;
+    if (read.headSlot >= m_headCount)
+        widen(layout);
+    return heads()[read.headSlot];
+}
+
+WLXValue Row::calculate(Column& column)
 {
     Graph& graph = table->model.graph;
     PoolIndex& number = result(column);
@@ -87,9 +111,9 @@ Row& Table::newRow()
     row.widen(layout);
     for (const auto& column : layout.columns) {
         if (column->valueSlot != Column::kNoValueSlot)
-            row.own(*column) = column->defaultValue;
+            row.cell(*column) = column->defaultValue;
     }
-    row.own(layout.key()) = nextID++;
+    row.cell(layout.key()) = WLXValue(nextID++);
     return row;
 }
 
@@ -98,9 +122,8 @@ Row& Table::newRow()
 
 Row* Table::findByID(qint64 id)
 {
-    const auto found = m_byID.find(id);
-    if (found != m_byID.end())
-        return found->second;
+    if (Row* found = m_byID.find(id))
+        return found;
     model.graph.track(membership);
     return nullptr;
 }
@@ -139,7 +162,7 @@ void Table::store(Row& row, const Column& column, WLXValue value)
             throw WLXException(QString("主键“%1”不能为空。").arg(column.qualifiedName()));
         if (row.isInTable()) {
             claimID(value.asInt64(), row);
-            m_byID.erase(row.id());
+            m_byID.remove(row.id());
             invalidateRow(&row);
             model.graph.invalidate(membership);
         }
@@ -148,7 +171,7 @@ void Table::store(Row& row, const Column& column, WLXValue value)
     const auto index = row.isInTable() ? m_indexes.find(column.index) : m_indexes.end();
     if (index != m_indexes.end())
         removeFromIndex(index->second, column, row);
-    WLXValue old = std::exchange(row.own(column), std::move(value));
+    Cell old = std::exchange(row.cell(column), Cell(value));
     if (index != m_indexes.end())
         addToIndex(index->second, column, row);
 
@@ -179,7 +202,7 @@ void Table::erase(Row& row)
     for (auto& [column, index] : m_indexes)
         removeFromIndex(index, *layout.columns[column], row);
     rows.erase(row);
-    m_byID.erase(row.id());
+    m_byID.remove(row.id());
     invalidateRow(&row);
     model.graph.invalidate(membership);
     model.changed([&row, position] { row.table->insert(position, row); });
@@ -215,7 +238,7 @@ void Table::addCell(const Column& column)
         invalidateRow(&row);
         row.widen(layout);
         if (column.valueSlot != Column::kNoValueSlot)
-            row.own(column) = column.defaultValue;
+            row.cell(column) = column.defaultValue;
     }
 }
 
@@ -268,7 +291,7 @@ void Table::removeFromIndex(Index& index, const Column& column, Row& row)
 
 void Table::claimID(qint64 id, Row& row)
 {
-    if (id != int(id) || !m_byID.emplace(id, &row).second)
+    if (id != int(id) || !m_byID.add(id, row))
         throw WLXException(
             QString("表“%1”不能使用记录号 %2：它已被占用或超出范围。").arg(layout.fullName, QString::number(id)));
     nextID = std::max(nextID, id + 1);
