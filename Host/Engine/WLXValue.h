@@ -72,9 +72,10 @@ public:
         // Keys and kinds are integers, which a double holds exactly up to here: the tolerance of floats cannot tell
         // two of them apart that differ, nor join two that do not.
         constexpr qint64 kExact = qint64(1) << 53;
+        const auto isExact = [](const qint64* value) { return value && -kExact < *value && *value < kExact; };
         const qint64* x = std::get_if<qint64>(&a.m_value);
         const qint64* y = std::get_if<qint64>(&b.m_value);
-        if (x && y && *x > -kExact && *x<kExact&& * y> - kExact && *y < kExact)
+        if (isExact(x) && isExact(y))
             return *x < *y ? -1 : *x > *y ? 1 : 0;
         return compareAny(a, b);
     }
