@@ -82,7 +82,7 @@ double WLXValue::convertToFloat() const
     return isText() ? strToFloat(asString()) : 0;
 }
 
-int WLXValue::compare(const WLXValue& a, const WLXValue& b)
+int WLXValue::compareAny(const WLXValue& a, const WLXValue& b)
 {
     if (!a.isText() && !b.isText())
         return compareValue(a.asFloat(), b.asFloat());

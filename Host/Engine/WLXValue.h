@@ -67,9 +67,22 @@ public:
 
     /// The order of the expression language, as -1, 0 or 1: null acts as the other side's empty value, a text meets a
     /// number as a number, and a text that is no number comes after every number.
-    static int compare(const WLXValue& a, const WLXValue& b);
+    static int compare(const WLXValue& a, const WLXValue& b)
+    {
+        // Keys and kinds are integers, which a double holds exactly up to here: the tolerance of floats cannot tell
+        // two of them apart that differ, nor join two that do not.
+        constexpr qint64 kExact = qint64(1) << 53;
+        const auto isExact = [](const qint64* value) { return value && -kExact < *value && *value < kExact; };
+        const qint64* x = std::get_if<qint64>(&a.m_value);
+        const qint64* y = std::get_if<qint64>(&b.m_value);
+        if (isExact(x) && isExact(y))
+            return *x < *y ? -1 : *x > *y ? 1 : 0;
+        return compareAny(a, b);
+    }
 
 private:
+    static int compareAny(const WLXValue& a, const WLXValue& b);
+
     using Storage = std::variant<std::monostate, bool, qint64, double, QString>;
 
     static Storage copied(const Storage& value)

@@ -33,6 +33,8 @@ struct Scope
 };
 
 using Closure = std::function<WLXValue(const Context&)>;
+/// A piece whose value is always a number, worked out without a value around it at each step.
+using Number = std::function<double(const Context&)>;
 
 /// One of the conditions that a filter joins with "and".
 struct Condition
@@ -41,6 +43,9 @@ struct Condition
     /// Set when the condition is "column = key" with one key for all rows, which an index can answer.
     const Column* column = nullptr;
     Closure key;
+    /// Set when the test is "field = key" with one key for all rows, indexed or not: a look then works the key out
+    /// at the first row and compares each row's value in place.
+    Column* field = nullptr;
 };
 
 struct Filter

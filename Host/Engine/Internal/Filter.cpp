@@ -34,7 +34,7 @@ void Filter::select(Table& table, Row* outer, const std::function<bool(Row&)>& v
     // pass stays noted for each row, so that a change of a summed value tells only the sums that took it.
     std::optional<LookingThrough> bucketScope;
     if (candidates && model.graph.isComputing())
-        bucketScope = LookingThrough{model.graph.running(), &table, answered->column, candidates, answeredKey};
+        bucketScope.emplace(model.graph.running(), &table, answered->column, candidates, answeredKey);
     struct Restore
     {
         ~Restore() { model.lookingThrough = outer; }
@@ -43,12 +43,25 @@ void Filter::select(Table& table, Row* outer, const std::function<bool(Row&)>& v
     };
     const Restore restore{model, model.lookingThrough};
     const LookingThrough* const testing = bucketScope ? &*bucketScope : restore.outer;
+    // A key that is the same for all rows is worked out at the first row that needs it, as a test would.
+    constexpr size_t kMostKeysKept = 4;
+    std::optional<WLXValue> keys[kMostKeysKept];
+    const bool keepsKeys = conditions.size() <= kMostKeysKept;
+    const auto passes = [&](size_t index, const Context& context) {
+        const Condition& condition = conditions[index];
+        if (!condition.field || !keepsKeys)
+            return condition.test(context).asBoolean();
+        std::optional<WLXValue>& key = keys[index];
+        if (!key)
+            key = condition.key(context);
+        return WLXValue::compare(context.row->read(*condition.field), *key) == 0;
+    };
     const auto step = [&](Row& row) {
         ++looked;
         const Context context{&row, outer, pass};
         model.lookingThrough = testing;
-        for (const Condition& condition : conditions) {
-            if (&condition != answered && !condition.test(context).asBoolean())
+        for (size_t index = 0; index < conditions.size(); ++index) {
+            if (&conditions[index] != answered && !passes(index, context))
                 return true;
         }
         model.lookingThrough = restore.outer;
@@ -92,7 +105,8 @@ Condition equals(Column& column, const WLXValue& value)
         const WLXValue& own = context.row->read(column);
         return value.isNull() ? own.isNull() : WLXValue::compare(own, value) == 0;
     };
-    return {test, value.isNull() ? nullptr : &column, [value](const Context&) { return value; }};
+    return {test, value.isNull() ? nullptr : &column, [value](const Context&) { return value; },
+            value.isNull() ? nullptr : &column};
 }
 
 } // namespace wlx

@@ -147,7 +147,7 @@ public:
     /// Notes that the running computation, if any, reads this.
     void track(Dependents& source)
     {
-        if (m_running && !(source.first && m_links[source.first].reader == m_runningNumber))
+        if (m_running && !isFirstReader(source))
             link(source);
     }
 
@@ -218,6 +218,25 @@ private:
     };
 
     static constexpr PoolIndex kAdopted = PoolIndex(1) << 31;
+
+    /// Whether the running computation read the source last, so that another link would only repeat the first one.
+    /// A link that stands first among the source's readers is held by the head itself. The running computation's
+    /// latest links were made a moment ago and are at hand, where the one at the head was mostly made by another
+    /// reader long ago: those are asked first, and the head's link only when the computation has read a lot.
+    bool isFirstReader(const Dependents& source)
+    {
+        constexpr int kRecentInputs = 8;
+        if (!source.first)
+            return false;
+        PoolIndex input = m_running->inputs;
+        for (int looked = 0; input && looked < kRecentInputs; ++looked) {
+            const Link& link = m_links[input];
+            if (link.previousReader == &source.first)
+                return true;
+            input = link.nextInput;
+        }
+        return input && m_links[source.first].reader == m_runningNumber;
+    }
 
     PoolIndex adoptNumber(Computation& outsider);
     void releaseNumber(PoolIndex number);

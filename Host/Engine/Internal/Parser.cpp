@@ -11,6 +11,8 @@ Closure Term::takeClosure()
 {
     if (closure)
         return std::move(closure);
+    if (number)
+        return [number = std::move(number)](const Context& context) -> WLXValue { return number(context); };
     if (conditions.size() == 1)
         return std::move(conditions.front().test);
     return [all = std::move(conditions)](const Context& context) -> WLXValue {
@@ -21,9 +23,25 @@ Closure Term::takeClosure()
 
 std::vector<Condition> Term::takeConditions()
 {
-    if (closure)
-        conditions.push_back({std::exchange(closure, {}), nullptr, {}});
+    if (closure || number)
+        conditions.push_back({takeClosure(), nullptr, {}});
     return std::move(conditions);
+}
+
+Number Term::takeNumber()
+{
+    if (number)
+        return std::move(number);
+    if (literal) {
+        const double value = literal->asFloat();
+        return [value](const Context&) { return value; };
+    }
+    if (column) {
+        return [field = column](const Context& context) {
+            return context.row ? context.row->read(*field).asFloat() : 0.0;
+        };
+    }
+    return [value = takeClosure()](const Context& context) { return value(context).asFloat(); };
 }
 
 std::vector<Closure> takeClosures(std::vector<Term>& terms)
@@ -72,27 +90,56 @@ double finite(double value, const Place& place)
     return value;
 }
 
-Closure arithmetic(QChar operation, Closure left, Closure right, Place place)
+/// "+" of two values either of which may be a text, which joins two texts.
+Closure joinOrAdd(Closure left, Closure right, Place place)
 {
-    return [operation = operation.unicode(), left = std::move(left), right = std::move(right),
-            place = std::move(place)](const Context& context) -> WLXValue {
+    return [left = std::move(left), right = std::move(right), place = std::move(place)](const Context& context) {
         const WLXValue a = left(context);
         const WLXValue b = right(context);
-        switch (operation) {
-        case '+':
-            if (a.isText() && b.isText())
-                return a.asString() + b.asString();
-            return finite(a.asFloat() + b.asFloat(), place);
-        case '-':
-            return finite(a.asFloat() - b.asFloat(), place);
-        case '*':
-            return finite(a.asFloat() * b.asFloat(), place);
-        default:
-            if (b.asFloat() == 0)
-                place.fail("除数为零");
-            return finite(a.asFloat() / b.asFloat(), place);
-        }
+        if (a.isText() && b.isText())
+            return WLXValue(a.asString() + b.asString());
+        return WLXValue(finite(a.asFloat() + b.asFloat(), place));
     };
+}
+
+template<class Operation>
+Number numeric(Number left, Number right, Place place, Operation operation)
+{
+    return [left = std::move(left), right = std::move(right), place = std::move(place),
+            operation](const Context& context) {
+        const double a = left(context);
+        return finite(operation(a, right(context), place), place);
+    };
+}
+
+/// Sets the closure or, where the value can only be a number, the number of `term`.
+void arithmetic(QChar operation, Term& left, Term& right, Place place, Term& term)
+{
+    switch (operation.unicode()) {
+    case '+':
+        if (!left.isNumeric() && !right.isNumeric()) {
+            term.closure = joinOrAdd(left.takeClosure(), right.takeClosure(), std::move(place));
+            return;
+        }
+        term.number = numeric(left.takeNumber(), right.takeNumber(), std::move(place),
+                              [](double a, double b, const Place&) { return a + b; });
+        return;
+    case '-':
+        term.number = numeric(left.takeNumber(), right.takeNumber(), std::move(place),
+                              [](double a, double b, const Place&) { return a - b; });
+        return;
+    case '*':
+        term.number = numeric(left.takeNumber(), right.takeNumber(), std::move(place),
+                              [](double a, double b, const Place&) { return a * b; });
+        return;
+    default:
+        term.number =
+            numeric(left.takeNumber(), right.takeNumber(), std::move(place), [](double a, double b, const Place& at) {
+                if (b == 0)
+                    at.fail("除数为零");
+                return a / b;
+            });
+    }
 }
 
 /// Inside a filter, the value is worked out once for each look through the table rather than once for each row.
@@ -312,7 +359,7 @@ private:
             return WLXValue::compare(c.row ? c.row->read(*column) : WLXValue(), wanted) == 0;
         };
         term.conditions.push_back(
-            {std::move(test), left.column->isIndexable() ? left.column : nullptr, std::move(key)});
+            {std::move(test), left.column->isIndexable() ? left.column : nullptr, std::move(key), left.column});
         return term;
     }
 
@@ -362,8 +409,9 @@ private:
             Place place = m_lexer.place();
             m_lexer.take(QStringView(&operation, 1));
             Term right = (this->*operand)();
-            left =
-                combine(left, right, arithmetic(operation, left.takeClosure(), right.takeClosure(), std::move(place)));
+            Term both = combine(left, right, {});
+            arithmetic(operation, left, right, std::move(place), both);
+            left = std::move(both);
         }
         return left;
     }
@@ -377,7 +425,9 @@ private:
         Term term = signedOperand();
         if (!isNegative)
             return term;
-        return unary(term, [a = term.takeClosure()](const Context& c) -> WLXValue { return 0 - a(c).asFloat(); });
+        Term negative = unary(term, {});
+        negative.number = [a = term.takeNumber()](const Context& c) { return 0 - a(c); };
+        return negative;
     }
 
     Term operand()

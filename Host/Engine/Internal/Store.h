@@ -56,6 +56,21 @@ struct Column : FieldDeclaration
     WLXFieldEvents events;
     std::shared_ptr<const Program> program;
     Table* knownMaster = nullptr;
+
+    /// Whether the calculated field numbered `reader` is known to have read this field in its own row, noting that
+    /// it has. A bit for each reader answers at every such read what the layout's list answers only by a search.
+    bool isKnownSameRowReader(quint16 reader) const
+    {
+        const size_t word = reader / 64;
+        const quint64 bit = quint64(1) << (reader % 64);
+        if (word < sameRowReadBy.size() && (sameRowReadBy[word] & bit))
+            return true;
+        if (word >= sameRowReadBy.size())
+            sameRowReadBy.resize(word + 1);
+        sameRowReadBy[word] |= bit;
+        return false;
+    }
+    mutable std::vector<quint64> sameRowReadBy;
 };
 
 /// The fields and triggers of a table. All nested tables of one field share one layout.
@@ -330,6 +345,11 @@ struct Bucket
 /// in the bucket, tells them.
 struct LookingThrough
 {
+    LookingThrough(const Computation* reader, const Table* table, const Column* column, Bucket* bucket, WLXValue key)
+        : reader(reader), table(table), column(column), bucket(bucket), key(std::move(key))
+    {
+    }
+
     bool covers(const Row& row, const Computation* running) const;
 
     const Computation* reader = nullptr;
@@ -337,6 +357,13 @@ struct LookingThrough
     const Column* column = nullptr;
     Bucket* bucket = nullptr;
     WLXValue key;
+
+    /// The readers of a field of the bucket's rows. A look mostly tests one field of each row, so the last is kept.
+    Dependents& readersOf(Table& rows, size_t field) const;
+
+private:
+    mutable size_t m_lastField = size_t(-1);
+    mutable Dependents* m_lastReaders = nullptr;
 };
 
 /// Rows, their order and their indexes. Its changes are logged for undo but fire no triggers; see Editing.h.
@@ -620,14 +647,17 @@ inline void Row::noteRead(const Column& column)
 {
     Model& model = table->model;
     Graph& graph = model.graph;
-    if (graph.runningRow() == this)
-        table->layout.noteSameRowRead(column.index, graph.runningColumn());
-    else if (model.lookingThrough && model.lookingThrough->covers(*this, graph.running()))
-        graph.track(table->bucketReaders(*model.lookingThrough->bucket, column.index));
-    else if (const Row* reader = graph.runningRow(); reader && table->isReadByLayouts())
+    if (graph.runningRow() == this) {
+        if (!column.isKnownSameRowReader(graph.runningColumn()))
+            table->layout.noteSameRowRead(column.index, graph.runningColumn());
+    } else if (const LookingThrough* looking = model.lookingThrough;
+               looking && looking->covers(*this, graph.running())) {
+        graph.track(looking->readersOf(*table, column.index));
+    } else if (const Row* reader = graph.runningRow(); reader && table->isReadByLayouts()) {
         table->noteLayoutRead(column.index, reader->table->layout, graph.runningColumn());
-    else
+    } else {
         graph.track(dependents(column));
+    }
 }
 
 inline WLXValue Row::readOwn(const Column& column)
@@ -642,6 +672,15 @@ inline bool LookingThrough::covers(const Row& row, const Computation* running) c
         return false;
     return column->type == WLXDataType::Text ? row.own(*column).asString() == key.asString()
                                              : row.ownInt64(*column) == key.asInt64();
+}
+
+inline Dependents& LookingThrough::readersOf(Table& rows, size_t field) const
+{
+    if (field != m_lastField) {
+        m_lastReaders = &rows.bucketReaders(*bucket, field);
+        m_lastField = field;
+    }
+    return *m_lastReaders;
 }
 
 inline WLXValue Row::read(Column& column)

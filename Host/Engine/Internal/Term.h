@@ -12,9 +12,15 @@ struct Term
     /// Gives up the term as a value or as a filter.
     Closure takeClosure();
     std::vector<Condition> takeConditions();
+    /// Gives up the term as a number, as arithmetic reads its operands: null as 0, a text as the number it spells.
+    Number takeNumber();
+    /// Whether the term never gives a text, so that "+" adds rather than joins.
+    bool isNumeric() const { return number || (literal && !literal->isText()); }
 
-    /// Empty while the term is kept as conditions.
+    /// Empty while the term is kept as conditions, or as a number.
     Closure closure;
+    /// Set instead of the closure when the value is always a number.
+    Number number;
     std::vector<Condition> conditions;
     /// Set when the term is just a field of the record, or just a literal.
     Column* column = nullptr;
