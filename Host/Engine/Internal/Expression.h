@@ -53,6 +53,8 @@ struct Filter
     /// Visits the matching rows in table order, until the visitor answers false.
     void select(Table& table, Row* outer, const std::function<bool(Row&)>& visit) const;
     Row* first(Table& table, Row* outer = nullptr) const;
+    /// The number of matching rows. A filter of one key alone is answered by its bucket's size.
+    qint64 count(Table& table, Row* outer) const;
     std::vector<Row*> all(Table& table) const;
 
     std::vector<Condition> conditions;

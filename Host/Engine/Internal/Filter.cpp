@@ -89,6 +89,32 @@ Row* Filter::first(Table& table, Row* outer) const
     return found;
 }
 
+qint64 Filter::count(Table& table, Row* outer) const
+{
+    // A resource's details are counted after every detail an import appends. The bucket holds exactly the rows with
+    // the key, and whoever reads it is told when a row enters or leaves it, so its size is the count.
+    if (conditions.size() == 1 && conditions.front().column) {
+        const Condition& only = conditions.front();
+        Model& model = table.model;
+        std::optional<Budget> budget;
+        if (!model.work.text)
+            budget.emplace(model, text);
+        const quint64 pass = ++model.lastPass;
+        if (Bucket* bucket = table.bucket(*only.column, only.key({nullptr, outer, pass}))) {
+            const qint64 size = qint64(bucket->rows.size());
+            model.graph.track(bucket->dependents);
+            model.spend(size);
+            return size;
+        }
+    }
+    qint64 found = 0;
+    select(table, outer, [&found](Row&) {
+        ++found;
+        return true;
+    });
+    return found;
+}
+
 std::vector<Row*> Filter::all(Table& table) const
 {
     std::vector<Row*> found;

@@ -194,6 +194,8 @@ Closure aggregate(Aggregate kind, Table& table, Column& column, Filter filter)
             Row* row = filter.first(table, context.row);
             return row ? row->read(column) : WLXValue();
         }
+        if (kind == Aggregate::Count)
+            return WLXValue(filter.count(table, context.row));
         Column* summed = kind == Aggregate::Sum ? &column : nullptr;
         double total = 0;
         filter.select(table, context.row, [summed, &total](Row& row) {
