@@ -323,6 +323,30 @@ private:
     size_t m_count = 0;
 };
 
+/// One field of every row of a bucket, in the bucket's order, read once for all the filters that test it. A norm
+/// item's eight sums by cost group each ask all its details for their group: with the groups read once and side by
+/// side, each sum goes on to read only the details of its own group. It is kept like a calculated cell: any change
+/// of the field in one of the rows, or of who is in the bucket, makes it stale, and whoever tested it with it.
+struct BucketField : Computation
+{
+    BucketField(Graph& graph, size_t column) : graph(graph), column(column)
+    {
+        output = &dependents;
+        graph.adopt(*this);
+    }
+    ~BucketField() { graph.release(*this); }
+    BucketField(const BucketField&) = delete;
+    BucketField& operator=(const BucketField&) = delete;
+
+    Graph& graph;
+    const size_t column;
+    Dependents dependents;
+    PoolIndex number = 0;
+    std::vector<Cell> values;
+    /// The bucket's next field that filters test so.
+    std::unique_ptr<BucketField> next;
+};
+
 struct Bucket
 {
     /// Whoever read a field of any of these rows while looking through them, rather than of one row.
@@ -332,11 +356,22 @@ struct Bucket
             fieldReaders = std::make_unique<std::map<size_t, Dependents>>();
         return (*fieldReaders)[column];
     }
+    /// The field of every row, as `BucketField` keeps it; made stale the first time.
+    BucketField& field(Graph& graph, size_t column)
+    {
+        std::unique_ptr<BucketField>* place = &fields;
+        while (*place && (*place)->column != column)
+            place = &(*place)->next;
+        if (!*place)
+            *place = std::make_unique<BucketField>(graph, column);
+        return **place;
+    }
 
     RowList rows;
     Dependents dependents;
     /// By field; a map, as a head must stay where it is while it has readers.
     std::unique_ptr<std::map<size_t, Dependents>> fieldReaders;
+    std::unique_ptr<BucketField> fields;
 };
 
 /// The rows of one bucket that a filter looks through for a computation. What its conditions read of them is noted
