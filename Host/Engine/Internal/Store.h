@@ -174,6 +174,8 @@ struct Row
     /// Called from this library alone, and more than anything else in a calculation: hidden, a call goes straight to
     /// it rather than through the symbol table. A cell keeps its value in a form of its own, so it hands out a copy.
     [[gnu::visibility("hidden")]] WLXValue read(Column& column);
+    /// As `read(column).asFloat()`; a value that stands already is taken as it is held, without a copy.
+    [[gnu::visibility("hidden")]] double readFloat(Column& column);
     [[gnu::visibility("hidden")]] WLXValue readOwn(const Column& column);
     [[gnu::visibility("hidden")]] Row* master(Column& reference);
     Table& nestedTable(const Column& column);
@@ -182,6 +184,10 @@ private:
     [[gnu::visibility("hidden")]] WLXValue calculate(Column& column);
     /// Notes that the running computation, if any, reads the cell.
     [[gnu::visibility("hidden")]] void noteRead(const Column& column);
+    /// Where the value stands now, or null when it must be worked out or the cell has none.
+    const Cell* current(const Column& column);
+    /// The rest of `read`, for a value that does not stand yet.
+    [[gnu::visibility("hidden")]] WLXValue readAnew(Column& column);
     Dependents& addHead(size_t column);
     Cell* values() const { return reinterpret_cast<Cell*>(m_cells.get()); }
     PoolIndex* results() const { return reinterpret_cast<PoolIndex*>(values() + m_valueCount); }
@@ -718,16 +724,38 @@ inline Dependents& LookingThrough::readersOf(Table& rows, size_t field) const
     return *m_lastReaders;
 }
 
+inline const Cell* Row::current(const Column& column)
+{
+    if (column.kind == WLXFieldKind::Data)
+        return column.valueSlot == Column::kNoValueSlot ? nullptr : &values()[column.valueSlot];
+    if (const PoolIndex index = results()[column.resultSlot]) {
+        const Result& result = table->model.graph.result(index);
+        if (result.state == Computation::State::Current)
+            return &result.value;
+    }
+    return nullptr;
+}
+
 inline WLXValue Row::read(Column& column)
 {
     noteRead(column);
+    if (const Cell* value = current(column))
+        return *value;
+    return readAnew(column);
+}
+
+inline double Row::readFloat(Column& column)
+{
+    noteRead(column);
+    if (const Cell* value = current(column))
+        return value->asFloat();
+    return readAnew(column).asFloat();
+}
+
+inline WLXValue Row::readAnew(Column& column)
+{
     if (column.kind == WLXFieldKind::Data)
-        return std::as_const(*this).own(column);
-    if (const PoolIndex index = result(column)) {
-        const Result& result = table->model.graph.result(index);
-        if (result.state == Computation::State::Current)
-            return result.value;
-    }
+        return WLXValue();
     const bool isEntered = !ownIsNull(column);
     const bool needsNoCalculation = column.kind == WLXFieldKind::Expression ? !isEntered : isEntered;
     if (needsNoCalculation)
