@@ -61,14 +61,20 @@ struct Column : FieldDeclaration
     /// it has. A bit for each reader answers at every such read what the layout's list answers only by a search.
     bool isKnownSameRowReader(quint16 reader) const
     {
+        if (hasSameRowReader(reader))
+            return true;
         const size_t word = reader / 64;
         const quint64 bit = quint64(1) << (reader % 64);
-        if (word < sameRowReadBy.size() && (sameRowReadBy[word] & bit))
-            return true;
         if (word >= sameRowReadBy.size())
             sameRowReadBy.resize(word + 1);
         sameRowReadBy[word] |= bit;
         return false;
+    }
+    /// The same, without noting anything.
+    bool hasSameRowReader(quint16 reader) const
+    {
+        const size_t word = reader / 64;
+        return word < sameRowReadBy.size() && (sameRowReadBy[word] & (quint64(1) << (reader % 64)));
     }
     mutable std::vector<quint64> sameRowReadBy;
 };
@@ -182,8 +188,10 @@ struct Row
 
 private:
     [[gnu::visibility("hidden")]] WLXValue calculate(Column& column);
-    /// Notes that the running computation, if any, reads the cell.
-    [[gnu::visibility("hidden")]] void noteRead(const Column& column);
+    /// Notes that the running computation, if any, reads the cell. Most reads are a formula's of its own row that the
+    /// layout knows of already, which note nothing: that test is made in place, the rest in a call.
+    void noteRead(const Column& column);
+    [[gnu::visibility("hidden")]] void noteFurther(const Column& column);
     /// Where the value stands now, or null when it must be worked out or the cell has none.
     const Cell* current(const Column& column);
     /// The rest of `read`, for a value that does not stand yet.
@@ -686,19 +694,9 @@ inline Dependents* Row::readersOf(size_t column) const
 
 inline void Row::noteRead(const Column& column)
 {
-    Model& model = table->model;
-    Graph& graph = model.graph;
-    if (graph.runningRow() == this) {
-        if (!column.isKnownSameRowReader(graph.runningColumn()))
-            table->layout.noteSameRowRead(column.index, graph.runningColumn());
-    } else if (const LookingThrough* looking = model.lookingThrough;
-               looking && looking->covers(*this, graph.running())) {
-        graph.track(looking->readersOf(*table, column.index));
-    } else if (const Row* reader = graph.runningRow(); reader && table->isReadByLayouts()) {
-        table->noteLayoutRead(column.index, reader->table->layout, graph.runningColumn());
-    } else {
-        graph.track(dependents(column));
-    }
+    const Graph& graph = table->model.graph;
+    if (graph.runningRow() != this || !column.hasSameRowReader(graph.runningColumn()))
+        noteFurther(column);
 }
 
 inline WLXValue Row::readOwn(const Column& column)
