@@ -44,6 +44,8 @@ public:
     operator WLXValue() const { return decode(m_bits); }
 
     bool isNull() const { return m_bits == kNullBits; }
+    /// An integer is held in place, and always within the range that compares exactly.
+    bool isInteger() const { return tagOf(m_bits) == kInteger; }
     /// As `WLXValue::asFloat`, without making a value first: a price is read as it stands.
     double asFloat() const
     {

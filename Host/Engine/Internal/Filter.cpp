@@ -120,9 +120,17 @@ void Filter::select(Table& table, Row* outer, const std::function<bool(Row&)>& v
         const WLXValue& key = *(keys[firstTested] = condition.key({&firstRow, outer, pass}));
         model.lookingThrough = restore.outer;
         if (const BucketField* tested = currentField(table, *bucketScope, *condition.field)) {
+            // A group or a kind is an integer, and so is its key: two integers that a double holds exactly compare as
+            // they are held, as `WLXValue::compare` compares them.
+            constexpr qint64 kExact = qint64(1) << 53;
+            const bool isWholeKey = key.isInteger() && -kExact < key.asInt64() && key.asInt64() < kExact;
+            const auto matches = [&](const Cell& value) {
+                return isWholeKey && value.isInteger() ? value.asInt64() == key.asInt64()
+                                                       : WLXValue::compare(value, key) == 0;
+            };
             for (size_t at = 0; at < tested->values.size(); ++at) {
                 ++looked;
-                if (WLXValue::compare(tested->values[at], key) != 0)
+                if (!matches(tested->values[at]))
                     continue;
                 Row& row = *candidates->rows.begin()[at];
                 model.lookingThrough = testing;
