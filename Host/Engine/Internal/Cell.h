@@ -44,6 +44,17 @@ public:
     operator WLXValue() const { return decode(m_bits); }
 
     bool isNull() const { return m_bits == kNullBits; }
+    /// An integer is held in place, and always within the range that compares exactly.
+    bool isInteger() const { return tagOf(m_bits) == kInteger; }
+    /// As `WLXValue::asFloat`, without making a value first: a price is read as it stands.
+    double asFloat() const
+    {
+        if (tagOf(m_bits) != kFloat)
+            return decode(m_bits).asFloat();
+        double number;
+        std::memcpy(&number, &m_bits, sizeof number);
+        return number;
+    }
     /// As `WLXValue::asInt64`, without making a value first.
     qint64 asInt64() const { return tagOf(m_bits) == kInteger ? integerOf(m_bits) : decode(m_bits).asInt64(); }
 

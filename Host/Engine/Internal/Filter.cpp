@@ -2,6 +2,48 @@
 
 namespace wlx {
 
+namespace {
+
+/// Filters of a bucket with fewer rows gain nothing from reading a field once for all of them.
+constexpr size_t kFewestKept = 2;
+
+/// Puts back the look that was in progress, on every way out.
+struct Restore
+{
+    ~Restore() { model.lookingThrough = outer; }
+    Model& model;
+    const LookingThrough* outer;
+};
+
+/// The field of every row of the bucket, up to date, for the running computation, which then depends on it. Null
+/// while it is being worked out: a formula that tests its own filter's field then reads the rows itself, and meets its
+/// cycle there as it would without it.
+const BucketField* currentField(Table& table, const LookingThrough& scope, Column& field)
+{
+    Model& model = table.model;
+    Graph& graph = model.graph;
+    Bucket& bucket = *scope.bucket;
+    BucketField& kept = bucket.field(graph, field.index);
+    if (kept.state == Computation::State::Running)
+        return nullptr;
+    graph.track(kept.dependents);
+    if (kept.state == Computation::State::Current)
+        return &kept;
+
+    graph.run(kept, [&] {
+        const LookingThrough reading(&kept, &table, scope.column, &bucket, scope.key);
+        const Restore restore{model, std::exchange(model.lookingThrough, &reading)};
+        graph.track(bucket.dependents);
+        kept.values.clear();
+        kept.values.reserve(bucket.rows.size());
+        for (Row* row : bucket.rows)
+            kept.values.emplace_back(row->read(field));
+    });
+    return &kept;
+}
+
+} // namespace
+
 void Filter::select(Table& table, Row* outer, const std::function<bool(Row&)>& visit) const
 {
     // A norm item's handful of details is cheaper to look through than a second index is to build and keep.
@@ -35,12 +77,6 @@ void Filter::select(Table& table, Row* outer, const std::function<bool(Row&)>& v
     std::optional<LookingThrough> bucketScope;
     if (candidates && model.graph.isComputing())
         bucketScope.emplace(model.graph.running(), &table, answered->column, candidates, answeredKey);
-    struct Restore
-    {
-        ~Restore() { model.lookingThrough = outer; }
-        Model& model;
-        const LookingThrough* outer;
-    };
     const Restore restore{model, model.lookingThrough};
     const LookingThrough* const testing = bucketScope ? &*bucketScope : restore.outer;
     // A key that is the same for all rows is worked out at the first row that needs it, as a test would.
@@ -56,17 +92,59 @@ void Filter::select(Table& table, Row* outer, const std::function<bool(Row&)>& v
             key = condition.key(context);
         return WLXValue::compare(context.row->read(*condition.field), *key) == 0;
     };
+    const auto passesFrom = [&](size_t first, const Context& context) {
+        for (size_t index = first; index < conditions.size(); ++index) {
+            if (&conditions[index] != answered && !passes(index, context))
+                return false;
+        }
+        return true;
+    };
     const auto step = [&](Row& row) {
         ++looked;
         const Context context{&row, outer, pass};
         model.lookingThrough = testing;
-        for (size_t index = 0; index < conditions.size(); ++index) {
-            if (&conditions[index] != answered && !passes(index, context))
-                return true;
-        }
+        if (!passesFrom(0, context))
+            return true;
         model.lookingThrough = restore.outer;
         return visit(row);
     };
+
+    // Sums of one bucket that differ in the value that one more field must have test that field of the bucket's rows
+    // from one reading of it.
+    const size_t firstTested = conditions.size() > 0 && &conditions[0] == answered ? 1 : 0;
+    if (bucketScope && keepsKeys && candidates->rows.size() >= kFewestKept && firstTested < conditions.size() &&
+        conditions[firstTested].field) {
+        const Condition& condition = conditions[firstTested];
+        Row& firstRow = **candidates->rows.begin();
+        model.lookingThrough = testing;
+        const WLXValue& key = *(keys[firstTested] = condition.key({&firstRow, outer, pass}));
+        model.lookingThrough = restore.outer;
+        if (const BucketField* tested = currentField(table, *bucketScope, *condition.field)) {
+            // A group or a kind is an integer, and so is its key: two integers that a double holds exactly compare as
+            // they are held, as `WLXValue::compare` compares them.
+            constexpr qint64 kExact = qint64(1) << 53;
+            const bool isWholeKey = key.isInteger() && -kExact < key.asInt64() && key.asInt64() < kExact;
+            const auto matches = [&](const Cell& value) {
+                return isWholeKey && value.isInteger() ? value.asInt64() == key.asInt64()
+                                                       : WLXValue::compare(value, key) == 0;
+            };
+            for (size_t at = 0; at < tested->values.size(); ++at) {
+                ++looked;
+                if (!matches(tested->values[at]))
+                    continue;
+                Row& row = *candidates->rows.begin()[at];
+                model.lookingThrough = testing;
+                if (!passesFrom(firstTested + 1, {&row, outer, pass}))
+                    continue;
+                model.lookingThrough = restore.outer;
+                if (!visit(row))
+                    break;
+            }
+            model.spend(looked);
+            return;
+        }
+    }
+
     model.graph.track(candidates ? candidates->dependents : table.membership);
     if (!candidates) {
         table.rows.visit(step);

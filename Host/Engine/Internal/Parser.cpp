@@ -37,9 +37,7 @@ Number Term::takeNumber()
         return [value](const Context&) { return value; };
     }
     if (column) {
-        return [field = column](const Context& context) {
-            return context.row ? context.row->read(*field).asFloat() : 0.0;
-        };
+        return [field = column](const Context& context) { return context.row ? context.row->readFloat(*field) : 0.0; };
     }
     return [value = takeClosure()](const Context& context) { return value(context).asFloat(); };
 }
@@ -199,7 +197,7 @@ Closure aggregate(Aggregate kind, Table& table, Column& column, Filter filter)
         Column* summed = kind == Aggregate::Sum ? &column : nullptr;
         double total = 0;
         filter.select(table, context.row, [summed, &total](Row& row) {
-            total += summed ? row.read(*summed).asFloat() : 1;
+            total += summed ? row.readFloat(*summed) : 1;
             return true;
         });
         return summed ? WLXValue(total) : WLXValue(qint64(total));

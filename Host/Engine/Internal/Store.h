@@ -61,14 +61,20 @@ struct Column : FieldDeclaration
     /// it has. A bit for each reader answers at every such read what the layout's list answers only by a search.
     bool isKnownSameRowReader(quint16 reader) const
     {
+        if (hasSameRowReader(reader))
+            return true;
         const size_t word = reader / 64;
         const quint64 bit = quint64(1) << (reader % 64);
-        if (word < sameRowReadBy.size() && (sameRowReadBy[word] & bit))
-            return true;
         if (word >= sameRowReadBy.size())
             sameRowReadBy.resize(word + 1);
         sameRowReadBy[word] |= bit;
         return false;
+    }
+    /// The same, without noting anything.
+    bool hasSameRowReader(quint16 reader) const
+    {
+        const size_t word = reader / 64;
+        return word < sameRowReadBy.size() && (sameRowReadBy[word] & (quint64(1) << (reader % 64)));
     }
     mutable std::vector<quint64> sameRowReadBy;
 };
@@ -174,14 +180,22 @@ struct Row
     /// Called from this library alone, and more than anything else in a calculation: hidden, a call goes straight to
     /// it rather than through the symbol table. A cell keeps its value in a form of its own, so it hands out a copy.
     [[gnu::visibility("hidden")]] WLXValue read(Column& column);
+    /// As `read(column).asFloat()`; a value that stands already is taken as it is held, without a copy.
+    [[gnu::visibility("hidden")]] double readFloat(Column& column);
     [[gnu::visibility("hidden")]] WLXValue readOwn(const Column& column);
     [[gnu::visibility("hidden")]] Row* master(Column& reference);
     Table& nestedTable(const Column& column);
 
 private:
     [[gnu::visibility("hidden")]] WLXValue calculate(Column& column);
-    /// Notes that the running computation, if any, reads the cell.
-    [[gnu::visibility("hidden")]] void noteRead(const Column& column);
+    /// Notes that the running computation, if any, reads the cell. Most reads are a formula's of its own row that the
+    /// layout knows of already, which note nothing: that test is made in place, the rest in a call.
+    void noteRead(const Column& column);
+    [[gnu::visibility("hidden")]] void noteFurther(const Column& column);
+    /// Where the value stands now, or null when it must be worked out or the cell has none.
+    const Cell* current(const Column& column);
+    /// The rest of `read`, for a value that does not stand yet.
+    [[gnu::visibility("hidden")]] WLXValue readAnew(Column& column);
     Dependents& addHead(size_t column);
     Cell* values() const { return reinterpret_cast<Cell*>(m_cells.get()); }
     PoolIndex* results() const { return reinterpret_cast<PoolIndex*>(values() + m_valueCount); }
@@ -323,6 +337,30 @@ private:
     size_t m_count = 0;
 };
 
+/// One field of every row of a bucket, in the bucket's order, read once for all the filters that test it. A norm
+/// item's eight sums by cost group each ask all its details for their group: with the groups read once and side by
+/// side, each sum goes on to read only the details of its own group. It is kept like a calculated cell: any change
+/// of the field in one of the rows, or of who is in the bucket, makes it stale, and whoever tested it with it.
+struct BucketField : Computation
+{
+    BucketField(Graph& graph, size_t column) : graph(graph), column(column)
+    {
+        output = &dependents;
+        graph.adopt(*this);
+    }
+    ~BucketField() { graph.release(*this); }
+    BucketField(const BucketField&) = delete;
+    BucketField& operator=(const BucketField&) = delete;
+
+    Graph& graph;
+    const size_t column;
+    Dependents dependents;
+    PoolIndex number = 0;
+    std::vector<Cell> values;
+    /// The bucket's next field that filters test so.
+    std::unique_ptr<BucketField> next;
+};
+
 struct Bucket
 {
     /// Whoever read a field of any of these rows while looking through them, rather than of one row.
@@ -332,11 +370,22 @@ struct Bucket
             fieldReaders = std::make_unique<std::map<size_t, Dependents>>();
         return (*fieldReaders)[column];
     }
+    /// The field of every row, as `BucketField` keeps it; made stale the first time.
+    BucketField& field(Graph& graph, size_t column)
+    {
+        std::unique_ptr<BucketField>* place = &fields;
+        while (*place && (*place)->column != column)
+            place = &(*place)->next;
+        if (!*place)
+            *place = std::make_unique<BucketField>(graph, column);
+        return **place;
+    }
 
     RowList rows;
     Dependents dependents;
     /// By field; a map, as a head must stay where it is while it has readers.
     std::unique_ptr<std::map<size_t, Dependents>> fieldReaders;
+    std::unique_ptr<BucketField> fields;
 };
 
 /// The rows of one bucket that a filter looks through for a computation. What its conditions read of them is noted
@@ -645,19 +694,9 @@ inline Dependents* Row::readersOf(size_t column) const
 
 inline void Row::noteRead(const Column& column)
 {
-    Model& model = table->model;
-    Graph& graph = model.graph;
-    if (graph.runningRow() == this) {
-        if (!column.isKnownSameRowReader(graph.runningColumn()))
-            table->layout.noteSameRowRead(column.index, graph.runningColumn());
-    } else if (const LookingThrough* looking = model.lookingThrough;
-               looking && looking->covers(*this, graph.running())) {
-        graph.track(looking->readersOf(*table, column.index));
-    } else if (const Row* reader = graph.runningRow(); reader && table->isReadByLayouts()) {
-        table->noteLayoutRead(column.index, reader->table->layout, graph.runningColumn());
-    } else {
-        graph.track(dependents(column));
-    }
+    const Graph& graph = table->model.graph;
+    if (graph.runningRow() != this || !column.hasSameRowReader(graph.runningColumn()))
+        noteFurther(column);
 }
 
 inline WLXValue Row::readOwn(const Column& column)
@@ -683,16 +722,38 @@ inline Dependents& LookingThrough::readersOf(Table& rows, size_t field) const
     return *m_lastReaders;
 }
 
+inline const Cell* Row::current(const Column& column)
+{
+    if (column.kind == WLXFieldKind::Data)
+        return column.valueSlot == Column::kNoValueSlot ? nullptr : &values()[column.valueSlot];
+    if (const PoolIndex index = results()[column.resultSlot]) {
+        const Result& result = table->model.graph.result(index);
+        if (result.state == Computation::State::Current)
+            return &result.value;
+    }
+    return nullptr;
+}
+
 inline WLXValue Row::read(Column& column)
 {
     noteRead(column);
+    if (const Cell* value = current(column))
+        return *value;
+    return readAnew(column);
+}
+
+inline double Row::readFloat(Column& column)
+{
+    noteRead(column);
+    if (const Cell* value = current(column))
+        return value->asFloat();
+    return readAnew(column).asFloat();
+}
+
+inline WLXValue Row::readAnew(Column& column)
+{
     if (column.kind == WLXFieldKind::Data)
-        return std::as_const(*this).own(column);
-    if (const PoolIndex index = result(column)) {
-        const Result& result = table->model.graph.result(index);
-        if (result.state == Computation::State::Current)
-            return result.value;
-    }
+        return WLXValue();
     const bool isEntered = !ownIsNull(column);
     const bool needsNoCalculation = column.kind == WLXFieldKind::Expression ? !isEntered : isEntered;
     if (needsNoCalculation)

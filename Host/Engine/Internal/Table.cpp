@@ -87,6 +87,23 @@ WLXValue Row::calculate(Column& column)
     return result.value;
 }
 
+void Row::noteFurther(const Column& column)
+{
+    Model& model = table->model;
+    Graph& graph = model.graph;
+    if (graph.runningRow() == this) {
+        if (!column.isKnownSameRowReader(graph.runningColumn()))
+            table->layout.noteSameRowRead(column.index, graph.runningColumn());
+    } else if (const LookingThrough* looking = model.lookingThrough;
+               looking && looking->covers(*this, graph.running())) {
+        graph.track(looking->readersOf(*table, column.index));
+    } else if (const Row* reader = graph.runningRow(); reader && table->isReadByLayouts()) {
+        table->noteLayoutRead(column.index, reader->table->layout, graph.runningColumn());
+    } else {
+        graph.track(dependents(column));
+    }
+}
+
 Row* Row::master(Column& reference)
 {
     const WLXValue& id = read(reference);
