@@ -76,7 +76,7 @@ void KPFDorvaImportXMLDataHandler::importPriceComposition(const WLXModel& source
 void KPFDorvaImportXMLDataHandler::importUnitProject()
 {
     m_totalCount =
-        m_source.findTable(ptnFBFXNormItem).records().count() + m_source.findTable(ptnCSXMNormItem).records().count();
+        m_source.findTable(ptnFBFXNormItem).recordCount() + m_source.findTable(ptnCSXMNormItem).recordCount();
     // Whatever state the host's services leave the project in, it gets its own back.
     const KPFOperationScope state(*m_job, m_job->operationState());
 
