@@ -45,9 +45,10 @@ double templateRatio(const WLXRecord& norm, int type, const IKPFJobService& job)
         norm.model()
             .table("GrossRateTempletDetail")
             .locate({{pfnGrossRateTempletID, norm.value(pfnGrossRateTempletID)}, {pfnGrossRateTypeID, type}});
+    if (line)
+        return line.asFloat(pfnCostRatio);
     if (const WLXRecord grossRate =
-            job.option().record().masterRecord(pfnTradeSummaryID).masterRecord(pfnGrossRateTempletID);
-        grossRate && !line)
+            job.option().record().masterRecord(pfnTradeSummaryID).masterRecord(pfnGrossRateTempletID))
         line = grossRate.asTable(pfnTempletDetail).locate(pfnGrossRateTypeID, type);
     return line ? line.asFloat(pfnCostRatio) : 0;
 }
@@ -70,9 +71,11 @@ void complete(const WLXModel& unit, const IKPFJobService& job)
         for (const auto& [field, type] :
              {std::pair{pfnOverheadRatio, GrossRateType::Overhead}, {pfnProfitRatio, GrossRateType::Profit}}) {
             // A file states 100 where the template's ratio is 0.
-            const double listed = templateRatio(norm, type, job);
-            const bool isListed = norm.isNull(field) || (sameValue(norm.asFloat(field), 100) && sameValue(listed, 0));
-            norm.setAsFloat(field, (isListed ? listed : norm.asFloat(field)) / 100);
+            const double stated = norm.asFloat(field);
+            const bool mayBeListed = norm.isNull(field) || sameValue(stated, 100);
+            const double listed = mayBeListed ? templateRatio(norm, type, job) : 0;
+            const bool isListed = norm.isNull(field) || (mayBeListed && sameValue(listed, 0));
+            norm.setAsFloat(field, (isListed ? listed : stated) / 100);
         }
     }
 }

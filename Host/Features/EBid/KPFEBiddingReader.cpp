@@ -124,15 +124,55 @@ private:
 
     WLXRecord readRow(const KPFTransferElement& element, const WLXTable& table, const WLXRecord& parent)
     {
-        WLXFieldValues values = element.where;
+        const WLXRecord row = table.newRecord();
+        for (const auto& [field, value] : element.where)
+            row.setValue(field, value);
         if (!element.link.isEmpty())
-            values.emplace_back(element.link, parent.id());
-        const Names& names = namesOf(element);
+            row.setValue(element.link, parent.id());
+        const QHash<QString, Target>& targets = targetsOf(element, table.tableSchema());
         for (const QXmlStreamAttribute& attribute : m_xml.attributes()) {
-            if (const QString field = names.fields.value(nameIn(attribute.name())); !field.isEmpty())
-                values.emplace_back(field, attribute.value().toString());
+            if (const auto target = targets.constFind(nameIn(attribute.name())); target != targets.cend())
+                write(row, *target, attribute.value().toString());
         }
-        return table.appendNew(values);
+        table.append(row);
+        return row;
+    }
+
+    /// The field that an attribute fills, by its place in the table when the table has it.
+    struct Target
+    {
+        QString field;
+        int index;
+    };
+
+    static void write(const WLXRecord& row, const Target& target, const QString& value)
+    {
+        if (target.index < 0)
+            row.setValue(target.field, value); // fails, naming the field that the table lacks
+        else
+            row.field(target.index).setValue(value);
+    }
+
+    /// Where the attributes of an element of a kind go, worked out once for each kind and the table it fills.
+    const QHash<QString, Target>& targetsOf(const KPFTransferElement& element, const WLXTableSchema& layout)
+    {
+        auto& [known, targets] = m_targets[&element];
+        if (known == layout)
+            return targets;
+        known = layout;
+        targets.clear();
+        const QHash<QString, QString>& fields = namesOf(element).fields;
+        for (auto name = fields.cbegin(); name != fields.cend(); ++name) {
+            if (name.value().isEmpty())
+                continue;
+            int index = -1;
+            if (const WLXFieldSchema field = layout.findFieldSchema(name.value())) {
+                for (int i = 0; i < layout.fieldCount() && index < 0; ++i)
+                    index = layout.fieldSchema(i) == field ? i : -1;
+            }
+            targets.insert(name.key(), {name.value(), index});
+        }
+        return targets;
     }
 
     /// What the names in an element of a kind stand for: its attributes' fields, and the kinds of its children that
@@ -175,6 +215,7 @@ private:
     const QByteArray m_content;
     QXmlStreamReader m_xml;
     std::map<const KPFTransferElement*, Names> m_names;
+    std::map<const KPFTransferElement*, std::pair<WLXTableSchema, QHash<QString, Target>>> m_targets;
     QString m_name;
 };
 

@@ -6,7 +6,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <deque>
+#include <vector>
 
 namespace {
 
@@ -76,7 +76,7 @@ void KPFDorvaImportXMLDataHandler::importPriceComposition(const WLXModel& source
 void KPFDorvaImportXMLDataHandler::importUnitProject()
 {
     m_totalCount =
-        m_source.findTable(ptnFBFXNormItem).records().count() + m_source.findTable(ptnCSXMNormItem).records().count();
+        m_source.findTable(ptnFBFXNormItem).recordCount() + m_source.findTable(ptnCSXMNormItem).recordCount();
     // Whatever state the host's services leave the project in, it gets its own back.
     const KPFOperationScope state(*m_job, m_job->operationState());
 
@@ -102,17 +102,22 @@ void KPFDorvaImportXMLDataHandler::importBQItems(KPFDorvaNormItemImporter& norms
         return;
     items.sibling(ptnNormItem).clear();
 
-    // Items that read alike take the source's one after another.
-    QHash<QStringList, std::deque<WLXRecord>> unmatched;
+    // Items that read alike take the source's one after another. Nearly every item reads unlike all others, so each
+    // identity keeps just the rows it has.
+    struct Candidates
+    {
+        std::vector<WLXRecord> rows;
+        size_t next = 0;
+    };
+    QHash<QStringList, Candidates> unmatched;
     for (const WLXRecord& source : sourceItems.records())
-        unmatched[bqItemIdentity(source)].push_back(source);
+        unmatched[bqItemIdentity(source)].rows.push_back(source);
 
     for (const WLXRecord& item : items.records()) {
-        std::deque<WLXRecord>& candidates = unmatched[bqItemIdentity(item)];
-        if (candidates.empty())
+        const auto candidates = unmatched.find(bqItemIdentity(item));
+        if (candidates == unmatched.end() || candidates->next == candidates->rows.size())
             continue;
-        const WLXRecord source = candidates.front();
-        candidates.pop_front();
+        const WLXRecord source = candidates->rows[candidates->next++];
 
         const WLXRecordList composition = sourceNorms.locateAll(pfnBQItemID, source.id());
         if (composition.isEmpty() && isPricedDirectly(source)) {

@@ -120,8 +120,9 @@ WLXRecord KPFDorvaImportedResources::copyAs(const WLXRecord& resource, const WLX
 WLXRecord KPFDorvaImportedResources::findOrCreateProjectResource(const WLXRecord& source)
 {
     QString code = source.asString(pfnCode);
+    const bool isShare = isPercent(source);
     for (const QString shared : {kSundryCosts, kSundryMachines}) {
-        if (isPercent(source) && code.startsWith(shared + '~'))
+        if (isShare && code.startsWith(shared + '~'))
             code = shared;
     }
 
@@ -135,7 +136,7 @@ WLXRecord KPFDorvaImportedResources::findOrCreateProjectResource(const WLXRecord
         copyPrices(source, resource);
     else if (!m_origin.madeByOwnSoftware && isCostAdjustment(source))
         priceAtOne(resource);
-    if (!m_origin.madeByOwnSoftware && !isPercent(source))
+    if (!m_origin.madeByOwnSoftware && !isShare)
         resource.setAsBoolean(pfnIsPercentRes, false);
     return resource;
 }

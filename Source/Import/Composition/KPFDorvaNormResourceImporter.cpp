@@ -73,8 +73,8 @@ void setBaseQuantities(const WLXRecord& detail, const QString& market, const QSt
 
 KPFDorvaNormResourceImporter::KPFDorvaNormResourceImporter(IKPFJobService& job, WLXRecord sourceNorm, WLXRecord norm,
                                                            KPFDorvaImportOrigin origin)
-    : m_job(job), m_sourceNorm(std::move(sourceNorm)), m_norm(std::move(norm)), m_origin(origin),
-      m_resources(job, databaseOf(m_norm, job), origin)
+    : m_job(job), m_sourceNorm(std::move(sourceNorm)), m_sourceDetails(IKPFNormItemService::details(m_sourceNorm)),
+      m_norm(std::move(norm)), m_origin(origin), m_resources(job, databaseOf(m_norm, job), origin)
 {
 }
 
@@ -86,11 +86,6 @@ void KPFDorvaNormResourceImporter::importNormResources()
     markMixedResourceNorm();
     makeResourceNormFromSource();
     markSingleResourceNorm();
-}
-
-WLXRecordList KPFDorvaNormResourceImporter::sourceDetails() const
-{
-    return IKPFNormItemService::details(m_sourceNorm);
 }
 
 WLXRecordList KPFDorvaNormResourceImporter::details() const

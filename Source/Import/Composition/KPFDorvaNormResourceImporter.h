@@ -20,7 +20,8 @@ public:
     void importNormResources();
 
 private:
-    WLXRecordList sourceDetails() const;
+    /// The file's details of the norm item, which nothing of the import changes.
+    const WLXRecordList& sourceDetails() const { return m_sourceDetails; }
     WLXRecordList details() const;
 
     void matchRows(const WLXRecordList& sourceRows, const WLXRecordList& rows);
@@ -46,6 +47,7 @@ private:
 
     IKPFJobService& m_job;
     WLXRecord m_sourceNorm;
+    WLXRecordList m_sourceDetails;
     WLXRecord m_norm;
     KPFDorvaImportOrigin m_origin;
     KPFDorvaImportedResources m_resources;
