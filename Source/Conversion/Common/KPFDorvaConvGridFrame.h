@@ -58,9 +58,16 @@ private:
     /// the same codes again. Empty at any other time.
     struct Answers
     {
+        /// One dictionary's answers by code; the few dictionaries are told apart by their names.
+        struct Listing
+        {
+            QByteArray dictionary;
+            bool isGrowing = false;
+            QHash<QString, bool> listed;
+        };
+
         bool isOn = false;
-        /// By dictionary and code.
-        QHash<std::pair<QString, QString>, bool> listed;
+        std::vector<Listing> listings;
         QHash<QString, WLXRecord> firstTargets;
     };
 
