@@ -24,10 +24,11 @@ KPFNormConvStrBuilder& KPFNormConvStrBuilder::addReplaceResConv(const WLXRecord&
 {
     const QString oldCode = oldResource.asString(pfnCode);
     const QString newCode = newResource.asString(pfnCode);
-    return add('H' + oldCode + ' ' + newCode,
-               QString("把人材机%1(%2)替换为人材机%3(%4)(含量不变)")
-                   .arg(oldCode, nameOf(oldResource), newCode, nameOf(newResource)),
-               "换为【" + nameOf(newResource) + "】");
+    const QString newName = nameOf(newResource);
+    return add(
+        'H' + oldCode + ' ' + newCode,
+        QString("把人材机%1(%2)替换为人材机%3(%4)(含量不变)").arg(oldCode, nameOf(oldResource), newCode, newName),
+        "换为【" + newName + "】");
 }
 
 KPFNormConvStrBuilder& KPFNormConvStrBuilder::addInsResConv(const QString& code, const QString& description,

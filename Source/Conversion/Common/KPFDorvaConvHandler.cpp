@@ -107,9 +107,10 @@ void KPFDorvaConvHandler::convertRow(const WLXRecord& row)
     keepManualChanges();
     dealDestResRate(srcRes, destRes);
     dealReplaceResConv(srcRes, destRes);
+    const QString destCode = destRes.asString(pfnCode);
     if (!isOneOf(srcRes.as<MixResType>(pfnMixResTypeID), {MixResType::ReadyMortar, MixResType::ReadyConcrete}))
-        dealDeductionCLConv(row.asFloat(pfnUsage), destRes.asString(pfnCode));
-    dealwithOtherConv(row, destRes.asString(pfnCode));
+        dealDeductionCLConv(row.asFloat(pfnUsage), destCode);
+    dealwithOtherConv(row, destCode);
 }
 
 void KPFDorvaConvHandler::dealDeductionOneLMM(const WLXRecord& detail, Deduction& deduction)

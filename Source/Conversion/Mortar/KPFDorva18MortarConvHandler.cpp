@@ -127,11 +127,24 @@ void KPFDorva18MortarConvHandler::dealNormDes() const
 /// When some row keeps its mortar all rows stay, because an undo may have to be made good for that one.
 void KPFDorva18MortarConvHandler::dropUnchangedRows(WLXRecordList& rows) const
 {
-    const bool keepsAll = std::any_of(rows.begin(), rows.end(), [](const WLXRecord& row) {
-        return row.masterRecord(kMortarDictID) && targetCode(row) == rootCodeOf(row);
-    });
+    struct Choice
+    {
+        bool isCancel;
+        bool keepsMix;
+        bool keepsSameText;
+    };
+    std::vector<Choice> choices;
+    choices.reserve(rows.count());
+    for (const WLXRecord& row : rows) {
+        const WLXRecord target = row.masterRecord(kMortarDictID);
+        const QString targetCode = target ? target.asString(pfnCode) : QString();
+        const QString mix = rootCodeOf(row);
+        choices.push_back({row.asInteger(kMortarDictID) == 0, target && targetCode == mix, sameText(targetCode, mix)});
+    }
+    const bool keepsAll =
+        std::any_of(choices.begin(), choices.end(), [](const Choice& choice) { return choice.keepsMix; });
     for (int i = rows.count() - 1; i >= 0; --i) {
-        if (!keepsAll && (rows[i].asInteger(kMortarDictID) == 0 || sameText(targetCode(rows[i]), rootCodeOf(rows[i]))))
+        if (!keepsAll && (choices[i].isCancel || choices[i].keepsSameText))
             rows.Delete(i);
         else
             noteTargetKind(rows[i]);
