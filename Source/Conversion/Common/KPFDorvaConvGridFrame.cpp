@@ -91,6 +91,14 @@ bool KPFDorvaConvGridFrame::isListed(const char* dictionary, const QString& code
     return known != listing->listed.cend() ? *known : *listing->listed.insert(code, locate());
 }
 
+bool KPFDorvaConvGridFrame::projectFact(ProjectFact fact, const std::function<bool()>& ask) const
+{
+    if (!m_answers.isOn)
+        return ask();
+    const auto known = m_answers.facts.find(fact);
+    return known != m_answers.facts.end() ? known->second : m_answers.facts.emplace(fact, ask()).first->second;
+}
+
 QString KPFDorvaConvGridFrame::regionSettingFile(const QString& name) const
 {
     return KPFInstallPathUtils::getRegionWLFPath(job().context()) + name;
@@ -113,7 +121,8 @@ WLXRecordList KPFDorvaConvGridFrame::findMixes(const WLXRecord& normItem, const 
 {
     if (!workTable(kConvMachineDict) || !workTable(kConvResDict))
         return {};
-    const bool takesTargets = KPFDorvaUtils::isOnly2018SeriesID(&job());
+    const bool takesTargets =
+        projectFact(ProjectFact::Only2018Series, [this] { return KPFDorvaUtils::isOnly2018SeriesID(&job()); });
     bool hasMixer = !needsMixer || isOneOf(normItem.asInteger(pfnDBID), mortarDeduction2018DBIDs);
     WLXRecordList mixes;
     for (const WLXRecord& detail : IKPFNormConvService::liveDetails(normItem)) {
@@ -130,7 +139,9 @@ WLXRecordList KPFDorvaConvGridFrame::findMixes(const WLXRecord& normItem, const 
 
 bool KPFDorvaConvGridFrame::isRevisedSelection() const
 {
-    return job().option().as<NormDBSelection>(pfnNormDBSelectID) == NormDBSelection::Revised;
+    return projectFact(ProjectFact::RevisedSelection, [this] {
+        return job().option().as<NormDBSelection>(pfnNormDBSelectID) == NormDBSelection::Revised;
+    });
 }
 
 bool KPFDorvaConvGridFrame::isMixerWaived(const WLXRecord& normItem) const

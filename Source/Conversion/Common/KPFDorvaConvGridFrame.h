@@ -43,6 +43,11 @@ protected:
     /// gives none where `needsMixer` holds.
     WLXRecordList findMixes(const WLXRecord& normItem, const DictionaryTest& isInDictionary, bool needsMixer) const;
     bool isRevisedSelection() const;
+
+    /// What the rules ask of the project for every item. No item changes the answer.
+    enum class ProjectFact { Only2018Series, SeriesNeedsMixer, OldNormDBSelect, RevisedSelection };
+    /// Asked once while the work items are made, and every time otherwise.
+    bool projectFact(ProjectFact fact, const std::function<bool()>& ask) const;
     /// The revised municipal and antique books leave the mixer out of most items.
     bool isMixerWaived(const WLXRecord& normItem) const;
 
@@ -67,6 +72,7 @@ private:
         };
 
         bool isOn = false;
+        std::map<ProjectFact, bool> facts;
         std::vector<Listing> listings;
         QHash<QString, WLXRecord> firstTargets;
     };

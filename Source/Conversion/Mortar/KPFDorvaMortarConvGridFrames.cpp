@@ -61,8 +61,12 @@ bool KPFDorva18BaseHSConvGridFrame::isSameSeries(const WLXRecord& normItem) cons
 
 WLXRecordList KPFDorva18BaseHSConvGridFrame::getConvLMMRecord(const WLXRecord& normItem) const
 {
-    const bool needsMixer = !Utils::is2020SeriesID(&job()) && !Utils::is2021SeriesID(&job()) &&
-                            !Utils::is2009SeriesID(&job()) && !qualifiesWithoutMixer(normItem);
+    const bool needsMixer = projectFact(ProjectFact::SeriesNeedsMixer,
+                                        [this] {
+                                            return !Utils::is2020SeriesID(&job()) && !Utils::is2021SeriesID(&job()) &&
+                                                   !Utils::is2009SeriesID(&job());
+                                        }) &&
+                            !qualifiesWithoutMixer(normItem);
     return findMixes(
         normItem, [this](const char* dictionary, const QString& code) { return isListed(dictionary, code); },
         needsMixer);
@@ -141,8 +145,11 @@ bool KPFDorva18MortarRules<Base>::isListedNorm(const WLXRecord& normItem) const
 template<class Base>
 bool KPFDorva18MortarRules<Base>::isUnlistedBuildingNorm(const WLXRecord& normItem) const
 {
+    using Fact = typename Base::ProjectFact;
     return isOneOf(normItem.asInteger(pfnDBID), mortarDeduction2018DBIDs) &&
-           !Utils::isOldNormDBSelect(this->job().model()) && !this->isListedNorm(normItem);
+           !this->projectFact(Fact::OldNormDBSelect,
+                              [this] { return Utils::isOldNormDBSelect(this->job().model()); }) &&
+           !this->isListedNorm(normItem);
 }
 
 template<class Base>
