@@ -50,6 +50,13 @@ bool KPFDorva18MortarConvHandler::marksRecords() const
     return *m_marksRecords;
 }
 
+bool KPFDorva18MortarConvHandler::is2018Series() const
+{
+    if (!m_is2018Series)
+        m_is2018Series = KPFDorvaUtils::is2018SeriesID(&m_job);
+    return *m_is2018Series;
+}
+
 WLXRecord KPFDorva18MortarConvHandler::getMortarDictRec(const QString& code) const
 {
     const QString rootCode = KPFResourceUtils::getRootCode(code);
@@ -74,7 +81,7 @@ KPFDorva18MortarConvHandler::Undo KPFDorva18MortarConvHandler::undoAskedBy(const
             continue;
         if (isCancelled || row.asInteger(kMortarDictID) == 0)
             undo = std::max(undo, Undo::Cancel);
-        else if (KPFDorvaUtils::is2018SeriesID(&m_job) && hasKindFlags() && !sameText(targetCode(row), code))
+        else if (is2018Series() && hasKindFlags() && !sameText(targetCode(row), code))
             undo = Undo::Switch;
     }
     return undo;
@@ -85,7 +92,7 @@ bool KPFDorva18MortarConvHandler::undoEarlier(Undo undo, KPFDorvaReplacements& o
 {
     if (undo == Undo::None)
         return true;
-    if (!KPFDorvaUtils::is2018SeriesID(&m_job)) {
+    if (!is2018Series()) {
         m_conversions.cancelAll(m_item);
         return true;
     }

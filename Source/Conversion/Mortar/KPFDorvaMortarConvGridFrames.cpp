@@ -82,10 +82,11 @@ void KPFDorva18BaseHSConvGridFrame::executeHS(KPFProgressScope& progress)
             job().model().table(ptnFBFXNormItem).findByID(workItems[i].asInteger(kProjectNormItemID));
         if (!item)
             return;
-        Handler& handler = handlers[item.asInteger(pfnDBID)];
+        const int normDBID = item.asInteger(pfnDBID);
+        Handler& handler = handlers[normDBID];
         if (!handler)
-            handler = getConvHandler(item.asInteger(pfnDBID));
-        handler->executeNormConv(workItems[i]);
+            handler = getConvHandler(normDBID);
+        handler->executeNormConv(workItems[i], item);
         progress.update(QString("正在换算：%1").arg(workItems[i].asString(pfnCode)), i * 100 / workItems.count());
     }
 }
