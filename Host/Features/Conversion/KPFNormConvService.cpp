@@ -39,13 +39,25 @@ bool isInserted(const WLXTable& inserted, const WLXRecord& detail)
     return bool(inserted.locate(kLMMDetailID, detail.id()));
 }
 
+/// Visits the details that are still in use, each with its resource.
+template<class Visit>
+void forEachLiveDetail(const WLXRecord& normItem, const Visit& visit)
+{
+    for (const WLXRecord& detail : IKPFNormItemService::details(normItem)) {
+        if (detail.asBoolean(kIsPreDeleted))
+            continue;
+        if (const WLXRecord resource = detail.masterRecord(kResID))
+            visit(detail, resource);
+    }
+}
+
 WLXRecordList detailsOf(const WLXRecord& normItem, const QString& code)
 {
     WLXRecordList details;
-    for (const WLXRecord& detail : IKPFNormConvService::liveDetails(normItem)) {
-        if (sameText(codeOf(detail), code))
+    forEachLiveDetail(normItem, [&](const WLXRecord& detail, const WLXRecord& resource) {
+        if (sameText(resource.asString(kCode), code))
             details.add(detail);
-    }
+    });
     return details;
 }
 
@@ -128,10 +140,7 @@ std::vector<KPFNormConvInfo> IKPFNormConvService::getConvInfos(const WLXRecord& 
 WLXRecordList IKPFNormConvService::liveDetails(const WLXRecord& normItem)
 {
     WLXRecordList details;
-    for (const WLXRecord& detail : IKPFNormItemService::details(normItem)) {
-        if (!detail.asBoolean(kIsPreDeleted) && detail.masterRecord(kResID))
-            details.add(detail);
-    }
+    forEachLiveDetail(normItem, [&](const WLXRecord& detail, const WLXRecord&) { details.add(detail); });
     return details;
 }
 
