@@ -39,21 +39,16 @@ public:
                                             double oldUsage);
     KPFNormConvStrBuilder& addSetResUsgConv(const QString& code, double usage);
 
-    QString toString() const { return joined(m_steps, QStringLiteral("\n")); }
-    QString toRemark() const { return joined(m_remarks, QStringLiteral("；")); }
-    QString toShortRemark() const { return joined(m_shortRemarks, QStringLiteral("；")); }
+    // Joining also gives each text no more room than it needs, which the record then keeps.
+    QString toString() const { return m_steps.join('\n'); }
+    QString toRemark() const { return m_remarks.join(QStringLiteral("；")); }
+    QString toShortRemark() const { return m_shortRemarks.join(QStringLiteral("；")); }
     KPFNormConvInfo toInfo(const QString& extData = {}, KPFConvReason source = KPFConvReason::Region) const
     {
         return {toString(), toRemark(), toShortRemark(), false, extData, source};
     }
 
 private:
-    /// Most conversions have one step, which is shared as it stands.
-    static QString joined(const QStringList& parts, const QString& separator)
-    {
-        return parts.size() == 1 ? parts.first() : parts.join(separator);
-    }
-
     KPFNormConvStrBuilder& add(const QString& step, const QString& remark, const QString& shortRemark);
 
     QStringList m_steps;
