@@ -16,6 +16,9 @@ TEST(RootCode, CutsAtTheFirstAtSignAndKeepsNullness)
         {"8001A09B63BV@2", "8001A09B63BV", false},
         {"J@1@3", "J", false},
         {"@1", "", false},
+        {"@", "", false},
+        {"J@", "J", false},
+        {"0001 A@2", "0001 A", false},
         {"", "", false},
         {QString(), QString(), true},
     };
