@@ -25,7 +25,14 @@ class KPFResourceUtils
 {
 public:
     /// Copies of a resource are coded "code@1", "code@2" and so on; this is the code that they share.
-    static QString getRootCode(const QString& code) { return code.section('@', 0, 0); }
+    static QString getRootCode(const QString& code)
+    {
+        // Most codes are no copies: they are their own root, and splitting them would only make a new text.
+        const int at = code.indexOf('@');
+        if (at > 0)
+            return code.left(at);
+        return at < 0 && !code.isEmpty() ? code : code.section('@', 0, 0);
+    }
     /// Labour and sums of money carry no input tax, and a mix takes its price from its components.
     static bool isTaxRatioReadOnly(const WLXRecord& resource);
     /// What a price with tax is multiplied by to give the price without; a ratio of 0 counts as 1.

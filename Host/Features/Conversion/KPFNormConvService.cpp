@@ -39,13 +39,25 @@ bool isInserted(const WLXTable& inserted, const WLXRecord& detail)
     return bool(inserted.locate(kLMMDetailID, detail.id()));
 }
 
+/// Visits the details that are still in use, each with its resource.
+template<class Visit>
+void forEachLiveDetail(const WLXRecord& normItem, const Visit& visit)
+{
+    for (const WLXRecord& detail : IKPFNormItemService::details(normItem)) {
+        if (detail.asBoolean(kIsPreDeleted))
+            continue;
+        if (const WLXRecord resource = detail.masterRecord(kResID))
+            visit(detail, resource);
+    }
+}
+
 WLXRecordList detailsOf(const WLXRecord& normItem, const QString& code)
 {
     WLXRecordList details;
-    for (const WLXRecord& detail : IKPFNormConvService::liveDetails(normItem)) {
-        if (sameText(codeOf(detail), code))
+    forEachLiveDetail(normItem, [&](const WLXRecord& detail, const WLXRecord& resource) {
+        if (sameText(resource.asString(kCode), code))
             details.add(detail);
-    }
+    });
     return details;
 }
 
@@ -128,10 +140,7 @@ std::vector<KPFNormConvInfo> IKPFNormConvService::getConvInfos(const WLXRecord& 
 WLXRecordList IKPFNormConvService::liveDetails(const WLXRecord& normItem)
 {
     WLXRecordList details;
-    for (const WLXRecord& detail : IKPFNormItemService::details(normItem)) {
-        if (!detail.asBoolean(kIsPreDeleted) && detail.masterRecord(kResID))
-            details.add(detail);
-    }
+    forEachLiveDetail(normItem, [&](const WLXRecord& detail, const WLXRecord&) { details.add(detail); });
     return details;
 }
 
@@ -196,26 +205,36 @@ void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
     {
         WLXRecord detail;
         WLXRecord resource;
-        double usage;
+        double usage = 0;
     };
     std::vector<Line> lines;
     // An item without records that a restore would leave as it is holds no change by hand.
     bool isUnchanged = records(normItem).isEmpty();
     const WLXTable inserted = insertedDetails(normItem);
     for (const WLXRecord& detail : IKPFNormItemService::details(normItem)) {
-        if (const WLXRecord resource = detail.masterRecord(kResID); resource && !detail.asBoolean(kIsPreDeleted)) {
-            // An imported detail knows no other original than what it is now.
-            if (!detail.masterRecord(kOriginalResID))
-                detail.setValue(kOriginalResID, detail.value(kResID));
-            if (detail.isNull(kOriginalUsage))
-                detail.setValue(kOriginalUsage, detail.value(kUsage));
-            lines.push_back({detail, resource, detail.asFloat(kUsage)});
+        const WLXRecord resource = detail.masterRecord(kResID);
+        if (!resource || detail.asBoolean(kIsPreDeleted)) {
+            isUnchanged = isUnchanged && isAsRestored(inserted, detail);
+            continue;
         }
-        isUnchanged = isUnchanged && isAsRestored(inserted, detail);
+        // An imported detail knows no other original than what it is now, and a restore then keeps its resource.
+        const WLXValue resID = detail.value(kResID);
+        if (!detail.masterRecord(kOriginalResID))
+            detail.setValue(kOriginalResID, resID);
+        else
+            isUnchanged = isUnchanged && detail.value(kOriginalResID) == resID;
+        if (detail.isNull(kOriginalUsage))
+            detail.setValue(kOriginalUsage, detail.value(kUsage));
+        // A restore releases a typed usage back to the original.
+        isUnchanged = isUnchanged && (detail.isNull(kOriginalUsage) || detail.field(kUsage).dataIsNull()) &&
+                      !isInserted(inserted, detail);
+        lines.push_back({detail, resource});
     }
     if (isUnchanged)
         return;
     // Filling in the originals above keeps every usage as it was.
+    for (Line& line : lines)
+        line.usage = line.detail.asFloat(kUsage);
     const Usages actualUsages = usagesOf(normItem);
 
     std::vector<KPFNormConvInfo> changes;

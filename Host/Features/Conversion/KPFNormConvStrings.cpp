@@ -24,10 +24,11 @@ KPFNormConvStrBuilder& KPFNormConvStrBuilder::addReplaceResConv(const WLXRecord&
 {
     const QString oldCode = oldResource.asString(pfnCode);
     const QString newCode = newResource.asString(pfnCode);
+    const QString newName = nameOf(newResource);
     return add('H' + oldCode + ' ' + newCode,
-               QString("把人材机%1(%2)替换为人材机%3(%4)(含量不变)")
-                   .arg(oldCode, nameOf(oldResource), newCode, nameOf(newResource)),
-               "换为【" + nameOf(newResource) + "】");
+               QStringLiteral("把人材机%1(%2)替换为人材机%3(%4)(含量不变)")
+                   .arg(oldCode, nameOf(oldResource), newCode, newName),
+               QStringLiteral("换为【") + newName + QStringLiteral("】"));
 }
 
 KPFNormConvStrBuilder& KPFNormConvStrBuilder::addInsResConv(const QString& code, const QString& description,
@@ -35,24 +36,24 @@ KPFNormConvStrBuilder& KPFNormConvStrBuilder::addInsResConv(const QString& code,
 {
     const QString name = description.isEmpty() ? code : description;
     const QString amount = usageText(usage);
-    return add("Ins " + code + ' ' + amount, QString("添加人材机%1，含量为%2").arg(code, amount),
-               "添加【" + name + "】");
+    return add(QStringLiteral("Ins ") + code + ' ' + amount, QStringLiteral("添加人材机%1，含量为%2").arg(code, amount),
+               QStringLiteral("添加【") + name + QStringLiteral("】"));
 }
 
 KPFNormConvStrBuilder& KPFNormConvStrBuilder::addModResUsgConv(const QString& code, const QString& description,
                                                                double newUsage, double oldUsage)
 {
     const QString newAmount = usageText(newUsage);
-    return add("Mod " + code + ' ' + usageText(newUsage - oldUsage),
-               QString("人材机%1(%2)的含量由%3改为%4").arg(code, description, usageText(oldUsage), newAmount),
-               QString("【%1】含量改为%2").arg(description, newAmount));
+    return add(QStringLiteral("Mod ") + code + ' ' + usageText(newUsage - oldUsage),
+               QStringLiteral("人材机%1(%2)的含量由%3改为%4").arg(code, description, usageText(oldUsage), newAmount),
+               QStringLiteral("【%1】含量改为%2").arg(description, newAmount));
 }
 
 KPFNormConvStrBuilder& KPFNormConvStrBuilder::addSetResUsgConv(const QString& code, double usage)
 {
     const QString amount = usageText(usage);
-    return add("Set " + code + ' ' + amount, QString("人材机%1的含量定为%2").arg(code, amount),
-               QString("【%1】含量定为%2").arg(code, amount));
+    return add(QStringLiteral("Set ") + code + ' ' + amount, QStringLiteral("人材机%1的含量定为%2").arg(code, amount),
+               QStringLiteral("【%1】含量定为%2").arg(code, amount));
 }
 
 KPFNormConvStrBuilder& KPFNormConvStrBuilder::add(const QString& step, const QString& remark,

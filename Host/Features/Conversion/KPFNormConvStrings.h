@@ -39,9 +39,10 @@ public:
                                             double oldUsage);
     KPFNormConvStrBuilder& addSetResUsgConv(const QString& code, double usage);
 
+    // Joining also gives each text no more room than it needs, which the record then keeps.
     QString toString() const { return m_steps.join('\n'); }
-    QString toRemark() const { return m_remarks.join("；"); }
-    QString toShortRemark() const { return m_shortRemarks.join("；"); }
+    QString toRemark() const { return m_remarks.join(QStringLiteral("；")); }
+    QString toShortRemark() const { return m_shortRemarks.join(QStringLiteral("；")); }
     KPFNormConvInfo toInfo(const QString& extData = {}, KPFConvReason source = KPFConvReason::Region) const
     {
         return {toString(), toRemark(), toShortRemark(), false, extData, source};

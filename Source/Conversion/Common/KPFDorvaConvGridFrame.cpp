@@ -72,16 +72,31 @@ std::vector<WLXView> KPFDorvaConvGridFrame::createViews()
 bool KPFDorvaConvGridFrame::isListed(const char* dictionary, const QString& code) const
 {
     const auto locate = [&] { return bool(workTable(dictionary).locate(pfnCode, code)); };
-    // The work items' own tables grow while they are made.
-    const auto isGrowing = [dictionary] {
-        return std::any_of(kWorkTables.begin(), kWorkTables.end(),
-                           [dictionary](const char* table) { return qstricmp(dictionary, table) == 0; });
-    };
-    if (!m_answers.isOn || isGrowing())
+    if (!m_answers.isOn)
         return locate();
-    const auto key = std::pair(QString(dictionary), code);
-    const auto known = m_answers.listed.constFind(key);
-    return known != m_answers.listed.cend() ? *known : *m_answers.listed.insert(key, locate());
+    auto& listings = m_answers.listings;
+    auto listing = std::find_if(listings.begin(), listings.end(), [dictionary](const Answers::Listing& known) {
+        return qstrcmp(known.dictionary, dictionary) == 0;
+    });
+    if (listing == listings.end()) {
+        // The work items' own tables grow while they are made.
+        const bool isGrowing = std::any_of(kWorkTables.begin(), kWorkTables.end(), [dictionary](const char* table) {
+            return qstricmp(dictionary, table) == 0;
+        });
+        listing = listings.insert(listings.end(), {dictionary, isGrowing, {}});
+    }
+    if (listing->isGrowing)
+        return locate();
+    const auto known = listing->listed.constFind(code);
+    return known != listing->listed.cend() ? *known : *listing->listed.insert(code, locate());
+}
+
+bool KPFDorvaConvGridFrame::projectFact(ProjectFact fact, const std::function<bool()>& ask) const
+{
+    if (!m_answers.isOn)
+        return ask();
+    const auto known = m_answers.facts.find(fact);
+    return known != m_answers.facts.end() ? known->second : m_answers.facts.emplace(fact, ask()).first->second;
 }
 
 QString KPFDorvaConvGridFrame::regionSettingFile(const QString& name) const
@@ -106,7 +121,8 @@ WLXRecordList KPFDorvaConvGridFrame::findMixes(const WLXRecord& normItem, const 
 {
     if (!workTable(kConvMachineDict) || !workTable(kConvResDict))
         return {};
-    const bool takesTargets = KPFDorvaUtils::isOnly2018SeriesID(&job());
+    const bool takesTargets =
+        projectFact(ProjectFact::Only2018Series, [this] { return KPFDorvaUtils::isOnly2018SeriesID(&job()); });
     bool hasMixer = !needsMixer || isOneOf(normItem.asInteger(pfnDBID), mortarDeduction2018DBIDs);
     WLXRecordList mixes;
     for (const WLXRecord& detail : IKPFNormConvService::liveDetails(normItem)) {
@@ -123,7 +139,9 @@ WLXRecordList KPFDorvaConvGridFrame::findMixes(const WLXRecord& normItem, const 
 
 bool KPFDorvaConvGridFrame::isRevisedSelection() const
 {
-    return job().option().as<NormDBSelection>(pfnNormDBSelectID) == NormDBSelection::Revised;
+    return projectFact(ProjectFact::RevisedSelection, [this] {
+        return job().option().as<NormDBSelection>(pfnNormDBSelectID) == NormDBSelection::Revised;
+    });
 }
 
 bool KPFDorvaConvGridFrame::isMixerWaived(const WLXRecord& normItem) const

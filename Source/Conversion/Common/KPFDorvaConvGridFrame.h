@@ -43,6 +43,11 @@ protected:
     /// gives none where `needsMixer` holds.
     WLXRecordList findMixes(const WLXRecord& normItem, const DictionaryTest& isInDictionary, bool needsMixer) const;
     bool isRevisedSelection() const;
+
+    /// What the rules ask of the project for every item. No item changes the answer.
+    enum class ProjectFact { Only2018Series, SeriesNeedsMixer, OldNormDBSelect, RevisedSelection };
+    /// Asked once while the work items are made, and every time otherwise.
+    bool projectFact(ProjectFact fact, const std::function<bool()>& ask) const;
     /// The revised municipal and antique books leave the mixer out of most items.
     bool isMixerWaived(const WLXRecord& normItem) const;
 
@@ -58,9 +63,17 @@ private:
     /// the same codes again. Empty at any other time.
     struct Answers
     {
+        /// One dictionary's answers by code; the few dictionaries are told apart by their names.
+        struct Listing
+        {
+            QByteArray dictionary;
+            bool isGrowing = false;
+            QHash<QString, bool> listed;
+        };
+
         bool isOn = false;
-        /// By dictionary and code.
-        QHash<std::pair<QString, QString>, bool> listed;
+        std::map<ProjectFact, bool> facts;
+        std::vector<Listing> listings;
         QHash<QString, WLXRecord> firstTargets;
     };
 

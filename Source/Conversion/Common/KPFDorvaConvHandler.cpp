@@ -12,8 +12,13 @@ constexpr char kMarketRateModified[] = "IsModifiedMarketRate";
 
 void KPFDorvaConvHandler::executeNormConv(const WLXRecord& workItem)
 {
+    executeNormConv(workItem, m_job.model().table(ptnFBFXNormItem).findByID(workItem.asInteger(kProjectNormItemID)));
+}
+
+void KPFDorvaConvHandler::executeNormConv(const WLXRecord& workItem, const WLXRecord& item)
+{
     m_workItem = workItem;
-    m_item = m_job.model().table(ptnFBFXNormItem).findByID(workItem.asInteger(kProjectNormItemID));
+    m_item = item;
     m_hasKeptManualChanges = false;
     if (m_item)
         convertItem(workItem.detailRecords(workTable(ptnLMMDetail), pfnNormItemID));
@@ -107,9 +112,10 @@ void KPFDorvaConvHandler::convertRow(const WLXRecord& row)
     keepManualChanges();
     dealDestResRate(srcRes, destRes);
     dealReplaceResConv(srcRes, destRes);
+    const QString destCode = destRes.asString(pfnCode);
     if (!isOneOf(srcRes.as<MixResType>(pfnMixResTypeID), {MixResType::ReadyMortar, MixResType::ReadyConcrete}))
-        dealDeductionCLConv(row.asFloat(pfnUsage), destRes.asString(pfnCode));
-    dealwithOtherConv(row, destRes.asString(pfnCode));
+        dealDeductionCLConv(row.asFloat(pfnUsage), destCode);
+    dealwithOtherConv(row, destCode);
 }
 
 void KPFDorvaConvHandler::dealDeductionOneLMM(const WLXRecord& detail, Deduction& deduction)
@@ -168,7 +174,9 @@ void KPFDorvaConvHandler::setUsage(const WLXRecord& detail, double usage) const
 
 double KPFDorvaConvHandler::getPrecisionUsage(double usage) const
 {
-    return fRound(usage, KPFSharePrecisionUtils::getPrecision(m_job.model(), pfnUsage));
+    if (!m_usagePrecision)
+        m_usagePrecision = KPFSharePrecisionUtils::getPrecision(m_job.model(), pfnUsage);
+    return fRound(usage, *m_usagePrecision);
 }
 
 /// An undo rebuilds the item from its records, and must not lose what the estimator typed.
@@ -195,7 +203,9 @@ void KPFDorvaConvHandler::dealDestResRate(const WLXRecord& srcRes, const WLXReco
     if (!old)
         return;
     const auto take = [&](const char* to, const char* from) { destRes.setValue(to, old.value(from)); };
-    if (!KPFDorvaUtils::isAVTTaxMethod(&m_job)) {
+    if (!m_isAVTTaxMethod)
+        m_isAVTTaxMethod = KPFDorvaUtils::isAVTTaxMethod(&m_job);
+    if (!*m_isAVTTaxMethod) {
         take(pfn_BudgetRate, pfn_BudgetRate);
         take(pfn_MarketRate, pfnMarketRate);
     } else if (old.asBoolean(kMarketRateModified)) {

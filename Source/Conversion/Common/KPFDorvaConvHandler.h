@@ -14,6 +14,8 @@ public:
 
     /// Converts the project's item that the work item was copied from, inside the run's update of the project.
     void executeNormConv(const WLXRecord& workItem);
+    /// The same, where the caller has found the project's item already.
+    void executeNormConv(const WLXRecord& workItem, const WLXRecord& item);
 
 protected:
     /// An amount to take off the details of one resource, one after the other. A negative amount is an addition.
@@ -73,4 +75,7 @@ private:
     void dealReplaceResConv(const WLXRecord& srcRes, const WLXRecord& destRes);
 
     bool m_hasKeptManualChanges = false;
+    // Neither the tax method nor the precision of usages changes during a run.
+    mutable std::optional<bool> m_isAVTTaxMethod;
+    mutable std::optional<int> m_usagePrecision;
 };

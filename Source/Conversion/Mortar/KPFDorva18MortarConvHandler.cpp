@@ -50,6 +50,13 @@ bool KPFDorva18MortarConvHandler::marksRecords() const
     return *m_marksRecords;
 }
 
+bool KPFDorva18MortarConvHandler::is2018Series() const
+{
+    if (!m_is2018Series)
+        m_is2018Series = KPFDorvaUtils::is2018SeriesID(&m_job);
+    return *m_is2018Series;
+}
+
 WLXRecord KPFDorva18MortarConvHandler::getMortarDictRec(const QString& code) const
 {
     const QString rootCode = KPFResourceUtils::getRootCode(code);
@@ -74,7 +81,7 @@ KPFDorva18MortarConvHandler::Undo KPFDorva18MortarConvHandler::undoAskedBy(const
             continue;
         if (isCancelled || row.asInteger(kMortarDictID) == 0)
             undo = std::max(undo, Undo::Cancel);
-        else if (KPFDorvaUtils::is2018SeriesID(&m_job) && hasKindFlags() && !sameText(targetCode(row), code))
+        else if (is2018Series() && hasKindFlags() && !sameText(targetCode(row), code))
             undo = Undo::Switch;
     }
     return undo;
@@ -85,7 +92,7 @@ bool KPFDorva18MortarConvHandler::undoEarlier(Undo undo, KPFDorvaReplacements& o
 {
     if (undo == Undo::None)
         return true;
-    if (!KPFDorvaUtils::is2018SeriesID(&m_job)) {
+    if (!is2018Series()) {
         m_conversions.cancelAll(m_item);
         return true;
     }
@@ -127,11 +134,24 @@ void KPFDorva18MortarConvHandler::dealNormDes() const
 /// When some row keeps its mortar all rows stay, because an undo may have to be made good for that one.
 void KPFDorva18MortarConvHandler::dropUnchangedRows(WLXRecordList& rows) const
 {
-    const bool keepsAll = std::any_of(rows.begin(), rows.end(), [](const WLXRecord& row) {
-        return row.masterRecord(kMortarDictID) && targetCode(row) == rootCodeOf(row);
-    });
+    struct Choice
+    {
+        bool isCancel;
+        bool keepsMix;
+        bool keepsSameText;
+    };
+    std::vector<Choice> choices;
+    choices.reserve(rows.count());
+    for (const WLXRecord& row : rows) {
+        const WLXRecord target = row.masterRecord(kMortarDictID);
+        const QString targetCode = target ? target.asString(pfnCode) : QString();
+        const QString mix = rootCodeOf(row);
+        choices.push_back({row.asInteger(kMortarDictID) == 0, target && targetCode == mix, sameText(targetCode, mix)});
+    }
+    const bool keepsAll =
+        std::any_of(choices.begin(), choices.end(), [](const Choice& choice) { return choice.keepsMix; });
     for (int i = rows.count() - 1; i >= 0; --i) {
-        if (!keepsAll && (rows[i].asInteger(kMortarDictID) == 0 || sameText(targetCode(rows[i]), rootCodeOf(rows[i]))))
+        if (!keepsAll && (choices[i].isCancel || choices[i].keepsSameText))
             rows.Delete(i);
         else
             noteTargetKind(rows[i]);

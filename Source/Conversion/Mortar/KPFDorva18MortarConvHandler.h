@@ -24,6 +24,7 @@ private:
 
     bool hasKindFlags() const { return workTable(ptnLMMDetail).hasField(MortarKind::BuildingTrade); }
     bool marksRecords() const;
+    bool is2018Series() const;
     bool tellsDryFromWet() const { return isOneOf(normDBID(), mortarDeduction2018DBIDs); }
     WLXRecord getMortarDictRec(const QString& code) const;
 
@@ -35,6 +36,7 @@ private:
 
     // Neither the project's series nor the dictionaries change during a run, and its items share their mortars.
     mutable std::optional<bool> m_marksRecords;
+    mutable std::optional<bool> m_is2018Series;
     /// By root code and database.
     mutable QHash<std::pair<QString, int>, WLXRecord> m_mortars;
 };

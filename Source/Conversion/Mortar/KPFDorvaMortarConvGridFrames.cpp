@@ -61,8 +61,12 @@ bool KPFDorva18BaseHSConvGridFrame::isSameSeries(const WLXRecord& normItem) cons
 
 WLXRecordList KPFDorva18BaseHSConvGridFrame::getConvLMMRecord(const WLXRecord& normItem) const
 {
-    const bool needsMixer = !Utils::is2020SeriesID(&job()) && !Utils::is2021SeriesID(&job()) &&
-                            !Utils::is2009SeriesID(&job()) && !qualifiesWithoutMixer(normItem);
+    const bool needsMixer = projectFact(ProjectFact::SeriesNeedsMixer,
+                                        [this] {
+                                            return !Utils::is2020SeriesID(&job()) && !Utils::is2021SeriesID(&job()) &&
+                                                   !Utils::is2009SeriesID(&job());
+                                        }) &&
+                            !qualifiesWithoutMixer(normItem);
     return findMixes(
         normItem, [this](const char* dictionary, const QString& code) { return isListed(dictionary, code); },
         needsMixer);
@@ -78,10 +82,11 @@ void KPFDorva18BaseHSConvGridFrame::executeHS(KPFProgressScope& progress)
             job().model().table(ptnFBFXNormItem).findByID(workItems[i].asInteger(kProjectNormItemID));
         if (!item)
             return;
-        Handler& handler = handlers[item.asInteger(pfnDBID)];
+        const int normDBID = item.asInteger(pfnDBID);
+        Handler& handler = handlers[normDBID];
         if (!handler)
-            handler = getConvHandler(item.asInteger(pfnDBID));
-        handler->executeNormConv(workItems[i]);
+            handler = getConvHandler(normDBID);
+        handler->executeNormConv(workItems[i], item);
         progress.update(QString("正在换算：%1").arg(workItems[i].asString(pfnCode)), i * 100 / workItems.count());
     }
 }
@@ -141,8 +146,11 @@ bool KPFDorva18MortarRules<Base>::isListedNorm(const WLXRecord& normItem) const
 template<class Base>
 bool KPFDorva18MortarRules<Base>::isUnlistedBuildingNorm(const WLXRecord& normItem) const
 {
+    using Fact = typename Base::ProjectFact;
     return isOneOf(normItem.asInteger(pfnDBID), mortarDeduction2018DBIDs) &&
-           !Utils::isOldNormDBSelect(this->job().model()) && !this->isListedNorm(normItem);
+           !this->projectFact(Fact::OldNormDBSelect,
+                              [this] { return Utils::isOldNormDBSelect(this->job().model()); }) &&
+           !this->isListedNorm(normItem);
 }
 
 template<class Base>
