@@ -28,40 +28,113 @@ public:
 
     int fieldCount() const;
     WLXField field(int index) const;
+
+    // Every call by name takes a QString, or an array of characters that the code spells out, such as the field
+    // names of the project schema: a look-up by such an array remembers where it led.
     WLXField field(const QString& name) const;
+    WLXField field(wlx::SpelledName name) const;
+    template<size_t N>
+    WLXField field(const char (&name)[N]) const;
     WLXField findField(const QString& name) const;
+    WLXField findField(wlx::SpelledName name) const;
+    template<size_t N>
+    WLXField findField(const char (&name)[N]) const;
     bool hasField(const QString& name) const;
+    bool hasField(wlx::SpelledName name) const;
+    template<size_t N>
+    bool hasField(const char (&name)[N]) const
+    {
+        return hasField(wlx::SpelledName(name));
+    }
 
     WLXValue value(const QString& name) const;
-    QString asString(const QString& name) const { return value(name).asString(); }
-    int asInteger(const QString& name) const { return value(name).asInteger(); }
-    double asFloat(const QString& name) const { return value(name).asFloat(); }
-    bool asBoolean(const QString& name) const { return value(name).asBoolean(); }
-    template<class Enum>
-    Enum as(const QString& name) const
+    WLXValue value(wlx::SpelledName name) const;
+    template<size_t N>
+    WLXValue value(const char (&name)[N]) const
+    {
+        return value(wlx::SpelledName(name));
+    }
+    template<class Name>
+    QString asString(const Name& name) const
+    {
+        return value(name).asString();
+    }
+    template<class Name>
+    int asInteger(const Name& name) const
+    {
+        return value(name).asInteger();
+    }
+    template<class Name>
+    double asFloat(const Name& name) const
+    {
+        return value(name).asFloat();
+    }
+    template<class Name>
+    bool asBoolean(const Name& name) const
+    {
+        return value(name).asBoolean();
+    }
+    template<class Enum, class Name>
+    Enum as(const Name& name) const
     {
         return Enum(asInteger(name));
     }
-    bool isNull(const QString& name) const { return value(name).isNull(); }
+    template<class Name>
+    bool isNull(const Name& name) const
+    {
+        return value(name).isNull();
+    }
     WLXTable asTable(const QString& name) const;
 
     /// Converts the value to the field's type; a text that is no number is refused by a number field.
     void setValue(const QString& name, const WLXValue& value) const;
-    void setAsString(const QString& name, const QString& value) const { setValue(name, value); }
-    void setAsInteger(const QString& name, int value) const { setValue(name, value); }
-    void setAsFloat(const QString& name, double value) const { setValue(name, value); }
-    void setAsBoolean(const QString& name, bool value) const { setValue(name, value); }
-    void setIsNull(const QString& name) const { setValue(name, {}); }
+    void setValue(wlx::SpelledName name, const WLXValue& value) const;
+    template<size_t N>
+    void setValue(const char (&name)[N], const WLXValue& value) const
+    {
+        setValue(wlx::SpelledName(name), value);
+    }
+    template<class Name>
+    void setAsString(const Name& name, const QString& value) const
+    {
+        setValue(name, value);
+    }
+    template<class Name>
+    void setAsInteger(const Name& name, int value) const
+    {
+        setValue(name, value);
+    }
+    template<class Name>
+    void setAsFloat(const Name& name, double value) const
+    {
+        setValue(name, value);
+    }
+    template<class Name>
+    void setAsBoolean(const Name& name, bool value) const
+    {
+        setValue(name, value);
+    }
+    template<class Name>
+    void setIsNull(const Name& name) const
+    {
+        setValue(name, {});
+    }
 
-    QString expression(const QString& name) const;
+    template<class Name>
+    QString expression(const Name& name) const;
     /// Keeps the text verbatim; a faulty one throws when the field is read.
-    void setExpression(const QString& name, const QString& text) const { setValue(name, text); }
+    template<class Name>
+    void setExpression(const Name& name, const QString& text) const
+    {
+        setValue(name, text);
+    }
     WLXValue evaluate(const QString& text) const;
     double evalExpr(const QString& text) const { return evaluate(text).asFloat(); }
     WLXExprEvaluator registerExpr(const QString& text) const;
 
     /// The record that a reference field points to; empty when there is none, or no such field.
-    WLXRecord masterRecord(const QString& referenceField) const;
+    template<class Name>
+    WLXRecord masterRecord(const Name& referenceField) const;
     /// The records of a table that point to this one. The link may be written "NormItemID" or "~NormItemID".
     WLXRecordList detailRecords(const WLXTable& details, const QString& linkField) const;
 
@@ -127,6 +200,30 @@ private:
     WLXRecord m_record;
     wlx::Column* m_column = nullptr;
 };
+
+template<size_t N>
+WLXField WLXRecord::field(const char (&name)[N]) const
+{
+    return field(wlx::SpelledName(name));
+}
+
+template<size_t N>
+WLXField WLXRecord::findField(const char (&name)[N]) const
+{
+    return findField(wlx::SpelledName(name));
+}
+
+template<class Name>
+QString WLXRecord::expression(const Name& name) const
+{
+    return field(name).expression();
+}
+
+template<class Name>
+WLXRecord WLXRecord::masterRecord(const Name& referenceField) const
+{
+    return findField(referenceField).masterRecord();
+}
 
 /// A snapshot: later changes of the table do not show in it, and Delete() only shortens the list.
 class WLXRecordList

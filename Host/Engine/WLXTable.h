@@ -29,6 +29,12 @@ public:
     WLXTable sibling(const QString& name) const;
     WLXTableSchema tableSchema() const;
     bool hasField(const QString& name) const;
+    bool hasField(wlx::SpelledName name) const;
+    template<size_t N>
+    bool hasField(const char (&name)[N]) const
+    {
+        return hasField(wlx::SpelledName(name));
+    }
 
     int recordCount() const;
     WLXRecord operator[](int index) const;
@@ -39,8 +45,20 @@ public:
     WLXRecord findByID(int id) const;
     /// The first record whose fields equal the values.
     WLXRecord locate(const QString& field, const WLXValue& value) const { return locate({{field, value}}); }
+    WLXRecord locate(wlx::SpelledName field, const WLXValue& value) const;
+    template<size_t N>
+    WLXRecord locate(const char (&field)[N], const WLXValue& value) const
+    {
+        return locate(wlx::SpelledName(field), value);
+    }
     WLXRecord locate(const WLXFieldValues& values) const;
     WLXRecordList locateAll(const QString& field, const WLXValue& value) const;
+    WLXRecordList locateAll(wlx::SpelledName field, const WLXValue& value) const;
+    template<size_t N>
+    WLXRecordList locateAll(const char (&field)[N], const WLXValue& value) const
+    {
+        return locateAll(wlx::SpelledName(field), value);
+    }
     /// Filters that hold values are built by wlxFilter().
     WLXRecord locateEx(const QString& filter) const;
     WLXRecordList createRecordList(const QString& filter, const WLXFilterRecordEvent& event = {}) const;
@@ -76,26 +94,79 @@ public:
 
     explicit operator bool() const { return bool(m_table); }
     WLXRecord record() const { return m_table.first(); }
-    WLXField findField(const QString& name) const { return record().findField(name); }
-    bool hasField(const QString& name) const { return bool(findField(name)); }
+    template<class Name>
+    WLXField findField(const Name& name) const
+    {
+        return record().findField(name);
+    }
+    template<class Name>
+    bool hasField(const Name& name) const
+    {
+        return bool(findField(name));
+    }
 
-    WLXValue value(const QString& name) const;
-    QString asString(const QString& name) const { return value(name).asString(); }
-    int asInteger(const QString& name) const { return value(name).asInteger(); }
-    double asFloat(const QString& name) const { return value(name).asFloat(); }
-    bool asBoolean(const QString& name) const { return value(name).asBoolean(); }
-    template<class Enum>
-    Enum as(const QString& name) const
+    template<class Name>
+    WLXValue value(const Name& name) const
+    {
+        const WLXField field = findField(name);
+        return field ? field.value() : WLXValue();
+    }
+    template<class Name>
+    QString asString(const Name& name) const
+    {
+        return value(name).asString();
+    }
+    template<class Name>
+    int asInteger(const Name& name) const
+    {
+        return value(name).asInteger();
+    }
+    template<class Name>
+    double asFloat(const Name& name) const
+    {
+        return value(name).asFloat();
+    }
+    template<class Name>
+    bool asBoolean(const Name& name) const
+    {
+        return value(name).asBoolean();
+    }
+    template<class Enum, class Name>
+    Enum as(const Name& name) const
     {
         return Enum(asInteger(name));
     }
-    bool isNull(const QString& name) const { return value(name).isNull(); }
+    template<class Name>
+    bool isNull(const Name& name) const
+    {
+        return value(name).isNull();
+    }
 
-    void setValue(const QString& name, const WLXValue& value) const { record().setValue(name, value); }
-    void setAsString(const QString& name, const QString& value) const { setValue(name, value); }
-    void setAsInteger(const QString& name, int value) const { setValue(name, value); }
-    void setAsFloat(const QString& name, double value) const { setValue(name, value); }
-    void setAsBoolean(const QString& name, bool value) const { setValue(name, value); }
+    template<class Name>
+    void setValue(const Name& name, const WLXValue& value) const
+    {
+        record().setValue(name, value);
+    }
+    template<class Name>
+    void setAsString(const Name& name, const QString& value) const
+    {
+        setValue(name, value);
+    }
+    template<class Name>
+    void setAsInteger(const Name& name, int value) const
+    {
+        setValue(name, value);
+    }
+    template<class Name>
+    void setAsFloat(const Name& name, double value) const
+    {
+        setValue(name, value);
+    }
+    template<class Name>
+    void setAsBoolean(const Name& name, bool value) const
+    {
+        setValue(name, value);
+    }
 
 private:
     WLXTable m_table;

@@ -158,11 +158,24 @@ Column* Layout::find(QStringView fieldName)
     return column ? *column : nullptr;
 }
 
+Column* Layout::find(SpelledName fieldName)
+{
+    Column** column = columnsByName.find(fieldName);
+    return column ? *column : nullptr;
+}
+
 Column& Layout::column(const QString& fieldName)
 {
     if (Column* column = find(fieldName))
         return *column;
     throw WLXException(QString("表“%1”中没有字段“%2”。").arg(fullName, fieldName));
+}
+
+Column& Layout::column(SpelledName fieldName)
+{
+    if (Column* column = find(fieldName))
+        return *column;
+    return column(QString::fromUtf8(fieldName.text, int(qstrnlen(fieldName.text, uint(fieldName.capacity)))));
 }
 
 Column& Layout::add(const FieldDeclaration& declaration)

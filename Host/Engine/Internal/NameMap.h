@@ -1,9 +1,14 @@
 #pragma once
 
+#include "Host/Engine/WLXHandle.h"
+
 #include <QString>
 
+#include <cstring>
 #include <forward_list>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace wlx {
 
@@ -33,10 +38,27 @@ public:
         return entry == m_entries.end() ? nullptr : &entry->second;
     }
 
+    /// As find(), remembering the answer for the name's address and bytes.
+    Value* find(SpelledName name)
+    {
+        SpelledEntry& entry = m_spelled.slotFor(name.text);
+        if (entry.address == name.text && entry.spelling.size() < name.capacity &&
+            std::memcmp(entry.spelling.data(), name.text, entry.spelling.size() + 1) == 0)
+            return entry.value;
+
+        // Another name may have taken the place of one that has gone out of scope.
+        const size_t length = qstrnlen(name.text, uint(name.capacity));
+        Value* value = find(QString::fromUtf8(name.text, int(length)));
+        m_spelled.remember(entry, name.text, std::string(name.text, length), value);
+        return value;
+    }
+
     Value& operator[](const QString& name)
     {
         if (Value* existing = find(name))
             return *existing;
+        // The new name may be one that was missing, or the alias of another entry.
+        m_spelled.clear();
         return m_entries[m_names.emplace_front(name)];
     }
 
@@ -59,8 +81,84 @@ private:
         bool operator()(QStringView a, QStringView b) const { return sameName(a, b); }
     };
 
+    /// Where a spelled name led, missing names included. The spelling tells a name apart from another that has come
+    /// to lie at the same address.
+    struct SpelledEntry
+    {
+        const char* address = nullptr;
+        std::string spelling;
+        Value* value = nullptr;
+    };
+
+    /// Open addressing by the name's address, which needs no more than a multiplication to place.
+    class SpelledCache
+    {
+    public:
+        SpelledEntry& slotFor(const char* address)
+        {
+            if (m_slots.empty())
+                m_slots.resize(kFirstSize);
+            const size_t mask = m_slots.size() - 1;
+            for (size_t slot = place(address);; slot = (slot + 1) & mask) {
+                SpelledEntry& entry = m_slots[slot & mask];
+                if (entry.address == address || !entry.address)
+                    return entry;
+            }
+        }
+
+        void remember(SpelledEntry& entry, const char* address, std::string spelling, Value* value)
+        {
+            const bool isNew = !entry.address;
+            entry.address = address;
+            entry.spelling = std::move(spelling);
+            entry.value = value;
+            if (isNew && ++m_used * 2 > m_slots.size())
+                grow();
+        }
+
+        void clear()
+        {
+            m_slots.clear();
+            m_used = 0;
+        }
+
+    private:
+        static constexpr size_t kFirstSize = 32;
+        // Names on the stack could otherwise fill it without end.
+        static constexpr size_t kLargestSize = 4096;
+
+        size_t place(const char* address) const
+        {
+            constexpr quint64 kGoldenRatio = 0x9E3779B97F4A7C15ull;
+            return size_t((quint64(quintptr(address)) * kGoldenRatio) >> 40) & (m_slots.size() - 1);
+        }
+
+        void grow()
+        {
+            std::vector<SpelledEntry> old;
+            old.swap(m_slots);
+            m_used = 0;
+            if (old.size() >= kLargestSize) {
+                m_slots.resize(kFirstSize);
+                return;
+            }
+            m_slots.resize(old.size() * 2);
+            for (SpelledEntry& entry : old) {
+                if (entry.address) {
+                    SpelledEntry& moved = slotFor(entry.address);
+                    moved = std::move(entry);
+                    ++m_used;
+                }
+            }
+        }
+
+        std::vector<SpelledEntry> m_slots;
+        size_t m_used = 0;
+    };
+
     std::forward_list<QString> m_names;
     std::unordered_map<QStringView, Value, Hash, Equal> m_entries;
+    SpelledCache m_spelled;
 };
 
 } // namespace wlx

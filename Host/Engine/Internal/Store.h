@@ -80,7 +80,9 @@ struct Layout
     ~Layout();
 
     Column* find(QStringView name);
+    Column* find(SpelledName name);
     Column& column(const QString& name);
+    Column& column(SpelledName name);
     Column& key() const { return *columns.front(); }
     Column& add(const FieldDeclaration& declaration);
     /// The compiled form of a text that records of this layout evaluate.
