@@ -70,15 +70,31 @@ private:
     {
         size_t operator()(QStringView name) const
         {
-            size_t hash = 0;
-            for (const QChar c : name)
-                hash = hash * 31 + foldCase(c);
-            return hash;
+            // Only the case of a letter is ignored, and setting the bit that tells 'a' from 'A' in every unit keeps
+            // such names together. Four units go in at a time.
+            constexpr quint64 kCaseBits = 0x0020002000200020ull;
+            constexpr quint64 kMultiplier = 0x9E3779B97F4A7C15ull;
+            const char16_t* unit = name.utf16();
+            qsizetype left = name.size();
+            quint64 hash = quint64(left);
+            for (; left >= 4; left -= 4, unit += 4) {
+                quint64 four = 0;
+                std::memcpy(&four, unit, sizeof four);
+                hash = (hash ^ (four | kCaseBits)) * kMultiplier;
+            }
+            for (; left > 0; --left, ++unit)
+                hash = (hash ^ (*unit | 0x20u)) * kMultiplier;
+            return size_t(hash ^ (hash >> 32));
         }
     };
     struct Equal
     {
-        bool operator()(QStringView a, QStringView b) const { return sameName(a, b); }
+        bool operator()(QStringView a, QStringView b) const
+        {
+            // Most names come in the case they were declared in.
+            return a.size() == b.size() &&
+                   (std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0 || sameName(a, b));
+        }
     };
 
     /// Where a spelled name led, missing names included. The spelling tells a name apart from another that has come
