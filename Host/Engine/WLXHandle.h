@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <memory>
 
 namespace wlx {
@@ -12,19 +11,6 @@ struct Layout;
 struct Row;
 
 [[noreturn]] void throwEmptyHandle();
-
-/// A field's name as the code spells it, in an array of characters: UTF-8, ended by a zero or by the array. Such a
-/// name lies at the same address from one call to the next, so a look-up by it can remember where it led.
-struct SpelledName
-{
-    template<size_t N>
-    explicit SpelledName(const char (&name)[N]) : text(name), capacity(N)
-    {
-    }
-
-    const char* text;
-    size_t capacity;
-};
 
 /// A shared handle on one part of a model. It keeps the whole model alive, so it can never dangle.
 /// Constness is the handle's, not the data's: a const handle can write.

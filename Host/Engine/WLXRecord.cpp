@@ -59,7 +59,7 @@ WLXField WLXRecord::field(const QString& name) const
     return {*this, layoutOf(*this).column(name)};
 }
 
-WLXField WLXRecord::field(wlx::SpelledName name) const
+WLXField WLXRecord::field(const char* name) const
 {
     return {*this, layoutOf(*this).column(name)};
 }
@@ -70,7 +70,7 @@ WLXField WLXRecord::findField(const QString& name) const
     return column ? WLXField(*this, *column) : WLXField();
 }
 
-WLXField WLXRecord::findField(wlx::SpelledName name) const
+WLXField WLXRecord::findField(const char* name) const
 {
     wlx::Column* column = *this ? layoutOf(*this).find(name) : nullptr;
     return column ? WLXField(*this, *column) : WLXField();
@@ -81,7 +81,7 @@ bool WLXRecord::hasField(const QString& name) const
     return *this && layoutOf(*this).find(name);
 }
 
-bool WLXRecord::hasField(wlx::SpelledName name) const
+bool WLXRecord::hasField(const char* name) const
 {
     return *this && layoutOf(*this).find(name);
 }
@@ -91,7 +91,7 @@ WLXValue WLXRecord::value(const QString& name) const
     return part().read(layoutOf(*this).column(name));
 }
 
-WLXValue WLXRecord::value(wlx::SpelledName name) const
+WLXValue WLXRecord::value(const char* name) const
 {
     return part().read(layoutOf(*this).column(name));
 }
@@ -106,7 +106,7 @@ void WLXRecord::setValue(const QString& name, const WLXValue& value) const
     wlx::writeField(part(), layoutOf(*this).column(name), value);
 }
 
-void WLXRecord::setValue(wlx::SpelledName name, const WLXValue& value) const
+void WLXRecord::setValue(const char* name, const WLXValue& value) const
 {
     wlx::writeField(part(), layoutOf(*this).column(name), value);
 }

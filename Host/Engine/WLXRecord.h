@@ -29,31 +29,17 @@ public:
     int fieldCount() const;
     WLXField field(int index) const;
 
-    // Every call by name takes a QString, or an array of characters that the code spells out, such as the field
-    // names of the project schema: a look-up by such an array remembers where it led.
+    // Every call by name takes a QString, or a name that the code spells out in characters ended by a zero, such as
+    // the field names of the project schema: a look-up by those remembers where their address led.
     WLXField field(const QString& name) const;
-    WLXField field(wlx::SpelledName name) const;
-    template<size_t N>
-    WLXField field(const char (&name)[N]) const;
+    WLXField field(const char* name) const;
     WLXField findField(const QString& name) const;
-    WLXField findField(wlx::SpelledName name) const;
-    template<size_t N>
-    WLXField findField(const char (&name)[N]) const;
+    WLXField findField(const char* name) const;
     bool hasField(const QString& name) const;
-    bool hasField(wlx::SpelledName name) const;
-    template<size_t N>
-    bool hasField(const char (&name)[N]) const
-    {
-        return hasField(wlx::SpelledName(name));
-    }
+    bool hasField(const char* name) const;
 
     WLXValue value(const QString& name) const;
-    WLXValue value(wlx::SpelledName name) const;
-    template<size_t N>
-    WLXValue value(const char (&name)[N]) const
-    {
-        return value(wlx::SpelledName(name));
-    }
+    WLXValue value(const char* name) const;
     template<class Name>
     QString asString(const Name& name) const
     {
@@ -88,12 +74,7 @@ public:
 
     /// Converts the value to the field's type; a text that is no number is refused by a number field.
     void setValue(const QString& name, const WLXValue& value) const;
-    void setValue(wlx::SpelledName name, const WLXValue& value) const;
-    template<size_t N>
-    void setValue(const char (&name)[N], const WLXValue& value) const
-    {
-        setValue(wlx::SpelledName(name), value);
-    }
+    void setValue(const char* name, const WLXValue& value) const;
     template<class Name>
     void setAsString(const Name& name, const QString& value) const
     {
@@ -200,18 +181,6 @@ private:
     WLXRecord m_record;
     wlx::Column* m_column = nullptr;
 };
-
-template<size_t N>
-WLXField WLXRecord::field(const char (&name)[N]) const
-{
-    return field(wlx::SpelledName(name));
-}
-
-template<size_t N>
-WLXField WLXRecord::findField(const char (&name)[N]) const
-{
-    return findField(wlx::SpelledName(name));
-}
 
 template<class Name>
 QString WLXRecord::expression(const Name& name) const

@@ -47,7 +47,7 @@ bool WLXTable::hasField(const QString& name) const
     return *this && part().layout.find(name);
 }
 
-bool WLXTable::hasField(wlx::SpelledName name) const
+bool WLXTable::hasField(const char* name) const
 {
     return *this && part().layout.find(name);
 }
@@ -90,7 +90,7 @@ WLXRecord WLXTable::locate(const WLXFieldValues& values) const
     return share<WLXRecord>(filter.first(part()));
 }
 
-WLXRecord WLXTable::locate(wlx::SpelledName field, const WLXValue& value) const
+WLXRecord WLXTable::locate(const char* field, const WLXValue& value) const
 {
     if (!*this)
         return {};
@@ -114,7 +114,7 @@ WLXRecordList WLXTable::locateAll(const QString& field, const WLXValue& value) c
     return *this ? locateRows(*this, part().layout.column(field), value) : WLXRecordList();
 }
 
-WLXRecordList WLXTable::locateAll(wlx::SpelledName field, const WLXValue& value) const
+WLXRecordList WLXTable::locateAll(const char* field, const WLXValue& value) const
 {
     return *this ? locateRows(*this, part().layout.column(field), value) : WLXRecordList();
 }

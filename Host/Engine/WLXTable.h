@@ -29,12 +29,7 @@ public:
     WLXTable sibling(const QString& name) const;
     WLXTableSchema tableSchema() const;
     bool hasField(const QString& name) const;
-    bool hasField(wlx::SpelledName name) const;
-    template<size_t N>
-    bool hasField(const char (&name)[N]) const
-    {
-        return hasField(wlx::SpelledName(name));
-    }
+    bool hasField(const char* name) const;
 
     int recordCount() const;
     WLXRecord operator[](int index) const;
@@ -45,20 +40,10 @@ public:
     WLXRecord findByID(int id) const;
     /// The first record whose fields equal the values.
     WLXRecord locate(const QString& field, const WLXValue& value) const { return locate({{field, value}}); }
-    WLXRecord locate(wlx::SpelledName field, const WLXValue& value) const;
-    template<size_t N>
-    WLXRecord locate(const char (&field)[N], const WLXValue& value) const
-    {
-        return locate(wlx::SpelledName(field), value);
-    }
+    WLXRecord locate(const char* field, const WLXValue& value) const;
     WLXRecord locate(const WLXFieldValues& values) const;
     WLXRecordList locateAll(const QString& field, const WLXValue& value) const;
-    WLXRecordList locateAll(wlx::SpelledName field, const WLXValue& value) const;
-    template<size_t N>
-    WLXRecordList locateAll(const char (&field)[N], const WLXValue& value) const
-    {
-        return locateAll(wlx::SpelledName(field), value);
-    }
+    WLXRecordList locateAll(const char* field, const WLXValue& value) const;
     /// Filters that hold values are built by wlxFilter().
     WLXRecord locateEx(const QString& filter) const;
     WLXRecordList createRecordList(const QString& filter, const WLXFilterRecordEvent& event = {}) const;

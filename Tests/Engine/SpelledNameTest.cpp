@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-// A look-up by a name that the code spells out in an array remembers where the array led. What it finds must be what
-// a look-up by the same name as a QString finds, whatever has happened to the array or to the table since.
+// A look-up by a name that the code spells out as characters remembers where their address led. What it finds must be
+// what a look-up by the same name as a QString finds, whatever has happened to those characters or to the table since.
 
 namespace {
 
@@ -41,12 +41,13 @@ TEST_F(Shop, NameOnTheStackIsReadAgainWhenItsContentsChange)
     EXPECT_TRUE(hasStackName(resources, "resid"));
 }
 
-TEST_F(Shop, NameThatFillsItsArrayEndsThere)
+TEST_F(Shop, NameEndsAtItsFirstZero)
 {
-    const char code[4] = {'C', 'o', 'd', 'e'};
-    EXPECT_EQ(resources[1].asString(code), "B2");
     const char longer[8] = "Code\0xy";
     EXPECT_EQ(resources[1].asString(longer), "B2");
+    const char* const names[] = {"_Rate", "Code"};
+    for (const char* name : names)
+        EXPECT_EQ(resources[1].value(name), resources[1].value(QString(name)));
 }
 
 TEST_F(Shop, SpelledNamesIgnoreCaseAndFindAliases)

@@ -178,7 +178,7 @@ Column* Layout::find(QStringView fieldName)
     return column ? *column : nullptr;
 }
 
-Column* Layout::find(SpelledName fieldName)
+Column* Layout::find(const char* fieldName)
 {
     Column** column = columnsByName.find(fieldName);
     return column ? *column : nullptr;
@@ -191,11 +191,11 @@ Column& Layout::column(const QString& fieldName)
     throw WLXException(QString("表“%1”中没有字段“%2”。").arg(fullName, fieldName));
 }
 
-Column& Layout::column(SpelledName fieldName)
+Column& Layout::column(const char* fieldName)
 {
     if (Column* column = find(fieldName))
         return *column;
-    return column(QString::fromUtf8(fieldName.text, int(qstrnlen(fieldName.text, uint(fieldName.capacity)))));
+    return column(QString(fieldName));
 }
 
 Column& Layout::add(const FieldDeclaration& declaration)

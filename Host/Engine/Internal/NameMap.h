@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Host/Engine/WLXHandle.h"
-
 #include <QString>
 
 #include <cstring>
@@ -38,18 +36,20 @@ public:
         return entry == m_entries.end() ? nullptr : &entry->second;
     }
 
-    /// As find(), remembering the answer for the name's address and bytes.
-    Value* find(SpelledName name)
+    /// As find(), for a name spelled out in the code, UTF-8 and ended by a zero. Such a name lies at the same address
+    /// from one call to the next: the answer is remembered for its address and checked against its bytes.
+    Value* find(const char* name)
     {
-        SpelledEntry& entry = m_spelled.slotFor(name.text);
-        if (entry.address == name.text && entry.spelling.size() < name.capacity &&
-            std::memcmp(entry.spelling.data(), name.text, entry.spelling.size() + 1) == 0)
+        if (!name)
+            return find(QStringView());
+        SpelledEntry& entry = m_spelled.slotFor(name);
+        // Another name may have come to lie where one that went out of scope was.
+        if (entry.address == name && std::strncmp(entry.spelling.c_str(), name, entry.spelling.size() + 1) == 0)
             return entry.value;
 
-        // Another name may have taken the place of one that has gone out of scope.
-        const size_t length = qstrnlen(name.text, uint(name.capacity));
-        Value* value = find(QString::fromUtf8(name.text, int(length)));
-        m_spelled.remember(entry, name.text, std::string(name.text, length), value);
+        std::string spelling(name);
+        Value* value = find(QString::fromUtf8(spelling.data(), int(spelling.size())));
+        m_spelled.remember(entry, name, std::move(spelling), value);
         return value;
     }
 
