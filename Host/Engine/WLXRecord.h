@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Host/Engine/WLXNamedValues.h"
 #include "Host/Engine/WLXSchema.h"
 #include "Host/Engine/WLXValue.h"
 
@@ -13,7 +14,7 @@ class WLXTable;
 
 /// One record. It stays readable after its deletion, and is the same record again after a rollback.
 /// Reading or writing a field that the table lacks throws WLXException; findField() is the test.
-class WLXRecord : public wlx::Handle<wlx::Row>
+class WLXRecord : public wlx::Handle<wlx::Row>, public WLXNamedValues<WLXRecord>
 {
 public:
     using Handle::Handle;
@@ -40,61 +41,11 @@ public:
 
     WLXValue value(const QString& name) const;
     WLXValue value(const char* name) const;
-    template<class Name>
-    QString asString(const Name& name) const
-    {
-        return value(name).asString();
-    }
-    template<class Name>
-    int asInteger(const Name& name) const
-    {
-        return value(name).asInteger();
-    }
-    template<class Name>
-    double asFloat(const Name& name) const
-    {
-        return value(name).asFloat();
-    }
-    template<class Name>
-    bool asBoolean(const Name& name) const
-    {
-        return value(name).asBoolean();
-    }
-    template<class Enum, class Name>
-    Enum as(const Name& name) const
-    {
-        return Enum(asInteger(name));
-    }
-    template<class Name>
-    bool isNull(const Name& name) const
-    {
-        return value(name).isNull();
-    }
     WLXTable asTable(const QString& name) const;
 
     /// Converts the value to the field's type; a text that is no number is refused by a number field.
     void setValue(const QString& name, const WLXValue& value) const;
     void setValue(const char* name, const WLXValue& value) const;
-    template<class Name>
-    void setAsString(const Name& name, const QString& value) const
-    {
-        setValue(name, value);
-    }
-    template<class Name>
-    void setAsInteger(const Name& name, int value) const
-    {
-        setValue(name, value);
-    }
-    template<class Name>
-    void setAsFloat(const Name& name, double value) const
-    {
-        setValue(name, value);
-    }
-    template<class Name>
-    void setAsBoolean(const Name& name, bool value) const
-    {
-        setValue(name, value);
-    }
     template<class Name>
     void setIsNull(const Name& name) const
     {

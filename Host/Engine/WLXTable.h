@@ -71,7 +71,7 @@ public:
 };
 
 /// A one-record table of settings. A missing table, record or field reads as null; writing one throws.
-class WLXPropTable
+class WLXPropTable : public WLXNamedValues<WLXPropTable>
 {
 public:
     WLXPropTable() = default;
@@ -97,60 +97,9 @@ public:
         return field ? field.value() : WLXValue();
     }
     template<class Name>
-    QString asString(const Name& name) const
-    {
-        return value(name).asString();
-    }
-    template<class Name>
-    int asInteger(const Name& name) const
-    {
-        return value(name).asInteger();
-    }
-    template<class Name>
-    double asFloat(const Name& name) const
-    {
-        return value(name).asFloat();
-    }
-    template<class Name>
-    bool asBoolean(const Name& name) const
-    {
-        return value(name).asBoolean();
-    }
-    template<class Enum, class Name>
-    Enum as(const Name& name) const
-    {
-        return Enum(asInteger(name));
-    }
-    template<class Name>
-    bool isNull(const Name& name) const
-    {
-        return value(name).isNull();
-    }
-
-    template<class Name>
     void setValue(const Name& name, const WLXValue& value) const
     {
         record().setValue(name, value);
-    }
-    template<class Name>
-    void setAsString(const Name& name, const QString& value) const
-    {
-        setValue(name, value);
-    }
-    template<class Name>
-    void setAsInteger(const Name& name, int value) const
-    {
-        setValue(name, value);
-    }
-    template<class Name>
-    void setAsFloat(const Name& name, double value) const
-    {
-        setValue(name, value);
-    }
-    template<class Name>
-    void setAsBoolean(const Name& name, bool value) const
-    {
-        setValue(name, value);
     }
 
 private:
