@@ -1,5 +1,7 @@
 #include "Host/Engine/KPFShareWLXUtils.h"
 
+#include "Host/Engine/Internal/Editing.h"
+
 #include "Host/Engine/WLXGuards.h"
 #include "Host/Engine/WLXPersistent.h"
 
@@ -17,13 +19,19 @@ WLXFieldSchema KPFShareWLXUtils::findFieldSchema(const WLXModel& model, const QS
 void KPFShareWLXUtils::assignRecordOnlyValue(const WLXRecord& source, const WLXRecord& target)
 {
     WLXUpdateGuard update(target.model());
-    for (int i = 0; i < target.fieldCount(); ++i) {
-        const WLXField to = target.field(i);
-        const WLXFieldSchema schema = to.fieldSchema();
-        if (schema.isPrimaryKey() || schema.fieldKind() == WLXFieldKind::Calculated || !schema.isWritable())
-            continue;
-        if (const WLXField from = source.findField(schema.fieldName()))
-            to.setValue(from.value());
+    if (source) {
+        wlx::Row& from = source.part();
+        wlx::Row& to = target.part();
+        const wlx::Layout& layout = to.table->layout;
+        // By index, since a trigger may add a field meanwhile. The id stays, and so do the fields that only calculate
+        // and the nested tables.
+        for (size_t i = 1; i < layout.columns.size(); ++i) {
+            wlx::Column& field = *layout.columns[i];
+            if (field.kind == WLXFieldKind::Calculated || field.nested)
+                continue;
+            if (wlx::Column* read = from.table->layout.find(field.name))
+                wlx::writeField(to, field, from.read(*read));
+        }
     }
     update.commit();
 }

@@ -59,7 +59,18 @@ WLXField WLXRecord::field(const QString& name) const
     return {*this, layoutOf(*this).column(name)};
 }
 
+WLXField WLXRecord::field(const char* name) const
+{
+    return {*this, layoutOf(*this).column(name)};
+}
+
 WLXField WLXRecord::findField(const QString& name) const
+{
+    wlx::Column* column = *this ? layoutOf(*this).find(name) : nullptr;
+    return column ? WLXField(*this, *column) : WLXField();
+}
+
+WLXField WLXRecord::findField(const char* name) const
 {
     wlx::Column* column = *this ? layoutOf(*this).find(name) : nullptr;
     return column ? WLXField(*this, *column) : WLXField();
@@ -70,7 +81,17 @@ bool WLXRecord::hasField(const QString& name) const
     return *this && layoutOf(*this).find(name);
 }
 
+bool WLXRecord::hasField(const char* name) const
+{
+    return *this && layoutOf(*this).find(name);
+}
+
 WLXValue WLXRecord::value(const QString& name) const
+{
+    return part().read(layoutOf(*this).column(name));
+}
+
+WLXValue WLXRecord::value(const char* name) const
 {
     return part().read(layoutOf(*this).column(name));
 }
@@ -85,19 +106,14 @@ void WLXRecord::setValue(const QString& name, const WLXValue& value) const
     wlx::writeField(part(), layoutOf(*this).column(name), value);
 }
 
-QString WLXRecord::expression(const QString& name) const
+void WLXRecord::setValue(const char* name, const WLXValue& value) const
 {
-    return field(name).expression();
+    wlx::writeField(part(), layoutOf(*this).column(name), value);
 }
 
 WLXValue WLXRecord::evaluate(const QString& text) const
 {
     return layoutOf(*this).program(text)->run(&part());
-}
-
-WLXRecord WLXRecord::masterRecord(const QString& referenceField) const
-{
-    return findField(referenceField).masterRecord();
 }
 
 WLXRecordList WLXRecord::detailRecords(const WLXTable& details, const QString& linkField) const

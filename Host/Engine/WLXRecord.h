@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Host/Engine/WLXNamedValues.h"
 #include "Host/Engine/WLXSchema.h"
 #include "Host/Engine/WLXValue.h"
 
@@ -13,7 +14,7 @@ class WLXTable;
 
 /// One record. It stays readable after its deletion, and is the same record again after a rollback.
 /// Reading or writing a field that the table lacks throws WLXException; findField() is the test.
-class WLXRecord : public wlx::Handle<wlx::Row>
+class WLXRecord : public wlx::Handle<wlx::Row>, public WLXNamedValues<WLXRecord>
 {
 public:
     using Handle::Handle;
@@ -28,40 +29,44 @@ public:
 
     int fieldCount() const;
     WLXField field(int index) const;
+
+    // Every call by name takes a QString, or a name that the code spells out in characters ended by a zero, such as
+    // the field names of the project schema: a look-up by those remembers where their address led.
     WLXField field(const QString& name) const;
+    WLXField field(const char* name) const;
     WLXField findField(const QString& name) const;
+    WLXField findField(const char* name) const;
     bool hasField(const QString& name) const;
+    bool hasField(const char* name) const;
 
     WLXValue value(const QString& name) const;
-    QString asString(const QString& name) const { return value(name).asString(); }
-    int asInteger(const QString& name) const { return value(name).asInteger(); }
-    double asFloat(const QString& name) const { return value(name).asFloat(); }
-    bool asBoolean(const QString& name) const { return value(name).asBoolean(); }
-    template<class Enum>
-    Enum as(const QString& name) const
-    {
-        return Enum(asInteger(name));
-    }
-    bool isNull(const QString& name) const { return value(name).isNull(); }
+    WLXValue value(const char* name) const;
     WLXTable asTable(const QString& name) const;
 
     /// Converts the value to the field's type; a text that is no number is refused by a number field.
     void setValue(const QString& name, const WLXValue& value) const;
-    void setAsString(const QString& name, const QString& value) const { setValue(name, value); }
-    void setAsInteger(const QString& name, int value) const { setValue(name, value); }
-    void setAsFloat(const QString& name, double value) const { setValue(name, value); }
-    void setAsBoolean(const QString& name, bool value) const { setValue(name, value); }
-    void setIsNull(const QString& name) const { setValue(name, {}); }
+    void setValue(const char* name, const WLXValue& value) const;
+    template<class Name>
+    void setIsNull(const Name& name) const
+    {
+        setValue(name, {});
+    }
 
-    QString expression(const QString& name) const;
+    template<class Name>
+    QString expression(const Name& name) const;
     /// Keeps the text verbatim; a faulty one throws when the field is read.
-    void setExpression(const QString& name, const QString& text) const { setValue(name, text); }
+    template<class Name>
+    void setExpression(const Name& name, const QString& text) const
+    {
+        setValue(name, text);
+    }
     WLXValue evaluate(const QString& text) const;
     double evalExpr(const QString& text) const { return evaluate(text).asFloat(); }
     WLXExprEvaluator registerExpr(const QString& text) const;
 
     /// The record that a reference field points to; empty when there is none, or no such field.
-    WLXRecord masterRecord(const QString& referenceField) const;
+    template<class Name>
+    WLXRecord masterRecord(const Name& referenceField) const;
     /// The records of a table that point to this one. The link may be written "NormItemID" or "~NormItemID".
     WLXRecordList detailRecords(const WLXTable& details, const QString& linkField) const;
 
@@ -127,6 +132,18 @@ private:
     WLXRecord m_record;
     wlx::Column* m_column = nullptr;
 };
+
+template<class Name>
+QString WLXRecord::expression(const Name& name) const
+{
+    return field(name).expression();
+}
+
+template<class Name>
+WLXRecord WLXRecord::masterRecord(const Name& referenceField) const
+{
+    return findField(referenceField).masterRecord();
+}
 
 /// A snapshot: later changes of the table do not show in it, and Delete() only shortens the list.
 class WLXRecordList

@@ -47,6 +47,11 @@ bool WLXTable::hasField(const QString& name) const
     return *this && part().layout.find(name);
 }
 
+bool WLXTable::hasField(const char* name) const
+{
+    return *this && part().layout.find(name);
+}
+
 int WLXTable::recordCount() const
 {
     if (!*this)
@@ -85,14 +90,33 @@ WLXRecord WLXTable::locate(const WLXFieldValues& values) const
     return share<WLXRecord>(filter.first(part()));
 }
 
-WLXRecordList WLXTable::locateAll(const QString& field, const WLXValue& value) const
+WLXRecord WLXTable::locate(const char* field, const WLXValue& value) const
+{
+    if (!*this)
+        return {};
+    return share<WLXRecord>(wlx::Filter{{wlx::equals(part().layout.column(field), value)}, {}}.first(part()));
+}
+
+namespace {
+
+WLXRecordList locateRows(const WLXTable& table, wlx::Column& column, const WLXValue& value)
 {
     WLXRecordList records;
-    if (*this) {
-        for (wlx::Row* row : wlx::Filter{{wlx::equals(part().layout.column(field), value)}, {}}.all(part()))
-            records.add(share<WLXRecord>(row));
-    }
+    for (wlx::Row* row : wlx::Filter{{wlx::equals(column, value)}, {}}.all(table.part()))
+        records.add(table.part().model.handle<WLXRecord>(row));
     return records;
+}
+
+} // namespace
+
+WLXRecordList WLXTable::locateAll(const QString& field, const WLXValue& value) const
+{
+    return *this ? locateRows(*this, part().layout.column(field), value) : WLXRecordList();
+}
+
+WLXRecordList WLXTable::locateAll(const char* field, const WLXValue& value) const
+{
+    return *this ? locateRows(*this, part().layout.column(field), value) : WLXRecordList();
 }
 
 WLXRecord WLXTable::locateEx(const QString& filter) const
@@ -195,10 +219,4 @@ int WLXTable::tag() const
 void WLXTable::setTag(int tag) const
 {
     part().tag = tag;
-}
-
-WLXValue WLXPropTable::value(const QString& name) const
-{
-    const WLXField field = findField(name);
-    return field ? field.value() : WLXValue();
 }

@@ -29,6 +29,7 @@ public:
     WLXTable sibling(const QString& name) const;
     WLXTableSchema tableSchema() const;
     bool hasField(const QString& name) const;
+    bool hasField(const char* name) const;
 
     int recordCount() const;
     WLXRecord operator[](int index) const;
@@ -39,8 +40,10 @@ public:
     WLXRecord findByID(int id) const;
     /// The first record whose fields equal the values.
     WLXRecord locate(const QString& field, const WLXValue& value) const { return locate({{field, value}}); }
+    WLXRecord locate(const char* field, const WLXValue& value) const;
     WLXRecord locate(const WLXFieldValues& values) const;
     WLXRecordList locateAll(const QString& field, const WLXValue& value) const;
+    WLXRecordList locateAll(const char* field, const WLXValue& value) const;
     /// Filters that hold values are built by wlxFilter().
     WLXRecord locateEx(const QString& filter) const;
     WLXRecordList createRecordList(const QString& filter, const WLXFilterRecordEvent& event = {}) const;
@@ -68,7 +71,7 @@ public:
 };
 
 /// A one-record table of settings. A missing table, record or field reads as null; writing one throws.
-class WLXPropTable
+class WLXPropTable : public WLXNamedValues<WLXPropTable>
 {
 public:
     WLXPropTable() = default;
@@ -76,26 +79,28 @@ public:
 
     explicit operator bool() const { return bool(m_table); }
     WLXRecord record() const { return m_table.first(); }
-    WLXField findField(const QString& name) const { return record().findField(name); }
-    bool hasField(const QString& name) const { return bool(findField(name)); }
-
-    WLXValue value(const QString& name) const;
-    QString asString(const QString& name) const { return value(name).asString(); }
-    int asInteger(const QString& name) const { return value(name).asInteger(); }
-    double asFloat(const QString& name) const { return value(name).asFloat(); }
-    bool asBoolean(const QString& name) const { return value(name).asBoolean(); }
-    template<class Enum>
-    Enum as(const QString& name) const
+    template<class Name>
+    WLXField findField(const Name& name) const
     {
-        return Enum(asInteger(name));
+        return record().findField(name);
     }
-    bool isNull(const QString& name) const { return value(name).isNull(); }
+    template<class Name>
+    bool hasField(const Name& name) const
+    {
+        return bool(findField(name));
+    }
 
-    void setValue(const QString& name, const WLXValue& value) const { record().setValue(name, value); }
-    void setAsString(const QString& name, const QString& value) const { setValue(name, value); }
-    void setAsInteger(const QString& name, int value) const { setValue(name, value); }
-    void setAsFloat(const QString& name, double value) const { setValue(name, value); }
-    void setAsBoolean(const QString& name, bool value) const { setValue(name, value); }
+    template<class Name>
+    WLXValue value(const Name& name) const
+    {
+        const WLXField field = findField(name);
+        return field ? field.value() : WLXValue();
+    }
+    template<class Name>
+    void setValue(const Name& name, const WLXValue& value) const
+    {
+        record().setValue(name, value);
+    }
 
 private:
     WLXTable m_table;

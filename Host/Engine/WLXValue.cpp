@@ -2,6 +2,7 @@
 
 #include "Host/Base/KPFNumbers.h"
 #include "Host/Base/KPFText.h"
+#include "Host/Engine/Internal/Numbers.h"
 
 #include <cmath>
 #include <limits>
@@ -79,7 +80,8 @@ double WLXValue::convertToFloat() const
 {
     if (const bool* value = std::get_if<bool>(&m_value))
         return *value;
-    return isText() ? strToFloat(asString()) : 0;
+    const QString* text = std::get_if<QString>(&m_value);
+    return text ? wlx::numberIn(*text).value_or(0) : 0;
 }
 
 int WLXValue::compareAny(const WLXValue& a, const WLXValue& b)

@@ -1,6 +1,7 @@
 #include "Host/Base/KPFNumbers.h"
 #include "Host/Base/KPFText.h"
 #include "Host/Engine/Internal/Lexer.h"
+#include "Host/Engine/Internal/Numbers.h"
 #include "Host/Engine/Internal/Store.h"
 #include "Host/Engine/WLXFilter.h"
 
@@ -98,6 +99,32 @@ QString FieldDeclaration::toString() const
     return text;
 }
 
+namespace {
+
+bool isBlank(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
+
+/// A number as a field of this type stores it. `number` holds a number already; `given` is what was written.
+WLXValue storedNumber(const Column& column, const WLXValue& number, const WLXValue& given)
+{
+    if (!std::isfinite(number.asFloat()))
+        throw WLXException(QString("字段“%1”的数值无效。").arg(column.qualifiedName()));
+    // Past the largest integer that a value holds, a number would come back as another one.
+    constexpr double kLargestInteger = 9e18;
+    if (column.type == WLXDataType::Integer && !number.isInteger() &&
+        std::abs(std::round(number.asFloat())) > kLargestInteger)
+        throw WLXException(QString("数值 %1 超出了整数字段“%2”的范围。").arg(given.asString(), column.qualifiedName()));
+    if (column.kind == WLXFieldKind::Expression)
+        return floatToStr(number.asFloat());
+    if (column.type == WLXDataType::Boolean)
+        return number.asBoolean();
+    return column.type == WLXDataType::Integer ? WLXValue(number.asInt64()) : WLXValue(number.asFloat());
+}
+
+} // namespace
+
 WLXValue Column::convert(const WLXValue& value) const
 {
     if (value.isNull())
@@ -106,27 +133,20 @@ WLXValue Column::convert(const WLXValue& value) const
         throw WLXException(QString("不能给子表字段“%1”赋值。").arg(qualifiedName()));
     if (type == WLXDataType::Text)
         return value.asString();
-    if (value.isText()) {
-        const QString text = value.asString();
-        if (text.trimmed().isEmpty())
-            return {};
-        if (kind == WLXFieldKind::Expression)
-            return value;
-        const bool isTruthValue = type == WLXDataType::Boolean && (sameText(text, "true") || sameText(text, "false"));
-        if (!isTruthValue && !isNumeric(text))
-            throw WLXException(QString("“%1”不是数字，不能写入字段“%2”。").arg(text, qualifiedName()));
-    }
-    if (!std::isfinite(value.asFloat()))
-        throw WLXException(QString("字段“%1”的数值无效。").arg(qualifiedName()));
-    // Past the largest integer that a value holds, a number would come back as another one.
-    constexpr double kLargestInteger = 9e18;
-    if (type == WLXDataType::Integer && !value.isInteger() && std::abs(std::round(value.asFloat())) > kLargestInteger)
-        throw WLXException(QString("数值 %1 超出了整数字段“%2”的范围。").arg(value.asString(), qualifiedName()));
+    if (!value.isText())
+        return storedNumber(*this, value, value);
+
+    const QString text = value.asString();
+    if (isBlank(text))
+        return {};
     if (kind == WLXFieldKind::Expression)
-        return floatToStr(value.asFloat());
-    if (type == WLXDataType::Boolean)
-        return value.asBoolean();
-    return type == WLXDataType::Integer ? WLXValue(value.asInt64()) : WLXValue(value.asFloat());
+        return value;
+    if (type == WLXDataType::Boolean && (sameText(text, "true") || sameText(text, "false")))
+        return sameText(text, "true");
+    const std::optional<double> number = numberIn(text);
+    if (!number)
+        throw WLXException(QString("“%1”不是数字，不能写入字段“%2”。").arg(text, qualifiedName()));
+    return storedNumber(*this, *number, value);
 }
 
 Table* Column::master()
@@ -158,11 +178,24 @@ Column* Layout::find(QStringView fieldName)
     return column ? *column : nullptr;
 }
 
+Column* Layout::find(const char* fieldName)
+{
+    Column** column = columnsByName.find(fieldName);
+    return column ? *column : nullptr;
+}
+
 Column& Layout::column(const QString& fieldName)
 {
     if (Column* column = find(fieldName))
         return *column;
     throw WLXException(QString("表“%1”中没有字段“%2”。").arg(fullName, fieldName));
+}
+
+Column& Layout::column(const char* fieldName)
+{
+    if (Column* column = find(fieldName))
+        return *column;
+    return column(QString(fieldName));
 }
 
 Column& Layout::add(const FieldDeclaration& declaration)

@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include <cstring>
 #include <forward_list>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace wlx {
 
@@ -33,10 +36,29 @@ public:
         return entry == m_entries.end() ? nullptr : &entry->second;
     }
 
+    /// As find(), for a name spelled out in the code, UTF-8 and ended by a zero. Such a name lies at the same address
+    /// from one call to the next: the answer is remembered for its address and checked against its bytes.
+    Value* find(const char* name)
+    {
+        if (!name)
+            return find(QStringView());
+        SpelledEntry& entry = m_spelled.slotFor(name);
+        // Another name may have come to lie where one that went out of scope was.
+        if (entry.address == name && std::strncmp(entry.spelling.c_str(), name, entry.spelling.size() + 1) == 0)
+            return entry.value;
+
+        std::string spelling(name);
+        Value* value = find(QString::fromUtf8(spelling.data(), int(spelling.size())));
+        m_spelled.remember(entry, name, std::move(spelling), value);
+        return value;
+    }
+
     Value& operator[](const QString& name)
     {
         if (Value* existing = find(name))
             return *existing;
+        // The new name may be one that was missing, or the alias of another entry.
+        m_spelled.clear();
         return m_entries[m_names.emplace_front(name)];
     }
 
@@ -48,19 +70,111 @@ private:
     {
         size_t operator()(QStringView name) const
         {
-            size_t hash = 0;
-            for (const QChar c : name)
-                hash = hash * 31 + foldCase(c);
-            return hash;
+            // Only the case of a letter is ignored, and setting the bit that tells 'a' from 'A' in every unit keeps
+            // such names together. Four units go in at a time.
+            constexpr quint64 kCaseBits = 0x0020002000200020ull;
+            constexpr quint64 kMultiplier = 0x9E3779B97F4A7C15ull;
+            const char16_t* unit = name.utf16();
+            qsizetype left = name.size();
+            quint64 hash = quint64(left);
+            for (; left >= 4; left -= 4, unit += 4) {
+                quint64 four = 0;
+                std::memcpy(&four, unit, sizeof four);
+                hash = (hash ^ (four | kCaseBits)) * kMultiplier;
+            }
+            for (; left > 0; --left, ++unit)
+                hash = (hash ^ (*unit | 0x20u)) * kMultiplier;
+            return size_t(hash ^ (hash >> 32));
         }
     };
     struct Equal
     {
-        bool operator()(QStringView a, QStringView b) const { return sameName(a, b); }
+        bool operator()(QStringView a, QStringView b) const
+        {
+            // Most names come in the case they were declared in.
+            return a.size() == b.size() &&
+                   (std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0 || sameName(a, b));
+        }
+    };
+
+    /// Where a spelled name led, missing names included. The spelling tells a name apart from another that has come
+    /// to lie at the same address.
+    struct SpelledEntry
+    {
+        const char* address = nullptr;
+        std::string spelling;
+        Value* value = nullptr;
+    };
+
+    /// Open addressing by the name's address, which needs no more than a multiplication to place.
+    class SpelledCache
+    {
+    public:
+        SpelledEntry& slotFor(const char* address)
+        {
+            if (m_slots.empty())
+                m_slots.resize(kFirstSize);
+            const size_t mask = m_slots.size() - 1;
+            for (size_t slot = place(address);; slot = (slot + 1) & mask) {
+                SpelledEntry& entry = m_slots[slot & mask];
+                if (entry.address == address || !entry.address)
+                    return entry;
+            }
+        }
+
+        void remember(SpelledEntry& entry, const char* address, std::string spelling, Value* value)
+        {
+            const bool isNew = !entry.address;
+            entry.address = address;
+            entry.spelling = std::move(spelling);
+            entry.value = value;
+            if (isNew && ++m_used * 2 > m_slots.size())
+                grow();
+        }
+
+        void clear()
+        {
+            m_slots.clear();
+            m_used = 0;
+        }
+
+    private:
+        static constexpr size_t kFirstSize = 32;
+        // Names on the stack could otherwise fill it without end.
+        static constexpr size_t kLargestSize = 4096;
+
+        size_t place(const char* address) const
+        {
+            constexpr quint64 kGoldenRatio = 0x9E3779B97F4A7C15ull;
+            return size_t((quint64(quintptr(address)) * kGoldenRatio) >> 40) & (m_slots.size() - 1);
+        }
+
+        void grow()
+        {
+            std::vector<SpelledEntry> old;
+            old.swap(m_slots);
+            m_used = 0;
+            if (old.size() >= kLargestSize) {
+                m_slots.resize(kFirstSize);
+                return;
+            }
+            m_slots.resize(old.size() * 2);
+            for (SpelledEntry& entry : old) {
+                if (entry.address) {
+                    SpelledEntry& moved = slotFor(entry.address);
+                    moved = std::move(entry);
+                    ++m_used;
+                }
+            }
+        }
+
+        std::vector<SpelledEntry> m_slots;
+        size_t m_used = 0;
     };
 
     std::forward_list<QString> m_names;
     std::unordered_map<QStringView, Value, Hash, Equal> m_entries;
+    SpelledCache m_spelled;
 };
 
 } // namespace wlx

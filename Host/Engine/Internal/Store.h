@@ -86,7 +86,9 @@ struct Layout
     ~Layout();
 
     Column* find(QStringView name);
+    Column* find(const char* name);
     Column& column(const QString& name);
+    Column& column(const char* name);
     Column& key() const { return *columns.front(); }
     Column& add(const FieldDeclaration& declaration);
     /// The compiled form of a text that records of this layout evaluate.
