@@ -98,7 +98,9 @@ KPFBDSData KPFEBiddingGenerateExecutor::convert() const
     m_bid.plugin<IKPFEBiddingServicePlugin>().call(
         &IKPFQueryExportBidProjectInfoFilterPlugin::queryExportBidProjectInfoFilter, infoFilter);
 
-    // The file's figures are read once: what working them out leaves behind goes when they are copied.
+    // The bid is priced as it stands, and keeps its prices. What only the file's figures need is worked out once:
+    // what that leaves behind goes when they are copied.
+    m_bid.total();
     const WLXOneOffReadGuard bidRead(m_bid.model());
     KPFBDSData data{KPFShareWLXUtils::loadWLXModel(files.bidLayout), {}};
     for (const WLXTable& table : data.bid.tables())
