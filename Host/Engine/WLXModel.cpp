@@ -265,3 +265,13 @@ void WLXModel::recalculate() const
     part().requireWritable();
     part().graph.invalidateAll();
 }
+
+void WLXModel::beginOneOffRead() const
+{
+    part().graph.beginPass();
+}
+
+void WLXModel::endOneOffRead() const
+{
+    part().graph.endPass();
+}

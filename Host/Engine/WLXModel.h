@@ -105,4 +105,22 @@ public:
     void functionFollows(const QString& name, const WLXModel& source) const;
     /// Drops every cached value. Never needed for correct results.
     void recalculate() const;
+
+    /// A pass that reads much of the model once, such as an export, works out values that nothing else needs. When the
+    /// outermost pass ends, the values worked out during it are dropped, as a change would drop them, and their memory
+    /// is given back; what was worked out before it and not again during it is kept. Values read later are current.
+    /// WLXOneOffReadGuard closes a pass on every way out.
+    void beginOneOffRead() const;
+    void endOneOffRead() const;
+};
+
+class [[nodiscard]] WLXOneOffReadGuard
+{
+public:
+    explicit WLXOneOffReadGuard(WLXModel model) : m_model(std::move(model)) { m_model.beginOneOffRead(); }
+    ~WLXOneOffReadGuard() { m_model.endOneOffRead(); }
+    Q_DISABLE_COPY_MOVE(WLXOneOffReadGuard)
+
+private:
+    WLXModel m_model;
 };

@@ -173,4 +173,60 @@ void Graph::pushCellReaders(const Changed& cell)
     }
 }
 
+void Graph::beginPass()
+{
+    if (m_pass.depth++)
+        return;
+    // Number 0 is never handed out, so a pool that has handed out none counts as holding it.
+    m_pass.results = std::max<PoolIndex>(m_results.size(), 1);
+    m_pass.links = std::max<PoolIndex>(m_links.size(), 1);
+}
+
+void Graph::endPass()
+{
+    Q_ASSERT(m_pass.depth > 0);
+    if (--m_pass.depth)
+        return;
+    // A pass that ends inside a calculation cannot take away what the calculation may still hold.
+    if (isComputing())
+        m_pass.rerun.clear();
+    else
+        forgetPass();
+}
+
+void Graph::forgetPass()
+{
+    // What was kept before the pass and ran again during it may have read a value made during it: forgotten as a
+    // change forgets it, its readers hear of it, and it lets go of its links.
+    for (const PoolIndex number : std::exchange(m_pass.rerun, {})) {
+        Computation* computation = number & kAdopted ? m_adopted[number & ~kAdopted] : &m_results[number];
+        if (computation && (computation->state != Computation::State::Stale || computation->inputs))
+            invalidate(*computation);
+    }
+
+    // Whatever read a value made during the pass was made during it too, or ran again and is stale now, so these
+    // values go without telling anyone.
+    for (PoolIndex index = m_pass.results; index < m_results.size(); ++index) {
+        Result& result = m_results[index];
+        unlinkInputs(result);
+        Row& row = *result.row;
+        row.result(*row.table->layout.columns[result.column]) = 0;
+    }
+    m_results.truncate(m_pass.results);
+
+    // Every link made during the pass is free now, and those above the pool's size before it were all made during
+    // it. The free ones below are handed out in memory order again.
+    std::vector<bool> isFree(m_pass.links);
+    for (PoolIndex index = m_freeLinks; index; index = m_links[index].nextInput) {
+        if (index < m_pass.links)
+            isFree[index] = true;
+    }
+    m_freeLinks = 0;
+    for (PoolIndex index = m_pass.links; index-- > 1;) {
+        if (isFree[index])
+            m_links[index].nextInput = std::exchange(m_freeLinks, index);
+    }
+    m_links.truncate(m_pass.links);
+}
+
 } // namespace wlx

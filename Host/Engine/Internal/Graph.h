@@ -2,6 +2,7 @@
 
 #include "Host/Engine/Internal/Cell.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -96,6 +97,19 @@ public:
             m_chunks.push_back(std::make_unique<Item[]>(kChunkSize));
         return m_size++;
     }
+    /// Forgets the items from this number on, and gives back the chunks that none of those before it lies in.
+    void truncate(PoolIndex size)
+    {
+        if (size >= m_size)
+            return;
+        const size_t keptChunks = (size_t(size) + kChunkSize - 1) >> kChunkBits;
+        const PoolIndex keptEnd = std::min(m_size, PoolIndex(keptChunks << kChunkBits));
+        for (PoolIndex index = size; index < keptEnd; ++index)
+            (*this)[index] = Item();
+        m_chunks.resize(keptChunks);
+        m_chunks.shrink_to_fit();
+        m_size = size;
+    }
 
 private:
     static constexpr int kChunkBits = 12;
@@ -188,6 +202,13 @@ public:
     void invalidate(Computation& computation);
     void invalidateAll();
 
+    /// A pass that reads much of the model once, such as an export, works out values that nothing kept before it
+    /// needs. When the outermost pass ends, every value worked out during it is forgotten as a change would forget it,
+    /// so that a later read works it out afresh, and the results and links it made go back to the allocator. What was
+    /// current before the pass and was not worked out again during it stays as it was.
+    void beginPass();
+    void endPass();
+
 private:
     /// A computation that throws stays stale but keeps its inputs, so whoever caught the failure hears of a repair.
     struct Running
@@ -196,6 +217,8 @@ private:
             : graph(graph), outer(graph.m_running), outerNumber(graph.m_runningNumber)
         {
             Computation& computation = graph.computation(number);
+            if (graph.m_pass.depth && (number & kAdopted || number < graph.m_pass.results))
+                graph.m_pass.rerun.push_back(number);
             if (computation.inputs)
                 graph.unlinkInputs(computation);
             computation.state = Computation::State::Running;
@@ -255,6 +278,7 @@ private:
     [[gnu::visibility("hidden")]] void invalidateReaders(Changed source);
     void markStale(Computation& computation);
     void releaseRetired();
+    void forgetPass();
 
     Computation* m_running = nullptr;
     PoolIndex m_runningNumber = 0;
@@ -267,6 +291,15 @@ private:
     std::vector<Changed> m_pending;
     Dependents m_nobody;
     std::vector<std::unique_ptr<SharedResult>> m_retired;
+    /// The open pass: how many are nested, the sizes of the pools when it began, and the computations kept from
+    /// before it (or adopted) that ran during it.
+    struct Pass
+    {
+        int depth = 0;
+        PoolIndex results = 0;
+        PoolIndex links = 0;
+        std::vector<PoolIndex> rerun;
+    } m_pass;
 };
 
 } // namespace wlx

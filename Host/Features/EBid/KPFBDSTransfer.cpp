@@ -98,6 +98,10 @@ KPFBDSData KPFEBiddingGenerateExecutor::convert() const
     m_bid.plugin<IKPFEBiddingServicePlugin>().call(
         &IKPFQueryExportBidProjectInfoFilterPlugin::queryExportBidProjectInfoFilter, infoFilter);
 
+    // The bid is priced as it stands, and keeps its prices. What only the file's figures need is worked out once:
+    // what that leaves behind goes when they are copied.
+    m_bid.total();
+    const WLXOneOffReadGuard bidRead(m_bid.model());
     KPFBDSData data{KPFShareWLXUtils::loadWLXModel(files.bidLayout), {}};
     for (const WLXTable& table : data.bid.tables())
         copyRows(m_bid.model()
@@ -106,6 +110,7 @@ KPFBDSData KPFEBiddingGenerateExecutor::convert() const
                  table);
 
     for (const IKPFJobService* job : m_bid.jobs()) {
+        const WLXOneOffReadGuard jobRead(job->model());
         const int nodeID = job->bidNode().id();
         const WLXModel unit = data.units[nodeID] = KPFShareWLXUtils::loadWLXModel(files.unitLayout);
         data.bid.table(ptnBidNode).findByID(nodeID).setAsString(pfnRemark, kProductTag);
