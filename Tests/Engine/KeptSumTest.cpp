@@ -145,3 +145,20 @@ TEST_F(KeptShares, ATotalThatReadsItselfThroughARowIsACycle)
     EXPECT_THROW(sheet[0].asFloat("Looped"), WLXGraphCircularRefException);
     expectAsFullLook("an edit after a cycle");
 }
+
+TEST_F(KeptShares, AOneOffReadLeavesNothingStaleBehind)
+{
+    {
+        const WLXOneOffReadGuard reading(model);
+        EXPECT_EQ(all(), 11);
+        lines[1].asFloat("Share");
+    }
+    lines[1].setAsFloat("Amount", 2);
+    EXPECT_EQ(all(), 13);
+    lines[1].setAsFloat("Amount", 1);
+    {
+        const WLXOneOffReadGuard reading(model);
+        EXPECT_EQ(all(), 11);
+    }
+    expectAsFullLook("after a one-off read");
+}
