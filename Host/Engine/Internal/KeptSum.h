@@ -19,9 +19,8 @@ struct Shares
     static constexpr size_t kMostKeys = 4;
 
     std::vector<Row*> rows;
-    /// What each row added, when it passed the filter.
+    /// What each row added: +0 for a row that fails the filter.
     std::vector<double> values;
-    std::vector<bool> passed;
     /// The total before each block.
     std::vector<double> startOfBlock;
     /// The look whose values the filter keeps for every row (see `once`), and its keys.
