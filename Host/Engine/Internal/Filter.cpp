@@ -1,3 +1,4 @@
+#include "Host/Engine/Internal/KeptSum.h"
 #include "Host/Engine/Internal/Store.h"
 
 namespace wlx {
@@ -42,6 +43,43 @@ const BucketField* currentField(Table& table, const LookingThrough& scope, Colum
     return &kept;
 }
 
+/// Tests a row against the conditions of a filter but the one its bucket answers. A key that is the same for all rows
+/// is worked out at the first row that needs it, as a test would, and kept for the rest of the look.
+struct Tests
+{
+    static constexpr size_t kMostKeysKept = Shares::kMostKeys;
+
+    bool passes(size_t index, const Context& context) const
+    {
+        const Condition& condition = filter.conditions[index];
+        if (!condition.field || !keepsKeys())
+            return condition.test(context).asBoolean();
+        std::optional<WLXValue>& key = keys[index];
+        if (!key) {
+            // A kept look holds the key for every row, so whatever the key read tells the whole look.
+            if (whole)
+                whole->runWhole([&] { key = condition.key(context); });
+            else
+                key = condition.key(context);
+        }
+        return WLXValue::compare(context.row->read(*condition.field), *key) == 0;
+    }
+    bool passesFrom(size_t first, const Context& context) const
+    {
+        for (size_t index = first; index < filter.conditions.size(); ++index) {
+            if (&filter.conditions[index] != answered && !passes(index, context))
+                return false;
+        }
+        return true;
+    }
+    bool keepsKeys() const { return filter.conditions.size() <= kMostKeysKept; }
+
+    const Filter& filter;
+    const Condition* answered;
+    std::optional<WLXValue>* keys;
+    Graph* whole = nullptr;
+};
+
 } // namespace
 
 void Filter::select(Table& table, Row* outer, const std::function<bool(Row&)>& visit) const
@@ -79,31 +117,14 @@ void Filter::select(Table& table, Row* outer, const std::function<bool(Row&)>& v
         bucketScope.emplace(model.graph.running(), &table, answered->column, candidates, answeredKey);
     const Restore restore{model, model.lookingThrough};
     const LookingThrough* const testing = bucketScope ? &*bucketScope : restore.outer;
-    // A key that is the same for all rows is worked out at the first row that needs it, as a test would.
-    constexpr size_t kMostKeysKept = 4;
-    std::optional<WLXValue> keys[kMostKeysKept];
-    const bool keepsKeys = conditions.size() <= kMostKeysKept;
-    const auto passes = [&](size_t index, const Context& context) {
-        const Condition& condition = conditions[index];
-        if (!condition.field || !keepsKeys)
-            return condition.test(context).asBoolean();
-        std::optional<WLXValue>& key = keys[index];
-        if (!key)
-            key = condition.key(context);
-        return WLXValue::compare(context.row->read(*condition.field), *key) == 0;
-    };
-    const auto passesFrom = [&](size_t first, const Context& context) {
-        for (size_t index = first; index < conditions.size(); ++index) {
-            if (&conditions[index] != answered && !passes(index, context))
-                return false;
-        }
-        return true;
-    };
+    std::optional<WLXValue> keys[Tests::kMostKeysKept];
+    const Tests tests{*this, answered, keys};
+    const bool keepsKeys = tests.keepsKeys();
     const auto step = [&](Row& row) {
         ++looked;
         const Context context{&row, outer, pass};
         model.lookingThrough = testing;
-        if (!passesFrom(0, context))
+        if (!tests.passesFrom(0, context))
             return true;
         model.lookingThrough = restore.outer;
         return visit(row);
@@ -134,7 +155,7 @@ void Filter::select(Table& table, Row* outer, const std::function<bool(Row&)>& v
                     continue;
                 Row& row = *candidates->rows.begin()[at];
                 model.lookingThrough = testing;
-                if (!passesFrom(firstTested + 1, {&row, outer, pass}))
+                if (!tests.passesFrom(firstTested + 1, {&row, outer, pass}))
                     continue;
                 model.lookingThrough = restore.outer;
                 if (!visit(row))
@@ -211,6 +232,113 @@ Condition equals(Column& column, const WLXValue& value)
     };
     return {test, value.isNull() ? nullptr : &column, [value](const Context&) { return value; },
             value.isNull() ? nullptr : &column};
+}
+
+namespace {
+
+/// What one row adds to a kept sum: nothing when it fails the filter. A sum starts from +0 and never reaches -0, so
+/// adding +0 for such a row leaves it exactly as skipping the row would.
+double shareOf(const Tests& tests, Row& row, Column& summed, Row* outer, quint64 pass)
+{
+    return tests.passesFrom(0, {&row, outer, pass}) ? row.readFloat(summed) : 0.0;
+}
+
+/// Adds the shares up from the block of `place` on, as a full look adds them: from 0, one row after the other.
+double addUp(Shares& shares, size_t place)
+{
+    const size_t block = place / Shares::kBlock;
+    double total = block < shares.startOfBlock.size() ? shares.startOfBlock[block] : 0.0;
+    shares.startOfBlock.resize(block);
+    const size_t count = shares.values.size();
+    for (size_t at = block * Shares::kBlock; at < count; ++at) {
+        if (at % Shares::kBlock == 0)
+            shares.startOfBlock.push_back(total);
+        total += shares.values[at];
+    }
+    return total;
+}
+
+/// The links that stale places may leave behind or add before a full look takes them all away again.
+quint32 mostSpentLinks(size_t places)
+{
+    return quint32(64 + places / 8);
+}
+
+void lookThrough(SharedResult& total, Shares& shares, Table& table, Column& summed, const Filter& filter, Row* outer)
+{
+    Model& model = table.model;
+    Graph& graph = model.graph;
+    std::optional<Budget> budget;
+    if (!model.work.text)
+        budget.emplace(model, filter.text);
+    shares.pass = ++model.lastPass;
+    for (std::optional<WLXValue>& key : shares.keys)
+        key.reset();
+    shares.rows.clear();
+    shares.values.clear();
+    shares.startOfBlock.clear();
+
+    graph.track(table.membership);
+    const Tests tests{filter, nullptr, shares.keys, &graph};
+    table.rows.visit([&](Row& row) {
+        const size_t place = shares.rows.size();
+        shares.rows.push_back(&row);
+        shares.values.push_back(0.0);
+        graph.runShare(total, place, [&] { shares.values[place] = shareOf(tests, row, summed, outer, shares.pass); });
+        return true;
+    });
+    model.spend(qint64(shares.rows.size()));
+    total.value = WLXValue(addUp(shares, 0));
+    total.isPatchable = true;
+}
+
+void patchShares(SharedResult& total, Shares& shares, Table& table, Column& summed, const Filter& filter, Row* outer)
+{
+    Model& model = table.model;
+    Graph& graph = model.graph;
+    // Should a place fail, the next look starts afresh.
+    total.isPatchable = false;
+    std::vector<quint32> stale = std::exchange(total.stalePlaces, {});
+    std::sort(stale.begin(), stale.end());
+    stale.erase(std::unique(stale.begin(), stale.end()), stale.end());
+    std::optional<Budget> budget;
+    if (!model.work.text)
+        budget.emplace(model, filter.text);
+
+    const Tests tests{filter, nullptr, shares.keys, &graph};
+    for (const quint32 place : stale) {
+        Row& row = *shares.rows[place];
+        graph.runShare(total, place, [&] { shares.values[place] = shareOf(tests, row, summed, outer, shares.pass); });
+    }
+    model.spend(qint64(stale.size()));
+    total.value = WLXValue(addUp(shares, stale.front()));
+    total.isPatchable = true;
+}
+
+} // namespace
+
+void sumByShares(SharedResult& total, Shares& shares, Table& table, Column& summed, const Filter& filter, Row* outer)
+{
+    Graph& graph = table.model.graph;
+    if (total.isPatchable && !total.stalePlaces.empty() && total.spentLinks <= mostSpentLinks(shares.rows.size())) {
+        graph.patch(total, [&] { patchShares(total, shares, table, summed, filter, outer); });
+        return;
+    }
+    // A filter that an index may answer looks through a bucket, whose rows come and go with their key.
+    const bool readsEveryRow = std::none_of(filter.conditions.begin(), filter.conditions.end(),
+                                            [](const Condition& condition) { return condition.column; });
+    graph.run(total, [&] {
+        if (readsEveryRow && graph.shareRows(total, table.rows.size())) {
+            lookThrough(total, shares, table, summed, filter, outer);
+            return;
+        }
+        double sum = 0;
+        filter.select(table, outer, [&](Row& row) {
+            sum += row.readFloat(summed);
+            return true;
+        });
+        total.value = WLXValue(sum);
+    });
 }
 
 } // namespace wlx

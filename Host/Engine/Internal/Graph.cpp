@@ -9,6 +9,7 @@ namespace wlx {
 PoolIndex Graph::newResult(Row& row, size_t column)
 {
     const PoolIndex index = m_results.add();
+    Q_ASSERT(index < kShare);
     Result& result = m_results[index];
     result.column = quint16(column);
     result.row = &row;
@@ -33,6 +34,38 @@ void Graph::releaseNumber(PoolIndex number)
     const PoolIndex slot = number & ~kAdopted;
     m_adopted[slot] = nullptr;
     m_freeAdopted.push_back(slot);
+}
+
+bool Graph::shareRows(SharedResult& total, size_t places)
+{
+    if (places >= (size_t(1) << kPlaceBits))
+        return false;
+    if (total.shareSlot)
+        return true;
+    if (m_sharers.empty())
+        m_sharers.push_back(nullptr);
+    PoolIndex slot = PoolIndex(m_sharers.size());
+    if (!m_freeSharers.empty()) {
+        slot = m_freeSharers.back();
+        m_freeSharers.pop_back();
+    } else if (slot < kMostSharers) {
+        m_sharers.push_back(nullptr);
+    } else {
+        return false;
+    }
+    m_sharers[slot] = &total;
+    total.shareSlot = slot;
+    total.keepsShares = true;
+    return true;
+}
+
+void Graph::stopSharing(SharedResult& total)
+{
+    if (!total.shareSlot)
+        return;
+    m_sharers[total.shareSlot] = nullptr;
+    m_freeSharers.push_back(std::exchange(total.shareSlot, 0));
+    total.keepsShares = false;
 }
 
 void Graph::retire(std::unique_ptr<SharedResult> result)
@@ -114,10 +147,18 @@ void Graph::link(Dependents& source)
         m_links[source.first].previousReader = &link.nextReader;
     source.first = index;
     m_running->inputs = index;
+    if ((m_runningNumber & (kAdopted | kShare)) == kShare)
+        ++m_shareLinks;
 }
 
 void Graph::unlinkInputs(Computation& computation)
 {
+    if (computation.keepsShares) {
+        auto& total = static_cast<SharedResult&>(computation);
+        total.isPatchable = false;
+        total.stalePlaces.clear();
+        total.spentLinks = 0;
+    }
     while (const PoolIndex index = computation.inputs) {
         Link& link = m_links[index];
         computation.inputs = link.nextInput;
@@ -134,10 +175,37 @@ void Graph::invalidateReaders(Changed source)
     while (!m_pending.empty()) {
         const Changed changed = m_pending.back();
         m_pending.pop_back();
-        while (const PoolIndex first = changed.dependents->first)
-            markStale(computation(m_links[first].reader));
+        while (const PoolIndex first = changed.dependents->first) {
+            const PoolIndex reader = m_links[first].reader;
+            if (changed.row && (reader & (kAdopted | kShare)) == kShare)
+                markPlaceStale(first);
+            else
+                markStale(computation(reader));
+        }
         if (changed.row)
             pushCellReaders(changed);
+    }
+}
+
+void Graph::markPlaceStale(PoolIndex index)
+{
+    Link& link = m_links[index];
+    SharedResult& total = *m_sharers[shareSlotOf(link.reader)];
+    if (!total.isPatchable || total.state == Computation::State::Running) {
+        markStale(total);
+        return;
+    }
+    // The link leaves the cell's readers but stays among the total's inputs, which only a full look lets go of.
+    *link.previousReader = link.nextReader;
+    if (link.nextReader)
+        m_links[link.nextReader].previousReader = link.previousReader;
+    link.previousReader = &m_unheld;
+    link.nextReader = 0;
+    ++total.spentLinks;
+    total.stalePlaces.push_back(placeOf(link.reader));
+    if (total.state == Computation::State::Current) {
+        total.state = Computation::State::Stale;
+        m_pending.push_back(outputOf(total));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,8 @@ struct Computation
 
     PoolIndex inputs = 0;
     State state = State::Stale;
+    /// Set for a total that keeps each row's share: see `SharedResult::isPatchable`.
+    bool keepsShares = false;
     /// For a cell's cached value, the cell's field; the row then stands in place of the output.
     quint16 column = kNoCell;
     union {
@@ -74,11 +77,25 @@ struct Reader : Computation
 };
 
 /// A value that belongs to no cell, such as a table's total, kept for whoever asks next. Adopted like a reader.
+///
+/// A total over a whole table may keep what each row gave it, by the row's place in its look (see `keptSum`). What the
+/// look read at one place is then linked under a number of that place (`Graph::runShare`), and a change of such a cell
+/// only names the place here, rather than sending the total back to read every row.
 struct SharedResult : Result
 {
     SharedResult() { output = &dependents; }
     Dependents dependents;
     PoolIndex number = 0;
+    /// The places that read a cell that changed since the total was last worked out, in the order they were told.
+    std::vector<quint32> stalePlaces;
+    /// Links that places made or left behind since the last full look: a place that goes stale leaves its link in the
+    /// total's inputs until the next full look takes them all away.
+    quint32 spentLinks = 0;
+    /// Whether the shares kept stand, but for the stale places. Any other way of going stale takes the links away and
+    /// clears it, so the next look reads every row.
+    bool isPatchable = false;
+    /// The graph's number for the total's places, 0 while it has none.
+    PoolIndex shareSlot = 0;
 };
 
 /// Numbered items in chunks that never move. Number 0 is never handed out.
@@ -134,7 +151,9 @@ public:
     /// A computation by its number: a result's own, or an adopted one's with `kAdopted` set.
     Computation& computation(PoolIndex number)
     {
-        return number & kAdopted ? *m_adopted[number & ~kAdopted] : m_results[number];
+        if (number & kAdopted)
+            return *m_adopted[number & ~kAdopted];
+        return number & kShare ? *m_sharers[shareSlotOf(number)] : m_results[number];
     }
 
     template<class Outsider>
@@ -147,6 +166,43 @@ public:
     {
         invalidate(outsider);
         releaseNumber(outsider.number);
+        if constexpr (std::is_base_of_v<SharedResult, Outsider>)
+            stopSharing(outsider);
+    }
+
+    /// Numbers the places of a total that keeps each row's share; false when the total has too many rows or the graph
+    /// has no number left, and the total then reads every row each time.
+    bool shareRows(SharedResult& total, size_t places);
+    /// Runs the work of one place of the running total: what it reads is linked under the place's number.
+    template<class Work>
+    void runShare(SharedResult& total, size_t place, Work&& work)
+    {
+        Q_ASSERT(m_running == &total && total.shareSlot);
+        const PoolIndex number = kShare | total.shareSlot << kPlaceBits | PoolIndex(place);
+        const Renumbered renumbered(*this, number);
+        work();
+    }
+    /// Runs work whose value holds for every place of the running total, such as a key or a value that a filter works
+    /// out once for a look: what it reads is linked to the total itself.
+    template<class Work>
+    void runWhole(Work&& work)
+    {
+        if ((m_runningNumber & (kAdopted | kShare)) != kShare) {
+            work();
+            return;
+        }
+        const Renumbered renumbered(*this, m_sharers[shareSlotOf(m_runningNumber)]->number);
+        work();
+    }
+    /// Works a total out again from what it kept: its links stay, and the places it reads again add theirs.
+    template<class Work>
+    void patch(SharedResult& total, Work&& work)
+    {
+        Running running(*this, total.number, Running::Inputs::Kept);
+        const quint32 linksBefore = m_shareLinks;
+        work();
+        total.spentLinks += m_shareLinks - linksBefore;
+        running.outcome = Computation::State::Current;
     }
     /// Lets go of an adopted total whose formula is gone. While something is being worked out, what read the total may
     /// be running still and must keep what it has read, so the total goes when the outermost computation is done.
@@ -169,7 +225,7 @@ public:
     template<class Work>
     void runResult(PoolIndex number, Work&& work)
     {
-        Running running(*this, number);
+        Running running(*this, number, Running::Inputs::Dropped);
         work();
         running.outcome = Computation::State::Current;
     }
@@ -213,13 +269,16 @@ private:
     /// A computation that throws stays stale but keeps its inputs, so whoever caught the failure hears of a repair.
     struct Running
     {
-        Running(Graph& graph, PoolIndex number)
+        /// Whether the computation starts afresh, or goes on from what it read before.
+        enum class Inputs { Dropped, Kept };
+
+        Running(Graph& graph, PoolIndex number, Inputs inputs)
             : graph(graph), outer(graph.m_running), outerNumber(graph.m_runningNumber)
         {
             Computation& computation = graph.computation(number);
             if (graph.m_pass.depth && (number & kAdopted || number < graph.m_pass.results))
                 graph.m_pass.rerun.push_back(number);
-            if (computation.inputs)
+            if (computation.inputs && inputs == Inputs::Dropped)
                 graph.unlinkInputs(computation);
             computation.state = Computation::State::Running;
             graph.m_running = &computation;
@@ -240,7 +299,24 @@ private:
         Computation::State outcome = Computation::State::Stale;
     };
 
+    /// Lends the running computation another number for the links it makes meanwhile.
+    struct Renumbered
+    {
+        Renumbered(Graph& graph, PoolIndex number) : graph(graph), outer(std::exchange(graph.m_runningNumber, number))
+        {
+        }
+        ~Renumbered() { graph.m_runningNumber = outer; }
+        Graph& graph;
+        const PoolIndex outer;
+    };
+
     static constexpr PoolIndex kAdopted = PoolIndex(1) << 31;
+    /// A place of a total that keeps each row's share: the total's slot, then the place. Results stay below it.
+    static constexpr PoolIndex kShare = PoolIndex(1) << 30;
+    static constexpr int kPlaceBits = 21;
+    static constexpr PoolIndex kMostSharers = PoolIndex(1) << (30 - kPlaceBits);
+    static PoolIndex shareSlotOf(PoolIndex number) { return (number & ~kShare) >> kPlaceBits; }
+    static quint32 placeOf(PoolIndex number) { return number & ((PoolIndex(1) << kPlaceBits) - 1); }
 
     /// Whether the running computation read the source last, so that another link would only repeat the first one.
     /// A link that stands first among the source's readers is held by the head itself. The running computation's
@@ -254,7 +330,8 @@ private:
         PoolIndex input = m_running->inputs;
         for (int looked = 0; input && looked < kRecentInputs; ++looked) {
             const Link& link = m_links[input];
-            if (link.previousReader == &source.first)
+            // A total's places read under numbers of their own, and each must hear of its own reads.
+            if (link.previousReader == &source.first && link.reader == m_runningNumber)
                 return true;
             input = link.nextInput;
         }
@@ -263,6 +340,9 @@ private:
 
     PoolIndex adoptNumber(Computation& outsider);
     void releaseNumber(PoolIndex number);
+    void stopSharing(SharedResult& total);
+    /// A cell that a place of a total read has changed: the total hears which place, and keeps the rest.
+    void markPlaceStale(PoolIndex link);
     [[gnu::visibility("hidden")]] void link(Dependents& source);
     [[gnu::visibility("hidden")]] void unlinkInputs(Computation& computation);
     /// Something that changed: a cell when a row is named.
@@ -290,6 +370,13 @@ private:
     PoolIndex m_freeLinks = 0;
     std::vector<Changed> m_pending;
     Dependents m_nobody;
+    /// Where a link that a stale place left behind points, as no head holds it any more.
+    PoolIndex m_unheld = 0;
+    /// The totals that keep each row's share, by slot; a free slot holds null.
+    std::vector<SharedResult*> m_sharers;
+    std::vector<PoolIndex> m_freeSharers;
+    /// Links made under a place's number, counted.
+    quint32 m_shareLinks = 0;
     std::vector<std::unique_ptr<SharedResult>> m_retired;
     /// The open pass: how many are nested, the sizes of the pools when it began, and the computations kept from
     /// before it (or adopted) that ran during it.

@@ -1,3 +1,4 @@
+#include "Host/Engine/Internal/KeptSum.h"
 #include "Host/Engine/Internal/Store.h"
 #include "Host/Engine/Internal/Term.h"
 
@@ -140,19 +141,21 @@ void arithmetic(QChar operation, Term& left, Term& right, Place place, Term& ter
     }
 }
 
-/// Inside a filter, the value is worked out once for each look through the table rather than once for each row.
-Closure once(Closure closure)
+/// Inside a filter, the value is worked out once for each look through the table rather than once for each row. A sum
+/// that keeps each row's share keeps it for every row, so what it read tells the whole sum.
+Closure once(Closure closure, Graph& graph)
 {
     struct Memo
     {
         quint64 pass = 0;
         WLXValue value;
     };
-    return [closure = std::move(closure), memo = std::make_shared<Memo>()](const Context& context) -> WLXValue {
+    return [closure = std::move(closure), memo = std::make_shared<Memo>(), &graph](const Context& context) -> WLXValue {
         if (context.pass == 0)
             return closure(context);
         if (memo->pass != context.pass) {
-            WLXValue value = closure(context);
+            WLXValue value;
+            graph.runWhole([&] { value = closure(context); });
             memo->value = std::move(value);
             memo->pass = context.pass;
         }
@@ -161,22 +164,40 @@ Closure once(Closure closure)
 }
 
 /// A total whose filter does not name the outer record is the same for every record that asks for it, so it is kept
-/// until one of the rows it read changes, like a calculated cell.
-Closure shared(Closure closure, Graph& graph)
+/// until one of the rows it read changes, like a calculated cell. `work` sets its value.
+template<class Work>
+Closure shared(Graph& graph, Work work)
 {
     const auto retire = [&graph](SharedResult* result) { graph.retire(std::unique_ptr<SharedResult>(result)); };
     std::shared_ptr<SharedResult> kept(new SharedResult, retire);
     graph.adopt(*kept);
-    return [closure = std::move(closure), &graph, kept = std::move(kept)](const Context& context) -> WLXValue {
+    return [work = std::move(work), &graph, kept = std::move(kept)](const Context& context) -> WLXValue {
         SharedResult& result = *kept;
         graph.track(result.dependents);
         if (result.state == Computation::State::Current)
             return result.value;
         if (result.state == Computation::State::Running)
             throw WLXGraphCircularRefException("循环引用：一个合计的计算用到了它自己。");
-        graph.run(result, [&] { result.value = closure(context); });
+        work(result, context);
         return result.value;
     };
+}
+
+Closure shared(Closure closure, Graph& graph)
+{
+    return shared(graph, [closure = std::move(closure), &graph](SharedResult& result, const Context& context) {
+        graph.run(result, [&] { result.value = closure(context); });
+    });
+}
+
+/// A sum over a whole table keeps each row's share, so that a change of a few rows reads only those again.
+Closure keptSum(Table& table, Column& summed, Filter filter)
+{
+    Graph& graph = table.model.graph;
+    return shared(graph, [&table, &summed, filter = std::move(filter),
+                          shares = std::make_shared<Shares>()](SharedResult& result, const Context& context) {
+        sumByShares(result, *shares, table, summed, filter, context.row);
+    });
 }
 
 Closure aggregate(Aggregate kind, Table& table, Column& column, Filter filter)
@@ -514,11 +535,14 @@ private:
             if (kind == Aggregate::Sum)
                 m_lexer.expectWord(u"Sum");
         }
-        term.closure = aggregate(kind, *table, field, std::move(filter));
-        if (m_scope.isKept && !term.readsRow && kind != Aggregate::First)
+        if (m_scope.isKept && !term.readsRow && kind == Aggregate::Sum)
+            term.closure = keptSum(*table, field, std::move(filter));
+        else
+            term.closure = aggregate(kind, *table, field, std::move(filter));
+        if (m_scope.isKept && !term.readsRow && kind == Aggregate::Count)
             term.closure = shared(std::move(term.closure), table->model.graph);
         if (m_reading == Reading::Filter && !term.readsRow)
-            term.closure = once(std::move(term.closure));
+            term.closure = once(std::move(term.closure), table->model.graph);
         return term;
     }
 
