@@ -72,9 +72,10 @@ void setBaseQuantities(const WLXRecord& detail, const QString& market, const QSt
 }
 
 KPFDorvaNormResourceImporter::KPFDorvaNormResourceImporter(IKPFJobService& job, WLXRecord sourceNorm, WLXRecord norm,
-                                                           KPFDorvaImportOrigin origin)
+                                                           KPFDorvaImportOrigin origin, const QSet<int>& sourceMixes)
     : m_job(job), m_sourceNorm(std::move(sourceNorm)), m_sourceDetails(IKPFNormItemService::details(m_sourceNorm)),
-      m_norm(std::move(norm)), m_origin(origin), m_resources(job, databaseOf(m_norm, job), origin)
+      m_norm(std::move(norm)), m_origin(origin), m_resources(job, databaseOf(m_norm, job), origin),
+      m_sourceMixes(sourceMixes)
 {
 }
 
@@ -235,6 +236,9 @@ WLXRecord KPFDorvaNormResourceImporter::appendDetail(const WLXRecord& resource, 
 /// Each mix takes the composition of the file's resource that it stands for, of its code and price.
 void KPFDorvaNormResourceImporter::syncMixedCompositions()
 {
+    // Without a mix in the file, no mix of the project takes a composition from it.
+    if (m_sourceMixes.isEmpty())
+        return;
     QHash<QString, WLXRecordList> sourcesByCode;
     for (const WLXRecord& each : sourceDetails()) {
         if (const WLXRecord resource = resourceOf(each))
@@ -257,6 +261,8 @@ void KPFDorvaNormResourceImporter::syncMixedCompositions()
 
 void KPFDorvaNormResourceImporter::syncComposition(const WLXRecord& sourceMix, const WLXRecord& mix)
 {
+    if (!m_sourceMixes.contains(sourceMix.id()))
+        return;
     const WLXRecordList sourceRows = componentsOf(sourceMix);
     // A mix that a damaged file makes an ingredient of itself would be followed for ever.
     if (sourceRows.isEmpty() || m_openMixes.contains(sourceMix))

@@ -2,6 +2,8 @@
 
 #include "Source/Import/Composition/KPFDorvaImportedResources.h"
 
+#include <QSet>
+
 /// The base of a detail that is a share of the machine operators' labour.
 inline constexpr char kMachineLabourBase[] = "DE_JXJS_RG";
 
@@ -14,8 +16,9 @@ void setBaseQuantities(const WLXRecord& detail, const QString& market, const QSt
 class KPFDorvaNormResourceImporter
 {
 public:
-    KPFDorvaNormResourceImporter(IKPFJobService& job, WLXRecord sourceNorm, WLXRecord norm,
-                                 KPFDorvaImportOrigin origin);
+    /// `sourceMixes` holds the ids of the file's resources that have components.
+    KPFDorvaNormResourceImporter(IKPFJobService& job, WLXRecord sourceNorm, WLXRecord norm, KPFDorvaImportOrigin origin,
+                                 const QSet<int>& sourceMixes);
 
     void importNormResources();
 
@@ -51,5 +54,6 @@ private:
     WLXRecord m_norm;
     KPFDorvaImportOrigin m_origin;
     KPFDorvaImportedResources m_resources;
+    const QSet<int>& m_sourceMixes;
     QList<WLXRecord> m_openMixes;
 };
