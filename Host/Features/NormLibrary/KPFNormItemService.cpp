@@ -55,12 +55,16 @@ void IKPFNormItemService::clear(const WLXRecord& normItem)
 
 WLXRecord IKPFNormItemService::addResource(const WLXRecord& normItem, const WLXRecord& resource, double usage)
 {
-    return normItem.table()
-        .sibling(ptnLMMDetail)
-        .appendNew({{pfnNormItemID, normItem.id()},
-                    {pfnResID, resource.id()},
-                    {pfnOriginalResID, resource.id()},
-                    {pfnOriginalUsage, usage}});
+    // Written by the names as spelled out, which the table finds without making a text of each; the values stand
+    // before the row joins the table, as with any other new row.
+    const WLXTable details = normItem.table().sibling(ptnLMMDetail);
+    const WLXRecord detail = details.newRecord();
+    detail.setValue(pfnNormItemID, normItem.id());
+    detail.setValue(pfnResID, resource.id());
+    detail.setValue(pfnOriginalResID, resource.id());
+    detail.setValue(pfnOriginalUsage, usage);
+    details.append(detail);
+    return detail;
 }
 
 WLXRecord IKPFNormItemService::replaceResource(const WLXRecord& detail, const WLXRecord& resource)
