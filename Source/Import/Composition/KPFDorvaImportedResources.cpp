@@ -3,6 +3,8 @@
 #include "Host/Features/NormLibrary/KPFNormLibrary.h"
 #include "Host/Features/NormLibrary/KPFResourceService.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr char kSundryMachines[] = "991301012";
@@ -121,8 +123,10 @@ WLXRecord KPFDorvaImportedResources::findOrCreateProjectResource(const WLXRecord
 {
     QString code = source.asString(pfnCode);
     const bool isShare = isPercent(source);
-    for (const QString shared : {kSundryCosts, kSundryMachines}) {
-        if (isShare && code.startsWith(shared + '~'))
+    // A share's copies all stand for the one resource of the norm.
+    for (const char* shared : {kSundryCosts, kSundryMachines}) {
+        const int length = int(std::strlen(shared));
+        if (isShare && code.size() > length && code.at(length) == '~' && code.startsWith(QLatin1String(shared)))
             code = shared;
     }
 

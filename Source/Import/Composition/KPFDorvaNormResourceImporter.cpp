@@ -298,7 +298,7 @@ void KPFDorvaNormResourceImporter::standFor(const WLXRecord& resource)
 
 bool KPFDorvaNormResourceImporter::makeResourceNorm()
 {
-    if (details().count() > 1 || !isPricedWithoutDetails())
+    if (!isPricedWithoutDetails() || details().count() > 1)
         return false;
     const WLXTable resources = m_job.model().table(ptnResource);
     WLXRecord resource = resources.locate(pfnCode, m_norm.value(pfnCode));
@@ -327,7 +327,7 @@ void KPFDorvaNormResourceImporter::markMixedResourceNorm()
 
 void KPFDorvaNormResourceImporter::makeResourceNormFromSource()
 {
-    if (!details().isEmpty() || !isPricedWithoutDetails())
+    if (!isPricedWithoutDetails() || !details().isEmpty())
         return;
     const WLXRecordList candidates =
         m_sourceNorm.model().findTable(ptnResource).locateAll(pfnCode, m_norm.value(pfnCode));
