@@ -40,7 +40,8 @@ bool isPercent(const WLXRecord& resource)
 bool hasCode(const WLXRecord& resource, std::initializer_list<const char*> codes)
 {
     const QString own = resource.asString(pfnCode);
-    return std::any_of(codes.begin(), codes.end(), [&](const char* code) { return own.contains(code); });
+    // The codes asked are plain ASCII, compared as they stand rather than made into texts first.
+    return std::any_of(codes.begin(), codes.end(), [&](const char* code) { return own.contains(QLatin1String(code)); });
 }
 
 bool isCostAdjustment(const WLXRecord& resource)
