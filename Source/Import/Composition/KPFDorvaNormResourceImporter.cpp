@@ -84,9 +84,11 @@ void KPFDorvaNormResourceImporter::importNormResources()
     matchRows(sourceDetails(), details());
     addRows(sourceDetails(), details(), {});
     syncMixedCompositions();
-    markMixedResourceNorm();
+    // Only making the item a resource's changes it between the marks, so its one detail is asked again only then.
+    const WLXRecord only = onlyDetail();
+    markMixedResourceNorm(only);
     makeResourceNormFromSource();
-    markSingleResourceNorm();
+    markSingleResourceNorm(m_hasStoodFor ? onlyDetail() : only);
 }
 
 WLXRecordList KPFDorvaNormResourceImporter::details() const
@@ -285,13 +287,15 @@ bool KPFDorvaNormResourceImporter::isPricedWithoutDetails() const
 
 WLXRecord KPFDorvaNormResourceImporter::onlyDetail() const
 {
+    if (m_norm.as<NormItemType>(pfnNormItemType) != NormItemType::Ordinary)
+        return {};
     const WLXRecordList rows = details();
-    return rows.count() == 1 && m_norm.as<NormItemType>(pfnNormItemType) == NormItemType::Ordinary ? rows.first()
-                                                                                                   : WLXRecord();
+    return rows.count() == 1 ? rows.first() : WLXRecord();
 }
 
 void KPFDorvaNormResourceImporter::standFor(const WLXRecord& resource)
 {
+    m_hasStoodFor = true;
     m_norm.setValue(pfnNormItemType, kResourceNormItem);
     m_norm.setAsInteger(pfnResID, resource.id());
 }
@@ -314,9 +318,8 @@ bool KPFDorvaNormResourceImporter::makeResourceNorm()
     return true;
 }
 
-void KPFDorvaNormResourceImporter::markMixedResourceNorm()
+void KPFDorvaNormResourceImporter::markMixedResourceNorm(const WLXRecord& row)
 {
-    const WLXRecord row = onlyDetail();
     const WLXRecord mix = resourceOf(row);
     if (!mix || !haveSame(pfnCode, mix, m_norm) || !haveSame(pfnDescription, mix, m_norm) ||
         !haveSame(pfnUnit, mix, m_norm) || sameValue(row.asFloat(pfnQuantity), 0) || componentsOf(mix).isEmpty())
@@ -345,9 +348,9 @@ void KPFDorvaNormResourceImporter::makeResourceNormFromSource()
     standFor(resource);
 }
 
-void KPFDorvaNormResourceImporter::markSingleResourceNorm()
+void KPFDorvaNormResourceImporter::markSingleResourceNorm(const WLXRecord& row)
 {
-    const WLXRecord resource = resourceOf(onlyDetail());
+    const WLXRecord resource = resourceOf(row);
     if (m_origin.fromEBidTransfer && resource && resource.asString(pfnCode) == m_norm.asString(pfnCode))
         standFor(resource);
 }

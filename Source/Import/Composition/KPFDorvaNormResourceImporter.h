@@ -44,9 +44,10 @@ private:
     WLXRecord onlyDetail() const;
     void standFor(const WLXRecord& resource);
     bool makeResourceNorm();
-    void markMixedResourceNorm();
+    /// Given the item's one detail.
+    void markMixedResourceNorm(const WLXRecord& row);
     void makeResourceNormFromSource();
-    void markSingleResourceNorm();
+    void markSingleResourceNorm(const WLXRecord& row);
 
     IKPFJobService& m_job;
     WLXRecord m_sourceNorm;
@@ -56,4 +57,6 @@ private:
     KPFDorvaImportedResources m_resources;
     const QSet<int>& m_sourceMixes;
     QList<WLXRecord> m_openMixes;
+    /// Whether the item has been made a resource's.
+    bool m_hasStoodFor = false;
 };
