@@ -34,7 +34,8 @@ void copyIfBothHave(const WLXRecord& from, const char* fromField, const WLXRecor
 
 bool isPercent(const WLXRecord& resource)
 {
-    return resource.asString(pfnUnit) == CMoneyUnitPercent;
+    // Compared as it stands, as with the adjustment codes: the mark is plain ASCII.
+    return resource.asString(pfnUnit) == QLatin1String(CMoneyUnitPercent);
 }
 
 bool hasCode(const WLXRecord& resource, std::initializer_list<const char*> codes)
