@@ -35,19 +35,36 @@ bool INormDBInfo::mayHold(const QString& table, const QString& code) const
     return !codes.isExact || codes.held.contains(code);
 }
 
+namespace {
+
+// An import asks every database for each code of a file, most of them in vain: the tables are named once.
+const QString& normTable()
+{
+    static const QString name(ptnNormItem);
+    return name;
+}
+
+const QString& resourceTable()
+{
+    static const QString name(ptnResource);
+    return name;
+}
+
+} // namespace
+
 WLXRecord INormDBInfo::findNorm(const QString& code) const
 {
-    return mayHold(ptnNormItem, code) ? model().findTable(ptnNormItem).locate(pfnCode, code) : WLXRecord();
+    return mayHold(normTable(), code) ? model().findTable(normTable()).locate(pfnCode, code) : WLXRecord();
 }
 
 WLXRecordList INormDBInfo::findNorms(const QString& code) const
 {
-    return mayHold(ptnNormItem, code) ? model().findTable(ptnNormItem).locateAll(pfnCode, code) : WLXRecordList();
+    return mayHold(normTable(), code) ? model().findTable(normTable()).locateAll(pfnCode, code) : WLXRecordList();
 }
 
 WLXRecord INormDBInfo::findResource(const QString& code) const
 {
-    return mayHold(ptnResource, code) ? model().findTable(ptnResource).locate(pfnCode, code) : WLXRecord();
+    return mayHold(resourceTable(), code) ? model().findTable(resourceTable()).locate(pfnCode, code) : WLXRecord();
 }
 
 WLXModel INormDBInfo::resourceModel(const QList<int>& ids) const

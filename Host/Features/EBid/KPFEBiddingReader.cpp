@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -129,9 +130,11 @@ private:
             row.setValue(field, value);
         if (!element.link.isEmpty())
             row.setValue(element.link, parent.id());
-        const QHash<QString, Target>& targets = targetsOf(element, table.tableSchema());
-        for (const QXmlStreamAttribute& attribute : m_xml.attributes()) {
-            if (const auto target = targets.constFind(nameIn(attribute.name())); target != targets.cend())
+        Targets& targets = targetsOf(element, table.tableSchema());
+        const QXmlStreamAttributes attributes = m_xml.attributes();
+        for (int place = 0; place < attributes.size(); ++place) {
+            const QXmlStreamAttribute& attribute = attributes.at(place);
+            if (const Target* target = targets.find(place, attribute.name()))
                 write(row, *target, attribute.value().toString());
         }
         table.append(row);
@@ -145,6 +148,28 @@ private:
         int index;
     };
 
+    /// Where the attributes of an element of a kind go. A file writes the attributes of one kind in one order, so the
+    /// name at a place is compared first with the one that stood there last, before it is looked up as a text.
+    struct Targets
+    {
+        QHash<QString, Target> byName;
+        /// The name last met at each place, and what it fills; null for a name that fills nothing.
+        std::vector<std::pair<QString, const Target*>> lastAt;
+
+        const Target* find(int place, const QStringRef& name)
+        {
+            if (size_t(place) < lastAt.size() && lastAt[size_t(place)].first == name)
+                return lastAt[size_t(place)].second;
+            const QString text = name.toString();
+            const auto found = byName.constFind(text);
+            const Target* target = found == byName.cend() ? nullptr : &*found;
+            if (size_t(place) >= lastAt.size())
+                lastAt.resize(size_t(place) + 1);
+            lastAt[size_t(place)] = {text, target};
+            return target;
+        }
+    };
+
     static void write(const WLXRecord& row, const Target& target, const QString& value)
     {
         if (target.index < 0)
@@ -154,12 +179,14 @@ private:
     }
 
     /// Where the attributes of an element of a kind go, worked out once for each kind and the table it fills.
-    const QHash<QString, Target>& targetsOf(const KPFTransferElement& element, const WLXTableSchema& layout)
+    Targets& targetsOf(const KPFTransferElement& element, const WLXTableSchema& layout)
     {
-        auto& [known, targets] = m_targets[&element];
+        auto& [known, kept] = m_targets[&element];
         if (known == layout)
-            return targets;
+            return kept;
         known = layout;
+        kept.lastAt.clear();
+        QHash<QString, Target>& targets = kept.byName;
         targets.clear();
         const QHash<QString, QString>& fields = namesOf(element).fields;
         for (auto name = fields.cbegin(); name != fields.cend(); ++name) {
@@ -172,7 +199,7 @@ private:
             }
             targets.insert(name.key(), {name.value(), index});
         }
-        return targets;
+        return kept;
     }
 
     /// What the names in an element of a kind stand for: its attributes' fields, and the kinds of its children that
@@ -215,7 +242,7 @@ private:
     const QByteArray m_content;
     QXmlStreamReader m_xml;
     std::map<const KPFTransferElement*, Names> m_names;
-    std::map<const KPFTransferElement*, std::pair<WLXTableSchema, QHash<QString, Target>>> m_targets;
+    std::map<const KPFTransferElement*, std::pair<WLXTableSchema, Targets>> m_targets;
     QString m_name;
 };
 

@@ -35,11 +35,24 @@ std::vector<WLXRecord> queryNorms(IKPFNormItemSmartInputPlugin& plugin, const IN
     return {};
 }
 
+/// The details' table and their link to the norm item, asked for each norm item of a large import: named once.
+const QString& detailTable()
+{
+    static const QString name(ptnLMMDetail);
+    return name;
+}
+
+const QString& normItemLink()
+{
+    static const QString name(pfnNormItemID);
+    return name;
+}
+
 } // namespace
 
 WLXRecordList IKPFNormItemService::details(const WLXRecord& normItem)
 {
-    return normItem.detailRecords(normItem.table().sibling(ptnLMMDetail), pfnNormItemID);
+    return normItem.detailRecords(normItem.table().sibling(detailTable()), normItemLink());
 }
 
 void IKPFNormItemService::clear(const WLXRecord& normItem)
@@ -55,12 +68,16 @@ void IKPFNormItemService::clear(const WLXRecord& normItem)
 
 WLXRecord IKPFNormItemService::addResource(const WLXRecord& normItem, const WLXRecord& resource, double usage)
 {
-    return normItem.table()
-        .sibling(ptnLMMDetail)
-        .appendNew({{pfnNormItemID, normItem.id()},
-                    {pfnResID, resource.id()},
-                    {pfnOriginalResID, resource.id()},
-                    {pfnOriginalUsage, usage}});
+    // Written by the names as spelled out, which the table finds without making a text of each; the values stand
+    // before the row joins the table, as with any other new row.
+    const WLXTable details = normItem.table().sibling(detailTable());
+    const WLXRecord detail = details.newRecord();
+    detail.setValue(pfnNormItemID, normItem.id());
+    detail.setValue(pfnResID, resource.id());
+    detail.setValue(pfnOriginalResID, resource.id());
+    detail.setValue(pfnOriginalUsage, usage);
+    details.append(detail);
+    return detail;
 }
 
 WLXRecord IKPFNormItemService::replaceResource(const WLXRecord& detail, const WLXRecord& resource)

@@ -79,6 +79,7 @@ void KPFDorvaImportXMLDataHandler::importUnitProject()
         m_source.findTable(ptnFBFXNormItem).recordCount() + m_source.findTable(ptnCSXMNormItem).recordCount();
     // Whatever state the host's services leave the project in, it gets its own back.
     const KPFOperationScope state(*m_job, m_job->operationState());
+    findSourceMixes();
 
     WLXUpdateGuard update(m_job->model());
     KPFDorvaNormItemImporter norms(*m_job, m_source, m_origin);
@@ -91,6 +92,15 @@ void KPFDorvaImportXMLDataHandler::importUnitProject()
     adjustDetailBaseQuantities();
     if (m_importedCount > 0)
         report(QString("单位工程%1的组价保存成功").arg(shortProjectName()), 100, 8);
+}
+
+void KPFDorvaImportXMLDataHandler::findSourceMixes()
+{
+    m_sourceMixes.clear();
+    if (const WLXTable components = m_source.findTable(ptnMixResLMMDetail)) {
+        for (const WLXRecord& row : components.records())
+            m_sourceMixes.insert(row.asInteger(pfnMasterResID));
+    }
 }
 
 void KPFDorvaImportXMLDataHandler::importBQItems(KPFDorvaNormItemImporter& norms)
@@ -138,7 +148,7 @@ void KPFDorvaImportXMLDataHandler::importNormItemsOfBQItem(const WLXRecord& bqIt
         if (norm.as<NormItemType>(pfnNormItemType) == NormItemType::Untyped)
             norm.setValue(pfnNormItemType, NormItemType::Imported);
         try {
-            KPFDorvaNormResourceImporter(*m_job, source, norm, m_origin).importNormResources();
+            KPFDorvaNormResourceImporter(*m_job, source, norm, m_origin, m_sourceMixes).importNormResources();
         } catch (const std::exception&) {
             // One faulty composition does not cost the user the rest of the file.
         }

@@ -4,6 +4,8 @@
 #include "Source/Entry/Common/KPFDorvaExport.h"
 #include "Source/Import/Composition/KPFDorvaImportOrigin.h"
 
+#include <QSet>
+
 class KPFDorvaNormItemImporter;
 
 /// Brings the price composition of a file into a unit project whose BQ items are already there: norm items, their
@@ -22,6 +24,7 @@ public:
 
 private:
     void importUnitProject();
+    void findSourceMixes();
     void importBQItems(KPFDorvaNormItemImporter& norms);
     void importNormItemsOfBQItem(const WLXRecord& bqItem, const WLXRecordList& sourceNorms,
                                  KPFDorvaNormItemImporter& norms);
@@ -40,6 +43,8 @@ private:
     KPFDorvaImportOrigin m_origin;
     IKPFJobService* m_job = nullptr;
     WLXModel m_source;
+    /// The ids of the source's resources that have components; nothing of the import changes them.
+    QSet<int> m_sourceMixes;
     /// The project's norm items by the ids of the source's.
     QHash<int, WLXRecord> m_imported;
     int m_importedCount = 0;

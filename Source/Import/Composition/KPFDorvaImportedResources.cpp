@@ -3,6 +3,8 @@
 #include "Host/Features/NormLibrary/KPFNormLibrary.h"
 #include "Host/Features/NormLibrary/KPFResourceService.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr char kSundryMachines[] = "991301012";
@@ -32,13 +34,15 @@ void copyIfBothHave(const WLXRecord& from, const char* fromField, const WLXRecor
 
 bool isPercent(const WLXRecord& resource)
 {
-    return resource.asString(pfnUnit) == CMoneyUnitPercent;
+    // Compared as it stands, as with the adjustment codes: the mark is plain ASCII.
+    return resource.asString(pfnUnit) == QLatin1String(CMoneyUnitPercent);
 }
 
 bool hasCode(const WLXRecord& resource, std::initializer_list<const char*> codes)
 {
     const QString own = resource.asString(pfnCode);
-    return std::any_of(codes.begin(), codes.end(), [&](const char* code) { return own.contains(code); });
+    // The codes asked are plain ASCII, compared as they stand rather than made into texts first.
+    return std::any_of(codes.begin(), codes.end(), [&](const char* code) { return own.contains(QLatin1String(code)); });
 }
 
 bool isCostAdjustment(const WLXRecord& resource)
@@ -121,8 +125,10 @@ WLXRecord KPFDorvaImportedResources::findOrCreateProjectResource(const WLXRecord
 {
     QString code = source.asString(pfnCode);
     const bool isShare = isPercent(source);
-    for (const QString shared : {kSundryCosts, kSundryMachines}) {
-        if (isShare && code.startsWith(shared + '~'))
+    // A share's copies all stand for the one resource of the norm.
+    for (const char* shared : {kSundryCosts, kSundryMachines}) {
+        const int length = int(std::strlen(shared));
+        if (isShare && code.size() > length && code.at(length) == '~' && code.startsWith(QLatin1String(shared)))
             code = shared;
     }
 

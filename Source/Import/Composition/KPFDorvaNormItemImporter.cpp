@@ -41,8 +41,11 @@ KPFDorvaNormItemImporter::KPFDorvaNormItemImporter(IKPFJobService& job, const WL
     const INormDB* main = job.mainNormDB();
     if (!main)
         return;
-    for (const WLXRecord& norm : source.findTable(ptnFBFXNormItem).records())
-        m_unresolved.push_back({norm, normalizeNormCode(norm.asString(pfnCode), m_origin.fromEBidTransfer)});
+    for (const WLXRecord& norm : source.findTable(ptnFBFXNormItem).records()) {
+        const QString code = normalizeNormCode(norm.asString(pfnCode), m_origin.fromEBidTransfer);
+        m_normalized.insert(norm, code);
+        m_unresolved.push_back({norm, code});
+    }
     for (const KPFNormLibrary::Databases& group : {{main}, m_library.relatedTo(*main), m_library.otherSeries(*main)}) {
         for (const INormDB* normDB : group)
             collectNormItems(*normDB);
@@ -99,7 +102,7 @@ WLXRecord KPFDorvaNormItemImporter::importNormItem(const WLXRecord& source, cons
     const WLXRecord norm = bqItem.table().sibling(ptnNormItem).appendNew({{pfnBQItemID, bqItem.id()}});
     const Entry entry = m_entries.value(source);
     if (!entry.record || (!entry.isNorm() && IKPFNormItemService::details(source).count() > 1)) {
-        fillPlainNormItem(norm, source.asString(pfnCode));
+        fillPlainNormItem(norm, source);
     } else {
         if (entry.isNorm())
             m_job.service<IKPFNormItemSmartInput>().fill(norm, *entry.normDB, entry.record);
@@ -112,9 +115,13 @@ WLXRecord KPFDorvaNormItemImporter::importNormItem(const WLXRecord& source, cons
     return norm;
 }
 
-void KPFDorvaNormItemImporter::fillPlainNormItem(const WLXRecord& norm, const QString& code)
+void KPFDorvaNormItemImporter::fillPlainNormItem(const WLXRecord& norm, const WLXRecord& source)
 {
-    const QString normalized = normalizeNormCode(code, m_origin.fromEBidTransfer);
+    // Nothing of the import changes the source's codes, so each is normalised once.
+    const QString code = source.asString(pfnCode);
+    const auto known = m_normalized.constFind(source);
+    const QString normalized =
+        known != m_normalized.cend() ? *known : normalizeNormCode(code, m_origin.fromEBidTransfer);
     const WLXRecord rule = findAdditionalCostRule(normalized);
     norm.setAsString(pfnCode, rule ? normalized : code);
     norm.setValue(pfnNormItemType, rule ? NormItemType::AdditionalCost : NormItemType::Ordinary);

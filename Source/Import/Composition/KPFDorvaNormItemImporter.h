@@ -35,7 +35,7 @@ private:
 
     void collectNormItems(const INormDB& normDB);
     bool resolve(const WLXRecord& source, const QString& code, const INormDB& normDB);
-    void fillPlainNormItem(const WLXRecord& norm, const QString& code);
+    void fillPlainNormItem(const WLXRecord& norm, const WLXRecord& source);
     WLXRecord findAdditionalCostRule(const QString& code);
     void loadAdditionalCostTemplates();
 
@@ -45,5 +45,7 @@ private:
     /// By the source's norm items. One that is still unresolved may have an entry of its code to fall back on.
     QHash<WLXRecord, Entry> m_entries;
     std::vector<Unresolved> m_unresolved;
+    /// The codes of the source's norm items as the databases know them.
+    QHash<WLXRecord, QString> m_normalized;
     bool m_templatesLoaded = false;
 };

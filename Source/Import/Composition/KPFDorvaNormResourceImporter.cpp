@@ -72,9 +72,10 @@ void setBaseQuantities(const WLXRecord& detail, const QString& market, const QSt
 }
 
 KPFDorvaNormResourceImporter::KPFDorvaNormResourceImporter(IKPFJobService& job, WLXRecord sourceNorm, WLXRecord norm,
-                                                           KPFDorvaImportOrigin origin)
+                                                           KPFDorvaImportOrigin origin, const QSet<int>& sourceMixes)
     : m_job(job), m_sourceNorm(std::move(sourceNorm)), m_sourceDetails(IKPFNormItemService::details(m_sourceNorm)),
-      m_norm(std::move(norm)), m_origin(origin), m_resources(job, databaseOf(m_norm, job), origin)
+      m_norm(std::move(norm)), m_origin(origin), m_resources(job, databaseOf(m_norm, job), origin),
+      m_sourceMixes(sourceMixes)
 {
 }
 
@@ -83,9 +84,11 @@ void KPFDorvaNormResourceImporter::importNormResources()
     matchRows(sourceDetails(), details());
     addRows(sourceDetails(), details(), {});
     syncMixedCompositions();
-    markMixedResourceNorm();
+    // Only making the item a resource's changes it between the marks, so its one detail is asked again only then.
+    const WLXRecord only = onlyDetail();
+    markMixedResourceNorm(only);
     makeResourceNormFromSource();
-    markSingleResourceNorm();
+    markSingleResourceNorm(m_hasStoodFor ? onlyDetail() : only);
 }
 
 WLXRecordList KPFDorvaNormResourceImporter::details() const
@@ -235,6 +238,9 @@ WLXRecord KPFDorvaNormResourceImporter::appendDetail(const WLXRecord& resource, 
 /// Each mix takes the composition of the file's resource that it stands for, of its code and price.
 void KPFDorvaNormResourceImporter::syncMixedCompositions()
 {
+    // Without a mix in the file, no mix of the project takes a composition from it.
+    if (m_sourceMixes.isEmpty())
+        return;
     QHash<QString, WLXRecordList> sourcesByCode;
     for (const WLXRecord& each : sourceDetails()) {
         if (const WLXRecord resource = resourceOf(each))
@@ -257,6 +263,8 @@ void KPFDorvaNormResourceImporter::syncMixedCompositions()
 
 void KPFDorvaNormResourceImporter::syncComposition(const WLXRecord& sourceMix, const WLXRecord& mix)
 {
+    if (!m_sourceMixes.contains(sourceMix.id()))
+        return;
     const WLXRecordList sourceRows = componentsOf(sourceMix);
     // A mix that a damaged file makes an ingredient of itself would be followed for ever.
     if (sourceRows.isEmpty() || m_openMixes.contains(sourceMix))
@@ -279,20 +287,22 @@ bool KPFDorvaNormResourceImporter::isPricedWithoutDetails() const
 
 WLXRecord KPFDorvaNormResourceImporter::onlyDetail() const
 {
+    if (m_norm.as<NormItemType>(pfnNormItemType) != NormItemType::Ordinary)
+        return {};
     const WLXRecordList rows = details();
-    return rows.count() == 1 && m_norm.as<NormItemType>(pfnNormItemType) == NormItemType::Ordinary ? rows.first()
-                                                                                                   : WLXRecord();
+    return rows.count() == 1 ? rows.first() : WLXRecord();
 }
 
 void KPFDorvaNormResourceImporter::standFor(const WLXRecord& resource)
 {
+    m_hasStoodFor = true;
     m_norm.setValue(pfnNormItemType, kResourceNormItem);
     m_norm.setAsInteger(pfnResID, resource.id());
 }
 
 bool KPFDorvaNormResourceImporter::makeResourceNorm()
 {
-    if (details().count() > 1 || !isPricedWithoutDetails())
+    if (!isPricedWithoutDetails() || details().count() > 1)
         return false;
     const WLXTable resources = m_job.model().table(ptnResource);
     WLXRecord resource = resources.locate(pfnCode, m_norm.value(pfnCode));
@@ -308,9 +318,8 @@ bool KPFDorvaNormResourceImporter::makeResourceNorm()
     return true;
 }
 
-void KPFDorvaNormResourceImporter::markMixedResourceNorm()
+void KPFDorvaNormResourceImporter::markMixedResourceNorm(const WLXRecord& row)
 {
-    const WLXRecord row = onlyDetail();
     const WLXRecord mix = resourceOf(row);
     if (!mix || !haveSame(pfnCode, mix, m_norm) || !haveSame(pfnDescription, mix, m_norm) ||
         !haveSame(pfnUnit, mix, m_norm) || sameValue(row.asFloat(pfnQuantity), 0) || componentsOf(mix).isEmpty())
@@ -321,7 +330,7 @@ void KPFDorvaNormResourceImporter::markMixedResourceNorm()
 
 void KPFDorvaNormResourceImporter::makeResourceNormFromSource()
 {
-    if (!details().isEmpty() || !isPricedWithoutDetails())
+    if (!isPricedWithoutDetails() || !details().isEmpty())
         return;
     const WLXRecordList candidates =
         m_sourceNorm.model().findTable(ptnResource).locateAll(pfnCode, m_norm.value(pfnCode));
@@ -339,9 +348,9 @@ void KPFDorvaNormResourceImporter::makeResourceNormFromSource()
     standFor(resource);
 }
 
-void KPFDorvaNormResourceImporter::markSingleResourceNorm()
+void KPFDorvaNormResourceImporter::markSingleResourceNorm(const WLXRecord& row)
 {
-    const WLXRecord resource = resourceOf(onlyDetail());
+    const WLXRecord resource = resourceOf(row);
     if (m_origin.fromEBidTransfer && resource && resource.asString(pfnCode) == m_norm.asString(pfnCode))
         standFor(resource);
 }

@@ -2,6 +2,8 @@
 
 #include "Source/Import/Composition/KPFDorvaImportedResources.h"
 
+#include <QSet>
+
 /// The base of a detail that is a share of the machine operators' labour.
 inline constexpr char kMachineLabourBase[] = "DE_JXJS_RG";
 
@@ -14,8 +16,9 @@ void setBaseQuantities(const WLXRecord& detail, const QString& market, const QSt
 class KPFDorvaNormResourceImporter
 {
 public:
-    KPFDorvaNormResourceImporter(IKPFJobService& job, WLXRecord sourceNorm, WLXRecord norm,
-                                 KPFDorvaImportOrigin origin);
+    /// `sourceMixes` holds the ids of the file's resources that have components.
+    KPFDorvaNormResourceImporter(IKPFJobService& job, WLXRecord sourceNorm, WLXRecord norm, KPFDorvaImportOrigin origin,
+                                 const QSet<int>& sourceMixes);
 
     void importNormResources();
 
@@ -41,9 +44,10 @@ private:
     WLXRecord onlyDetail() const;
     void standFor(const WLXRecord& resource);
     bool makeResourceNorm();
-    void markMixedResourceNorm();
+    /// Given the item's one detail.
+    void markMixedResourceNorm(const WLXRecord& row);
     void makeResourceNormFromSource();
-    void markSingleResourceNorm();
+    void markSingleResourceNorm(const WLXRecord& row);
 
     IKPFJobService& m_job;
     WLXRecord m_sourceNorm;
@@ -51,5 +55,8 @@ private:
     WLXRecord m_norm;
     KPFDorvaImportOrigin m_origin;
     KPFDorvaImportedResources m_resources;
+    const QSet<int>& m_sourceMixes;
     QList<WLXRecord> m_openMixes;
+    /// Whether the item has been made a resource's.
+    bool m_hasStoodFor = false;
 };
