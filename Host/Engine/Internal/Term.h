@@ -38,6 +38,9 @@ std::vector<Closure> takeClosures(std::vector<Term>& terms);
 /// Compiles a call of one of the language's own functions; empty when the name is none of them.
 Closure compileBuiltIn(QStringView name, std::vector<Term>& arguments, const Place& place);
 
+/// Compiles a call of one of the language's own functions whose value is always a number, as one; empty for any other.
+Number compileNumericBuiltIn(QStringView name, std::vector<Term>& arguments);
+
 /// "%" stands for any text; a backslash makes a following "%" or backslash literal.
 bool matchesPattern(const QString& text, const QString& pattern);
 
