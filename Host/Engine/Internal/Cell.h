@@ -38,6 +38,12 @@ public:
         replace(encode(value));
         return *this;
     }
+    /// A price, as a calculation gives it, without making a value first.
+    Cell& operator=(double number)
+    {
+        replace(encodeFloat(number));
+        return *this;
+    }
     ~Cell() { release(m_bits); }
 
     /// The value as it went in.
@@ -92,12 +98,8 @@ private:
 
     static quint64 encode(const WLXValue& value)
     {
-        if (value.isFloat()) {
-            const double number = value.asFloat();
-            quint64 bits;
-            std::memcpy(&bits, &number, sizeof bits);
-            return tagOf(bits) == kFloat ? bits : boxed(value);
-        }
+        if (value.isFloat())
+            return encodeFloat(value.asFloat());
         if (value.isNull())
             return kNullBits;
         if (value.isBoolean())
@@ -110,6 +112,12 @@ private:
         // The cell takes over the reference of a copy of the text.
         QString text = value.asString();
         return pointerBits(kText, std::exchange(text.data_ptr(), QString().data_ptr()));
+    }
+    static quint64 encodeFloat(double number)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &number, sizeof bits);
+        return tagOf(bits) == kFloat ? bits : boxed(number);
     }
     static quint64 boxed(const WLXValue& value) { return pointerBits(kBoxed, new WLXValue(value)); }
 

@@ -73,12 +73,17 @@ WLXValue Row::calculate(Column& column)
         if (column.kind == WLXFieldKind::Expression) {
             const auto program = table->layout.program(std::as_const(*this).own(column).asString());
             const Budget budget(table->model, program->text());
-            result.value = program->run(this).asFloat();
+            result.value = program->runFloat(this);
             return;
         }
         if (!column.program)
             column.program = table->layout.program(column.formula);
         const Budget budget(table->model, column.formula);
+        // Most prices are numbers from their formula to their cell.
+        if (column.type == WLXDataType::Float && column.program->isNumber()) {
+            result.value = column.program->runFloat(this);
+            return;
+        }
         WLXValue value = column.program->run(this);
         const bool fits = column.type == WLXDataType::Float ? value.isFloat()
                                                             : column.type == WLXDataType::Integer && value.isInteger();
