@@ -1,5 +1,7 @@
 #include "Host/Engine/Internal/Store.h"
 
+#include <atomic>
+
 namespace wlx {
 
 Row::~Row()
@@ -103,7 +105,9 @@ void Row::noteFurther(const Column& column)
                looking && looking->covers(*this, graph.running())) {
         graph.track(looking->readersOf(*table, column.index));
     } else if (const Row* reader = graph.runningRow(); reader && table->isReadByLayouts()) {
-        table->noteLayoutRead(column.index, reader->table->layout, graph.runningColumn());
+        Layout& readers = reader->table->layout;
+        if (!readers.columns[graph.runningColumn()]->isKnownLayoutReader(*table, column.index))
+            table->noteLayoutRead(column.index, readers, graph.runningColumn());
     } else {
         graph.track(dependents(column));
     }
@@ -343,6 +347,13 @@ void Table::forgetLayoutReads()
     Q_ASSERT(rows.size() == 1);
     invalidateRow(rows.front());
     m_layoutReaders.clear();
+    m_layoutNotes = newLayoutNotes();
+}
+
+quint64 Table::newLayoutNotes()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
 }
 
 void Table::invalidateRow(Row* row)
