@@ -18,7 +18,7 @@ class Cell
 {
 public:
     Cell() = default;
-    Cell(const WLXValue& value) : m_bits(encode(value)) {}
+    Cell(const WLXValue& value) : m_bits(value.isFloat() ? encodeFloat(value.asFloat()) : encode(value)) {}
     Cell(const Cell& other) : m_bits(copied(other.m_bits)) {}
     Cell(Cell&& other) noexcept : m_bits(std::exchange(other.m_bits, kNullBits)) {}
     Cell& operator=(const Cell& other)
@@ -35,7 +35,8 @@ public:
     }
     Cell& operator=(const WLXValue& value)
     {
-        replace(encode(value));
+        // Most values are prices: those are encoded in place.
+        replace(value.isFloat() ? encodeFloat(value.asFloat()) : encode(value));
         return *this;
     }
     /// A price, as a calculation gives it, without making a value first.

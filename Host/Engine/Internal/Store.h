@@ -37,7 +37,7 @@ struct Column : FieldDeclaration
     /// The value as the field stores it. Throws for one that does not fit.
     WLXValue convert(const WLXValue& value) const;
     /// Null unless this is a reference into a table that exists.
-    Table* master();
+    Table* master() { return knownMaster || references.isEmpty() ? knownMaster : findMaster(); }
     QString qualifiedName() const;
 
     Layout* layout = nullptr;
@@ -56,6 +56,7 @@ struct Column : FieldDeclaration
     WLXFieldEvents events;
     std::shared_ptr<const Program> program;
     Table* knownMaster = nullptr;
+    Table* findMaster();
 
     /// Whether the calculated field numbered `reader` is known to have read this field in its own row, noting that
     /// it has. A bit for each reader answers at every such read what the layout's list answers only by a search.
@@ -707,6 +708,14 @@ private:
     Model& m_model;
     const Model::Work m_outer;
 };
+
+inline Row* Table::firstRow()
+{
+    Row* row = rows.front();
+    if (!row)
+        model.graph.track(membership);
+    return row;
+}
 
 inline Dependents& Row::dependents(const Column& column)
 {

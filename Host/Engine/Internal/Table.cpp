@@ -115,9 +115,14 @@ void Row::noteFurther(const Column& column)
 
 Row* Row::master(Column& reference)
 {
-    const WLXValue& id = read(reference);
-    Table* masters = id.isNull() ? nullptr : reference.master();
-    return masters ? masters->findByID(id.asInt64()) : nullptr;
+    // A reference is mostly entered, and then read as it is held.
+    noteRead(reference);
+    const Cell* held = current(reference);
+    const WLXValue calculated = held ? WLXValue() : readAnew(reference);
+    if (held ? held->isNull() : calculated.isNull())
+        return nullptr;
+    Table* masters = reference.master();
+    return masters ? masters->findByID(held ? held->asInt64() : calculated.asInt64()) : nullptr;
 }
 
 Table& Row::nestedTable(const Column& column)
@@ -152,14 +157,6 @@ Row* Table::findByID(qint64 id)
         return found;
     model.graph.track(membership);
     return nullptr;
-}
-
-Row* Table::firstRow()
-{
-    Row* row = rows.front();
-    if (!row)
-        model.graph.track(membership);
-    return row;
 }
 
 Bucket* Table::bucket(const Column& column, const WLXValue& key)
