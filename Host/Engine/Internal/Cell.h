@@ -39,12 +39,9 @@ public:
         replace(value.isFloat() ? encodeFloat(value.asFloat()) : encode(value));
         return *this;
     }
-    /// A price, as a calculation gives it, without making a value first.
-    Cell& operator=(double number)
-    {
-        replace(encodeFloat(number));
-        return *this;
-    }
+    /// A price, as a calculation gives it, without making a value first. Named rather than an assignment, so that an
+    /// integer or a boolean still goes in as the value it is.
+    void setFloat(double number) { replace(encodeFloat(number)); }
     ~Cell() { release(m_bits); }
 
     /// The value as it went in.

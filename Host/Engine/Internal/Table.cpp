@@ -75,7 +75,7 @@ WLXValue Row::calculate(Column& column)
         if (column.kind == WLXFieldKind::Expression) {
             const auto program = table->layout.program(std::as_const(*this).own(column).asString());
             const Budget budget(table->model, program->text());
-            result.value = program->runFloat(this);
+            result.value.setFloat(program->runFloat(this));
             return;
         }
         if (!column.program)
@@ -83,7 +83,7 @@ WLXValue Row::calculate(Column& column)
         const Budget budget(table->model, column.formula);
         // Most prices are numbers from their formula to their cell.
         if (column.type == WLXDataType::Float && column.program->isNumber()) {
-            result.value = column.program->runFloat(this);
+            result.value.setFloat(column.program->runFloat(this));
             return;
         }
         WLXValue value = column.program->run(this);
