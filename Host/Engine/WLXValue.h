@@ -17,7 +17,9 @@ public:
     WLXValue(int value) : m_kind(Kind::Integer), m_integer(value) {}
     WLXValue(qint64 value) : m_kind(Kind::Integer), m_integer(value) {}
     WLXValue(double value) : m_kind(Kind::Float), m_float(value) {}
-    WLXValue(QString value) : m_kind(Kind::Text), m_text(std::move(value)) {}
+    // The whole word is set first, so that a copy, which takes the word as it stands, never reads bytes left unset
+    // where a string's pointer is narrower than it (a 32-bit build).
+    WLXValue(QString value) : m_kind(Kind::Text), m_integer(0) { new (&m_text) QString(std::move(value)); }
     WLXValue(const char* value) : WLXValue(QString::fromUtf8(value)) {}
     template<class Enum, class = std::enable_if_t<std::is_enum_v<Enum>>>
     WLXValue(Enum value) : WLXValue(qint64(value))
