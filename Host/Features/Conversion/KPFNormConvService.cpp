@@ -8,20 +8,13 @@ namespace {
 /// Lists the details that conversions have added.
 constexpr char ptnInsertedDetail[] = "InsertedDetail";
 
-// The names that every detail of every converted item is read by, and a record is written by, as texts made once.
+// The names that every detail of every converted item is read by, as texts made once.
 const QString kResID = pfnResID;
 const QString kCode = pfnCode;
 const QString kOriginalResID = pfnOriginalResID;
 const QString kUsage = pfnUsage;
 const QString kOriginalUsage = pfnOriginalUsage;
 const QString kIsPreDeleted = pfnIsPreDeleted;
-const QString kNormItemID = pfnNormItemID;
-const QString kConvString = pfnConvString;
-const QString kRemark = pfnRemark;
-const QString kShortRemark = pfnShortRemark;
-const QString kAddToDesc = pfnAddToDesc;
-const QString kExtData = pfnExtData;
-const QString kSource = pfnSource;
 const QString kLMMDetailID = pfnLMMDetailID;
 
 QString codeOf(const WLXRecord& detail)
@@ -39,16 +32,33 @@ bool isInserted(const WLXTable& inserted, const WLXRecord& detail)
     return bool(inserted.locate(kLMMDetailID, detail.id()));
 }
 
-/// Visits the details that are still in use, each with its resource.
+/// Visits the details that are still in use, each with its resource, until a visit finds what it looks for.
 template<class Visit>
-void forEachLiveDetail(const WLXRecord& normItem, const Visit& visit)
+WLXRecord findLiveDetail(const WLXRecord& normItem, const Visit& isFound)
 {
     for (const WLXRecord& detail : IKPFNormItemService::details(normItem)) {
         if (detail.asBoolean(kIsPreDeleted))
             continue;
-        if (const WLXRecord resource = detail.masterRecord(kResID))
-            visit(detail, resource);
+        if (const WLXRecord resource = detail.masterRecord(kResID); resource && isFound(detail, resource))
+            return detail;
     }
+    return {};
+}
+
+template<class Visit>
+void forEachLiveDetail(const WLXRecord& normItem, const Visit& visit)
+{
+    findLiveDetail(normItem, [&](const WLXRecord& detail, const WLXRecord& resource) {
+        visit(detail, resource);
+        return false;
+    });
+}
+
+WLXRecord firstDetailOf(const WLXRecord& normItem, const QString& code)
+{
+    return findLiveDetail(normItem, [&](const WLXRecord&, const WLXRecord& resource) {
+        return sameText(resource.asString(kCode), code);
+    });
 }
 
 WLXRecordList detailsOf(const WLXRecord& normItem, const QString& code)
@@ -98,8 +108,7 @@ void appendUsageChanges(const WLXRecord& normItem, Usages wanted, std::vector<KP
 
 bool isFirstOfItsCode(const WLXRecord& normItem, const WLXRecord& detail)
 {
-    const WLXRecordList details = detailsOf(normItem, codeOf(detail));
-    return !details.isEmpty() && details.first() == detail;
+    return firstDetailOf(normItem, codeOf(detail)) == detail;
 }
 
 /// Whether giving the detail its original back would leave it as it is.
@@ -150,13 +159,16 @@ WLXRecord IKPFNormConvService::addConvInfo(const WLXRecord& normItem, const KPFN
         normItem.setAsString(pfnDescription,
                              normItem.asString(pfnDescription) + kConvRemarkSeparator + info.shortRemark);
     const WLXTable table = normItem.table().sibling(ptnConvInfo);
-    const WLXRecord record = table.appendNew({{kNormItemID, normItem.id()},
-                                              {kConvString, info.convString},
-                                              {kRemark, info.remark},
-                                              {kShortRemark, info.shortRemark},
-                                              {kAddToDesc, info.addToDesc},
-                                              {kExtData, info.extData},
-                                              {kSource, info.source}});
+    // Written field by field through the spelled-out names, which the table finds without making a text.
+    const WLXRecord record = table.newRecord();
+    record.setValue(pfnNormItemID, normItem.id());
+    record.setValue(pfnConvString, info.convString);
+    record.setValue(pfnRemark, info.remark);
+    record.setValue(pfnShortRemark, info.shortRemark);
+    record.setValue(pfnAddToDesc, info.addToDesc);
+    record.setValue(pfnExtData, info.extData);
+    record.setValue(pfnSource, info.source);
+    table.append(record);
     // A project saved before conversions could be taken back has no room for the quantity.
     if (!info.quantityBefore.isNull() && table.hasField(pfnQuantityExprBefore))
         record.setAsString(pfnQuantityExprBefore, info.quantityBefore);
@@ -174,7 +186,10 @@ void IKPFNormConvService::execute(const WLXRecord& normItem, const KPFNormConvIn
 WLXRecord IKPFNormConvService::insertResource(const WLXRecord& normItem, const WLXRecord& resource, double usage)
 {
     const WLXRecord detail = m_job.service<IKPFNormItemService>().addResource(normItem, resource, usage);
-    normItem.table().sibling(ptnInsertedDetail).appendNew({{pfnLMMDetailID, detail.id()}});
+    const WLXTable inserted = insertedDetails(normItem);
+    const WLXRecord note = inserted.newRecord();
+    note.setValue(pfnLMMDetailID, detail.id());
+    inserted.append(note);
     return detail;
 }
 
@@ -336,14 +351,15 @@ void IKPFNormConvService::applyStep(const WLXRecord& normItem, const QString& st
 
     const QString verb = step.section(' ', 0, 0);
     const QString code = step.section(' ', 1, -2);
-    const WLXRecordList details = detailsOf(normItem, code);
     if (verb == "Mod")
-        changeUsage(details, number);
-    else if (verb == "Set" && !details.isEmpty())
-        setUsage(details.first(), number);
-    else if (verb == "Set" || verb == "Ins")
-        insertResource(normItem, requireResource(normItem, code), number);
-    else
+        changeUsage(detailsOf(normItem, code), number);
+    else if (verb == "Set" || verb == "Ins") {
+        // A usage given outright goes to the first detail of the code; an insertion asks for none.
+        if (const WLXRecord first = verb == "Set" ? firstDetailOf(normItem, code) : WLXRecord())
+            setUsage(first, number);
+        else
+            insertResource(normItem, requireResource(normItem, code), number);
+    } else
         throwFaulty(step);
 }
 
