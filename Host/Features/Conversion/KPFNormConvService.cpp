@@ -8,18 +8,9 @@ namespace {
 /// Lists the details that conversions have added.
 constexpr char ptnInsertedDetail[] = "InsertedDetail";
 
-// The names that every detail of every converted item is read by, as texts made once.
-const QString kResID = pfnResID;
-const QString kCode = pfnCode;
-const QString kOriginalResID = pfnOriginalResID;
-const QString kUsage = pfnUsage;
-const QString kOriginalUsage = pfnOriginalUsage;
-const QString kIsPreDeleted = pfnIsPreDeleted;
-const QString kLMMDetailID = pfnLMMDetailID;
-
 QString codeOf(const WLXRecord& detail)
 {
-    return detail.masterRecord(kResID).asString(kCode);
+    return detail.masterRecord(pfnResID).asString(pfnCode);
 }
 
 WLXTable insertedDetails(const WLXRecord& normItem)
@@ -29,7 +20,7 @@ WLXTable insertedDetails(const WLXRecord& normItem)
 
 bool isInserted(const WLXTable& inserted, const WLXRecord& detail)
 {
-    return bool(inserted.locate(kLMMDetailID, detail.id()));
+    return bool(inserted.locate(pfnLMMDetailID, detail.id()));
 }
 
 /// Visits the details that are still in use, each with its resource, until a visit finds what it looks for.
@@ -37,9 +28,9 @@ template<class Visit>
 WLXRecord findLiveDetail(const WLXRecord& normItem, const Visit& isFound)
 {
     for (const WLXRecord& detail : IKPFNormItemService::details(normItem)) {
-        if (detail.asBoolean(kIsPreDeleted))
+        if (detail.asBoolean(pfnIsPreDeleted))
             continue;
-        if (const WLXRecord resource = detail.masterRecord(kResID); resource && isFound(detail, resource))
+        if (const WLXRecord resource = detail.masterRecord(pfnResID); resource && isFound(detail, resource))
             return detail;
     }
     return {};
@@ -57,7 +48,7 @@ void forEachLiveDetail(const WLXRecord& normItem, const Visit& visit)
 WLXRecord firstDetailOf(const WLXRecord& normItem, const QString& code)
 {
     return findLiveDetail(normItem, [&](const WLXRecord&, const WLXRecord& resource) {
-        return sameText(resource.asString(kCode), code);
+        return sameText(resource.asString(pfnCode), code);
     });
 }
 
@@ -65,7 +56,7 @@ WLXRecordList detailsOf(const WLXRecord& normItem, const QString& code)
 {
     WLXRecordList details;
     forEachLiveDetail(normItem, [&](const WLXRecord& detail, const WLXRecord& resource) {
-        if (sameText(resource.asString(kCode), code))
+        if (sameText(resource.asString(pfnCode), code))
             details.add(detail);
     });
     return details;
@@ -114,9 +105,9 @@ bool isFirstOfItsCode(const WLXRecord& normItem, const WLXRecord& detail)
 /// Whether giving the detail its original back would leave it as it is.
 bool isAsRestored(const WLXTable& inserted, const WLXRecord& detail)
 {
-    if (detail.masterRecord(kOriginalResID) && !(detail.value(kOriginalResID) == detail.value(kResID)))
+    if (detail.masterRecord(pfnOriginalResID) && !(detail.value(pfnOriginalResID) == detail.value(pfnResID)))
         return false;
-    if (!detail.isNull(kOriginalUsage) && !detail.field(kUsage).dataIsNull())
+    if (!detail.isNull(pfnOriginalUsage) && !detail.field(pfnUsage).dataIsNull())
         return false;
     return !isInserted(inserted, detail);
 }
@@ -227,21 +218,21 @@ void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
     bool isUnchanged = records(normItem).isEmpty();
     const WLXTable inserted = insertedDetails(normItem);
     for (const WLXRecord& detail : IKPFNormItemService::details(normItem)) {
-        const WLXRecord resource = detail.masterRecord(kResID);
-        if (!resource || detail.asBoolean(kIsPreDeleted)) {
+        const WLXRecord resource = detail.masterRecord(pfnResID);
+        if (!resource || detail.asBoolean(pfnIsPreDeleted)) {
             isUnchanged = isUnchanged && isAsRestored(inserted, detail);
             continue;
         }
         // An imported detail knows no other original than what it is now, and a restore then keeps its resource.
-        const WLXValue resID = detail.value(kResID);
-        if (!detail.masterRecord(kOriginalResID))
-            detail.setValue(kOriginalResID, resID);
+        const WLXValue resID = detail.value(pfnResID);
+        if (!detail.masterRecord(pfnOriginalResID))
+            detail.setValue(pfnOriginalResID, resID);
         else
-            isUnchanged = isUnchanged && detail.value(kOriginalResID) == resID;
-        if (detail.isNull(kOriginalUsage))
-            detail.setValue(kOriginalUsage, detail.value(kUsage));
+            isUnchanged = isUnchanged && detail.value(pfnOriginalResID) == resID;
+        if (detail.isNull(pfnOriginalUsage))
+            detail.setValue(pfnOriginalUsage, detail.value(pfnUsage));
         // A restore releases a typed usage back to the original.
-        isUnchanged = isUnchanged && (detail.isNull(kOriginalUsage) || detail.field(kUsage).dataIsNull()) &&
+        isUnchanged = isUnchanged && (detail.isNull(pfnOriginalUsage) || detail.field(pfnUsage).dataIsNull()) &&
                       !isInserted(inserted, detail);
         lines.push_back({detail, resource});
     }
@@ -249,7 +240,7 @@ void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
         return;
     // Filling in the originals above keeps every usage as it was.
     for (Line& line : lines)
-        line.usage = line.detail.asFloat(kUsage);
+        line.usage = line.detail.asFloat(pfnUsage);
     const Usages actualUsages = usagesOf(normItem);
 
     std::vector<KPFNormConvInfo> changes;
@@ -265,11 +256,11 @@ void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
         for (const auto& [detail, resource, usage] : lines) {
             if (detail.recNo() < 0 || !isFirstOfItsCode(normItem, detail))
                 continue;
-            if (const double present = detail.asFloat(kUsage); !sameValue(usage, present, kNoise)) {
-                const WLXRecord current = detail.masterRecord(kResID);
+            if (const double present = detail.asFloat(pfnUsage); !sameValue(usage, present, kNoise)) {
+                const WLXRecord current = detail.masterRecord(pfnResID);
                 changes.push_back(
                     KPFNormConvStrBuilder()
-                        .addModResUsgConv(current.asString(kCode), current.asString(pfnDescription), usage, present)
+                        .addModResUsgConv(current.asString(pfnCode), current.asString(pfnDescription), usage, present)
                         .toInfo({}, KPFConvReason::Manual));
                 apply(normItem, changes.back().convString);
             }
