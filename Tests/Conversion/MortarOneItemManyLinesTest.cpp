@@ -16,7 +16,8 @@ QString convStringsOf(TestProject& p)
 
 // An item that holds its mix, labour and mixer on two lines each, beside a line without a resource: both mix lines
 // are replaced, the deductions run on from one line to the next, and the electricity joins a line of its own or the
-// new one. Replaying the records gives the same lines, and a cancel gives the item back line for line.
+// new one. Undo and redo take the conversion back and forth in one step, replaying the records gives the same lines,
+// and a cancel gives the item back line for line.
 TEST(MortarOneItemManyLines, ChuzhouReplacesEveryLineOfTheMixAndAddsElectricityOnce)
 {
     // The mix goes on both lines; 3 x 0.24 labour comes off, running on from the first line to the second; the first
@@ -54,9 +55,18 @@ TEST(MortarOneItemManyLines, ChuzhouReplacesEveryLineOfTheMixAndAddsElectricityO
         if (each.electricity > 0)
             p.add.detail("08BCL0011", each.electricity);
         const QString original = detailsOf(item);
+        p.bid->keepHistory();
 
         const auto fare = [](QDialog& dialog) { dialog.findChild<QLineEdit*>("PowerFare")->setText("0.85"); };
         convert(p, "砂浆换算(滁州)", {"JZP001"}, "M5", fare);
+        EXPECT_EQ(detailsOf(item), each.details);
+        EXPECT_EQ(convStringsOf(p), replacedAndDeducted + each.lastRecord);
+        // The whole conversion is one step back and one forward.
+        p.bid->history().undo();
+        EXPECT_EQ(detailsOf(item), original);
+        EXPECT_EQ(convStringsOf(p), "");
+        EXPECT_FALSE(p.bid->history().canUndo());
+        p.bid->history().redo();
         EXPECT_EQ(detailsOf(item), each.details);
         EXPECT_EQ(convStringsOf(p), replacedAndDeducted + each.lastRecord);
         p.job.service<IKPFNormConvService>().reExecute(item, IKPFNormConvService::getConvInfos(item));
