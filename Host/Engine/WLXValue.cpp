@@ -54,8 +54,8 @@ QVariant WLXValue::toVariant() const
 
 QString WLXValue::asString() const
 {
-    if (const QString* text = std::get_if<QString>(&m_value))
-        return *text;
+    if (isText())
+        return m_text;
     if (isNull())
         return {};
     if (isBoolean())
@@ -78,10 +78,9 @@ qint64 WLXValue::convertToInt64() const
 
 double WLXValue::convertToFloat() const
 {
-    if (const bool* value = std::get_if<bool>(&m_value))
-        return *value;
-    const QString* text = std::get_if<QString>(&m_value);
-    return text ? wlx::numberIn(*text).value_or(0) : 0;
+    if (isBoolean())
+        return m_boolean;
+    return isText() ? wlx::numberIn(m_text).value_or(0) : 0;
 }
 
 int WLXValue::compareAny(const WLXValue& a, const WLXValue& b)

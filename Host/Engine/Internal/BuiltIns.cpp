@@ -60,11 +60,16 @@ WLXValue evaluate(const Arguments& arguments, const Context& context)
     return context.row->table->layout.program(text)->run(context.row);
 }
 
-WLXValue round(const Arguments& arguments, const Context& context)
+double roundTo(double value, const WLXValue& digits)
 {
     constexpr qint64 kMostDigits = 15;
+    return fRound(value, int(std::clamp(digits.asInt64(), -kMostDigits, kMostDigits)));
+}
+
+WLXValue round(const Arguments& arguments, const Context& context)
+{
     const double value = arguments[0](context).asFloat();
-    return fRound(value, int(std::clamp(arguments[1](context).asInt64(), -kMostDigits, kMostDigits)));
+    return roundTo(value, arguments[1](context));
 }
 
 // clang-format off
@@ -123,6 +128,16 @@ Closure compileBuiltIn(QStringView name, std::vector<Term>& arguments, const Pla
         };
     }
     return {};
+}
+
+Number compileNumericBuiltIn(QStringView name, std::vector<Term>& arguments)
+{
+    if (!sameName(name, u"FRound") || arguments.size() != 2)
+        return {};
+    return [value = arguments[0].takeNumber(), digits = arguments[1].takeClosure()](const Context& context) {
+        const double number = value(context);
+        return roundTo(number, digits(context));
+    };
 }
 
 bool matchesPattern(const QString& text, const QString& pattern)

@@ -18,7 +18,7 @@ class Cell
 {
 public:
     Cell() = default;
-    Cell(const WLXValue& value) : m_bits(encode(value)) {}
+    Cell(const WLXValue& value) : m_bits(value.isFloat() ? encodeFloat(value.asFloat()) : encode(value)) {}
     Cell(const Cell& other) : m_bits(copied(other.m_bits)) {}
     Cell(Cell&& other) noexcept : m_bits(std::exchange(other.m_bits, kNullBits)) {}
     Cell& operator=(const Cell& other)
@@ -35,7 +35,14 @@ public:
     }
     Cell& operator=(const WLXValue& value)
     {
-        replace(encode(value));
+        // Most values are prices: those are encoded in place.
+        replace(value.isFloat() ? encodeFloat(value.asFloat()) : encode(value));
+        return *this;
+    }
+    /// A price, as a calculation gives it, without making a value first.
+    Cell& operator=(double number)
+    {
+        replace(encodeFloat(number));
         return *this;
     }
     ~Cell() { release(m_bits); }
@@ -92,12 +99,8 @@ private:
 
     static quint64 encode(const WLXValue& value)
     {
-        if (value.isFloat()) {
-            const double number = value.asFloat();
-            quint64 bits;
-            std::memcpy(&bits, &number, sizeof bits);
-            return tagOf(bits) == kFloat ? bits : boxed(value);
-        }
+        if (value.isFloat())
+            return encodeFloat(value.asFloat());
         if (value.isNull())
             return kNullBits;
         if (value.isBoolean())
@@ -110,6 +113,12 @@ private:
         // The cell takes over the reference of a copy of the text.
         QString text = value.asString();
         return pointerBits(kText, std::exchange(text.data_ptr(), QString().data_ptr()));
+    }
+    static quint64 encodeFloat(double number)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &number, sizeof bits);
+        return tagOf(bits) == kFloat ? bits : boxed(number);
     }
     static quint64 boxed(const WLXValue& value) { return pointerBits(kBoxed, new WLXValue(value)); }
 

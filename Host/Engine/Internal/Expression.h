@@ -81,12 +81,21 @@ public:
 
     /// Shares the work budget of the evaluation in progress, or starts one.
     WLXValue run(Row* row) const;
+    /// As `run(row).asFloat()`; a formula whose value is always a number is worked out without a value around it.
+    double runFloat(Row* row) const;
+    /// Whether the value is always a float, so that `runFloat` gives all of it.
+    bool isNumber() const { return bool(m_number); }
     const QString& text() const { return m_start.text; }
 
 private:
+    template<class Evaluate>
+    auto within(Evaluate&& evaluate) const;
+
     Model& m_model;
     Place m_start;
+    /// One of the two is set: the number when the value is always one.
     Closure m_closure;
+    Number m_number;
     int m_height = 0;
 };
 

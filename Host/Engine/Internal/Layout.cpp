@@ -149,11 +149,9 @@ WLXValue Column::convert(const WLXValue& value) const
     return storedNumber(*this, *number, value);
 }
 
-Table* Column::master()
+Table* Column::findMaster()
 {
-    if (!knownMaster && !references.isEmpty())
-        knownMaster = layout->model.findTable(references, layout);
-    return knownMaster;
+    return knownMaster = layout->model.findTable(references, layout);
 }
 
 QString Column::qualifiedName() const

@@ -33,6 +33,8 @@ Number Term::takeNumber()
 {
     if (number)
         return std::move(number);
+    if (pathNumber)
+        return std::move(pathNumber);
     if (literal) {
         const double value = literal->asFloat();
         return [value](const Context&) { return value; };
@@ -497,14 +499,23 @@ private:
             m_lexer.take(u"~");
             field = &column(&field->master()->layout);
         }
-        const auto read = [start, references = std::move(references), field](const Context& context) {
+        const auto rowOf = [start, references = std::move(references)](const Context& context) {
             Row* row = context.*start;
             for (auto reference = references.begin(); row && reference != references.end(); ++reference)
                 row = row->master(**reference);
-            return row ? row->read(*field) : WLXValue();
+            return row;
         };
-        Term term = leaf(read, start == &Context::row);
+        Term term = leaf(
+            [rowOf, field](const Context& context) {
+                Row* row = rowOf(context);
+                return row ? row->read(*field) : WLXValue();
+            },
+            start == &Context::row);
         term.readsOuter = start == &Context::outer;
+        term.pathNumber = [rowOf, field](const Context& context) {
+            Row* row = rowOf(context);
+            return row ? row->readFloat(*field) : 0.0;
+        };
         return term;
     }
 
@@ -557,6 +568,11 @@ private:
 
         Term term = leaf({}, sameName(name, u"Evaluate"));
         std::vector<Term> arguments = list(u")", term);
+        // A rounded price stays a number from its operand to the field that holds it.
+        if (Number number = compileNumericBuiltIn(name, arguments)) {
+            term.number = std::move(number);
+            return term;
+        }
         term.closure = compileBuiltIn(name, arguments, place);
         if (term.closure)
             return term;
@@ -665,21 +681,35 @@ Program::Program(const QString& text, Layout& layout) : m_model(layout.model), m
     Lexer lexer(text);
     Term term = Parser(lexer, {&layout.model, &layout, nullptr, false, true}, Parser::Reading::Value).expression();
     lexer.expectEnd();
-    m_closure = term.takeClosure();
+    if (term.number)
+        m_number = std::move(term.number);
+    else
+        m_closure = term.takeClosure();
     m_height = term.height + 1;
 }
 
-WLXValue Program::run(Row* row) const
+template<class Evaluate>
+auto Program::within(Evaluate&& evaluate) const
 {
     const QScopedValueRollback depth(m_model.evaluationDepth, m_model.evaluationDepth + m_height);
     if (m_model.evaluationDepth > kDeepestEvaluation)
         m_start.fail("计算的引用层数过多");
     if (!m_model.work.text) {
         const Budget budget(m_model, m_start.text);
-        return m_closure({row, nullptr});
+        return evaluate();
     }
     m_model.spend();
-    return m_closure({row, nullptr});
+    return evaluate();
+}
+
+WLXValue Program::run(Row* row) const
+{
+    return within([&] { return m_number ? WLXValue(m_number({row, nullptr})) : m_closure({row, nullptr}); });
+}
+
+double Program::runFloat(Row* row) const
+{
+    return within([&] { return m_number ? m_number({row, nullptr}) : m_closure({row, nullptr}).asFloat(); });
 }
 
 } // namespace wlx

@@ -37,7 +37,7 @@ struct Column : FieldDeclaration
     /// The value as the field stores it. Throws for one that does not fit.
     WLXValue convert(const WLXValue& value) const;
     /// Null unless this is a reference into a table that exists.
-    Table* master();
+    Table* master() { return knownMaster || references.isEmpty() ? knownMaster : findMaster(); }
     QString qualifiedName() const;
 
     Layout* layout = nullptr;
@@ -56,6 +56,7 @@ struct Column : FieldDeclaration
     WLXFieldEvents events;
     std::shared_ptr<const Program> program;
     Table* knownMaster = nullptr;
+    Table* findMaster();
 
     /// Whether the calculated field numbered `reader` is known to have read this field in its own row, noting that
     /// it has. A bit for each reader answers at every such read what the layout's list answers only by a search.
@@ -77,6 +78,17 @@ struct Column : FieldDeclaration
         return word < sameRowReadBy.size() && (sameRowReadBy[word] & (quint64(1) << (reader % 64)));
     }
     mutable std::vector<quint64> sameRowReadBy;
+
+    /// Whether this calculated field has noted reading the field of a one-row table already, as `Table::noteLayoutRead`
+    /// keeps it, noting that it has. One is kept, as most formulas read one option: every row of the layout reads it.
+    bool isKnownLayoutReader(const Table& table, size_t column) const;
+    struct LayoutRead
+    {
+        const Table* table = nullptr;
+        size_t column = 0;
+        quint64 notes = 0;
+    };
+    mutable LayoutRead lastLayoutRead;
 };
 
 /// The fields and triggers of a table. All nested tables of one field share one layout.
@@ -421,7 +433,7 @@ private:
 class Table
 {
 public:
-    explicit Table(Layout& layout) : layout(layout), model(layout.model) {}
+    explicit Table(Layout& layout) : layout(layout), model(layout.model), m_layoutNotes(newLayoutNotes()) {}
 
     Row& newRow();
     [[gnu::visibility("hidden")]] Row* findByID(qint64 id);
@@ -460,6 +472,8 @@ public:
         if (std::find(readers.begin(), readers.end(), read) == readers.end())
             readers.push_back(read);
     }
+    /// Tells the notes of one table from those of every other, and from its own before they were forgotten.
+    quint64 layoutNotes() const { return m_layoutNotes; }
     bool hasLayoutReaders(size_t column) const
     {
         return column < m_layoutReaders.size() && !m_layoutReaders[column].empty();
@@ -526,7 +540,19 @@ private:
     std::vector<bool> m_bucketRead;
     /// By field, the calculated fields of other layouts that have read it; see `isReadByLayouts`.
     std::vector<std::vector<std::pair<Layout*, quint16>>> m_layoutReaders;
+    static quint64 newLayoutNotes();
+    quint64 m_layoutNotes;
 };
+
+inline bool Column::isKnownLayoutReader(const Table& table, size_t column) const
+{
+    const LayoutRead read{&table, column, table.layoutNotes()};
+    if (lastLayoutRead.table == read.table && lastLayoutRead.column == read.column &&
+        lastLayoutRead.notes == read.notes)
+        return true;
+    lastLayoutRead = read;
+    return false;
+}
 
 struct Function
 {
@@ -682,6 +708,14 @@ private:
     Model& m_model;
     const Model::Work m_outer;
 };
+
+inline Row* Table::firstRow()
+{
+    Row* row = rows.front();
+    if (!row)
+        model.graph.track(membership);
+    return row;
+}
 
 inline Dependents& Row::dependents(const Column& column)
 {

@@ -1,5 +1,7 @@
 #include "Host/Engine/Internal/Store.h"
 
+#include <atomic>
+
 namespace wlx {
 
 Row::~Row()
@@ -73,12 +75,17 @@ WLXValue Row::calculate(Column& column)
         if (column.kind == WLXFieldKind::Expression) {
             const auto program = table->layout.program(std::as_const(*this).own(column).asString());
             const Budget budget(table->model, program->text());
-            result.value = program->run(this).asFloat();
+            result.value = program->runFloat(this);
             return;
         }
         if (!column.program)
             column.program = table->layout.program(column.formula);
         const Budget budget(table->model, column.formula);
+        // Most prices are numbers from their formula to their cell.
+        if (column.type == WLXDataType::Float && column.program->isNumber()) {
+            result.value = column.program->runFloat(this);
+            return;
+        }
         WLXValue value = column.program->run(this);
         const bool fits = column.type == WLXDataType::Float ? value.isFloat()
                                                             : column.type == WLXDataType::Integer && value.isInteger();
@@ -98,7 +105,9 @@ void Row::noteFurther(const Column& column)
                looking && looking->covers(*this, graph.running())) {
         graph.track(looking->readersOf(*table, column.index));
     } else if (const Row* reader = graph.runningRow(); reader && table->isReadByLayouts()) {
-        table->noteLayoutRead(column.index, reader->table->layout, graph.runningColumn());
+        Layout& readers = reader->table->layout;
+        if (!readers.columns[graph.runningColumn()]->isKnownLayoutReader(*table, column.index))
+            table->noteLayoutRead(column.index, readers, graph.runningColumn());
     } else {
         graph.track(dependents(column));
     }
@@ -106,9 +115,14 @@ void Row::noteFurther(const Column& column)
 
 Row* Row::master(Column& reference)
 {
-    const WLXValue& id = read(reference);
-    Table* masters = id.isNull() ? nullptr : reference.master();
-    return masters ? masters->findByID(id.asInt64()) : nullptr;
+    // A reference is mostly entered, and then read as it is held.
+    noteRead(reference);
+    const Cell* held = current(reference);
+    const WLXValue calculated = held ? WLXValue() : readAnew(reference);
+    if (held ? held->isNull() : calculated.isNull())
+        return nullptr;
+    Table* masters = reference.master();
+    return masters ? masters->findByID(held ? held->asInt64() : calculated.asInt64()) : nullptr;
 }
 
 Table& Row::nestedTable(const Column& column)
@@ -143,14 +157,6 @@ Row* Table::findByID(qint64 id)
         return found;
     model.graph.track(membership);
     return nullptr;
-}
-
-Row* Table::firstRow()
-{
-    Row* row = rows.front();
-    if (!row)
-        model.graph.track(membership);
-    return row;
 }
 
 Bucket* Table::bucket(const Column& column, const WLXValue& key)
@@ -338,6 +344,13 @@ void Table::forgetLayoutReads()
     Q_ASSERT(rows.size() == 1);
     invalidateRow(rows.front());
     m_layoutReaders.clear();
+    m_layoutNotes = newLayoutNotes();
+}
+
+quint64 Table::newLayoutNotes()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
 }
 
 void Table::invalidateRow(Row* row)

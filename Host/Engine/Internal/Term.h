@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Host/Engine/Internal/Expression.h"
+#include "Host/Engine/Internal/Store.h"
 
 #include <optional>
 
@@ -14,14 +14,20 @@ struct Term
     std::vector<Condition> takeConditions();
     /// Gives up the term as a number, as arithmetic reads its operands: null as 0, a text as the number it spells.
     Number takeNumber();
-    /// Whether the term never gives a text, so that "+" adds rather than joins.
-    bool isNumeric() const { return number || (literal && !literal->isText()); }
+    /// Whether the term never gives a text, so that "+" adds rather than joins. A float field holds a number or null.
+    bool isNumeric() const
+    {
+        return number || (literal && !literal->isText()) || (column && column->type == WLXDataType::Float);
+    }
 
     /// Empty while the term is kept as conditions, or as a number.
     Closure closure;
     /// Set instead of the closure when the value is always a number.
     Number number;
     std::vector<Condition> conditions;
+    /// Set beside the closure when the term reads a field through references ("~ResID.CostRate"), so that arithmetic
+    /// reads it as a number straight from its cell.
+    Number pathNumber;
     /// Set when the term is just a field of the record, or just a literal.
     Column* column = nullptr;
     std::optional<WLXValue> literal;
@@ -37,6 +43,9 @@ std::vector<Closure> takeClosures(std::vector<Term>& terms);
 
 /// Compiles a call of one of the language's own functions; empty when the name is none of them.
 Closure compileBuiltIn(QStringView name, std::vector<Term>& arguments, const Place& place);
+
+/// Compiles a call of one of the language's own functions whose value is always a number, as one; empty for any other.
+Number compileNumericBuiltIn(QStringView name, std::vector<Term>& arguments);
 
 /// "%" stands for any text; a backslash makes a following "%" or backslash literal.
 bool matchesPattern(const QString& text, const QString& pattern);
