@@ -116,13 +116,15 @@ WLXValue WLXRecord::evaluate(const QString& text) const
     return layoutOf(*this).program(text)->run(&part());
 }
 
-WLXRecordList WLXRecord::detailRecords(const WLXTable& details, const QString& linkField) const
+namespace {
+
+template<class Name>
+WLXRecordList linkedRecords(const WLXRecord& master, const WLXTable& details, const Name& link)
 {
-    if (!*this || !details)
+    if (!master || !details)
         return {};
-    const QString link = linkField.startsWith('~') ? linkField.mid(1) : linkField;
-    if (id() != 0)
-        return details.locateAll(link, id());
+    if (master.id() != 0)
+        return details.locateAll(link, master.id());
 
     // A filter takes null for 0; a link does not.
     WLXRecordList linked;
@@ -131,6 +133,19 @@ WLXRecordList WLXRecord::detailRecords(const WLXTable& details, const QString& l
             linked.add(record);
     }
     return linked;
+}
+
+} // namespace
+
+WLXRecordList WLXRecord::detailRecords(const WLXTable& details, const QString& linkField) const
+{
+    return linkedRecords(*this, details, linkField.startsWith('~') ? linkField.mid(1) : linkField);
+}
+
+WLXRecordList WLXRecord::detailRecords(const WLXTable& details, const char* linkField) const
+{
+    // A spelled-out name is found by its own look-up, without making a text.
+    return linkField[0] == '~' ? detailRecords(details, QString(linkField)) : linkedRecords(*this, details, linkField);
 }
 
 void WLXRecord::assign(const WLXRecord& other) const

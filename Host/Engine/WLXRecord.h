@@ -69,6 +69,7 @@ public:
     WLXRecord masterRecord(const Name& referenceField) const;
     /// The records of a table that point to this one. The link may be written "NormItemID" or "~NormItemID".
     WLXRecordList detailRecords(const WLXTable& details, const QString& linkField) const;
+    WLXRecordList detailRecords(const WLXTable& details, const char* linkField) const;
 
     /// Takes the fields of the same name as they were entered: expressions stay expressions and unset values stay
     /// unset. The id is taken too when the other record belongs to another model.

@@ -8,25 +8,9 @@ namespace {
 /// Lists the details that conversions have added.
 constexpr char ptnInsertedDetail[] = "InsertedDetail";
 
-// The names that every detail of every converted item is read by, and a record is written by, as texts made once.
-const QString kResID = pfnResID;
-const QString kCode = pfnCode;
-const QString kOriginalResID = pfnOriginalResID;
-const QString kUsage = pfnUsage;
-const QString kOriginalUsage = pfnOriginalUsage;
-const QString kIsPreDeleted = pfnIsPreDeleted;
-const QString kNormItemID = pfnNormItemID;
-const QString kConvString = pfnConvString;
-const QString kRemark = pfnRemark;
-const QString kShortRemark = pfnShortRemark;
-const QString kAddToDesc = pfnAddToDesc;
-const QString kExtData = pfnExtData;
-const QString kSource = pfnSource;
-const QString kLMMDetailID = pfnLMMDetailID;
-
 QString codeOf(const WLXRecord& detail)
 {
-    return detail.masterRecord(kResID).asString(kCode);
+    return detail.masterRecord(pfnResID).asString(pfnCode);
 }
 
 WLXTable insertedDetails(const WLXRecord& normItem)
@@ -36,26 +20,43 @@ WLXTable insertedDetails(const WLXRecord& normItem)
 
 bool isInserted(const WLXTable& inserted, const WLXRecord& detail)
 {
-    return bool(inserted.locate(kLMMDetailID, detail.id()));
+    return bool(inserted.locate(pfnLMMDetailID, detail.id()));
 }
 
-/// Visits the details that are still in use, each with its resource.
+/// Visits the details that are still in use, each with its resource, until a visit finds what it looks for.
+template<class Visit>
+WLXRecord findLiveDetail(const WLXRecord& normItem, const Visit& isFound)
+{
+    for (const WLXRecord& detail : IKPFNormItemService::details(normItem)) {
+        if (detail.asBoolean(pfnIsPreDeleted))
+            continue;
+        if (const WLXRecord resource = detail.masterRecord(pfnResID); resource && isFound(detail, resource))
+            return detail;
+    }
+    return {};
+}
+
 template<class Visit>
 void forEachLiveDetail(const WLXRecord& normItem, const Visit& visit)
 {
-    for (const WLXRecord& detail : IKPFNormItemService::details(normItem)) {
-        if (detail.asBoolean(kIsPreDeleted))
-            continue;
-        if (const WLXRecord resource = detail.masterRecord(kResID))
-            visit(detail, resource);
-    }
+    findLiveDetail(normItem, [&](const WLXRecord& detail, const WLXRecord& resource) {
+        visit(detail, resource);
+        return false;
+    });
+}
+
+WLXRecord firstDetailOf(const WLXRecord& normItem, const QString& code)
+{
+    return findLiveDetail(normItem, [&](const WLXRecord&, const WLXRecord& resource) {
+        return sameText(resource.asString(pfnCode), code);
+    });
 }
 
 WLXRecordList detailsOf(const WLXRecord& normItem, const QString& code)
 {
     WLXRecordList details;
     forEachLiveDetail(normItem, [&](const WLXRecord& detail, const WLXRecord& resource) {
-        if (sameText(resource.asString(kCode), code))
+        if (sameText(resource.asString(pfnCode), code))
             details.add(detail);
     });
     return details;
@@ -98,16 +99,15 @@ void appendUsageChanges(const WLXRecord& normItem, Usages wanted, std::vector<KP
 
 bool isFirstOfItsCode(const WLXRecord& normItem, const WLXRecord& detail)
 {
-    const WLXRecordList details = detailsOf(normItem, codeOf(detail));
-    return !details.isEmpty() && details.first() == detail;
+    return firstDetailOf(normItem, codeOf(detail)) == detail;
 }
 
 /// Whether giving the detail its original back would leave it as it is.
 bool isAsRestored(const WLXTable& inserted, const WLXRecord& detail)
 {
-    if (detail.masterRecord(kOriginalResID) && !(detail.value(kOriginalResID) == detail.value(kResID)))
+    if (detail.masterRecord(pfnOriginalResID) && !(detail.value(pfnOriginalResID) == detail.value(pfnResID)))
         return false;
-    if (!detail.isNull(kOriginalUsage) && !detail.field(kUsage).dataIsNull())
+    if (!detail.isNull(pfnOriginalUsage) && !detail.field(pfnUsage).dataIsNull())
         return false;
     return !isInserted(inserted, detail);
 }
@@ -150,13 +150,16 @@ WLXRecord IKPFNormConvService::addConvInfo(const WLXRecord& normItem, const KPFN
         normItem.setAsString(pfnDescription,
                              normItem.asString(pfnDescription) + kConvRemarkSeparator + info.shortRemark);
     const WLXTable table = normItem.table().sibling(ptnConvInfo);
-    const WLXRecord record = table.appendNew({{kNormItemID, normItem.id()},
-                                              {kConvString, info.convString},
-                                              {kRemark, info.remark},
-                                              {kShortRemark, info.shortRemark},
-                                              {kAddToDesc, info.addToDesc},
-                                              {kExtData, info.extData},
-                                              {kSource, info.source}});
+    // Written field by field through the spelled-out names, which the table finds without making a text.
+    const WLXRecord record = table.newRecord();
+    record.setValue(pfnNormItemID, normItem.id());
+    record.setValue(pfnConvString, info.convString);
+    record.setValue(pfnRemark, info.remark);
+    record.setValue(pfnShortRemark, info.shortRemark);
+    record.setValue(pfnAddToDesc, info.addToDesc);
+    record.setValue(pfnExtData, info.extData);
+    record.setValue(pfnSource, info.source);
+    table.append(record);
     // A project saved before conversions could be taken back has no room for the quantity.
     if (!info.quantityBefore.isNull() && table.hasField(pfnQuantityExprBefore))
         record.setAsString(pfnQuantityExprBefore, info.quantityBefore);
@@ -174,7 +177,10 @@ void IKPFNormConvService::execute(const WLXRecord& normItem, const KPFNormConvIn
 WLXRecord IKPFNormConvService::insertResource(const WLXRecord& normItem, const WLXRecord& resource, double usage)
 {
     const WLXRecord detail = m_job.service<IKPFNormItemService>().addResource(normItem, resource, usage);
-    normItem.table().sibling(ptnInsertedDetail).appendNew({{pfnLMMDetailID, detail.id()}});
+    const WLXTable inserted = insertedDetails(normItem);
+    const WLXRecord note = inserted.newRecord();
+    note.setValue(pfnLMMDetailID, detail.id());
+    inserted.append(note);
     return detail;
 }
 
@@ -212,21 +218,21 @@ void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
     bool isUnchanged = records(normItem).isEmpty();
     const WLXTable inserted = insertedDetails(normItem);
     for (const WLXRecord& detail : IKPFNormItemService::details(normItem)) {
-        const WLXRecord resource = detail.masterRecord(kResID);
-        if (!resource || detail.asBoolean(kIsPreDeleted)) {
+        const WLXRecord resource = detail.masterRecord(pfnResID);
+        if (!resource || detail.asBoolean(pfnIsPreDeleted)) {
             isUnchanged = isUnchanged && isAsRestored(inserted, detail);
             continue;
         }
         // An imported detail knows no other original than what it is now, and a restore then keeps its resource.
-        const WLXValue resID = detail.value(kResID);
-        if (!detail.masterRecord(kOriginalResID))
-            detail.setValue(kOriginalResID, resID);
+        const WLXValue resID = detail.value(pfnResID);
+        if (!detail.masterRecord(pfnOriginalResID))
+            detail.setValue(pfnOriginalResID, resID);
         else
-            isUnchanged = isUnchanged && detail.value(kOriginalResID) == resID;
-        if (detail.isNull(kOriginalUsage))
-            detail.setValue(kOriginalUsage, detail.value(kUsage));
+            isUnchanged = isUnchanged && detail.value(pfnOriginalResID) == resID;
+        if (detail.isNull(pfnOriginalUsage))
+            detail.setValue(pfnOriginalUsage, detail.value(pfnUsage));
         // A restore releases a typed usage back to the original.
-        isUnchanged = isUnchanged && (detail.isNull(kOriginalUsage) || detail.field(kUsage).dataIsNull()) &&
+        isUnchanged = isUnchanged && (detail.isNull(pfnOriginalUsage) || detail.field(pfnUsage).dataIsNull()) &&
                       !isInserted(inserted, detail);
         lines.push_back({detail, resource});
     }
@@ -234,7 +240,7 @@ void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
         return;
     // Filling in the originals above keeps every usage as it was.
     for (Line& line : lines)
-        line.usage = line.detail.asFloat(kUsage);
+        line.usage = line.detail.asFloat(pfnUsage);
     const Usages actualUsages = usagesOf(normItem);
 
     std::vector<KPFNormConvInfo> changes;
@@ -250,11 +256,11 @@ void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
         for (const auto& [detail, resource, usage] : lines) {
             if (detail.recNo() < 0 || !isFirstOfItsCode(normItem, detail))
                 continue;
-            if (const double present = detail.asFloat(kUsage); !sameValue(usage, present, kNoise)) {
-                const WLXRecord current = detail.masterRecord(kResID);
+            if (const double present = detail.asFloat(pfnUsage); !sameValue(usage, present, kNoise)) {
+                const WLXRecord current = detail.masterRecord(pfnResID);
                 changes.push_back(
                     KPFNormConvStrBuilder()
-                        .addModResUsgConv(current.asString(kCode), current.asString(pfnDescription), usage, present)
+                        .addModResUsgConv(current.asString(pfnCode), current.asString(pfnDescription), usage, present)
                         .toInfo({}, KPFConvReason::Manual));
                 apply(normItem, changes.back().convString);
             }
@@ -336,14 +342,15 @@ void IKPFNormConvService::applyStep(const WLXRecord& normItem, const QString& st
 
     const QString verb = step.section(' ', 0, 0);
     const QString code = step.section(' ', 1, -2);
-    const WLXRecordList details = detailsOf(normItem, code);
     if (verb == "Mod")
-        changeUsage(details, number);
-    else if (verb == "Set" && !details.isEmpty())
-        setUsage(details.first(), number);
-    else if (verb == "Set" || verb == "Ins")
-        insertResource(normItem, requireResource(normItem, code), number);
-    else
+        changeUsage(detailsOf(normItem, code), number);
+    else if (verb == "Set" || verb == "Ins") {
+        // A usage given outright goes to the first detail of the code; an insertion asks for none.
+        if (const WLXRecord first = verb == "Set" ? firstDetailOf(normItem, code) : WLXRecord())
+            setUsage(first, number);
+        else
+            insertResource(normItem, requireResource(normItem, code), number);
+    } else
         throwFaulty(step);
 }
 

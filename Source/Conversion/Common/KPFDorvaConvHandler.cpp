@@ -111,10 +111,16 @@ void KPFDorvaConvHandler::convertRow(const WLXRecord& row)
 
     keepManualChanges();
     dealDestResRate(srcRes, destRes);
-    dealReplaceResConv(srcRes, destRes);
     const QString destCode = destRes.asString(pfnCode);
-    if (!isOneOf(srcRes.as<MixResType>(pfnMixResTypeID), {MixResType::ReadyMortar, MixResType::ReadyConcrete}))
-        dealDeductionCLConv(row.asFloat(pfnUsage), destCode);
+    {
+        // Replacing the mix and taking labour and machines off change resources and usages, not which details the
+        // item has, so both steps walk one list of them.
+        m_heldDetails = IKPFNormConvService::liveDetails(m_item);
+        const auto release = qScopeGuard([this] { releaseDetails(); });
+        dealReplaceResConv(srcRes, destRes);
+        if (!isOneOf(srcRes.as<MixResType>(pfnMixResTypeID), {MixResType::ReadyMortar, MixResType::ReadyConcrete}))
+            dealDeductionCLConv(row.asFloat(pfnUsage), destCode);
+    }
     dealwithOtherConv(row, destCode);
 }
 

@@ -38,7 +38,9 @@ protected:
     int normDBID() const { return m_item.asInteger(pfnDBID); }
     WLXTable workTable(const char* name) const { return m_workItem.model().findTable(name); }
     KPFDorvaConvHistory history() const { return {m_item, workTable(kConvResDict)}; }
-    WLXRecordList details() const { return IKPFNormConvService::liveDetails(m_item); }
+    WLXRecordList details() const { return m_heldDetails ? *m_heldDetails : IKPFNormConvService::liveDetails(m_item); }
+    /// A step that adds or deletes a detail while the list is held lets it go first.
+    void releaseDetails() const { m_heldDetails.reset(); }
     /// The item's first detail whose resource code begins so.
     WLXRecord findDetail(const QString& codePrefix) const;
     static QString targetCode(const WLXRecord& row);
@@ -75,6 +77,8 @@ private:
     void dealReplaceResConv(const WLXRecord& srcRes, const WLXRecord& destRes);
 
     bool m_hasKeptManualChanges = false;
+    /// The item's live details, listed once while the steps that run change none of them into another or away.
+    mutable std::optional<WLXRecordList> m_heldDetails;
     // Neither the tax method nor the precision of usages changes during a run.
     mutable std::optional<bool> m_isAVTTaxMethod;
     mutable std::optional<int> m_usagePrecision;

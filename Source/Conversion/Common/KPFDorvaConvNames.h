@@ -44,18 +44,16 @@ inline constexpr char kLabor2018Code[] = "0001A01B01BC";
 /// The databases whose books tell dry-mixed from wet-mixed mortar.
 inline constexpr auto mortarDeduction2018DBIDs = normDBIDs(NormDB::Building2018, NormDB::Decoration2018);
 
-// A conversion asks these of every detail; their names are made into texts once.
+// A conversion asks these of every detail, by the spelled-out names that the records find without making a text.
 inline QString rootCodeOf(const WLXRecord& record)
 {
-    static const QString code = pfnCode;
-    return KPFResourceUtils::getRootCode(record.asString(code));
+    return KPFResourceUtils::getRootCode(record.asString(pfnCode));
 }
 
 /// The detail must have a resource.
 inline QString rootCodeOfDetail(const WLXRecord& detail)
 {
-    static const QString resID = pfnResID;
-    return rootCodeOf(detail.masterRecord(resID));
+    return rootCodeOf(detail.masterRecord(pfnResID));
 }
 
 /// Not every file has every flag.

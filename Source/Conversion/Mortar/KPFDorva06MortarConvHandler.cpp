@@ -97,6 +97,7 @@ void KPFDorva06MortarConvHandler_CZ::addElectricResource(double amount)
         resource = m_job.service<IKPFResourceService>().resourceByCode(m_job.mainNormDB(), code);
         if (!resource)
             return;
+        releaseDetails();
         m_conversions.insertResource(m_item, resource, amount);
         builder.addInsResConv(code, kElectricity, amount);
     }
