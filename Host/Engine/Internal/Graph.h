@@ -198,7 +198,7 @@ public:
     template<class Work>
     void patch(SharedResult& total, Work&& work)
     {
-        Running running(*this, total.number, Running::Inputs::Kept);
+        Running running(*this, total, total.number, Running::Inputs::Kept);
         const quint32 linksBefore = m_shareLinks;
         work();
         total.spentLinks += m_shareLinks - linksBefore;
@@ -225,7 +225,17 @@ public:
     template<class Work>
     void runResult(PoolIndex number, Work&& work)
     {
-        Running running(*this, number, Running::Inputs::Dropped);
+        Running running(*this, computation(number), number, Running::Inputs::Dropped);
+        work();
+        running.outcome = Computation::State::Current;
+    }
+    /// As `runResult` for a cell's cached value that the caller holds already: most of a calculation is cells, and
+    /// each is framed here.
+    template<class Work>
+    void runCell(Result& result, PoolIndex number, Work&& work)
+    {
+        Q_ASSERT(&computation(number) == &result);
+        Running running(*this, result, number, Running::Inputs::Dropped);
         work();
         running.outcome = Computation::State::Current;
     }
@@ -272,10 +282,9 @@ private:
         /// Whether the computation starts afresh, or goes on from what it read before.
         enum class Inputs { Dropped, Kept };
 
-        Running(Graph& graph, PoolIndex number, Inputs inputs)
+        Running(Graph& graph, Computation& computation, PoolIndex number, Inputs inputs)
             : graph(graph), outer(graph.m_running), outerNumber(graph.m_runningNumber)
         {
-            Computation& computation = graph.computation(number);
             if (graph.m_pass.depth && (number & kAdopted || number < graph.m_pass.results))
                 graph.m_pass.rerun.push_back(number);
             if (computation.inputs && inputs == Inputs::Dropped)
