@@ -211,7 +211,7 @@ public:
     bool isComputing() const { return m_running != nullptr; }
     const Computation* running() const { return m_running; }
     /// The row whose cell is being calculated, if any.
-    Row* runningRow() const { return m_running && m_running->isCell() ? m_running->row : nullptr; }
+    Row* runningRow() const { return m_runningRow; }
     quint16 runningColumn() const { return m_running->column; }
 
     /// Notes that the running computation, if any, reads this.
@@ -292,15 +292,19 @@ private:
             computation.state = Computation::State::Running;
             graph.m_running = &computation;
             graph.m_runningNumber = number;
+            graph.m_runningRow = rowOf(computation);
         }
         ~Running()
         {
             graph.m_running->state = outcome;
             graph.m_running = outer;
             graph.m_runningNumber = outerNumber;
+            graph.m_runningRow = outer ? rowOf(*outer) : nullptr;
             if (!outer && !graph.m_retired.empty())
                 graph.releaseRetired();
         }
+
+        static Row* rowOf(const Computation& computation) { return computation.isCell() ? computation.row : nullptr; }
 
         Graph& graph;
         Computation* outer;
@@ -371,6 +375,8 @@ private:
 
     Computation* m_running = nullptr;
     PoolIndex m_runningNumber = 0;
+    /// The row of the running computation when it is a cell: every read of a cell asks for it.
+    Row* m_runningRow = nullptr;
     Pool<Result> m_results;
     /// The adopted computations by number; a free number holds null.
     std::vector<Computation*> m_adopted;
