@@ -198,7 +198,7 @@ public:
     template<class Work>
     void patch(SharedResult& total, Work&& work)
     {
-        Running running(*this, total.number, Running::Inputs::Kept);
+        Running running(*this, total, total.number, Running::Inputs::Kept);
         const quint32 linksBefore = m_shareLinks;
         work();
         total.spentLinks += m_shareLinks - linksBefore;
@@ -211,7 +211,7 @@ public:
     bool isComputing() const { return m_running != nullptr; }
     const Computation* running() const { return m_running; }
     /// The row whose cell is being calculated, if any.
-    Row* runningRow() const { return m_running && m_running->isCell() ? m_running->row : nullptr; }
+    Row* runningRow() const { return m_runningRow; }
     quint16 runningColumn() const { return m_running->column; }
 
     /// Notes that the running computation, if any, reads this.
@@ -225,7 +225,17 @@ public:
     template<class Work>
     void runResult(PoolIndex number, Work&& work)
     {
-        Running running(*this, number, Running::Inputs::Dropped);
+        Running running(*this, computation(number), number, Running::Inputs::Dropped);
+        work();
+        running.outcome = Computation::State::Current;
+    }
+    /// As `runResult` for a cell's cached value that the caller holds already: most of a calculation is cells, and
+    /// each is framed here.
+    template<class Work>
+    void runCell(Result& result, PoolIndex number, Work&& work)
+    {
+        Q_ASSERT(&computation(number) == &result);
+        Running running(*this, result, number, Running::Inputs::Dropped);
         work();
         running.outcome = Computation::State::Current;
     }
@@ -272,10 +282,9 @@ private:
         /// Whether the computation starts afresh, or goes on from what it read before.
         enum class Inputs { Dropped, Kept };
 
-        Running(Graph& graph, PoolIndex number, Inputs inputs)
+        Running(Graph& graph, Computation& computation, PoolIndex number, Inputs inputs)
             : graph(graph), outer(graph.m_running), outerNumber(graph.m_runningNumber)
         {
-            Computation& computation = graph.computation(number);
             if (graph.m_pass.depth && (number & kAdopted || number < graph.m_pass.results))
                 graph.m_pass.rerun.push_back(number);
             if (computation.inputs && inputs == Inputs::Dropped)
@@ -283,15 +292,19 @@ private:
             computation.state = Computation::State::Running;
             graph.m_running = &computation;
             graph.m_runningNumber = number;
+            graph.m_runningRow = rowOf(computation);
         }
         ~Running()
         {
             graph.m_running->state = outcome;
             graph.m_running = outer;
             graph.m_runningNumber = outerNumber;
+            graph.m_runningRow = outer ? rowOf(*outer) : nullptr;
             if (!outer && !graph.m_retired.empty())
                 graph.releaseRetired();
         }
+
+        static Row* rowOf(const Computation& computation) { return computation.isCell() ? computation.row : nullptr; }
 
         Graph& graph;
         Computation* outer;
@@ -362,6 +375,8 @@ private:
 
     Computation* m_running = nullptr;
     PoolIndex m_runningNumber = 0;
+    /// The row of the running computation when it is a cell: every read of a cell asks for it.
+    Row* m_runningRow = nullptr;
     Pool<Result> m_results;
     /// The adopted computations by number; a free number holds null.
     std::vector<Computation*> m_adopted;

@@ -202,6 +202,8 @@ struct Row
 
 private:
     [[gnu::visibility("hidden")]] WLXValue calculate(Column& column);
+    /// Kept out of the way of the calculation, which meets it only for a formula that reads its own cell.
+    [[noreturn, gnu::visibility("hidden"), gnu::noinline, gnu::cold]] static void throwCircular(const Column& column);
     /// Notes that the running computation, if any, reads the cell. Most reads are a formula's of its own row that the
     /// layout knows of already, which note nothing: that test is made in place, the rest in a call.
     void noteRead(const Column& column);

@@ -64,14 +64,15 @@ Dependents& Row::addHead(size_t column)
 WLXValue Row::calculate(Column& column)
 {
     Graph& graph = table->model.graph;
-    PoolIndex& number = result(column);
-    if (!number)
-        number = graph.newResult(*this, column.index);
+    PoolIndex& slot = result(column);
+    if (!slot)
+        slot = graph.newResult(*this, column.index);
+    const PoolIndex number = slot;
     Result& result = graph.result(number);
     if (result.state == Computation::State::Running)
-        throw WLXGraphCircularRefException(QString("循环引用：“%1”的计算用到了它自己。").arg(column.qualifiedName()));
+        throwCircular(column);
 
-    graph.runResult(number, [&] {
+    graph.runCell(result, number, [&] {
         if (column.kind == WLXFieldKind::Expression) {
             const auto program = table->layout.program(std::as_const(*this).own(column).asString());
             const Budget budget(table->model, program->text());
@@ -92,6 +93,11 @@ WLXValue Row::calculate(Column& column)
         result.value = fits ? std::move(value) : column.convert(value);
     });
     return result.value;
+}
+
+void Row::throwCircular(const Column& column)
+{
+    throw WLXGraphCircularRefException(QString("循环引用：“%1”的计算用到了它自己。").arg(column.qualifiedName()));
 }
 
 void Row::noteFurther(const Column& column)
