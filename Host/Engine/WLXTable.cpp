@@ -37,6 +37,11 @@ WLXTable WLXTable::sibling(const QString& name) const
     return share<WLXTable>(*this ? part().model.findTable(name, &part().layout) : nullptr);
 }
 
+WLXTable WLXTable::sibling(const char* name) const
+{
+    return share<WLXTable>(*this ? part().model.findTable(name, &part().layout) : nullptr);
+}
+
 WLXTableSchema WLXTable::tableSchema() const
 {
     return share<WLXTableSchema>(*this ? &part().layout : nullptr);
