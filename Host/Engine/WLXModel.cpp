@@ -14,6 +14,11 @@ WLXTable WLXDatabase::findTable(const QString& fullName) const
     return model().findTable(fullName);
 }
 
+WLXTable WLXDatabase::findTable(const char* fullName) const
+{
+    return model().findTable(fullName);
+}
+
 WLXTable WLXDatabase::findTable(const QString& nameSpace, const QString& name) const
 {
     return findTable(nameSpace + ':' + name);
@@ -30,6 +35,11 @@ WLXDatabase WLXModel::operator[](int index) const
 }
 
 WLXTable WLXModel::findTable(const QString& fullName) const
+{
+    return share<WLXTable>(*this ? part().findTable(fullName) : nullptr);
+}
+
+WLXTable WLXModel::findTable(const char* fullName) const
 {
     return share<WLXTable>(*this ? part().findTable(fullName) : nullptr);
 }

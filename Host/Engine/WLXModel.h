@@ -21,6 +21,7 @@ public:
 
     WLXModel model() const;
     WLXTable findTable(const QString& fullName) const;
+    WLXTable findTable(const char* fullName) const;
     WLXTable findTable(const QString& nameSpace, const QString& name) const;
 };
 
@@ -34,6 +35,7 @@ public:
 
     WLXDatabase operator[](int index) const;
     WLXTable findTable(const QString& fullName) const;
+    WLXTable findTable(const char* fullName) const;
     WLXTable findTable(const QString& database, const QString& fullName) const;
     /// Throws when the table is missing.
     WLXTable table(const QString& fullName) const;

@@ -37,6 +37,11 @@ WLXTable WLXTable::sibling(const QString& name) const
     return share<WLXTable>(*this ? part().model.findTable(name, &part().layout) : nullptr);
 }
 
+WLXTable WLXTable::sibling(const char* name) const
+{
+    return share<WLXTable>(*this ? part().model.findTable(name, &part().layout) : nullptr);
+}
+
 WLXTableSchema WLXTable::tableSchema() const
 {
     return share<WLXTableSchema>(*this ? &part().layout : nullptr);
@@ -80,10 +85,114 @@ WLXRecord WLXTable::findByID(int id) const
     return share<WLXRecord>(row);
 }
 
+namespace {
+
+/// Rows whose fields equal values, found as a filter of such conditions finds them, in the same order, without
+/// building one: the smallest bucket of an indexed field names the candidates and the other fields are compared in
+/// place. A look made while a value is being calculated must be heard of when the rows change, which only the filter
+/// arranges, so it is left to the filter; so is a look at more fields than are kept here.
+class Equalities
+{
+public:
+    explicit Equalities(wlx::Table& table) : m_table(table) {}
+
+    void add(wlx::Column& column, const WLXValue& value)
+    {
+        if (m_count < kMost)
+            m_equalities[m_count] = {&column, &value};
+        ++m_count;
+    }
+
+    bool isDirect() const { return m_count <= kMost && !m_table.model.graph.isComputing(); }
+
+    /// Visits the matching rows in table order until the visitor answers false.
+    template<class Visit>
+    void select(Visit&& visit) const
+    {
+        // As a filter does: once few candidates are left, a further index costs more than it saves.
+        constexpr size_t kFewEnough = 32;
+        static const QString noText;
+        wlx::Model& model = m_table.model;
+        std::optional<wlx::Budget> budget;
+        if (!model.work.text)
+            budget.emplace(model, noText);
+        ++model.lastPass;
+
+        wlx::Bucket* candidates = nullptr;
+        size_t answered = m_count;
+        for (size_t at = 0; at < m_count; ++at) {
+            const Equality& equality = m_equalities[at];
+            if (equality.value->isNull() || (candidates && candidates->rows.size() <= kFewEnough))
+                continue;
+            wlx::Bucket* bucket = m_table.bucket(*equality.column, *equality.value);
+            if (bucket && (!candidates || bucket->rows.size() < candidates->rows.size())) {
+                candidates = bucket;
+                answered = at;
+            }
+        }
+
+        qint64 looked = 0;
+        const auto step = [&](wlx::Row& row) {
+            ++looked;
+            for (size_t at = 0; at < m_count; ++at) {
+                if (at != answered && !m_equalities[at].holdsFor(row))
+                    return true;
+            }
+            return visit(row);
+        };
+        if (!candidates) {
+            m_table.rows.visit(step);
+        } else {
+            for (wlx::Row* row : candidates->rows) {
+                if (!step(*row))
+                    break;
+            }
+        }
+        model.spend(looked);
+    }
+
+    wlx::Row* first() const
+    {
+        wlx::Row* found = nullptr;
+        select([&](wlx::Row& row) {
+            found = &row;
+            return false;
+        });
+        return found;
+    }
+
+private:
+    // As many as a look-up by code and kind needs, with room to spare.
+    static constexpr size_t kMost = 4;
+
+    struct Equality
+    {
+        bool holdsFor(wlx::Row& row) const
+        {
+            const WLXValue own = row.read(*column);
+            return value->isNull() ? own.isNull() : WLXValue::compare(own, *value) == 0;
+        }
+
+        wlx::Column* column = nullptr;
+        const WLXValue* value = nullptr;
+    };
+
+    wlx::Table& m_table;
+    Equality m_equalities[kMost];
+    size_t m_count = 0;
+};
+
+} // namespace
+
 WLXRecord WLXTable::locate(const WLXFieldValues& values) const
 {
     if (!*this)
         return {};
+    Equalities equalities(part());
+    for (const auto& [field, value] : values)
+        equalities.add(part().layout.column(field), value);
+    if (equalities.isDirect())
+        return share<WLXRecord>(equalities.first());
     wlx::Filter filter;
     for (const auto& [field, value] : values)
         filter.conditions.push_back(wlx::equals(part().layout.column(field), value));
@@ -94,7 +203,12 @@ WLXRecord WLXTable::locate(const char* field, const WLXValue& value) const
 {
     if (!*this)
         return {};
-    return share<WLXRecord>(wlx::Filter{{wlx::equals(part().layout.column(field), value)}, {}}.first(part()));
+    wlx::Column& column = part().layout.column(field);
+    Equalities equality(part());
+    equality.add(column, value);
+    if (equality.isDirect())
+        return share<WLXRecord>(equality.first());
+    return share<WLXRecord>(wlx::Filter{{wlx::equals(column, value)}, {}}.first(part()));
 }
 
 namespace {
@@ -102,8 +216,18 @@ namespace {
 WLXRecordList locateRows(const WLXTable& table, wlx::Column& column, const WLXValue& value)
 {
     WLXRecordList records;
-    for (wlx::Row* row : wlx::Filter{{wlx::equals(column, value)}, {}}.all(table.part()))
-        records.add(table.part().model.handle<WLXRecord>(row));
+    wlx::Table& rows = table.part();
+    Equalities equality(rows);
+    equality.add(column, value);
+    if (equality.isDirect()) {
+        equality.select([&](wlx::Row& row) {
+            records.add(rows.model.handle<WLXRecord>(&row));
+            return true;
+        });
+        return records;
+    }
+    for (wlx::Row* row : wlx::Filter{{wlx::equals(column, value)}, {}}.all(rows))
+        records.add(rows.model.handle<WLXRecord>(row));
     return records;
 }
 

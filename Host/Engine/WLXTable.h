@@ -27,6 +27,7 @@ public:
     WLXDatabase database() const;
     /// The table of this name in the same namespace, else the one without a namespace.
     WLXTable sibling(const QString& name) const;
+    WLXTable sibling(const char* name) const;
     WLXTableSchema tableSchema() const;
     bool hasField(const QString& name) const;
     bool hasField(const char* name) const;

@@ -32,6 +32,26 @@ Table* Model::findTable(QStringView name, const Layout* from)
     return findTable(name);
 }
 
+Table* Model::findTable(const char* fullName)
+{
+    if (fullName && *fullName == ':')
+        ++fullName;
+    Table** table = m_tables.find(fullName);
+    return table ? *table : nullptr;
+}
+
+Table* Model::findTable(const char* name, Layout* from)
+{
+    if (!from || !name)
+        return findTable(QStringView(QString::fromUtf8(name)), from);
+    // A table that comes later may be the one in the layout's namespace.
+    if (from->siblingsGeneration != m_tables.generation()) {
+        from->siblings.clear();
+        from->siblingsGeneration = m_tables.generation();
+    }
+    return from->siblings.find(name, [&](const QString& spelled) { return findTable(QStringView(spelled), from); });
+}
+
 Layout& Model::addLayout(const QString& fullName, const QString& keyName)
 {
     const int dot = fullName.lastIndexOf('.');

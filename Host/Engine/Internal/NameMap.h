@@ -22,6 +22,97 @@ inline bool sameName(QStringView a, QStringView b)
                       [](QChar x, QChar y) { return foldCase(x) == foldCase(y); });
 }
 
+/// Answers for names spelled out in the code, UTF-8 and ended by a zero, remembered by their address. Such a name lies
+/// at the same address from one call to the next; the bytes kept with the answer tell it apart from another name that
+/// has come to lie where one that went out of scope was.
+template<class Value>
+class SpelledCache
+{
+public:
+    /// The answer remembered for the name, else the one that `lookUp` gives for it as a QString, then remembered.
+    template<class LookUp>
+    Value find(const char* name, LookUp&& lookUp)
+    {
+        Entry& entry = slotFor(name);
+        if (entry.address == name && std::strncmp(entry.spelling.c_str(), name, entry.spelling.size() + 1) == 0)
+            return entry.value;
+
+        std::string spelling(name);
+        Value value = lookUp(QString::fromUtf8(spelling.data(), int(spelling.size())));
+        remember(entry, name, std::move(spelling), value);
+        return value;
+    }
+
+    void clear()
+    {
+        m_slots.clear();
+        m_used = 0;
+    }
+
+private:
+    struct Entry
+    {
+        const char* address = nullptr;
+        std::string spelling;
+        Value value{};
+    };
+
+    static constexpr size_t kFirstSize = 32;
+    // Names on the stack could otherwise fill it without end.
+    static constexpr size_t kLargestSize = 4096;
+
+    /// Open addressing by the name's address, which needs no more than a multiplication to place.
+    Entry& slotFor(const char* address)
+    {
+        if (m_slots.empty())
+            m_slots.resize(kFirstSize);
+        const size_t mask = m_slots.size() - 1;
+        for (size_t slot = place(address);; slot = (slot + 1) & mask) {
+            Entry& entry = m_slots[slot & mask];
+            if (entry.address == address || !entry.address)
+                return entry;
+        }
+    }
+
+    void remember(Entry& entry, const char* address, std::string spelling, Value value)
+    {
+        const bool isNew = !entry.address;
+        entry.address = address;
+        entry.spelling = std::move(spelling);
+        entry.value = value;
+        if (isNew && ++m_used * 2 > m_slots.size())
+            grow();
+    }
+
+    size_t place(const char* address) const
+    {
+        constexpr quint64 kGoldenRatio = 0x9E3779B97F4A7C15ull;
+        return size_t((quint64(quintptr(address)) * kGoldenRatio) >> 40) & (m_slots.size() - 1);
+    }
+
+    void grow()
+    {
+        std::vector<Entry> old;
+        old.swap(m_slots);
+        m_used = 0;
+        if (old.size() >= kLargestSize) {
+            m_slots.resize(kFirstSize);
+            return;
+        }
+        m_slots.resize(old.size() * 2);
+        for (Entry& entry : old) {
+            if (entry.address) {
+                Entry& moved = slotFor(entry.address);
+                moved = std::move(entry);
+                ++m_used;
+            }
+        }
+    }
+
+    std::vector<Entry> m_slots;
+    size_t m_used = 0;
+};
+
 /// A map from names in any letter case, searched without copying the name.
 template<class Value>
 class NameMap
@@ -36,21 +127,12 @@ public:
         return entry == m_entries.end() ? nullptr : &entry->second;
     }
 
-    /// As find(), for a name spelled out in the code, UTF-8 and ended by a zero. Such a name lies at the same address
-    /// from one call to the next: the answer is remembered for its address and checked against its bytes.
+    /// As find(), for a name spelled out in the code (see SpelledCache).
     Value* find(const char* name)
     {
         if (!name)
             return find(QStringView());
-        SpelledEntry& entry = m_spelled.slotFor(name);
-        // Another name may have come to lie where one that went out of scope was.
-        if (entry.address == name && std::strncmp(entry.spelling.c_str(), name, entry.spelling.size() + 1) == 0)
-            return entry.value;
-
-        std::string spelling(name);
-        Value* value = find(QString::fromUtf8(spelling.data(), int(spelling.size())));
-        m_spelled.remember(entry, name, std::move(spelling), value);
-        return value;
+        return m_spelled.find(name, [this](const QString& spelled) { return find(QStringView(spelled)); });
     }
 
     Value& operator[](const QString& name)
@@ -59,8 +141,12 @@ public:
             return *existing;
         // The new name may be one that was missing, or the alias of another entry.
         m_spelled.clear();
+        ++m_generation;
         return m_entries[m_names.emplace_front(name)];
     }
+
+    /// Changes whenever a name is added, so that answers kept elsewhere can tell they may be out of date.
+    quint64 generation() const { return m_generation; }
 
     auto begin() const { return m_entries.begin(); }
     auto end() const { return m_entries.end(); }
@@ -97,84 +183,10 @@ private:
         }
     };
 
-    /// Where a spelled name led, missing names included. The spelling tells a name apart from another that has come
-    /// to lie at the same address.
-    struct SpelledEntry
-    {
-        const char* address = nullptr;
-        std::string spelling;
-        Value* value = nullptr;
-    };
-
-    /// Open addressing by the name's address, which needs no more than a multiplication to place.
-    class SpelledCache
-    {
-    public:
-        SpelledEntry& slotFor(const char* address)
-        {
-            if (m_slots.empty())
-                m_slots.resize(kFirstSize);
-            const size_t mask = m_slots.size() - 1;
-            for (size_t slot = place(address);; slot = (slot + 1) & mask) {
-                SpelledEntry& entry = m_slots[slot & mask];
-                if (entry.address == address || !entry.address)
-                    return entry;
-            }
-        }
-
-        void remember(SpelledEntry& entry, const char* address, std::string spelling, Value* value)
-        {
-            const bool isNew = !entry.address;
-            entry.address = address;
-            entry.spelling = std::move(spelling);
-            entry.value = value;
-            if (isNew && ++m_used * 2 > m_slots.size())
-                grow();
-        }
-
-        void clear()
-        {
-            m_slots.clear();
-            m_used = 0;
-        }
-
-    private:
-        static constexpr size_t kFirstSize = 32;
-        // Names on the stack could otherwise fill it without end.
-        static constexpr size_t kLargestSize = 4096;
-
-        size_t place(const char* address) const
-        {
-            constexpr quint64 kGoldenRatio = 0x9E3779B97F4A7C15ull;
-            return size_t((quint64(quintptr(address)) * kGoldenRatio) >> 40) & (m_slots.size() - 1);
-        }
-
-        void grow()
-        {
-            std::vector<SpelledEntry> old;
-            old.swap(m_slots);
-            m_used = 0;
-            if (old.size() >= kLargestSize) {
-                m_slots.resize(kFirstSize);
-                return;
-            }
-            m_slots.resize(old.size() * 2);
-            for (SpelledEntry& entry : old) {
-                if (entry.address) {
-                    SpelledEntry& moved = slotFor(entry.address);
-                    moved = std::move(entry);
-                    ++m_used;
-                }
-            }
-        }
-
-        std::vector<SpelledEntry> m_slots;
-        size_t m_used = 0;
-    };
-
     std::forward_list<QString> m_names;
     std::unordered_map<QStringView, Value, Hash, Equal> m_entries;
-    SpelledCache m_spelled;
+    SpelledCache<Value*> m_spelled;
+    quint64 m_generation = 0;
 };
 
 } // namespace wlx

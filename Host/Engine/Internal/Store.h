@@ -141,6 +141,10 @@ struct Layout
     /// By field, the calculated fields that have read it in their own row, in any row. Learned as formulas run and
     /// never forgotten, so it may name more than one row's formula reads now: a change then marks one more cell stale.
     std::vector<std::vector<quint16>> sameRowReaders;
+    /// The tables that records of this layout have asked for by a name spelled in the code, and the generation of the
+    /// model's table names they were found in.
+    SpelledCache<Table*> siblings;
+    quint64 siblingsGeneration = 0;
 };
 
 /// A row's cells lie in one block: the value of every field that can be entered, a number of a cached value for each
@@ -582,6 +586,9 @@ public:
     Table* findTable(QStringView fullName);
     /// Looks in the namespace of the layout first.
     Table* findTable(QStringView name, const Layout* from);
+    /// As the two above, for a name spelled in the code (see SpelledCache).
+    Table* findTable(const char* fullName);
+    Table* findTable(const char* name, Layout* from);
     /// A name of the form "Table.Field" adds a nested-table field to a layout added before.
     Layout& addLayout(const QString& fullName, const QString& keyName);
     /// After a change of formulas, macros or functions.

@@ -35,13 +35,7 @@ std::vector<WLXRecord> queryNorms(IKPFNormItemSmartInputPlugin& plugin, const IN
     return {};
 }
 
-/// The details' table and their link to the norm item, asked for each norm item of a large import: named once.
-const QString& detailTable()
-{
-    static const QString name(ptnLMMDetail);
-    return name;
-}
-
+/// The details' link to the norm item, asked for each norm item of a large import: named once.
 const QString& normItemLink()
 {
     static const QString name(pfnNormItemID);
@@ -52,7 +46,7 @@ const QString& normItemLink()
 
 WLXRecordList IKPFNormItemService::details(const WLXRecord& normItem)
 {
-    return normItem.detailRecords(normItem.table().sibling(detailTable()), normItemLink());
+    return normItem.detailRecords(normItem.table().sibling(ptnLMMDetail), normItemLink());
 }
 
 void IKPFNormItemService::clear(const WLXRecord& normItem)
@@ -70,7 +64,7 @@ WLXRecord IKPFNormItemService::addResource(const WLXRecord& normItem, const WLXR
 {
     // Written by the names as spelled out, which the table finds without making a text of each; the values stand
     // before the row joins the table, as with any other new row.
-    const WLXTable details = normItem.table().sibling(detailTable());
+    const WLXTable details = normItem.table().sibling(ptnLMMDetail);
     const WLXRecord detail = details.newRecord();
     detail.setValue(pfnNormItemID, normItem.id());
     detail.setValue(pfnResID, resource.id());
