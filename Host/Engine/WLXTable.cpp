@@ -109,8 +109,6 @@ public:
     template<class Visit>
     void select(Visit&& visit) const
     {
-        // As a filter does: once few candidates are left, a further index costs more than it saves.
-        constexpr size_t kFewEnough = 32;
         static const QString noText;
         wlx::Model& model = m_table.model;
         std::optional<wlx::Budget> budget;
@@ -118,11 +116,12 @@ public:
             budget.emplace(model, noText);
         ++model.lastPass;
 
+        // The bucket is chosen as `Filter::select` chooses it, so that both give the same rows in the same order.
         wlx::Bucket* candidates = nullptr;
         size_t answered = m_count;
         for (size_t at = 0; at < m_count; ++at) {
             const Equality& equality = m_equalities[at];
-            if (equality.value->isNull() || (candidates && candidates->rows.size() <= kFewEnough))
+            if (equality.value->isNull() || (candidates && candidates->rows.size() <= wlx::Filter::kFewEnough))
                 continue;
             wlx::Bucket* bucket = m_table.bucket(*equality.column, *equality.value);
             if (bucket && (!candidates || bucket->rows.size() < candidates->rows.size())) {

@@ -50,6 +50,10 @@ struct Condition
 
 struct Filter
 {
+    /// Once a bucket holds no more candidates than this, the look reads them rather than asking a further index: a
+    /// norm item's handful of details is cheaper to look through than a second index is to build and keep.
+    static constexpr size_t kFewEnough = 32;
+
     /// Visits the matching rows in table order, until the visitor answers false.
     void select(Table& table, Row* outer, const std::function<bool(Row&)>& visit) const;
     Row* first(Table& table, Row* outer = nullptr) const;

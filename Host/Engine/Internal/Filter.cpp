@@ -84,8 +84,6 @@ struct Tests
 
 void Filter::select(Table& table, Row* outer, const std::function<bool(Row&)>& visit) const
 {
-    // A norm item's handful of details is cheaper to look through than a second index is to build and keep.
-    constexpr size_t kFewEnough = 32;
     Model& model = table.model;
     std::optional<Budget> budget;
     if (!model.work.text)
