@@ -58,11 +58,55 @@ void checkShape(const QByteArray& content)
     }
 }
 
+/// Whether the bytes are UTF-8 of a kind that surely comes back unchanged from its text: every character written in
+/// the fewest bytes, none a surrogate, a byte-order mark, a noncharacter or past the last. A large file is most often
+/// such, and is told so in one look, without being converted twice.
+bool isPlainUtf8(const QByteArray& content)
+{
+    constexpr uint kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    constexpr uint kLast = 0x10FFFF;
+    constexpr quint64 kHighBits = 0x8080808080808080;
+    const auto* p = reinterpret_cast<const uchar*>(content.constData());
+    const uchar* const end = p + content.size();
+    while (p < end) {
+        if (end - p >= 8) {
+            quint64 word = 0;
+            std::memcpy(&word, p, sizeof word);
+            if ((word & kHighBits) == 0) {
+                p += sizeof word;
+                continue;
+            }
+        }
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        const int length = (*p & 0xE0) == 0xC0 ? 2 : (*p & 0xF0) == 0xE0 ? 3 : (*p & 0xF8) == 0xF0 ? 4 : 0;
+        if (length == 0 || end - p < length)
+            return false;
+        uint code = *p & (0x7F >> length);
+        for (int i = 1; i < length; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            code = code << 6 | (p[i] & 0x3F);
+        }
+        const bool isSurrogate = code >= 0xD800 && code <= 0xDFFF;
+        const bool isNonCharacter = (code & 0xFFFE) == 0xFFFE || (code >= 0xFDD0 && code <= 0xFDEF);
+        if (code < kLeast[length] || code > kLast || isSurrogate || isNonCharacter || code == 0xFEFF)
+            return false;
+        p += length;
+    }
+    return true;
+}
+
 /// A file in another encoding than it declares would come in garbled. Its bytes do not come back from the text.
 void checkEncoding(const QByteArray& content, const QString& declared)
 {
+    constexpr int kUtf8 = 106;
     QTextCodec* codec = declared.isEmpty() ? nullptr : QTextCodec::codecForName(declared.toLatin1());
-    if (codec && codec->fromUnicode(codec->toUnicode(content)) != content)
+    if (!codec || (codec->mibEnum() == kUtf8 && isPlainUtf8(content)))
+        return;
+    if (codec->fromUnicode(codec->toUnicode(content)) != content)
         throw KPFException(QString("文件的内容不符合它声明的编码“%1”。").arg(declared));
 }
 
