@@ -3,11 +3,20 @@
 #include <QTextCodec>
 #include <QXmlStreamReader>
 
+#include <array>
 #include <cstring>
 #include <map>
 #include <vector>
 
 namespace {
+
+/// The bytes that matter inside a tag: its end, the quotes of a value, and the sign before one.
+constexpr std::array<bool, 256> kMarksInTag = [] {
+    std::array<bool, 256> marks{};
+    for (const char mark : {'>', '"', '\'', '='})
+        marks[uchar(mark)] = true;
+    return marks;
+}();
 
 /// Looks over the bytes once, so that a file which would keep the parser busy for hours is refused before it is
 /// parsed: an element with more attributes than any of the interface holds, or elements nested without end. Markup
@@ -38,16 +47,21 @@ void checkShape(const QByteArray& content)
         }
         const bool isClosing = p < end && *p == '/';
         int attributes = 0;
-        // Names are short and values long: a quoted value is passed over at once.
-        while (p < end && *p != '>') {
-            if (*p == '"' || *p == '\'') {
-                const void* closing = std::memchr(p + 1, *p, size_t(end - p - 1));
-                p = closing ? static_cast<const char*>(closing) + 1 : end;
+        for (;;) {
+            while (p < end && !kMarksInTag[uchar(*p)])
+                ++p;
+            if (p == end || *p == '>')
+                break;
+            if (*p == '=') {
+                if (++attributes > kMostAttributes)
+                    throw KPFException(QString("一个元素的属性超过 %1 个。").arg(kMostAttributes));
+                ++p;
                 continue;
             }
-            if (*p == '=' && ++attributes > kMostAttributes)
-                throw KPFException(QString("一个元素的属性超过 %1 个。").arg(kMostAttributes));
-            ++p;
+            const char quote = *p;
+            for (++p; p < end && *p != quote; ++p) {
+            }
+            p = p == end ? end : p + 1;
         }
         if (p == end)
             return;
