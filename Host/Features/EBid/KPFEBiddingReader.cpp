@@ -3,11 +3,20 @@
 #include <QTextCodec>
 #include <QXmlStreamReader>
 
+#include <array>
 #include <cstring>
 #include <map>
 #include <vector>
 
 namespace {
+
+/// The bytes that matter inside a tag: its end, the quotes of a value, and the sign before one.
+constexpr std::array<bool, 256> kMarksInTag = [] {
+    std::array<bool, 256> marks{};
+    for (const char mark : {'>', '"', '\'', '='})
+        marks[uchar(mark)] = true;
+    return marks;
+}();
 
 /// Looks over the bytes once, so that a file which would keep the parser busy for hours is refused before it is
 /// parsed: an element with more attributes than any of the interface holds, or elements nested without end. Markup
@@ -38,15 +47,21 @@ void checkShape(const QByteArray& content)
         }
         const bool isClosing = p < end && *p == '/';
         int attributes = 0;
-        char quote = 0;
-        for (; p < end && (quote || *p != '>'); ++p) {
-            if (quote) {
-                quote = *p == quote ? 0 : quote;
-            } else if (*p == '"' || *p == '\'') {
-                quote = *p;
-            } else if (*p == '=' && ++attributes > kMostAttributes) {
-                throw KPFException(QString("一个元素的属性超过 %1 个。").arg(kMostAttributes));
+        for (;;) {
+            while (p < end && !kMarksInTag[uchar(*p)])
+                ++p;
+            if (p == end || *p == '>')
+                break;
+            if (*p == '=') {
+                if (++attributes > kMostAttributes)
+                    throw KPFException(QString("一个元素的属性超过 %1 个。").arg(kMostAttributes));
+                ++p;
+                continue;
             }
+            const char quote = *p;
+            for (++p; p < end && *p != quote; ++p) {
+            }
+            p = p == end ? end : p + 1;
         }
         if (p == end)
             return;
@@ -57,11 +72,55 @@ void checkShape(const QByteArray& content)
     }
 }
 
+/// Whether the bytes are UTF-8 of a kind that surely comes back unchanged from its text: every character written in
+/// the fewest bytes, none a surrogate, a byte-order mark, a noncharacter or past the last. A large file is most often
+/// such, and is told so in one look, without being converted twice.
+bool isPlainUtf8(const QByteArray& content)
+{
+    constexpr uint kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    constexpr uint kLast = 0x10FFFF;
+    constexpr quint64 kHighBits = 0x8080808080808080;
+    const auto* p = reinterpret_cast<const uchar*>(content.constData());
+    const uchar* const end = p + content.size();
+    while (p < end) {
+        if (end - p >= 8) {
+            quint64 word = 0;
+            std::memcpy(&word, p, sizeof word);
+            if ((word & kHighBits) == 0) {
+                p += sizeof word;
+                continue;
+            }
+        }
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        const int length = (*p & 0xE0) == 0xC0 ? 2 : (*p & 0xF0) == 0xE0 ? 3 : (*p & 0xF8) == 0xF0 ? 4 : 0;
+        if (length == 0 || end - p < length)
+            return false;
+        uint code = *p & (0x7F >> length);
+        for (int i = 1; i < length; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            code = code << 6 | (p[i] & 0x3F);
+        }
+        const bool isSurrogate = code >= 0xD800 && code <= 0xDFFF;
+        const bool isNonCharacter = (code & 0xFFFE) == 0xFFFE || (code >= 0xFDD0 && code <= 0xFDEF);
+        if (code < kLeast[length] || code > kLast || isSurrogate || isNonCharacter || code == 0xFEFF)
+            return false;
+        p += length;
+    }
+    return true;
+}
+
 /// A file in another encoding than it declares would come in garbled. Its bytes do not come back from the text.
 void checkEncoding(const QByteArray& content, const QString& declared)
 {
+    constexpr int kUtf8 = 106;
     QTextCodec* codec = declared.isEmpty() ? nullptr : QTextCodec::codecForName(declared.toLatin1());
-    if (codec && codec->fromUnicode(codec->toUnicode(content)) != content)
+    if (!codec || (codec->mibEnum() == kUtf8 && isPlainUtf8(content)))
+        return;
+    if (codec->fromUnicode(codec->toUnicode(content)) != content)
         throw KPFException(QString("文件的内容不符合它声明的编码“%1”。").arg(declared));
 }
 
@@ -105,54 +164,109 @@ private:
             throw KPFException("文件不完整，或不是有效的 XML。");
     }
 
+    /// What the names in an element of a kind stand for: its attributes' fields, and the kinds of its children that
+    /// are read. Worked out once for each kind, as a large file has many thousand elements of one.
+    struct Kind
+    {
+        const KPFTransferElement* element = nullptr;
+        QHash<QString, QString> fields;
+        /// In the order of the transfer file; a kind has few.
+        std::vector<std::pair<QString, const KPFTransferElement*>> children;
+
+        const KPFTransferElement* child(const QStringRef& name) const
+        {
+            for (const auto& [childName, child] : children) {
+                if (childName == name)
+                    return child;
+            }
+            return nullptr;
+        }
+    };
+
+    const Kind& kindOf(const KPFTransferElement& element)
+    {
+        const auto [entry, isNew] = m_kinds.try_emplace(&element);
+        Kind& kind = entry->second;
+        if (isNew) {
+            kind.element = &element;
+            // An attribute that names a field and a price is the field.
+            for (const QMap<QString, QString>* map : {&element.prices, &element.attributes}) {
+                for (auto pair = map->begin(); pair != map->end(); ++pair)
+                    kind.fields.insert(pair.key(), pair.value());
+            }
+            for (const QString& name : element.children) {
+                if (const KPFTransferElement* child = m_config.element(name); !child->isDerived)
+                    kind.children.emplace_back(name, child);
+            }
+        }
+        return kind;
+    }
+
     void readElement(const KPFTransferElement& element, WLXModel model, const WLXRecord& parent, int depth)
     {
         constexpr int kDeepest = 64;
         if (depth > kDeepest)
             throw KPFException("元素嵌套过深。");
-        const WLXRecord row = element.table.isEmpty() ? parent : readRow(element, model.table(element.table), parent);
+        const Kind& kind = kindOf(element);
+        const WLXRecord row = element.table.isEmpty() ? parent : readRow(kind, model, parent);
         if (element.isUnit)
             model = m_data.units[row.id()] = KPFShareWLXUtils::loadWLXModel(m_standard.unitLayout);
 
-        const Names& names = namesOf(element);
         while (m_xml.readNextStartElement()) {
-            if (const KPFTransferElement* child = names.children.value(nameIn(m_xml.name())))
+            if (const KPFTransferElement* child = kind.child(m_xml.name()))
                 readElement(*child, model, row, depth + 1);
             else
                 m_xml.skipCurrentElement();
         }
     }
 
-    WLXRecord readRow(const KPFTransferElement& element, const WLXTable& table, const WLXRecord& parent)
+    WLXRecord readRow(const Kind& kind, const WLXModel& model, const WLXRecord& parent)
     {
-        const WLXRecord row = table.newRecord();
-        for (const auto& [field, value] : element.where)
-            row.setValue(field, value);
-        if (!element.link.isEmpty())
-            row.setValue(element.link, parent.id());
-        Targets& targets = targetsOf(element, table.tableSchema());
+        Targets& targets = targetsOf(kind, model);
+        const WLXRecord row = targets.table.newRecord();
+        for (const auto& [field, value] : targets.where)
+            field.write(row, value);
+        if (targets.link)
+            targets.link.write(row, parent.id());
         const QXmlStreamAttributes attributes = m_xml.attributes();
         for (int place = 0; place < attributes.size(); ++place) {
             const QXmlStreamAttribute& attribute = attributes.at(place);
             if (const Target* target = targets.find(place, attribute.name()))
-                write(row, *target, attribute.value().toString());
+                target->write(row, target->takesNumber ? numberText(attribute.value()) : attribute.value().toString());
         }
-        table.append(row);
+        targets.table.append(row);
         return row;
     }
 
-    /// The field that an attribute fills, by its place in the table when the table has it.
+    /// A field of a table that an element fills, found once for each kind of element and table.
     struct Target
     {
-        QString field;
-        int index;
+        QString name;
+        /// Empty when the table lacks the field: writing by name then fails with the message that names it.
+        WLXFieldSchema schema;
+        /// The field turns the text that it is given into a number at once and keeps none of it.
+        bool takesNumber = false;
+
+        explicit operator bool() const { return !name.isEmpty(); }
+
+        void write(const WLXRecord& row, const WLXValue& value) const
+        {
+            if (schema)
+                WLXField(row, schema.part()).setValue(value);
+            else
+                row.setValue(name, value);
+        }
     };
 
-    /// Where the attributes of an element of a kind go. A file writes the attributes of one kind in one order, so the
-    /// name at a place is compared first with the one that stood there last, before it is looked up as a text.
+    /// Where the rows of a kind of element go in one model. A file writes the attributes of one kind in one order, so
+    /// the name at a place is compared first with the one that stood there last, before it is looked up as a text.
     struct Targets
     {
-        QHash<QString, Target> byName;
+        const void* model = nullptr;
+        WLXTable table;
+        std::vector<std::pair<Target, WLXValue>> where;
+        Target link;
+        QHash<QString, Target> byAttribute;
         /// The name last met at each place, and what it fills; null for a name that fills nothing.
         std::vector<std::pair<QString, const Target*>> lastAt;
 
@@ -161,8 +275,8 @@ private:
             if (size_t(place) < lastAt.size() && lastAt[size_t(place)].first == name)
                 return lastAt[size_t(place)].second;
             const QString text = name.toString();
-            const auto found = byName.constFind(text);
-            const Target* target = found == byName.cend() ? nullptr : &*found;
+            const auto found = byAttribute.constFind(text);
+            const Target* target = found == byAttribute.cend() ? nullptr : &*found;
             if (size_t(place) >= lastAt.size())
                 lastAt.resize(size_t(place) + 1);
             lastAt[size_t(place)] = {text, target};
@@ -170,70 +284,41 @@ private:
         }
     };
 
-    static void write(const WLXRecord& row, const Target& target, const QString& value)
+    static Target targetOf(const WLXTableSchema& layout, const QString& name)
     {
-        if (target.index < 0)
-            row.setValue(target.field, value); // fails, naming the field that the table lacks
-        else
-            row.field(target.index).setValue(value);
+        const WLXFieldSchema schema = layout.findFieldSchema(name);
+        const bool isStored =
+            schema && isOneOf(schema.fieldKind(), {WLXFieldKind::Data, WLXFieldKind::CalculatedUnlessSet});
+        return {name, schema,
+                isStored &&
+                    isOneOf(schema.dataType(), {WLXDataType::Integer, WLXDataType::Float, WLXDataType::Boolean})};
     }
 
-    /// Where the attributes of an element of a kind go, worked out once for each kind and the table it fills.
-    Targets& targetsOf(const KPFTransferElement& element, const WLXTableSchema& layout)
+    /// Where the rows of a kind of element go in a model, worked out when its first row there is read.
+    Targets& targetsOf(const Kind& kind, const WLXModel& model)
     {
-        auto& [known, kept] = m_targets[&element];
-        if (known == layout)
-            return kept;
-        known = layout;
-        kept.lastAt.clear();
-        QHash<QString, Target>& targets = kept.byName;
-        targets.clear();
-        const QHash<QString, QString>& fields = namesOf(element).fields;
-        for (auto name = fields.cbegin(); name != fields.cend(); ++name) {
-            if (name.value().isEmpty())
-                continue;
-            int index = -1;
-            if (const WLXFieldSchema field = layout.findFieldSchema(name.value())) {
-                for (int i = 0; i < layout.fieldCount() && index < 0; ++i)
-                    index = layout.fieldSchema(i) == field ? i : -1;
-            }
-            targets.insert(name.key(), {name.value(), index});
+        Targets& targets = m_targets[kind.element];
+        if (targets.model == model.identity())
+            return targets;
+        targets = {model.identity(), model.table(kind.element->table), {}, {}, {}, {}};
+        const WLXTableSchema layout = targets.table.tableSchema();
+        for (const auto& [field, value] : kind.element->where)
+            targets.where.emplace_back(targetOf(layout, field), value);
+        if (!kind.element->link.isEmpty())
+            targets.link = targetOf(layout, kind.element->link);
+        for (auto name = kind.fields.cbegin(); name != kind.fields.cend(); ++name) {
+            if (!name.value().isEmpty())
+                targets.byAttribute.insert(name.key(), targetOf(layout, name.value()));
         }
-        return kept;
+        return targets;
     }
 
-    /// What the names in an element of a kind stand for: its attributes' fields, and the kinds of its children that
-    /// are read. Worked out once for each kind, as a large file has many thousand elements of one.
-    struct Names
+    /// The text for a number field, in a buffer that is reused rather than allocated for each value: the field keeps
+    /// none of it.
+    WLXValue numberText(const QStringRef& text)
     {
-        QHash<QString, QString> fields;
-        QHash<QString, const KPFTransferElement*> children;
-    };
-
-    const Names& namesOf(const KPFTransferElement& element)
-    {
-        const auto [entry, isNew] = m_names.try_emplace(&element);
-        Names& names = entry->second;
-        if (isNew) {
-            // An attribute that names a field and a price is the field.
-            for (const QMap<QString, QString>* map : {&element.prices, &element.attributes}) {
-                for (auto pair = map->begin(); pair != map->end(); ++pair)
-                    names.fields.insert(pair.key(), pair.value());
-            }
-            for (const QString& name : element.children) {
-                if (const KPFTransferElement* child = m_config.element(name); !child->isDerived)
-                    names.children.insert(name, child);
-            }
-        }
-        return names;
-    }
-
-    /// The name as a text to look up, in a buffer that is reused rather than allocated for each attribute.
-    const QString& nameIn(const QStringRef& name)
-    {
-        m_name.resize(0);
-        m_name.append(name);
-        return m_name;
+        m_numberText.setUnicode(text.unicode(), text.size());
+        return m_numberText;
     }
 
     const KPFInterfaceStandard& m_standard;
@@ -241,9 +326,9 @@ private:
     KPFBDSData m_data;
     const QByteArray m_content;
     QXmlStreamReader m_xml;
-    std::map<const KPFTransferElement*, Names> m_names;
-    std::map<const KPFTransferElement*, std::pair<WLXTableSchema, Targets>> m_targets;
-    QString m_name;
+    std::map<const KPFTransferElement*, Kind> m_kinds;
+    std::map<const KPFTransferElement*, Targets> m_targets;
+    QString m_numberText;
 };
 
 } // namespace
