@@ -116,6 +116,7 @@ bool isPlainUtf8(const QByteArray& content)
 /// A file in another encoding than it declares would come in garbled. Its bytes do not come back from the text.
 void checkEncoding(const QByteArray& content, const QString& declared)
 {
+    // The number that the registry of character sets gives UTF-8, as QTextCodec::mibEnum() answers it.
     constexpr int kUtf8 = 106;
     QTextCodec* codec = declared.isEmpty() ? nullptr : QTextCodec::codecForName(declared.toLatin1());
     if (!codec || (codec->mibEnum() == kUtf8 && isPlainUtf8(content)))
