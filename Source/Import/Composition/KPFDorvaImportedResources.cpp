@@ -174,8 +174,11 @@ WLXRecord KPFDorvaImportedResources::findOrCreateProjectResource(const WLXRecord
 /// Other makers use one code for several prices.
 WLXRecord KPFDorvaImportedResources::findProjectResource(const QString& code, double price) const
 {
+    // Our own files give each price a code of its own, so the first of the code is the one.
+    if (m_origin.madeByOwnSoftware)
+        return m_resources.locate(pfnCode, code);
     for (const WLXRecord& resource : m_resources.locateAll(pfnCode, code)) {
-        if (m_origin.madeByOwnSoftware || hasPrice(resource, price, m_origin))
+        if (hasPrice(resource, price, m_origin))
             return resource;
     }
     return {};
