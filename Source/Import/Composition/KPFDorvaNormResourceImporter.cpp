@@ -74,9 +74,9 @@ void setBaseQuantities(const WLXRecord& detail, const QString& market, const QSt
 KPFDorvaNormResourceImporter::KPFDorvaNormResourceImporter(IKPFJobService& job, WLXRecord sourceNorm, WLXRecord norm,
                                                            KPFDorvaImportOrigin origin, const QSet<int>& sourceMixes,
                                                            KPFDorvaSourceResources& sources)
-    : m_job(job), m_sourceNorm(std::move(sourceNorm)), m_sourceDetails(IKPFNormItemService::details(m_sourceNorm)),
-      m_norm(std::move(norm)), m_origin(origin), m_sources(sources),
-      m_resources(job, databaseOf(m_norm, job), origin, sources), m_sourceMixes(sourceMixes)
+    : m_job(job), m_normItems(job.service<IKPFNormItemService>()), m_sourceNorm(std::move(sourceNorm)),
+      m_sourceDetails(IKPFNormItemService::details(m_sourceNorm)), m_norm(std::move(norm)), m_origin(origin),
+      m_sources(sources), m_resources(job, databaseOf(m_norm, job), origin, sources), m_sourceMixes(sourceMixes)
 {
 }
 
@@ -235,7 +235,7 @@ bool KPFDorvaNormResourceImporter::addShare(const WLXRecord& source, const WLXRe
 
 WLXRecord KPFDorvaNormResourceImporter::appendDetail(const WLXRecord& resource, double usage)
 {
-    return m_job.service<IKPFNormItemService>().addResource(m_norm, resource, usage);
+    return m_normItems.addResource(m_norm, resource, usage);
 }
 
 /// Each mix takes the composition of the file's resource that it stands for, of its code and price.

@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+class IKPFNormItemService;
+
 /// The base of a detail that is a share of the machine operators' labour.
 inline constexpr char kMachineLabourBase[] = "DE_JXJS_RG";
 
@@ -51,6 +53,8 @@ private:
     void markSingleResourceNorm(const WLXRecord& row);
 
     IKPFJobService& m_job;
+    /// Asked for each detail that the item gains.
+    IKPFNormItemService& m_normItems;
     WLXRecord m_sourceNorm;
     WLXRecordList m_sourceDetails;
     WLXRecord m_norm;
