@@ -22,9 +22,10 @@ WLXModel INormDBInfo::model() const
 bool INormDBInfo::mayHold(Codes& codes, const char* table, const QString& code) const
 {
     if (!codes.isRead) {
+        // A database whose file cannot be read says so at every look-up, as it would without the table kept.
+        codes.rows = model().findTable(table);
         codes.isRead = true;
         // A stored text is looked up by its exact value; any other field keeps the engine's own comparison.
-        codes.rows = model().findTable(table);
         const WLXFieldSchema field = codes.rows ? codes.rows.tableSchema().findFieldSchema(pfnCode) : WLXFieldSchema();
         codes.isExact = field && field.fieldKind() == WLXFieldKind::Data && field.dataType() == WLXDataType::Text;
         if (codes.isExact) {
