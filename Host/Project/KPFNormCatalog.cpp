@@ -8,7 +8,8 @@ void INormDBInfo::setLocation(const QString& location)
 {
     m_location = location;
     m_model = {};
-    m_codes.clear();
+    m_norms = {};
+    m_resources = {};
 }
 
 WLXModel INormDBInfo::model() const
@@ -18,53 +19,36 @@ WLXModel INormDBInfo::model() const
     return m_model;
 }
 
-bool INormDBInfo::mayHold(const QString& table, const QString& code) const
+bool INormDBInfo::mayHold(Codes& codes, const char* table, const QString& code) const
 {
-    const auto [entry, isNew] = m_codes.try_emplace(table);
-    Codes& codes = entry->second;
-    if (isNew) {
+    if (!codes.isRead) {
+        // A database whose file cannot be read says so at every look-up, as it would without the table kept.
+        codes.rows = model().findTable(table);
+        codes.isRead = true;
         // A stored text is looked up by its exact value; any other field keeps the engine's own comparison.
-        const WLXTable rows = model().findTable(table);
-        const WLXFieldSchema field = rows ? rows.tableSchema().findFieldSchema(pfnCode) : WLXFieldSchema();
+        const WLXFieldSchema field = codes.rows ? codes.rows.tableSchema().findFieldSchema(pfnCode) : WLXFieldSchema();
         codes.isExact = field && field.fieldKind() == WLXFieldKind::Data && field.dataType() == WLXDataType::Text;
         if (codes.isExact) {
-            for (const WLXRecord& row : rows.records())
+            for (const WLXRecord& row : codes.rows.records())
                 codes.held.insert(row.asString(pfnCode));
         }
     }
     return !codes.isExact || codes.held.contains(code);
 }
 
-namespace {
-
-// An import asks every database for each code of a file, most of them in vain: the tables are named once.
-const QString& normTable()
-{
-    static const QString name(ptnNormItem);
-    return name;
-}
-
-const QString& resourceTable()
-{
-    static const QString name(ptnResource);
-    return name;
-}
-
-} // namespace
-
 WLXRecord INormDBInfo::findNorm(const QString& code) const
 {
-    return mayHold(normTable(), code) ? model().findTable(normTable()).locate(pfnCode, code) : WLXRecord();
+    return mayHold(m_norms, ptnNormItem, code) ? m_norms.rows.locate(pfnCode, code) : WLXRecord();
 }
 
 WLXRecordList INormDBInfo::findNorms(const QString& code) const
 {
-    return mayHold(normTable(), code) ? model().findTable(normTable()).locateAll(pfnCode, code) : WLXRecordList();
+    return mayHold(m_norms, ptnNormItem, code) ? m_norms.rows.locateAll(pfnCode, code) : WLXRecordList();
 }
 
 WLXRecord INormDBInfo::findResource(const QString& code) const
 {
-    return mayHold(resourceTable(), code) ? model().findTable(resourceTable()).locate(pfnCode, code) : WLXRecord();
+    return mayHold(m_resources, ptnResource, code) ? m_resources.rows.locate(pfnCode, code) : WLXRecord();
 }
 
 WLXModel INormDBInfo::resourceModel(const QList<int>& ids) const

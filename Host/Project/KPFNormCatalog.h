@@ -50,17 +50,20 @@ public:
     WLXModel resourceModel(const QList<int>& ids) const;
 
 private:
-    /// The codes that the rows of one of its tables hold, when the table's look-up by code is exact.
+    /// One of its tables, with the codes that its rows hold when the table's look-up by code is exact. Read on first
+    /// use.
     struct Codes
     {
+        bool isRead = false;
         bool isExact = false;
+        WLXTable rows;
         QSet<QString> held;
     };
 
     /// False only when no row of the table holds the code. A look-up by a code that the table lacks would leave an
     /// empty entry in the shared model's index for as long as the program runs, and an imported file asks for
     /// thousands of codes that a database has never had.
-    bool mayHold(const QString& table, const QString& code) const;
+    bool mayHold(Codes& codes, const char* table, const QString& code) const;
 
     int m_id;
     QString m_name;
@@ -68,7 +71,10 @@ private:
     QString m_location;
     int m_kind;
     mutable WLXModel m_model;
-    mutable std::map<QString, Codes> m_codes;
+    /// An import asks every database for each code of a file, most of them in vain: the two tables it asks are kept
+    /// at hand.
+    mutable Codes m_norms;
+    mutable Codes m_resources;
 };
 
 using INormDB = INormDBInfo;

@@ -16,12 +16,6 @@ QString stemOf(const WLXRecord& grossRate)
     return grossRate.asString(pfnDescription).section('_', 0, 0);
 }
 
-/// Six digits, so that the noise of a fraction times 100 makes no second template.
-QString templateKey(const WLXRecord& grossRate, double overhead, double profit)
-{
-    return QString("%1;%2;%3").arg(stemOf(grossRate), QString::number(overhead), QString::number(profit));
-}
-
 int nextTemplateNumber(const WLXRecord& grossRate)
 {
     int highest = 0;
@@ -101,6 +95,14 @@ void KPFDorvaGrossRateImporter::importGrossRateTemplate(const WLXRecord& source,
         }
     }
     norm.setAsInteger(pfn_GrossRateTempletID, grossRate.id());
+}
+
+QString KPFDorvaGrossRateImporter::templateKey(const WLXRecord& grossRate, double overhead, double profit)
+{
+    auto stem = m_stems.constFind(grossRate);
+    if (stem == m_stems.cend())
+        stem = m_stems.insert(grossRate, stemOf(grossRate));
+    return QString("%1;%2;%3").arg(*stem, QString::number(overhead), QString::number(profit));
 }
 
 void KPFDorvaGrossRateImporter::syncTradeCostRatios()

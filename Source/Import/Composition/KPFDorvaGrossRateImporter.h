@@ -22,6 +22,8 @@ private:
     void collectUnprotectedTemplates();
     void importGrossRateTemplate(const WLXRecord& source, const WLXRecord& norm);
     void syncTradeCostRatios();
+    /// Six digits, so that the noise of a fraction times 100 makes no second template.
+    QString templateKey(const WLXRecord& grossRate, double overhead, double profit);
 
     WLXModel m_project;
     KPFDorvaImportOrigin m_origin;
@@ -29,4 +31,6 @@ private:
     QSet<WLXRecord> m_claimed;
     /// Keys whose templates do not hold their ratios yet.
     QSet<QString> m_unwritten;
+    /// The templates' names up to their number, asked for each norm item. Nothing here renames a template.
+    QHash<WLXRecord, QString> m_stems;
 };

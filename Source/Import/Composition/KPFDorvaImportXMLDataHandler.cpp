@@ -62,6 +62,7 @@ void KPFDorvaImportXMLDataHandler::importPriceComposition(const WLXModel& source
 {
     m_source = source;
     m_job = job;
+    m_sourceResources.clear();
     if (!m_origin.madeByOwnSoftware)
         replaceCodesByStandardCode();
     importUnitProject();
@@ -148,7 +149,8 @@ void KPFDorvaImportXMLDataHandler::importNormItemsOfBQItem(const WLXRecord& bqIt
         if (norm.as<NormItemType>(pfnNormItemType) == NormItemType::Untyped)
             norm.setValue(pfnNormItemType, NormItemType::Imported);
         try {
-            KPFDorvaNormResourceImporter(*m_job, source, norm, m_origin, m_sourceMixes).importNormResources();
+            KPFDorvaNormResourceImporter(*m_job, source, norm, m_origin, m_sourceMixes, m_sourceResources)
+                .importNormResources();
         } catch (const std::exception&) {
             // One faulty composition does not cost the user the rest of the file.
         }

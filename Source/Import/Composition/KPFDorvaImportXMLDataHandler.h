@@ -3,6 +3,7 @@
 #include "Host/Project/KPFProject.h"
 #include "Source/Entry/Common/KPFDorvaExport.h"
 #include "Source/Import/Composition/KPFDorvaImportOrigin.h"
+#include "Source/Import/Composition/KPFDorvaImportedResources.h"
 
 #include <QSet>
 
@@ -45,6 +46,7 @@ private:
     WLXModel m_source;
     /// The ids of the source's resources that have components; nothing of the import changes them.
     QSet<int> m_sourceMixes;
+    KPFDorvaSourceResources m_sourceResources;
     /// The project's norm items by the ids of the source's.
     QHash<int, WLXRecord> m_imported;
     int m_importedCount = 0;

@@ -24,6 +24,12 @@ bool hasPrice(const WLXRecord& resource, double price, KPFDorvaImportOrigin orig
                      kPriceTolerance);
 }
 
+void copyPricesAsRead(const KPFDorvaSourceResource& source, const WLXRecord& resource)
+{
+    resource.setValue(pfn_MarketRate, source.marketRate);
+    resource.setValue(pfn_BudgetRate, source.budgetRate);
+}
+
 void copyIfBothHave(const WLXRecord& from, const char* fromField, const WLXRecord& to, const char* toField)
 {
     if (from.hasField(fromField) && to.hasField(toField))
@@ -69,9 +75,26 @@ WLXRecord sourceOfPrice(const WLXRecordList& sources, const WLXRecord& resource,
     return samePrice != sources.end() ? *samePrice : sources.isEmpty() ? WLXRecord() : sources.first();
 }
 
+const KPFDorvaSourceResource& KPFDorvaSourceResources::of(const WLXRecord& resource)
+{
+    auto read = m_read.find(resource);
+    if (read == m_read.end())
+        read =
+            m_read
+                .emplace(resource, KPFDorvaSourceResource{resource.asString(pfnCode), isPercent(resource),
+                                                          resource.value(pfnMarketRate), resource.value(pfnBudgetRate)})
+                .first;
+    return read->second;
+}
+
 QString KPFDorvaImportedResources::resourceCodeKey(const WLXRecord& resource) const
 {
-    const QString code = resource.asString(pfnCode).trimmed();
+    return resourceCodeKey(resource.asString(pfnCode));
+}
+
+QString KPFDorvaImportedResources::resourceCodeKey(const QString& given) const
+{
+    const QString code = given.trimmed();
     const bool cutsTilde =
         m_origin.fromEBidTransfer || (!m_origin.madeByOwnSoftware && !code.contains(CReproductionSign));
     const QString root = KPFResourceUtils::getRootCode(code);
@@ -123,8 +146,9 @@ WLXRecord KPFDorvaImportedResources::copyAs(const WLXRecord& resource, const WLX
 
 WLXRecord KPFDorvaImportedResources::findOrCreateProjectResource(const WLXRecord& source)
 {
-    QString code = source.asString(pfnCode);
-    const bool isShare = isPercent(source);
+    const KPFDorvaSourceResource& read = m_sources.of(source);
+    QString code = read.code;
+    const bool isShare = read.isPercent;
     // A share's copies all stand for the one resource of the norm.
     for (const char* shared : {kSundryCosts, kSundryMachines}) {
         const int length = int(std::strlen(shared));
@@ -132,14 +156,14 @@ WLXRecord KPFDorvaImportedResources::findOrCreateProjectResource(const WLXRecord
             code = shared;
     }
 
-    WLXRecord resource = findProjectResource(code, source.asFloat(pfnMarketRate));
+    WLXRecord resource = findProjectResource(code, read.marketRate.asFloat());
     if (!resource)
         resource = createProjectResource(code, source);
     else if (!sameText(KPFResourceUtils::getRootCode(code), kSundryCosts) && !resource.asBoolean(pfnIsRefered))
         copyResourceFields(source, resource);
 
-    if (shouldCopyPrice(source))
-        copyPrices(source, resource);
+    if (shouldCopyPrice(read))
+        copyPricesAsRead(read, resource);
     else if (!m_origin.madeByOwnSoftware && isCostAdjustment(source))
         priceAtOne(resource);
     if (!m_origin.madeByOwnSoftware && !isShare)
@@ -150,8 +174,11 @@ WLXRecord KPFDorvaImportedResources::findOrCreateProjectResource(const WLXRecord
 /// Other makers use one code for several prices.
 WLXRecord KPFDorvaImportedResources::findProjectResource(const QString& code, double price) const
 {
+    // Our own files give each price a code of its own, so the first of the code is the one.
+    if (m_origin.madeByOwnSoftware)
+        return m_resources.locate(pfnCode, code);
     for (const WLXRecord& resource : m_resources.locateAll(pfnCode, code)) {
-        if (m_origin.madeByOwnSoftware || hasPrice(resource, price, m_origin))
+        if (hasPrice(resource, price, m_origin))
             return resource;
     }
     return {};
@@ -201,8 +228,13 @@ void KPFDorvaImportedResources::copyResourceFields(const WLXRecord& source, cons
 /// For a share or an adjustment, other makers write its base where we write its price.
 bool KPFDorvaImportedResources::shouldCopyPrice(const WLXRecord& source) const
 {
+    return shouldCopyPrice(m_sources.of(source));
+}
+
+bool KPFDorvaImportedResources::shouldCopyPrice(const KPFDorvaSourceResource& source) const
+{
     return m_origin.madeByOwnSoftware ||
-           !(isPercent(source) || isOneOf(resourceCodeKey(source), {kSundryMaterials, kSundryCosts}));
+           !(source.isPercent || isOneOf(resourceCodeKey(source.code), {kSundryMaterials, kSundryCosts}));
 }
 
 void KPFDorvaImportedResources::fillFromDatabase(const WLXRecord& resource) const

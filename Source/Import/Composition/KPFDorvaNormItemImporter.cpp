@@ -8,10 +8,19 @@ namespace {
 /// Cuts the code before the nth occurrence of the mark; with `unlessDigitFollows`, a number there belongs to the code.
 void cutAt(QString& code, QChar mark, int nth, bool unlessDigitFollows = false)
 {
-    if (code.count(mark) < nth)
-        return;
-    const int position = code.section(mark, 0, nth - 1).size();
+    int position = -1;
+    for (int found = 0; found < nth; ++found) {
+        if ((position = code.indexOf(mark, position + 1)) < 0)
+            return;
+    }
     if (!unlessDigitFollows || position + 1 == code.size() || !code.at(position + 1).isDigit())
+        code.truncate(position);
+}
+
+/// Keeps what stands before the first mark.
+void cutAtFirst(QString& code, QChar mark)
+{
+    if (const int position = code.indexOf(mark); position >= 0)
         code.truncate(position);
 }
 
@@ -54,8 +63,11 @@ KPFDorvaNormItemImporter::KPFDorvaNormItemImporter(IKPFJobService& job, const WL
 
 QString KPFDorvaNormItemImporter::normalizeNormCode(QString code, bool fromEBidTransfer)
 {
-    for (QChar separator : {' ', '+', '*', '/'})
-        code = code.trimmed().section(separator, 0, 0);
+    // Every norm item of a file passes here: cut in place rather than split into sections.
+    for (QChar separator : {' ', '+', '*', '/'}) {
+        code = code.trimmed();
+        cutAtFirst(code, separator);
+    }
     code = code.trimmed();
 
     const int dashes = code.count('-');

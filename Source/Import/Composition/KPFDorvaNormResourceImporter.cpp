@@ -72,10 +72,11 @@ void setBaseQuantities(const WLXRecord& detail, const QString& market, const QSt
 }
 
 KPFDorvaNormResourceImporter::KPFDorvaNormResourceImporter(IKPFJobService& job, WLXRecord sourceNorm, WLXRecord norm,
-                                                           KPFDorvaImportOrigin origin, const QSet<int>& sourceMixes)
-    : m_job(job), m_sourceNorm(std::move(sourceNorm)), m_sourceDetails(IKPFNormItemService::details(m_sourceNorm)),
-      m_norm(std::move(norm)), m_origin(origin), m_resources(job, databaseOf(m_norm, job), origin),
-      m_sourceMixes(sourceMixes)
+                                                           KPFDorvaImportOrigin origin, const QSet<int>& sourceMixes,
+                                                           KPFDorvaSourceResources& sources)
+    : m_job(job), m_normItems(job.service<IKPFNormItemService>()), m_sourceNorm(std::move(sourceNorm)),
+      m_sourceDetails(IKPFNormItemService::details(m_sourceNorm)), m_norm(std::move(norm)), m_origin(origin),
+      m_sources(sources), m_resources(job, databaseOf(m_norm, job), origin, sources), m_sourceMixes(sourceMixes)
 {
 }
 
@@ -167,11 +168,14 @@ void KPFDorvaNormResourceImporter::addRows(const WLXRecordList& sourceRows, cons
 {
     for (const WLXRecord& source : sourceRows) {
         const WLXRecord wanted = resourceOf(source);
+        if (!wanted || source.tag() == kMatched)
+            continue;
+        const KPFDorvaSourceResource& read = m_sources.of(wanted);
         const auto standsForIt = [&](const WLXRecord& row) {
-            return row.tag() != kMatched && haveSame(pfnCode, resourceOf(row), wanted) &&
-                   sameFloat(resourceOf(row).asFloat(pfnMarketRate), wanted.asFloat(pfnMarketRate));
+            return row.tag() != kMatched && sameText(resourceOf(row).asString(pfnCode), read.code) &&
+                   sameFloat(resourceOf(row).asFloat(pfnMarketRate), read.marketRate.asFloat());
         };
-        if (!wanted || source.tag() == kMatched || findRow(rows, standsForIt))
+        if (findRow(rows, standsForIt))
             continue;
 
         const WLXRecord resource = m_resources.findOrCreateProjectResource(wanted);
@@ -180,15 +184,15 @@ void KPFDorvaNormResourceImporter::addRows(const WLXRecordList& sourceRows, cons
                 .table(ptnMixResLMMDetail)
                 .appendNew({{pfnMasterResID, mix.id()}, {pfnResID, resource.id()}, {pfnUsage, source.value(pfnUsage)}});
         else
-            addDetail(source, resource);
+            addDetail(source, wanted, resource);
         if (m_origin.fromEBidTransfer && resource.asBoolean(pfnHasDetail))
             syncComposition(wanted, resource);
     }
 }
 
-void KPFDorvaNormResourceImporter::addDetail(const WLXRecord& source, const WLXRecord& resource)
+void KPFDorvaNormResourceImporter::addDetail(const WLXRecord& source, const WLXRecord& wanted,
+                                             const WLXRecord& resource)
 {
-    const WLXRecord wanted = resourceOf(source);
     if (!m_origin.madeByOwnSoftware && hasCode(wanted, {kSundryCosts})) {
         // The parts of these costs come as rows of their own, and add up in the row that the norm has for them.
         if (const WLXRecord row =
@@ -196,7 +200,7 @@ void KPFDorvaNormResourceImporter::addDetail(const WLXRecord& source, const WLXR
             setBaseQuantity(row, row.asFloat(pfnMarketBaseQuantity) + wanted.asFloat(pfnMarketRate) / unitsOf(wanted));
         return;
     }
-    if (!m_origin.madeByOwnSoftware && isPercent(wanted) && addShare(source, resource))
+    if (!m_origin.madeByOwnSoftware && isPercent(wanted) && addShare(source, wanted, resource))
         return;
     if (const WLXRecord row = appendDetail(resource, source.asFloat(pfnFinalUsage));
         !row.field(pfnMarketBaseQuantity).dataIsNull())
@@ -204,9 +208,8 @@ void KPFDorvaNormResourceImporter::addDetail(const WLXRecord& source, const WLXR
 }
 
 /// False for a percentage whose base is not known.
-bool KPFDorvaNormResourceImporter::addShare(const WLXRecord& source, const WLXRecord& resource)
+bool KPFDorvaNormResourceImporter::addShare(const WLXRecord& source, const WLXRecord& wanted, const WLXRecord& resource)
 {
-    const WLXRecord wanted = resourceOf(source);
     const double usage = source.asFloat(pfnFinalUsage);
     const double price = wanted.asFloat(pfnMarketRate);
     if (isCostAdjustment(wanted)) {
@@ -232,7 +235,7 @@ bool KPFDorvaNormResourceImporter::addShare(const WLXRecord& source, const WLXRe
 
 WLXRecord KPFDorvaNormResourceImporter::appendDetail(const WLXRecord& resource, double usage)
 {
-    return m_job.service<IKPFNormItemService>().addResource(m_norm, resource, usage);
+    return m_normItems.addResource(m_norm, resource, usage);
 }
 
 /// Each mix takes the composition of the file's resource that it stands for, of its code and price.

@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+class IKPFNormItemService;
+
 /// The base of a detail that is a share of the machine operators' labour.
 inline constexpr char kMachineLabourBase[] = "DE_JXJS_RG";
 
@@ -16,9 +18,9 @@ void setBaseQuantities(const WLXRecord& detail, const QString& market, const QSt
 class KPFDorvaNormResourceImporter
 {
 public:
-    /// `sourceMixes` holds the ids of the file's resources that have components.
+    /// `sourceMixes` holds the ids of the file's resources that have components; `sources` serves the unit project.
     KPFDorvaNormResourceImporter(IKPFJobService& job, WLXRecord sourceNorm, WLXRecord norm, KPFDorvaImportOrigin origin,
-                                 const QSet<int>& sourceMixes);
+                                 const QSet<int>& sourceMixes, KPFDorvaSourceResources& sources);
 
     void importNormResources();
 
@@ -32,8 +34,9 @@ private:
     void transferBasedUsage(const WLXRecord& sourceResource, const WLXRecord& row, double ratio) const;
     /// Under the mix, or without one under the norm item.
     void addRows(const WLXRecordList& sourceRows, const WLXRecordList& rows, const WLXRecord& mix);
-    void addDetail(const WLXRecord& source, const WLXRecord& resource);
-    bool addShare(const WLXRecord& source, const WLXRecord& resource);
+    /// `wanted` is the resource of the file's row `source`.
+    void addDetail(const WLXRecord& source, const WLXRecord& wanted, const WLXRecord& resource);
+    bool addShare(const WLXRecord& source, const WLXRecord& wanted, const WLXRecord& resource);
     WLXRecord appendDetail(const WLXRecord& resource, double usage);
 
     void syncMixedCompositions();
@@ -50,10 +53,13 @@ private:
     void markSingleResourceNorm(const WLXRecord& row);
 
     IKPFJobService& m_job;
+    /// Asked for each detail that the item gains.
+    IKPFNormItemService& m_normItems;
     WLXRecord m_sourceNorm;
     WLXRecordList m_sourceDetails;
     WLXRecord m_norm;
     KPFDorvaImportOrigin m_origin;
+    KPFDorvaSourceResources& m_sources;
     KPFDorvaImportedResources m_resources;
     const QSet<int>& m_sourceMixes;
     QList<WLXRecord> m_openMixes;
