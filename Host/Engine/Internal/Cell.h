@@ -94,7 +94,7 @@ private:
         return reinterpret_cast<Pointer*>(quintptr(bits & kPayloadMask));
     }
 
-    static quint64 encode(const WLXValue& value)
+    [[gnu::visibility("hidden")]] static quint64 encode(const WLXValue& value)
     {
         if (value.isFloat())
             return encodeFloat(value.asFloat());

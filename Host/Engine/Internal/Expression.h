@@ -84,9 +84,9 @@ public:
     Program(const QString& text, Layout& layout);
 
     /// Shares the work budget of the evaluation in progress, or starts one.
-    WLXValue run(Row* row) const;
+    [[gnu::visibility("hidden")]] WLXValue run(Row* row) const;
     /// As `run(row).asFloat()`; a formula whose value is always a number is worked out without a value around it.
-    double runFloat(Row* row) const;
+    [[gnu::visibility("hidden")]] double runFloat(Row* row) const;
     /// Whether the value is always a float, so that `runFloat` gives all of it.
     bool isNumber() const { return bool(m_number); }
     const QString& text() const { return m_start.text; }

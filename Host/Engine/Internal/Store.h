@@ -205,7 +205,16 @@ struct Row
     Table& nestedTable(const Column& column);
 
 private:
-    [[gnu::visibility("hidden")]] WLXValue calculate(Column& column);
+    /// Works the cell's value out and keeps it. The cell stays where it is until the next calculation.
+    [[gnu::visibility("hidden")]] const Cell& calculate(Column& column);
+    /// Whether the value is worked out rather than read as it was entered.
+    bool isCalculated(const Column& column) const
+    {
+        if (column.kind == WLXFieldKind::Data)
+            return false;
+        const bool isEntered = !ownIsNull(column);
+        return column.kind == WLXFieldKind::Expression ? isEntered : !isEntered;
+    }
     /// Kept out of the way of the calculation, which meets it only for a formula that reads its own cell.
     [[noreturn, gnu::visibility("hidden"), gnu::noinline, gnu::cold]] static void throwCircular(const Column& column);
     /// Notes that the running computation, if any, reads the cell. Most reads are a formula's of its own row that the
@@ -792,18 +801,13 @@ inline double Row::readFloat(Column& column)
     noteRead(column);
     if (const Cell* value = current(column))
         return value->asFloat();
-    return readAnew(column).asFloat();
+    return isCalculated(column) ? calculate(column).asFloat() : std::as_const(*this).own(column).asFloat();
 }
 
 inline WLXValue Row::readAnew(Column& column)
 {
-    if (column.kind == WLXFieldKind::Data)
-        return WLXValue();
-    const bool isEntered = !ownIsNull(column);
-    const bool needsNoCalculation = column.kind == WLXFieldKind::Expression ? !isEntered : isEntered;
-    if (needsNoCalculation)
-        return std::as_const(*this).own(column);
-    return calculate(column);
+    // A data field without a cell has nothing entered, and reads as null.
+    return isCalculated(column) ? WLXValue(calculate(column)) : std::as_const(*this).own(column);
 }
 
 } // namespace wlx

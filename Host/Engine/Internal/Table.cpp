@@ -61,7 +61,7 @@ Dependents& Row::addHead(size_t column)
     return heads()[read.headSlot];
 }
 
-WLXValue Row::calculate(Column& column)
+const Cell& Row::calculate(Column& column)
 {
     Graph& graph = table->model.graph;
     PoolIndex& slot = result(column);
