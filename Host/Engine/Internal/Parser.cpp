@@ -59,7 +59,6 @@ namespace {
 // Limits that keep the parser and the evaluation within the stack, whatever a file or the user supplies.
 constexpr int kDeepestNesting = 64;
 constexpr int kTallestExpression = 500;
-constexpr int kDeepestEvaluation = 1500;
 constexpr int kLargestExpression = 50'000;
 
 enum class Aggregate { First, Count, Sum };

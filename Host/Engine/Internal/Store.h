@@ -9,6 +9,8 @@
 #include "Host/Engine/WLXException.h"
 #include "Host/Engine/WLXModel.h"
 
+#include <QScopedValueRollback>
+
 #include <deque>
 #include <map>
 
@@ -726,6 +728,27 @@ private:
     Model& m_model;
     const Model::Work m_outer;
 };
+
+template<class Evaluate>
+inline auto Program::withinFresh(const QString& text, Evaluate&& evaluate) const
+{
+    const Budget budget(m_model, text);
+    const QScopedValueRollback depth(m_model.evaluationDepth, m_model.evaluationDepth + m_height);
+    if (m_model.evaluationDepth > kDeepestEvaluation)
+        m_start.fail("计算的引用层数过多");
+    m_model.spend();
+    return evaluate();
+}
+
+inline WLXValue Program::runCell(Row* row, const QString& text) const
+{
+    return withinFresh(text, [&] { return m_number ? WLXValue(m_number({row, nullptr})) : m_closure({row, nullptr}); });
+}
+
+inline double Program::runCellFloat(Row* row, const QString& text) const
+{
+    return withinFresh(text, [&] { return m_number ? m_number({row, nullptr}) : m_closure({row, nullptr}).asFloat(); });
+}
 
 inline Row* Table::firstRow()
 {

@@ -81,13 +81,12 @@ const Cell& Row::calculate(Column& column)
         }
         if (!column.program)
             column.program = table->layout.program(column.formula);
-        const Budget budget(table->model, column.formula);
         // Most prices are numbers from their formula to their cell.
         if (column.type == WLXDataType::Float && column.program->isNumber()) {
-            result.value.setFloat(column.program->runFloat(this));
+            result.value.setFloat(column.program->runCellFloat(this, column.formula));
             return;
         }
-        WLXValue value = column.program->run(this);
+        WLXValue value = column.program->runCell(this, column.formula);
         const bool fits = column.type == WLXDataType::Float ? value.isFloat()
                                                             : column.type == WLXDataType::Integer && value.isInteger();
         result.value = fits ? std::move(value) : column.convert(value);
