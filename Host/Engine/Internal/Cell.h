@@ -59,6 +59,12 @@ public:
         std::memcpy(&number, &m_bits, sizeof number);
         return number;
     }
+    /// Whether both cells hold one integer in place. An integer has one pattern, and no other kind has it.
+    bool isIntegerAs(const Cell& integer) const
+    {
+        Q_ASSERT(integer.isInteger());
+        return m_bits == integer.m_bits;
+    }
     /// As `WLXValue::asInt64`, without making a value first.
     qint64 asInt64() const { return tagOf(m_bits) == kInteger ? integerOf(m_bits) : decode(m_bits).asInt64(); }
 
