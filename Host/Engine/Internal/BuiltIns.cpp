@@ -117,6 +117,18 @@ Closure compileBuiltIn(QStringView name, std::vector<Term>& arguments, const Pla
 {
     if (sameName(name, u"AsExpression"))
         return compileAsExpression(arguments, place);
+    // A price picks one of two ways at nearly every row: the choice calls its pieces straight.
+    if (sameName(name, u"IIF") && arguments.size() == 3) {
+        return [test = arguments[0].takeClosure(), yes = arguments[1].takeClosure(),
+                no = arguments[2].takeClosure()](const Context& context) {
+            return test(context).asBoolean() ? yes(context) : no(context);
+        };
+    }
+    if (sameName(name, u"IsNull") && arguments.size() == 1) {
+        return [value = arguments[0].takeClosure()](const Context& context) -> WLXValue {
+            return value(context).isNull();
+        };
+    }
 
     for (const BuiltIn& function : kBuiltIns) {
         if (!sameName(name, function.name))
