@@ -97,6 +97,8 @@ Closure compileAsExpression(const std::vector<Term>& arguments, const Place& pla
     };
 }
 
+} // namespace
+
 QStringList splitAtWildcards(const QString& pattern)
 {
     QStringList pieces{QString()};
@@ -111,7 +113,6 @@ QStringList splitAtWildcards(const QString& pattern)
     return pieces;
 }
 
-} // namespace
 
 Closure compileBuiltIn(QStringView name, std::vector<Term>& arguments, const Place& place)
 {
@@ -154,7 +155,11 @@ Number compileNumericBuiltIn(QStringView name, std::vector<Term>& arguments)
 
 bool matchesPattern(const QString& text, const QString& pattern)
 {
-    const QStringList pieces = splitAtWildcards(pattern);
+    return matchesPieces(text, splitAtWildcards(pattern));
+}
+
+bool matchesPieces(const QString& text, const QStringList& pieces)
+{
     if (pieces.size() == 1)
         return text == pieces.first();
     if (!text.startsWith(pieces.first()))

@@ -387,6 +387,12 @@ private:
 
     Term likeness(Term left, Term right) const
     {
+        // A pattern written in the formula is split once, rather than at every row.
+        if (right.literal) {
+            return combine(left, right,
+                           [a = left.takeClosure(), pieces = splitAtWildcards(right.literal->asString())](
+                               const Context& c) -> WLXValue { return matchesPieces(a(c).asString(), pieces); });
+        }
         return combine(left, right, [a = left.takeClosure(), b = right.takeClosure()](const Context& c) -> WLXValue {
             return matchesPattern(a(c).asString(), b(c).asString());
         });
