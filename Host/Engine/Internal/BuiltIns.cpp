@@ -113,17 +113,14 @@ QStringList splitAtWildcards(const QString& pattern)
     return pieces;
 }
 
-
 Closure compileBuiltIn(QStringView name, std::vector<Term>& arguments, const Place& place)
 {
     if (sameName(name, u"AsExpression"))
         return compileAsExpression(arguments, place);
     // A price picks one of two ways at nearly every row: the choice calls its pieces straight.
     if (sameName(name, u"IIF") && arguments.size() == 3) {
-        return [test = arguments[0].takeClosure(), yes = arguments[1].takeClosure(),
-                no = arguments[2].takeClosure()](const Context& context) {
-            return test(context).asBoolean() ? yes(context) : no(context);
-        };
+        return [test = arguments[0].takeClosure(), yes = arguments[1].takeClosure(), no = arguments[2].takeClosure()](
+                   const Context& context) { return test(context).asBoolean() ? yes(context) : no(context); };
     }
     if (sameName(name, u"IsNull") && arguments.size() == 1) {
         return [value = arguments[0].takeClosure()](const Context& context) -> WLXValue {
