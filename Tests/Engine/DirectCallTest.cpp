@@ -28,6 +28,12 @@ const Case kChoices[] = {
     {"IIF(Band > 3, IIF(Rate > 20, 1, 2), 3) * 10", "20"},
     {"FRound(IIF(IsNull(PID), Rate / 3, 0), Option.Digits)", "3.33"},
     {"IIF(IsNull(PID), PID, 1) = NULL", "true"},
+    // The first value that is not null, the second worked out only when needed.
+    {"Coalesce(PID, Band) * 2", "8"},
+    {"Coalesce(Band, 1/0)", "4"},
+    {"Coalesce(PID, ~PID.Band) = NULL", "true"},
+    {"Coalesce('', 1)", ""},
+    {"Coalesce(PID, ~PID.Band, 'third')", "third"},
     // Null is not 0, nor the empty text.
     {"IsNull(PID)", "true"},
     {"IsNull(Band - 4)", "false"},

@@ -122,6 +122,13 @@ Closure compileBuiltIn(QStringView name, std::vector<Term>& arguments, const Pla
         return [test = arguments[0].takeClosure(), yes = arguments[1].takeClosure(), no = arguments[2].takeClosure()](
                    const Context& context) { return test(context).asBoolean() ? yes(context) : no(context); };
     }
+    // A value entered or else a default, as a factor that is 1 unless set.
+    if (sameName(name, u"Coalesce") && arguments.size() == 2) {
+        return [value = arguments[0].takeClosure(), otherwise = arguments[1].takeClosure()](const Context& context) {
+            WLXValue given = value(context);
+            return given.isNull() ? otherwise(context) : given;
+        };
+    }
     if (sameName(name, u"IsNull") && arguments.size() == 1) {
         return [value = arguments[0].takeClosure()](const Context& context) -> WLXValue {
             return value(context).isNull();
