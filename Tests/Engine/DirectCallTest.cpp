@@ -146,3 +146,24 @@ TEST_F(Shop, AFloatReadOfACalculatedCellFollowsItsInputsAndMeetsItsCycle)
     EXPECT_THROW(items[0].value("Left"), WLXGraphCircularRefException);
     EXPECT_EQ(items[0].asFloat("Twice"), 240);
 }
+
+TEST_F(Shop, LooksByTheKeyAskedLastFindTheRowsThatCameSince)
+{
+    // Outside a calculation a key that no row has finds nothing; asked again once a row has it, it finds the row.
+    EXPECT_EQ(details.createRecordList("ItemID = 3").count(), 0);
+    const WLXRecord item = items.appendNew({{"名称", "梁"}});
+    const WLXRecord detail = details.appendNew({{"ItemID", item.id()}, {"ResID", 1}, {"Usage", 3}});
+    EXPECT_EQ(details.createRecordList(QString("ItemID = %1").arg(item.id())).count(), 1);
+
+    // Sums of items asked in turn, and again after a detail moves from one item to another.
+    items.tableSchema().addField("Used: float = Sum(Detail.Usage[ItemID = ?ItemID])");
+    const auto used = [&] {
+        return QList<double>{items[0].asFloat("Used"), items[1].asFloat("Used"), item.asFloat("Used"),
+                             items[0].asFloat("Used")};
+    };
+    EXPECT_EQ(used(), (QList<double>{2.5, 4, 3, 2.5}));
+    detail.setValue("ItemID", items[0].id());
+    EXPECT_EQ(used(), (QList<double>{5.5, 4, 0, 5.5}));
+    detail.setValue("ItemID", item.id());
+    EXPECT_EQ(used(), (QList<double>{2.5, 4, 3, 2.5}));
+}

@@ -535,6 +535,10 @@ private:
     {
         std::unordered_map<qint64, Bucket> byNumber;
         std::unordered_map<QString, Bucket> byText;
+        /// The bucket of the number looked up last: a norm item's sums ask for its details one after another. A
+        /// bucket, once made, stays where it is for as long as the index.
+        qint64 lastNumber = 0;
+        Bucket* lastNumberBucket = nullptr;
     };
 
     static Bucket& bucketOf(Index& index, const Column& column, const WLXValue& key);

@@ -180,12 +180,19 @@ Bucket* Table::bucket(const Column& column, const WLXValue& key)
             return true;
         });
     }
+    const bool isNumber = column.type != WLXDataType::Text;
+    if (isNumber && index.lastNumberBucket && index.lastNumber == key.asInt64())
+        return index.lastNumberBucket;
     // A running computation must hear when a row with this key arrives, so it gets a bucket to be told through. Any
     // other look-up of a missing key finds no rows and keeps nothing: an import looks for many codes that no row has.
-    if (model.graph.isComputing())
-        return &bucketOf(index, column, key);
-    Bucket* found = findBucket(index, column, key);
-    return found ? found : &noRows();
+    Bucket* found = model.graph.isComputing() ? &bucketOf(index, column, key) : findBucket(index, column, key);
+    if (!found)
+        return &noRows();
+    if (isNumber) {
+        index.lastNumber = key.asInt64();
+        index.lastNumberBucket = found;
+    }
+    return found;
 }
 
 Bucket& Table::noRows()
