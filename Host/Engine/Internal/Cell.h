@@ -18,7 +18,10 @@ class Cell
 {
 public:
     Cell() = default;
-    Cell(const WLXValue& value) : m_bits(value.isFloat() ? encodeFloat(value.asFloat()) : encode(value)) {}
+    [[gnu::visibility("hidden")]] Cell(const WLXValue& value)
+        : m_bits(value.isFloat() ? encodeFloat(value.asFloat()) : encode(value))
+    {
+    }
     Cell(const Cell& other) : m_bits(copied(other.m_bits)) {}
     Cell(Cell&& other) noexcept : m_bits(std::exchange(other.m_bits, kNullBits)) {}
     Cell& operator=(const Cell& other)
@@ -125,7 +128,7 @@ private:
     }
     static quint64 boxed(const WLXValue& value) { return pointerBits(kBoxed, new WLXValue(value)); }
 
-    static WLXValue decode(quint64 bits)
+    [[gnu::visibility("hidden")]] static WLXValue decode(quint64 bits)
     {
         switch (tagOf(bits)) {
         case kFloat: {

@@ -734,7 +734,7 @@ private:
 };
 
 template<class Evaluate>
-inline auto Program::withinFresh(const QString& text, Evaluate&& evaluate) const
+[[gnu::visibility("hidden")]] inline auto Program::withinFresh(const QString& text, Evaluate&& evaluate) const
 {
     const Budget budget(m_model, text);
     const QScopedValueRollback depth(m_model.evaluationDepth, m_model.evaluationDepth + m_height);
