@@ -2,6 +2,9 @@
 
 #include "Host/Project/KPFProject.h"
 
+#include <array>
+#include <cstring>
+
 namespace {
 
 /// More than any precision option keeps, and few enough to drop the noise of a subtraction.
@@ -9,7 +12,26 @@ constexpr int kDigits = 10;
 
 QString usageText(double usage)
 {
-    return floatToStr(fRound(usage, kDigits));
+    // A run over many items of one norm writes the same few usages again and again; the last ones are kept as written.
+    struct Written
+    {
+        quint64 bits = 0;
+        QString text;
+    };
+    constexpr int kKept = 8;
+    thread_local std::array<Written, kKept> written;
+    thread_local int next = 0;
+    const double rounded = fRound(usage, kDigits);
+    quint64 bits = 0;
+    std::memcpy(&bits, &rounded, sizeof bits);
+    for (const Written& known : written) {
+        if (known.bits == bits && !known.text.isNull())
+            return known.text;
+    }
+    Written& slot = written[next];
+    next = (next + 1) % kKept;
+    slot = {bits, floatToStr(rounded)};
+    return slot.text;
 }
 
 QString nameOf(const WLXRecord& resource)
