@@ -246,18 +246,18 @@ static_assert(sizeof(Row) <= 40);
 class RowList
 {
 public:
-    RowList() = default;
+    RowList() : m_capacityShift(0), m_front(0) {}
     RowList(const RowList&) = delete;
     RowList& operator=(const RowList&) = delete;
     ~RowList()
     {
-        if (m_capacity > 1)
+        if (capacity() > 1)
             delete[] m_many;
     }
 
-    Row** begin() { return m_capacity > 1 ? m_many + m_front : &m_one; }
+    Row** begin() { return capacity() > 1 ? m_many + m_front : &m_one; }
     Row** end() { return begin() + m_size; }
-    Row* const* begin() const { return m_capacity > 1 ? m_many + m_front : &m_one; }
+    Row* const* begin() const { return capacity() > 1 ? m_many + m_front : &m_one; }
     Row* const* end() const { return begin() + m_size; }
     auto rbegin() const { return std::make_reverse_iterator(end()); }
     auto rend() const { return std::make_reverse_iterator(begin()); }
@@ -277,7 +277,7 @@ public:
             ++m_size;
             return;
         }
-        if (m_front + m_size == m_capacity)
+        if (m_front + m_size == capacity())
             grow();
         Row** const first = begin();
         std::move_backward(first + offset, first + m_size, first + m_size + 1);
@@ -287,7 +287,7 @@ public:
     void erase(Row** at)
     {
         Row** const first = begin();
-        if (at - first < ptrdiff_t(m_size / 2)) {
+        if (at - first < ptrdiff_t(m_size / 2) && m_front < kMaxFront) {
             std::move_backward(first, at, at + 1);
             ++m_front;
         } else {
@@ -303,20 +303,24 @@ public:
     }
 
 private:
+    static constexpr quint32 kMaxFront = (1u << 24) - 1;
+
+    quint32 capacity() const { return quint32(1) << m_capacityShift; }
+
     /// Moves the rows to the start of a larger array, or of the one they are in where its front has room enough.
     void grow()
     {
-        if (m_front > 0 && m_front >= m_capacity / 2) {
+        if (m_front > 0 && m_front >= capacity() / 2) {
             std::move(begin(), end(), m_many);
             m_front = 0;
             return;
         }
-        auto many = std::make_unique<Row*[]>(size_t(m_capacity) * 2);
+        auto many = std::make_unique<Row*[]>(size_t(capacity()) * 2);
         std::copy(begin(), end(), many.get());
-        if (m_capacity > 1)
+        if (capacity() > 1)
             delete[] m_many;
         m_many = many.release();
-        m_capacity *= 2;
+        ++m_capacityShift;
         m_front = 0;
     }
 
@@ -325,10 +329,11 @@ private:
         Row** m_many;
     };
     quint32 m_size = 0;
-    quint32 m_capacity = 1;
-    /// Free places before the first row, in an array of its own.
-    quint32 m_front = 0;
+    /// An array of its own holds 2 to this power places, and the first `m_front` of them are free.
+    quint32 m_capacityShift : 8;
+    quint32 m_front : 24;
 };
+static_assert(sizeof(RowList) == 16);
 
 /// Rows by id. A table hands out ids in turn, so most are found at their place in an array; an id far beyond the
 /// others, or below 0, is kept in a map.
