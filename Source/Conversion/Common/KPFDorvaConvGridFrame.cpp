@@ -26,6 +26,26 @@ QString counterpartOf(const QString& rootCode)
     return counterparts.value(rootCode);
 }
 
+/// The tables that a work item's parents are copied into: the field by which a copy names its parent's copy there,
+/// and the field by which that copy names its original.
+struct ParentLink
+{
+    const char* table;
+    const char* link;
+    const char* original;
+};
+constexpr std::array kParentLinks{ParentLink{ptnBQItem, "BQItemID", "_BQItemID"},
+                                  ParentLink{ptnBQItemTitle, "BQItemTitleID", "_BQItemTitleID"},
+                                  ParentLink{ptnNormItemTitle, "NormItemTitleID", "_NormItemTitleID"}};
+
+const ParentLink& parentLinkOf(const char* table)
+{
+    const auto found = std::find_if(kParentLinks.begin(), kParentLinks.end(),
+                                    [table](const ParentLink& row) { return qstrcmp(row.table, table) == 0; });
+    Q_ASSERT(found != kParentLinks.end());
+    return *found;
+}
+
 WLXRecord newCopy(const WLXTable& table, const WLXRecord& original)
 {
     const WLXRecord copy = table.newRecord();
@@ -249,17 +269,18 @@ WLXRecord KPFDorvaConvGridFrame::firstTarget(const WLXRecord& workItem, const WL
 void KPFDorvaConvGridFrame::addTempParent(const WLXRecord& original, const WLXRecord& copy, const char* table)
 {
     const WLXTable copies = workTable(table);
-    const QString link = QString(table) + "ID";
+    const ParentLink& names = parentLinkOf(table);
+    const char* link = names.link;
     const WLXRecord parent = original.masterRecord(link);
     if (!parent || !copies) {
         copy.setIsNull(link);
         return;
     }
 
-    WLXRecord parentCopy = copies.locate('_' + link, parent.id());
+    WLXRecord parentCopy = copies.locate(names.original, parent.id());
     if (!parentCopy) {
         parentCopy = newCopy(copies, parent);
-        parentCopy.setAsInteger('_' + link, parent.id());
+        parentCopy.setAsInteger(names.original, parent.id());
         parentCopy.setAsInteger(pfnBQItemOrder, parent.recNo());
         copies.append(parentCopy);
         if (parent.isSelfName(ptnBQItem)) {
