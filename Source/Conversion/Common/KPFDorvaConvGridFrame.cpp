@@ -2,6 +2,10 @@
 
 #include "Host/Features/Conversion/KPFNormConvService.h"
 
+#include <map>
+#include <string>
+#include <string_view>
+
 namespace {
 
 constexpr char kTargetColumn[] = "预拌砂浆";
@@ -26,24 +30,23 @@ QString counterpartOf(const QString& rootCode)
     return counterparts.value(rootCode);
 }
 
-/// The tables that a work item's parents are copied into: the field by which a copy names its parent's copy there,
-/// and the field by which that copy names its original.
+/// The field by which a copy names its parent's copy in a table, and the one by which that copy names its original:
+/// "BQItemID" and "_BQItemID". Kept spelled out, as the tables find such names without making a text.
 struct ParentLink
 {
-    const char* table;
-    const char* link;
-    const char* original;
+    std::string link;
+    std::string original;
 };
-constexpr std::array kParentLinks{ParentLink{ptnBQItem, "BQItemID", "_BQItemID"},
-                                  ParentLink{ptnBQItemTitle, "BQItemTitleID", "_BQItemTitleID"},
-                                  ParentLink{ptnNormItemTitle, "NormItemTitleID", "_NormItemTitleID"}};
 
 const ParentLink& parentLinkOf(const char* table)
 {
-    const auto found = std::find_if(kParentLinks.begin(), kParentLinks.end(),
-                                    [table](const ParentLink& row) { return qstrcmp(row.table, table) == 0; });
-    Q_ASSERT(found != kParentLinks.end());
-    return *found;
+    thread_local std::map<std::string, ParentLink, std::less<>> known;
+    auto found = known.find(std::string_view(table));
+    if (found == known.end()) {
+        const std::string link = std::string(table) + "ID";
+        found = known.emplace(table, ParentLink{link, '_' + link}).first;
+    }
+    return found->second;
 }
 
 WLXRecord newCopy(const WLXTable& table, const WLXRecord& original)
@@ -270,17 +273,17 @@ void KPFDorvaConvGridFrame::addTempParent(const WLXRecord& original, const WLXRe
 {
     const WLXTable copies = workTable(table);
     const ParentLink& names = parentLinkOf(table);
-    const char* link = names.link;
+    const char* link = names.link.c_str();
     const WLXRecord parent = original.masterRecord(link);
     if (!parent || !copies) {
         copy.setIsNull(link);
         return;
     }
 
-    WLXRecord parentCopy = copies.locate(names.original, parent.id());
+    WLXRecord parentCopy = copies.locate(names.original.c_str(), parent.id());
     if (!parentCopy) {
         parentCopy = newCopy(copies, parent);
-        parentCopy.setAsInteger(names.original, parent.id());
+        parentCopy.setAsInteger(names.original.c_str(), parent.id());
         parentCopy.setAsInteger(pfnBQItemOrder, parent.recNo());
         copies.append(parentCopy);
         if (parent.isSelfName(ptnBQItem)) {
