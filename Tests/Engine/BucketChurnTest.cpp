@@ -109,3 +109,45 @@ TEST_F(BucketChurn, AnyMixOfChangesFindsWhatTheTableHolds)
         expectLookupsAsWalk("a rollback");
     }
 }
+
+// As when a conversion points the first details of a resource elsewhere and new details of it follow: the rows still
+// held move up to make room at the back, and lookups keep finding them in table order, through a rollback too.
+TEST_F(BucketChurn, RowsLeavingTheFrontMakeRoomForRowsJoiningAtTheBack)
+{
+    constexpr int kChurned = 3; // no detail of the shop holds it yet
+    constexpr int kElsewhere = 1;
+    // Sizes at, below and above a doubling of the rows' room.
+    for (const int count : {8, 64, 100}) {
+        SCOPED_TRACE(count);
+        addRows(count, kChurned);
+        // Five in eight leave from the front, first row first.
+        int left = count * 5 / 8;
+        for (int i = 0; i < details.recordCount() && left > 0; ++i) {
+            if (details[i].asInteger("ResID") == kChurned) {
+                details[i].setAsInteger("ResID", kElsewhere);
+                --left;
+            }
+        }
+        expectLookupsAsWalk("the first rows left");
+
+        model.beginTransaction();
+        addRows(count, kChurned);
+        expectLookupsAsWalk("rows joined at the back");
+        for (int i = 0; i < details.recordCount(); i += 5) {
+            if (details[i].asInteger("ResID") == kElsewhere)
+                details[i].setAsInteger("ResID", kChurned);
+        }
+        expectLookupsAsWalk("rows joined at the front");
+        const int joined = walk(details, kChurned).size();
+        model.rollback();
+        EXPECT_LT(walk(details, kChurned).size(), joined);
+        expectLookupsAsWalk("a rollback");
+
+        addRows(count, kChurned);
+        expectLookupsAsWalk("rows joined at the back for good");
+        for (const WLXRecord& row : details.locateAll("ResID", kChurned))
+            row.setAsInteger("ResID", kElsewhere);
+        EXPECT_TRUE(details.locateAll("ResID", kChurned).isEmpty());
+        expectLookupsAsWalk("every row left");
+    }
+}
