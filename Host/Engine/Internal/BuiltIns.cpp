@@ -97,6 +97,8 @@ Closure compileAsExpression(const std::vector<Term>& arguments, const Place& pla
     };
 }
 
+} // namespace
+
 QStringList splitAtWildcards(const QString& pattern)
 {
     QStringList pieces{QString()};
@@ -111,12 +113,27 @@ QStringList splitAtWildcards(const QString& pattern)
     return pieces;
 }
 
-} // namespace
-
 Closure compileBuiltIn(QStringView name, std::vector<Term>& arguments, const Place& place)
 {
     if (sameName(name, u"AsExpression"))
         return compileAsExpression(arguments, place);
+    // A price picks one of two ways at nearly every row: the choice calls its pieces straight.
+    if (sameName(name, u"IIF") && arguments.size() == 3) {
+        return [test = arguments[0].takeClosure(), yes = arguments[1].takeClosure(), no = arguments[2].takeClosure()](
+                   const Context& context) { return test(context).asBoolean() ? yes(context) : no(context); };
+    }
+    // A value entered or else a default, as a factor that is 1 unless set.
+    if (sameName(name, u"Coalesce") && arguments.size() == 2) {
+        return [value = arguments[0].takeClosure(), otherwise = arguments[1].takeClosure()](const Context& context) {
+            WLXValue given = value(context);
+            return given.isNull() ? otherwise(context) : given;
+        };
+    }
+    if (sameName(name, u"IsNull") && arguments.size() == 1) {
+        return [value = arguments[0].takeClosure()](const Context& context) -> WLXValue {
+            return value(context).isNull();
+        };
+    }
 
     for (const BuiltIn& function : kBuiltIns) {
         if (!sameName(name, function.name))
@@ -142,7 +159,11 @@ Number compileNumericBuiltIn(QStringView name, std::vector<Term>& arguments)
 
 bool matchesPattern(const QString& text, const QString& pattern)
 {
-    const QStringList pieces = splitAtWildcards(pattern);
+    return matchesPieces(text, splitAtWildcards(pattern));
+}
+
+bool matchesPieces(const QString& text, const QStringList& pieces)
+{
     if (pieces.size() == 1)
         return text == pieces.first();
     if (!text.startsWith(pieces.first()))

@@ -18,7 +18,10 @@ class Cell
 {
 public:
     Cell() = default;
-    Cell(const WLXValue& value) : m_bits(value.isFloat() ? encodeFloat(value.asFloat()) : encode(value)) {}
+    [[gnu::visibility("hidden")]] Cell(const WLXValue& value)
+        : m_bits(value.isFloat() ? encodeFloat(value.asFloat()) : encode(value))
+    {
+    }
     Cell(const Cell& other) : m_bits(copied(other.m_bits)) {}
     Cell(Cell&& other) noexcept : m_bits(std::exchange(other.m_bits, kNullBits)) {}
     Cell& operator=(const Cell& other)
@@ -59,6 +62,12 @@ public:
         std::memcpy(&number, &m_bits, sizeof number);
         return number;
     }
+    /// Whether both cells hold one integer in place. An integer has one pattern, and no other kind has it.
+    bool isIntegerAs(const Cell& integer) const
+    {
+        Q_ASSERT(integer.isInteger());
+        return m_bits == integer.m_bits;
+    }
     /// As `WLXValue::asInt64`, without making a value first.
     qint64 asInt64() const { return tagOf(m_bits) == kInteger ? integerOf(m_bits) : decode(m_bits).asInt64(); }
 
@@ -94,7 +103,7 @@ private:
         return reinterpret_cast<Pointer*>(quintptr(bits & kPayloadMask));
     }
 
-    static quint64 encode(const WLXValue& value)
+    [[gnu::visibility("hidden")]] static quint64 encode(const WLXValue& value)
     {
         if (value.isFloat())
             return encodeFloat(value.asFloat());
@@ -119,7 +128,7 @@ private:
     }
     static quint64 boxed(const WLXValue& value) { return pointerBits(kBoxed, new WLXValue(value)); }
 
-    static WLXValue decode(quint64 bits)
+    [[gnu::visibility("hidden")]] static WLXValue decode(quint64 bits)
     {
         switch (tagOf(bits)) {
         case kFloat: {

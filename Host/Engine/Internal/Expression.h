@@ -84,16 +84,25 @@ public:
     Program(const QString& text, Layout& layout);
 
     /// Shares the work budget of the evaluation in progress, or starts one.
-    WLXValue run(Row* row) const;
+    [[gnu::visibility("hidden")]] WLXValue run(Row* row) const;
     /// As `run(row).asFloat()`; a formula whose value is always a number is worked out without a value around it.
-    double runFloat(Row* row) const;
+    [[gnu::visibility("hidden")]] double runFloat(Row* row) const;
+    /// As `run` and `runFloat` for a calculated cell, whose work is its own: the budget is started here whatever the
+    /// evaluation in progress has left. Defined beside the budget (Store.h).
+    inline WLXValue runCell(Row* row, const QString& text) const;
+    inline double runCellFloat(Row* row, const QString& text) const;
     /// Whether the value is always a float, so that `runFloat` gives all of it.
     bool isNumber() const { return bool(m_number); }
     const QString& text() const { return m_start.text; }
 
 private:
+    /// Keeps the evaluation within the stack, whatever a file or the user supplies.
+    static constexpr int kDeepestEvaluation = 1500;
+
     template<class Evaluate>
     auto within(Evaluate&& evaluate) const;
+    template<class Evaluate>
+    auto withinFresh(const QString& text, Evaluate&& evaluate) const;
 
     Model& m_model;
     Place m_start;

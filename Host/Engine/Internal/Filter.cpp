@@ -143,7 +143,12 @@ void Filter::select(Table& table, Row* outer, const std::function<bool(Row&)>& v
             // they are held, as `WLXValue::compare` compares them.
             constexpr qint64 kExact = qint64(1) << 53;
             const bool isWholeKey = key.isInteger() && -kExact < key.asInt64() && key.asInt64() < kExact;
+            // Held as a cell, the key's integer is one pattern of bits, which an integer of a row has or has not.
+            const Cell heldKey = isWholeKey ? Cell(key) : Cell();
+            const bool comparesHeld = heldKey.isInteger();
             const auto matches = [&](const Cell& value) {
+                if (comparesHeld && value.isInteger())
+                    return value.isIntegerAs(heldKey);
                 return isWholeKey && value.isInteger() ? value.asInt64() == key.asInt64()
                                                        : WLXValue::compare(value, key) == 0;
             };

@@ -283,7 +283,7 @@ private:
         enum class Inputs { Dropped, Kept };
 
         Running(Graph& graph, Computation& computation, PoolIndex number, Inputs inputs)
-            : graph(graph), outer(graph.m_running), outerNumber(graph.m_runningNumber)
+            : graph(graph), outer(graph.m_running), outerNumber(graph.m_runningNumber), outerRow(graph.m_runningRow)
         {
             if (graph.m_pass.depth && (number & kAdopted || number < graph.m_pass.results))
                 graph.m_pass.rerun.push_back(number);
@@ -299,7 +299,7 @@ private:
             graph.m_running->state = outcome;
             graph.m_running = outer;
             graph.m_runningNumber = outerNumber;
-            graph.m_runningRow = outer ? rowOf(*outer) : nullptr;
+            graph.m_runningRow = outerRow;
             if (!outer && !graph.m_retired.empty())
                 graph.releaseRetired();
         }
@@ -309,6 +309,7 @@ private:
         Graph& graph;
         Computation* outer;
         PoolIndex outerNumber;
+        Row* outerRow;
         Computation::State outcome = Computation::State::Stale;
     };
 

@@ -59,7 +59,6 @@ namespace {
 // Limits that keep the parser and the evaluation within the stack, whatever a file or the user supplies.
 constexpr int kDeepestNesting = 64;
 constexpr int kTallestExpression = 500;
-constexpr int kDeepestEvaluation = 1500;
 constexpr int kLargestExpression = 50'000;
 
 enum class Aggregate { First, Count, Sum };
@@ -388,6 +387,12 @@ private:
 
     Term likeness(Term left, Term right) const
     {
+        // A pattern written in the formula is split once, rather than at every row.
+        if (right.literal) {
+            return combine(left, right,
+                           [a = left.takeClosure(), pieces = splitAtWildcards(right.literal->asString())](
+                               const Context& c) -> WLXValue { return matchesPieces(a(c).asString(), pieces); });
+        }
         return combine(left, right, [a = left.takeClosure(), b = right.takeClosure()](const Context& c) -> WLXValue {
             return matchesPattern(a(c).asString(), b(c).asString());
         });

@@ -9,6 +9,8 @@
 #include "Host/Engine/WLXException.h"
 #include "Host/Engine/WLXModel.h"
 
+#include <QScopedValueRollback>
+
 #include <deque>
 #include <map>
 
@@ -205,7 +207,16 @@ struct Row
     Table& nestedTable(const Column& column);
 
 private:
-    [[gnu::visibility("hidden")]] WLXValue calculate(Column& column);
+    /// Works the cell's value out and keeps it. The cell stays where it is until the next calculation.
+    [[gnu::visibility("hidden")]] const Cell& calculate(Column& column);
+    /// Whether the value is worked out rather than read as it was entered.
+    bool isCalculated(const Column& column) const
+    {
+        if (column.kind == WLXFieldKind::Data)
+            return false;
+        const bool isEntered = !ownIsNull(column);
+        return column.kind == WLXFieldKind::Expression ? isEntered : !isEntered;
+    }
     /// Kept out of the way of the calculation, which meets it only for a formula that reads its own cell.
     [[noreturn, gnu::visibility("hidden"), gnu::noinline, gnu::cold]] static void throwCircular(const Column& column);
     /// Notes that the running computation, if any, reads the cell. Most reads are a formula's of its own row that the
@@ -524,6 +535,10 @@ private:
     {
         std::unordered_map<qint64, Bucket> byNumber;
         std::unordered_map<QString, Bucket> byText;
+        /// The bucket of the number looked up last: a norm item's sums ask for its details one after another. A
+        /// bucket, once made, stays where it is for as long as the index.
+        qint64 lastNumber = 0;
+        Bucket* lastNumberBucket = nullptr;
     };
 
     static Bucket& bucketOf(Index& index, const Column& column, const WLXValue& key);
@@ -718,6 +733,27 @@ private:
     const Model::Work m_outer;
 };
 
+template<class Evaluate>
+[[gnu::visibility("hidden")]] inline auto Program::withinFresh(const QString& text, Evaluate&& evaluate) const
+{
+    const Budget budget(m_model, text);
+    const QScopedValueRollback depth(m_model.evaluationDepth, m_model.evaluationDepth + m_height);
+    if (m_model.evaluationDepth > kDeepestEvaluation)
+        m_start.fail("计算的引用层数过多");
+    m_model.spend();
+    return evaluate();
+}
+
+inline WLXValue Program::runCell(Row* row, const QString& text) const
+{
+    return withinFresh(text, [&] { return m_number ? WLXValue(m_number({row, nullptr})) : m_closure({row, nullptr}); });
+}
+
+inline double Program::runCellFloat(Row* row, const QString& text) const
+{
+    return withinFresh(text, [&] { return m_number ? m_number({row, nullptr}) : m_closure({row, nullptr}).asFloat(); });
+}
+
 inline Row* Table::firstRow()
 {
     Row* row = rows.front();
@@ -792,18 +828,13 @@ inline double Row::readFloat(Column& column)
     noteRead(column);
     if (const Cell* value = current(column))
         return value->asFloat();
-    return readAnew(column).asFloat();
+    return isCalculated(column) ? calculate(column).asFloat() : std::as_const(*this).own(column).asFloat();
 }
 
 inline WLXValue Row::readAnew(Column& column)
 {
-    if (column.kind == WLXFieldKind::Data)
-        return WLXValue();
-    const bool isEntered = !ownIsNull(column);
-    const bool needsNoCalculation = column.kind == WLXFieldKind::Expression ? !isEntered : isEntered;
-    if (needsNoCalculation)
-        return std::as_const(*this).own(column);
-    return calculate(column);
+    // A data field without a cell has nothing entered, and reads as null.
+    return isCalculated(column) ? WLXValue(calculate(column)) : std::as_const(*this).own(column);
 }
 
 } // namespace wlx

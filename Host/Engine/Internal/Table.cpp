@@ -61,7 +61,7 @@ Dependents& Row::addHead(size_t column)
     return heads()[read.headSlot];
 }
 
-WLXValue Row::calculate(Column& column)
+const Cell& Row::calculate(Column& column)
 {
     Graph& graph = table->model.graph;
     PoolIndex& slot = result(column);
@@ -81,13 +81,12 @@ WLXValue Row::calculate(Column& column)
         }
         if (!column.program)
             column.program = table->layout.program(column.formula);
-        const Budget budget(table->model, column.formula);
         // Most prices are numbers from their formula to their cell.
         if (column.type == WLXDataType::Float && column.program->isNumber()) {
-            result.value.setFloat(column.program->runFloat(this));
+            result.value.setFloat(column.program->runCellFloat(this, column.formula));
             return;
         }
-        WLXValue value = column.program->run(this);
+        WLXValue value = column.program->runCell(this, column.formula);
         const bool fits = column.type == WLXDataType::Float ? value.isFloat()
                                                             : column.type == WLXDataType::Integer && value.isInteger();
         result.value = fits ? std::move(value) : column.convert(value);
@@ -181,12 +180,19 @@ Bucket* Table::bucket(const Column& column, const WLXValue& key)
             return true;
         });
     }
+    const bool isNumber = column.type != WLXDataType::Text;
+    if (isNumber && index.lastNumberBucket && index.lastNumber == key.asInt64())
+        return index.lastNumberBucket;
     // A running computation must hear when a row with this key arrives, so it gets a bucket to be told through. Any
     // other look-up of a missing key finds no rows and keeps nothing: an import looks for many codes that no row has.
-    if (model.graph.isComputing())
-        return &bucketOf(index, column, key);
-    Bucket* found = findBucket(index, column, key);
-    return found ? found : &noRows();
+    Bucket* found = model.graph.isComputing() ? &bucketOf(index, column, key) : findBucket(index, column, key);
+    if (!found)
+        return &noRows();
+    if (isNumber) {
+        index.lastNumber = key.asInt64();
+        index.lastNumberBucket = found;
+    }
+    return found;
 }
 
 Bucket& Table::noRows()

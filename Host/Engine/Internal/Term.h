@@ -2,6 +2,8 @@
 
 #include "Host/Engine/Internal/Store.h"
 
+#include <QStringList>
+
 #include <optional>
 
 namespace wlx {
@@ -49,5 +51,9 @@ Number compileNumericBuiltIn(QStringView name, std::vector<Term>& arguments);
 
 /// "%" stands for any text; a backslash makes a following "%" or backslash literal.
 bool matchesPattern(const QString& text, const QString& pattern);
+/// The pattern's pieces between its wildcards, with its escapes taken out.
+QStringList splitAtWildcards(const QString& pattern);
+/// As `matchesPattern`, for a pattern split already.
+bool matchesPieces(const QString& text, const QStringList& pieces);
 
 } // namespace wlx
