@@ -252,21 +252,23 @@ static_assert(sizeof(Row) <= 40);
 
 /// The rows of a table that hold one value in one field, in table order.
 /// Rows in table order. Most keys of an index stand for one row, which is held in place, with no array of its own.
+/// A row leaves or joins by moving the shorter side of the array, so that rows leaving one large bucket in table order,
+/// as when every detail of one resource is pointed at another, cost a step each rather than the whole bucket.
 class RowList
 {
 public:
-    RowList() = default;
+    RowList() : m_capacityShift(0), m_front(0) {}
     RowList(const RowList&) = delete;
     RowList& operator=(const RowList&) = delete;
     ~RowList()
     {
-        if (m_capacity > 1)
+        if (capacity() > 1)
             delete[] m_many;
     }
 
-    Row** begin() { return m_capacity > 1 ? m_many : &m_one; }
+    Row** begin() { return capacity() > 1 ? m_many + m_front : &m_one; }
     Row** end() { return begin() + m_size; }
-    Row* const* begin() const { return m_capacity > 1 ? m_many : &m_one; }
+    Row* const* begin() const { return capacity() > 1 ? m_many + m_front : &m_one; }
     Row* const* end() const { return begin() + m_size; }
     auto rbegin() const { return std::make_reverse_iterator(end()); }
     auto rend() const { return std::make_reverse_iterator(begin()); }
@@ -278,7 +280,15 @@ public:
     void insert(Row** at, Row* row)
     {
         const ptrdiff_t offset = at - begin();
-        if (m_size == m_capacity)
+        if (m_front > 0 && offset < ptrdiff_t(m_size / 2)) {
+            Row** const first = begin();
+            std::move(first, first + offset, first - 1);
+            first[offset - 1] = row;
+            --m_front;
+            ++m_size;
+            return;
+        }
+        if (m_front + m_size == capacity())
             grow();
         Row** const first = begin();
         std::move_backward(first + offset, first + m_size, first + m_size + 1);
@@ -287,20 +297,42 @@ public:
     }
     void erase(Row** at)
     {
-        std::move(at + 1, end(), at);
-        --m_size;
+        Row** const first = begin();
+        if (at - first < ptrdiff_t(m_size / 2) && m_front < kMaxFront) {
+            std::move_backward(first, at, at + 1);
+            ++m_front;
+        } else {
+            std::move(at + 1, end(), at);
+        }
+        if (--m_size == 0)
+            m_front = 0;
     }
-    void clear() { m_size = 0; }
+    void clear()
+    {
+        m_size = 0;
+        m_front = 0;
+    }
 
 private:
+    static constexpr quint32 kMaxFront = (1u << 24) - 1;
+
+    quint32 capacity() const { return quint32(1) << m_capacityShift; }
+
+    /// Moves the rows to the start of a larger array, or of the one they are in where its front has room enough.
     void grow()
     {
-        auto many = std::make_unique<Row*[]>(size_t(m_capacity) * 2);
+        if (m_front > 0 && m_front >= capacity() / 2) {
+            std::move(begin(), end(), m_many);
+            m_front = 0;
+            return;
+        }
+        auto many = std::make_unique<Row*[]>(size_t(capacity()) * 2);
         std::copy(begin(), end(), many.get());
-        if (m_capacity > 1)
+        if (capacity() > 1)
             delete[] m_many;
         m_many = many.release();
-        m_capacity *= 2;
+        ++m_capacityShift;
+        m_front = 0;
     }
 
     union {
@@ -308,8 +340,11 @@ private:
         Row** m_many;
     };
     quint32 m_size = 0;
-    quint32 m_capacity = 1;
+    /// An array of its own holds 2 to this power places, and the first `m_front` of them are free.
+    quint32 m_capacityShift : 8;
+    quint32 m_front : 24;
 };
+static_assert(sizeof(RowList) == 16);
 
 /// Rows by id. A table hands out ids in turn, so most are found at their place in an array; an id far beyond the
 /// others, or below 0, is kept in a map.

@@ -326,8 +326,12 @@ void IKPFNormConvService::applyStep(const WLXRecord& normItem, const QString& st
     if (step.startsWith('H'))
         return replace(normItem, step.mid(1));
 
+    // A step reads "verb code number", and a code may hold blanks: the verb ends at the first blank, the number
+    // starts after the last one. Cut by position, as a conversion run reads one step per item.
     const bool isFactor = step.startsWith('*');
-    const QString numberText = isFactor ? step.mid(1) : step.section(' ', -1);
+    const int firstBlank = step.indexOf(' ');
+    const int lastBlank = step.lastIndexOf(' ');
+    const QString numberText = isFactor ? step.mid(1) : step.mid(lastBlank + 1);
     if (!isNumeric(numberText))
         throwFaulty(step);
     const double number = strToFloat(numberText);
@@ -340,8 +344,8 @@ void IKPFNormConvService::applyStep(const WLXRecord& normItem, const QString& st
         return;
     }
 
-    const QString verb = step.section(' ', 0, 0);
-    const QString code = step.section(' ', 1, -2);
+    const QString verb = step.left(firstBlank);
+    const QString code = lastBlank > firstBlank ? step.mid(firstBlank + 1, lastBlank - firstBlank - 1) : QString();
     if (verb == "Mod")
         changeUsage(detailsOf(normItem, code), number);
     else if (verb == "Set" || verb == "Ins") {

@@ -2,6 +2,11 @@
 
 #include "Host/Project/KPFProject.h"
 
+#include <QStringBuilder>
+
+#include <array>
+#include <cstring>
+
 namespace {
 
 /// More than any precision option keeps, and few enough to drop the noise of a subtraction.
@@ -9,7 +14,26 @@ constexpr int kDigits = 10;
 
 QString usageText(double usage)
 {
-    return floatToStr(fRound(usage, kDigits));
+    // A run over many items of one norm writes the same few usages again and again; the last ones are kept as written.
+    struct Written
+    {
+        quint64 bits = 0;
+        QString text;
+    };
+    constexpr int kKept = 8;
+    thread_local std::array<Written, kKept> written;
+    thread_local int next = 0;
+    const double rounded = fRound(usage, kDigits);
+    quint64 bits = 0;
+    std::memcpy(&bits, &rounded, sizeof bits);
+    for (const Written& known : written) {
+        if (known.bits == bits && !known.text.isNull())
+            return known.text;
+    }
+    Written& slot = written[next];
+    next = (next + 1) % kKept;
+    slot = {bits, floatToStr(rounded)};
+    return slot.text;
 }
 
 QString nameOf(const WLXRecord& resource)
@@ -19,16 +43,20 @@ QString nameOf(const WLXRecord& resource)
 
 } // namespace
 
+// Steps and remarks are put together piece by piece, in one allocation each: a run writes some for every item it
+// converts.
+
 KPFNormConvStrBuilder& KPFNormConvStrBuilder::addReplaceResConv(const WLXRecord& oldResource,
                                                                 const WLXRecord& newResource)
 {
     const QString oldCode = oldResource.asString(pfnCode);
     const QString newCode = newResource.asString(pfnCode);
     const QString newName = nameOf(newResource);
-    return add('H' + oldCode + ' ' + newCode,
-               QStringLiteral("把人材机%1(%2)替换为人材机%3(%4)(含量不变)")
-                   .arg(oldCode, nameOf(oldResource), newCode, newName),
-               QStringLiteral("换为【") + newName + QStringLiteral("】"));
+    return add(QString(QLatin1Char('H') % oldCode % QLatin1Char(' ') % newCode),
+               QString(QStringLiteral("把人材机") % oldCode % QStringLiteral("(") % nameOf(oldResource) %
+                       QStringLiteral(")替换为人材机") % newCode % QStringLiteral("(") % newName %
+                       QStringLiteral(")(含量不变)")),
+               QString(QStringLiteral("换为【") % newName % QStringLiteral("】")));
 }
 
 KPFNormConvStrBuilder& KPFNormConvStrBuilder::addInsResConv(const QString& code, const QString& description,
@@ -36,24 +64,27 @@ KPFNormConvStrBuilder& KPFNormConvStrBuilder::addInsResConv(const QString& code,
 {
     const QString name = description.isEmpty() ? code : description;
     const QString amount = usageText(usage);
-    return add(QStringLiteral("Ins ") + code + ' ' + amount, QStringLiteral("添加人材机%1，含量为%2").arg(code, amount),
-               QStringLiteral("添加【") + name + QStringLiteral("】"));
+    return add(QString(QStringLiteral("Ins ") % code % QLatin1Char(' ') % amount),
+               QString(QStringLiteral("添加人材机") % code % QStringLiteral("，含量为") % amount),
+               QString(QStringLiteral("添加【") % name % QStringLiteral("】")));
 }
 
 KPFNormConvStrBuilder& KPFNormConvStrBuilder::addModResUsgConv(const QString& code, const QString& description,
                                                                double newUsage, double oldUsage)
 {
     const QString newAmount = usageText(newUsage);
-    return add(QStringLiteral("Mod ") + code + ' ' + usageText(newUsage - oldUsage),
-               QStringLiteral("人材机%1(%2)的含量由%3改为%4").arg(code, description, usageText(oldUsage), newAmount),
-               QStringLiteral("【%1】含量改为%2").arg(description, newAmount));
+    return add(QString(QStringLiteral("Mod ") % code % QLatin1Char(' ') % usageText(newUsage - oldUsage)),
+               QString(QStringLiteral("人材机") % code % QStringLiteral("(") % description %
+                       QStringLiteral(")的含量由") % usageText(oldUsage) % QStringLiteral("改为") % newAmount),
+               QString(QStringLiteral("【") % description % QStringLiteral("】含量改为") % newAmount));
 }
 
 KPFNormConvStrBuilder& KPFNormConvStrBuilder::addSetResUsgConv(const QString& code, double usage)
 {
     const QString amount = usageText(usage);
-    return add(QStringLiteral("Set ") + code + ' ' + amount, QStringLiteral("人材机%1的含量定为%2").arg(code, amount),
-               QStringLiteral("【%1】含量定为%2").arg(code, amount));
+    return add(QString(QStringLiteral("Set ") % code % QLatin1Char(' ') % amount),
+               QString(QStringLiteral("人材机") % code % QStringLiteral("的含量定为") % amount),
+               QString(QStringLiteral("【") % code % QStringLiteral("】含量定为") % amount));
 }
 
 KPFNormConvStrBuilder& KPFNormConvStrBuilder::add(const QString& step, const QString& remark,

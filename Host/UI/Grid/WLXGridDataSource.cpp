@@ -25,6 +25,9 @@ QString withoutEqualsSign(const QString& expression)
 /// "Unit" or "~ResID.Unit".
 WLXField fieldAt(WLXRecord record, const QString& path)
 {
+    // Most columns show a field of the row itself, and every painted or filled cell asks.
+    if (!path.contains('.') && !path.contains('~'))
+        return record.findField(path);
     QStringList steps = QString(path).remove('~').split('.');
     const QString name = steps.takeLast();
     for (const QString& reference : std::as_const(steps))

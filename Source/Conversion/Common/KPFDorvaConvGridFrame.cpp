@@ -2,6 +2,10 @@
 
 #include "Host/Features/Conversion/KPFNormConvService.h"
 
+#include <map>
+#include <string>
+#include <string_view>
+
 namespace {
 
 constexpr char kTargetColumn[] = "预拌砂浆";
@@ -24,6 +28,25 @@ QString counterpartOf(const QString& rootCode)
         {"8001A09B59BV", "8001A21B69BT"}, {"8013A07B57BV", "8001A21B69BT"}, {"8013A01B51BV", "8001A21B77BT"},
         {"8005A03B67BV", "8001A21B77BT"}, {"8005A03B55BV", "8001A19B77BT"}};
     return counterparts.value(rootCode);
+}
+
+/// The field by which a copy names its parent's copy in a table, and the one by which that copy names its original:
+/// "BQItemID" and "_BQItemID". Kept spelled out, as the tables find such names without making a text.
+struct ParentLink
+{
+    std::string link;
+    std::string original;
+};
+
+const ParentLink& parentLinkOf(const char* table)
+{
+    thread_local std::map<std::string, ParentLink, std::less<>> known;
+    auto found = known.find(std::string_view(table));
+    if (found == known.end()) {
+        const std::string link = std::string(table) + "ID";
+        found = known.emplace(table, ParentLink{link, '_' + link}).first;
+    }
+    return found->second;
 }
 
 WLXRecord newCopy(const WLXTable& table, const WLXRecord& original)
@@ -249,17 +272,18 @@ WLXRecord KPFDorvaConvGridFrame::firstTarget(const WLXRecord& workItem, const WL
 void KPFDorvaConvGridFrame::addTempParent(const WLXRecord& original, const WLXRecord& copy, const char* table)
 {
     const WLXTable copies = workTable(table);
-    const QString link = QString(table) + "ID";
+    const ParentLink& names = parentLinkOf(table);
+    const char* link = names.link.c_str();
     const WLXRecord parent = original.masterRecord(link);
     if (!parent || !copies) {
         copy.setIsNull(link);
         return;
     }
 
-    WLXRecord parentCopy = copies.locate('_' + link, parent.id());
+    WLXRecord parentCopy = copies.locate(names.original.c_str(), parent.id());
     if (!parentCopy) {
         parentCopy = newCopy(copies, parent);
-        parentCopy.setAsInteger('_' + link, parent.id());
+        parentCopy.setAsInteger(names.original.c_str(), parent.id());
         parentCopy.setAsInteger(pfnBQItemOrder, parent.recNo());
         copies.append(parentCopy);
         if (parent.isSelfName(ptnBQItem)) {
