@@ -107,6 +107,12 @@ public:
     template<class Visit>
     void forEach(Visit visit) const
     {
+        // Most lists hold one trigger; it is kept alive through its call without copying the list.
+        if (m_entries.size() == 1) {
+            const std::shared_ptr<Trigger> only = m_entries.front().trigger;
+            visit(*only);
+            return;
+        }
         for (const Entry& entry : std::vector<Entry>(m_entries)) {
             if (contains(entry.trigger.get()))
                 visit(*entry.trigger);

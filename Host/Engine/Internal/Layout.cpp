@@ -129,6 +129,15 @@ WLXValue Column::convert(const WLXValue& value) const
 {
     if (value.isNull())
         return value;
+    // Most values written already have the field's type, and are stored as they are.
+    if (type == WLXDataType::Text && value.isText())
+        return value;
+    if (kind != WLXFieldKind::Expression) {
+        if (type == WLXDataType::Float && value.isFloat() && std::isfinite(value.asFloat()))
+            return value;
+        if (type == WLXDataType::Integer && value.isInteger())
+            return value;
+    }
     if (type == WLXDataType::Table)
         throw WLXException(QString("不能给子表字段“%1”赋值。").arg(qualifiedName()));
     if (type == WLXDataType::Text)

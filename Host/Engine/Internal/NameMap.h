@@ -33,14 +33,13 @@ public:
     template<class LookUp>
     Value find(const char* name, LookUp&& lookUp)
     {
-        Entry& entry = slotFor(name);
-        if (entry.address == name && std::strncmp(entry.spelling.c_str(), name, entry.spelling.size() + 1) == 0)
-            return entry.value;
-
-        std::string spelling(name);
-        Value value = lookUp(QString::fromUtf8(spelling.data(), int(spelling.size())));
-        remember(entry, name, std::move(spelling), value);
-        return value;
+        // Most names are met again where they were first placed; only those go without a call.
+        if (!m_slots.empty()) {
+            const Entry& entry = m_slots[place(name)];
+            if (entry.address == name && spells(entry.spelling, name))
+                return entry.value;
+        }
+        return findAgain(name, lookUp);
     }
 
     void clear()
@@ -60,6 +59,25 @@ private:
     static constexpr size_t kFirstSize = 32;
     // Names on the stack could otherwise fill it without end.
     static constexpr size_t kLargestSize = 4096;
+
+    /// The kept spelling ends at a zero, and so the comparison stops at the end of the shorter one.
+    static bool spells(const std::string& spelling, const char* name)
+    {
+        return std::strncmp(spelling.c_str(), name, spelling.size() + 1) == 0;
+    }
+
+    template<class LookUp>
+    [[gnu::noinline]] Value findAgain(const char* name, LookUp& lookUp)
+    {
+        Entry& entry = slotFor(name);
+        if (entry.address == name && spells(entry.spelling, name))
+            return entry.value;
+
+        std::string spelling(name);
+        Value value = lookUp(QString::fromUtf8(spelling.data(), int(spelling.size())));
+        remember(entry, name, std::move(spelling), value);
+        return value;
+    }
 
     /// Open addressing by the name's address, which needs no more than a multiplication to place.
     Entry& slotFor(const char* address)
