@@ -43,8 +43,8 @@ QString nameOf(const WLXRecord& resource)
 
 } // namespace
 
-// Steps and remarks are put together piece by piece, in one allocation each: a run writes some for every item it
-// converts.
+// Steps are put together piece by piece, in one allocation each, as a run writes some for every item it converts. A
+// remark keeps its whole pattern, as the user reads it.
 
 KPFNormConvStrBuilder& KPFNormConvStrBuilder::addReplaceResConv(const WLXRecord& oldResource,
                                                                 const WLXRecord& newResource)
@@ -53,9 +53,8 @@ KPFNormConvStrBuilder& KPFNormConvStrBuilder::addReplaceResConv(const WLXRecord&
     const QString newCode = newResource.asString(pfnCode);
     const QString newName = nameOf(newResource);
     return add(QString(QLatin1Char('H') % oldCode % QLatin1Char(' ') % newCode),
-               QString(QStringLiteral("把人材机") % oldCode % QStringLiteral("(") % nameOf(oldResource) %
-                       QStringLiteral(")替换为人材机") % newCode % QStringLiteral("(") % newName %
-                       QStringLiteral(")(含量不变)")),
+               QStringLiteral("把人材机%1(%2)替换为人材机%3(%4)(含量不变)")
+                   .arg(oldCode, nameOf(oldResource), newCode, newName),
                QString(QStringLiteral("换为【") % newName % QStringLiteral("】")));
 }
 
@@ -65,7 +64,7 @@ KPFNormConvStrBuilder& KPFNormConvStrBuilder::addInsResConv(const QString& code,
     const QString name = description.isEmpty() ? code : description;
     const QString amount = usageText(usage);
     return add(QString(QStringLiteral("Ins ") % code % QLatin1Char(' ') % amount),
-               QString(QStringLiteral("添加人材机") % code % QStringLiteral("，含量为") % amount),
+               QStringLiteral("添加人材机%1，含量为%2").arg(code, amount),
                QString(QStringLiteral("添加【") % name % QStringLiteral("】")));
 }
 
@@ -74,17 +73,16 @@ KPFNormConvStrBuilder& KPFNormConvStrBuilder::addModResUsgConv(const QString& co
 {
     const QString newAmount = usageText(newUsage);
     return add(QString(QStringLiteral("Mod ") % code % QLatin1Char(' ') % usageText(newUsage - oldUsage)),
-               QString(QStringLiteral("人材机") % code % QStringLiteral("(") % description %
-                       QStringLiteral(")的含量由") % usageText(oldUsage) % QStringLiteral("改为") % newAmount),
-               QString(QStringLiteral("【") % description % QStringLiteral("】含量改为") % newAmount));
+               QStringLiteral("人材机%1(%2)的含量由%3改为%4").arg(code, description, usageText(oldUsage), newAmount),
+               QStringLiteral("【%1】含量改为%2").arg(description, newAmount));
 }
 
 KPFNormConvStrBuilder& KPFNormConvStrBuilder::addSetResUsgConv(const QString& code, double usage)
 {
     const QString amount = usageText(usage);
     return add(QString(QStringLiteral("Set ") % code % QLatin1Char(' ') % amount),
-               QString(QStringLiteral("人材机") % code % QStringLiteral("的含量定为") % amount),
-               QString(QStringLiteral("【") % code % QStringLiteral("】含量定为") % amount));
+               QStringLiteral("人材机%1的含量定为%2").arg(code, amount),
+               QStringLiteral("【%1】含量定为%2").arg(code, amount));
 }
 
 KPFNormConvStrBuilder& KPFNormConvStrBuilder::add(const QString& step, const QString& remark,
