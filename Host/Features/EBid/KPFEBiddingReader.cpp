@@ -284,7 +284,7 @@ private:
             targets.link.write(row, parent.id());
         xml.forEachAttribute([&](int place, const QStringRef& name, const QStringRef& value) {
             if (const Target* target = targets.find(place, name))
-                target->write(row, target->takesNumber ? numberText(value) : value.toString());
+                target->write(row, target->takesNumber ? numberText(value) : target->text(value));
         });
         targets.table.append(row);
         return row;
@@ -298,6 +298,18 @@ private:
         WLXFieldSchema schema;
         /// The field turns the text that it is given into a number at once and keeps none of it.
         bool takesNumber = false;
+        /// The text written last: a file repeats units, kinds and names from row to row, and rows that hold the same
+        /// text share it.
+        mutable QString last;
+
+        QString text(const QStringRef& value) const
+        {
+            if (value.isEmpty())
+                return value.toString();
+            if (value != last)
+                last = value.toString();
+            return last;
+        }
 
         explicit operator bool() const { return !name.isEmpty(); }
 
@@ -341,9 +353,11 @@ private:
         const WLXFieldSchema schema = layout.findFieldSchema(name);
         const bool isStored =
             schema && isOneOf(schema.fieldKind(), {WLXFieldKind::Data, WLXFieldKind::CalculatedUnlessSet});
-        return {name, schema,
+        return {name,
+                schema,
                 isStored &&
-                    isOneOf(schema.dataType(), {WLXDataType::Integer, WLXDataType::Float, WLXDataType::Boolean})};
+                    isOneOf(schema.dataType(), {WLXDataType::Integer, WLXDataType::Float, WLXDataType::Boolean}),
+                {}};
     }
 
     /// Where the rows of a kind of element go in a model, worked out when its first row there is read.
