@@ -134,6 +134,10 @@ TEST(PlainXml, AnEBidFileReadsAsTheFullParserReadsItOrFailsWithItsMessageAndLine
     const QByteArray ours =
         writeEBiddingXml(readEBiddingXml(others, standard, KPFXmlParser::Full), config, KPFBidType::Bidder);
     const QByteArray titles = QByteArray("<QdBt>").repeated(70) + QByteArray("</QdBt>").repeated(70);
+    QByteArray crowded = "<JingJiBiao";
+    for (int i = 0; i < 257; ++i)
+        crowded += " a" + QByteArray::number(i) + "=\"\"";
+    crowded += "/>";
     const struct
     {
         const char* name;
@@ -149,6 +153,11 @@ TEST(PlainXml, AnEBidFileReadsAsTheFullParserReadsItOrFailsWithItsMessageAndLine
         {"another root", document("<html/>"), "不是本地区的标书"},
         {"titles nested too deep", QByteArray(others).replace("<Qdxm>", "<Qdxm>" + titles), "第 7 行：元素嵌套过深"},
         {"second root", others + "<JingJiBiao/>", "第 26 行"},
+        {"too many attributes", document(crowded), "一个元素的属性超过 256 个"},
+        {"nested too deep for any parser",
+         QByteArray(others).replace("<Rcjhz>",
+                                    "<Rcjhz>" + QByteArray("<X>").repeated(257) + QByteArray("</X>").repeated(257)),
+         "元素嵌套超过 256 层"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);

@@ -24,8 +24,8 @@ constexpr std::array<bool, 256> kMarksInTag = [] {
 /// bytes are ASCII, and no byte of a multi-byte character of the encodings of e-bid files can be taken for one.
 void checkShape(const QByteArray& content)
 {
-    constexpr int kMostAttributes = 256;
-    constexpr int kDeepest = 256;
+    constexpr int kMostAttributes = KPFPlainXml::kMostAttributes;
+    constexpr int kDeepest = KPFPlainXml::kDeepest;
     const char* const end = content.constData() + content.size();
     const auto skipPast = [end](const char* from, const char* mark) {
         const char* found = std::search(from, end, mark, mark + std::strlen(mark));
@@ -400,15 +400,15 @@ private:
 
 KPFBDSData readEBiddingXml(const QByteArray& content, const KPFInterfaceStandard& standard, KPFXmlParser parser)
 {
-    checkShape(content);
+    // Whatever stops the plain parser, a fault of the file or of a value, is read again from the start by the full one,
+    // so that the user is told what is wrong and on which line. The plain parser declines what the shape check refuses.
     if (parser == KPFXmlParser::Plain && isPlainUtf8(content)) {
-        // Whatever stops the quick reader, a fault of the file or of a value, is read again from the start by the full
-        // one, so that the user is told what is wrong and on which line.
         try {
             return Reader(content, standard).readPlain();
         } catch (...) {
         }
     }
+    checkShape(content);
     return Reader(content, standard).read();
 }
 

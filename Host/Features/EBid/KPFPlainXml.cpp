@@ -22,7 +22,7 @@ constexpr std::array<uchar, 256> kNameBytes = [] {
     return bytes;
 }();
 
-bool isBlank(char c)
+inline bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
@@ -38,18 +38,18 @@ bool isReferable(uint code)
 
 KPFPlainXml::KPFPlainXml(const QByteArray& content) : m_p(content.constData()), m_end(m_p + content.size()) {}
 
-bool KPFPlainXml::atBlank() const
+inline bool KPFPlainXml::atBlank() const
 {
     return m_p < m_end && isBlank(*m_p);
 }
 
-void KPFPlainXml::skipBlanks()
+inline void KPFPlainXml::skipBlanks()
 {
     while (atBlank())
         ++m_p;
 }
 
-void KPFPlainXml::expect(const char* mark)
+inline void KPFPlainXml::expect(const char* mark)
 {
     const size_t length = std::strlen(mark);
     if (size_t(m_end - m_p) < length || std::memcmp(m_p, mark, length) != 0)
@@ -57,7 +57,7 @@ void KPFPlainXml::expect(const char* mark)
     m_p += length;
 }
 
-std::pair<const char*, int> KPFPlainXml::readName()
+inline std::pair<const char*, int> KPFPlainXml::readName()
 {
     const char* const from = m_p;
     if (m_p == m_end || !(kNameBytes[uchar(*m_p)] & kStartsName))
@@ -125,7 +125,7 @@ void KPFPlainXml::readRoot()
     readStartTag();
 }
 
-QChar* KPFPlainXml::room(int units)
+inline QChar* KPFPlainXml::room(int units)
 {
     if (m_used + units > m_text.size())
         m_text.resize(std::max(2 * m_text.size(), m_used + units));
@@ -133,7 +133,7 @@ QChar* KPFPlainXml::room(int units)
     return out;
 }
 
-KPFPlainXml::Span KPFPlainXml::copyName(std::pair<const char*, int> name)
+inline KPFPlainXml::Span KPFPlainXml::copyName(std::pair<const char*, int> name)
 {
     QChar* out = room(name.second);
     for (int i = 0; i < name.second; ++i)
@@ -243,6 +243,8 @@ void KPFPlainXml::readStartTag()
     const auto name = readName();
     m_name = copyName(name);
     m_open.push_back(name);
+    if (m_open.size() > size_t(kDeepest))
+        decline();
     // One bit for each of 64 classes of names, so that most tags are told free of a repeated attribute at once.
     quint64 seen = 0;
     for (;;) {
@@ -259,7 +261,7 @@ void KPFPlainXml::readStartTag()
             m_endsAtOnce = true;
             return;
         }
-        if (!hadBlank)
+        if (!hadBlank || m_attributes.size() == size_t(kMostAttributes))
             decline();
         Attribute attribute;
         std::tie(attribute.bytes, attribute.length) = readName();

@@ -22,6 +22,11 @@ public:
     struct Declined
     {};
 
+    /// Beyond these a file would keep a parser busy for hours; they are refused by their own messages before the
+    /// full parser reads them, so this one declines them.
+    static constexpr int kMostAttributes = 256;
+    static constexpr int kDeepest = 256;
+
     explicit KPFPlainXml(const QByteArray& content);
 
     /// Reads the declaration and the root's start tag.
