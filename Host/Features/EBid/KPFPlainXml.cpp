@@ -67,8 +67,8 @@ inline std::pair<const char*, int> KPFPlainXml::readName()
     return {from, int(m_p - from)};
 }
 
-/// One of the texts, in quotes of either kind.
-void KPFPlainXml::readQuoted(const char* const* choices)
+/// Steps into a text in quotes of either kind, and returns its closing quote.
+inline const char* KPFPlainXml::openQuotes()
 {
     if (m_p == m_end || (*m_p != '"' && *m_p != '\''))
         decline();
@@ -76,6 +76,13 @@ void KPFPlainXml::readQuoted(const char* const* choices)
     const char* const close = static_cast<const char*>(std::memchr(m_p, quote, size_t(m_end - m_p)));
     if (!close)
         decline();
+    return close;
+}
+
+/// One of the texts, in quotes of either kind.
+void KPFPlainXml::readQuoted(const char* const* choices)
+{
+    const char* const close = openQuotes();
     for (; *choices; ++choices) {
         if (size_t(close - m_p) == std::strlen(*choices) && std::memcmp(m_p, *choices, size_t(close - m_p)) == 0) {
             m_p = close + 1;
@@ -147,12 +154,7 @@ inline KPFPlainXml::Span KPFPlainXml::copyName(std::pair<const char*, int> name)
 /// QXmlStreamReader, so it is declined rather than copied.
 KPFPlainXml::Span KPFPlainXml::readValue()
 {
-    if (m_p == m_end || (*m_p != '"' && *m_p != '\''))
-        decline();
-    const char quote = *m_p++;
-    const char* const close = static_cast<const char*>(std::memchr(m_p, quote, size_t(m_end - m_p)));
-    if (!close)
-        decline();
+    const char* const close = openQuotes();
     QChar* const first = room(int(close - m_p));
     QChar* out = first;
     const auto* p = reinterpret_cast<const uchar*>(m_p);

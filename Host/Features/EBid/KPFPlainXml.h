@@ -68,6 +68,7 @@ private:
     std::pair<const char*, int> readName();
     void readStartTag();
     void readDeclaration();
+    const char* openQuotes();
     void readQuoted(const char* const* choices);
     QChar* room(int units);
     Span copyName(std::pair<const char*, int> name);
