@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Host/Features/EBid/KPFBDSData.h"
+#include "Host/Features/EBid/KPFPlainXml.h"
 
 KPF_HOOK(IKPFBeforeImportEBiddingFilePlugin, beforeImportEBiddingFile(const QString& path));
 // `unit` and `bid` are interface models.
@@ -25,8 +26,10 @@ class IKPFBidBDSBuildServicePlugin
 void checkEBiddingXmlBytes(const QByteArray& content);
 
 /// The inverse of writeEBiddingXml(). Elements that the configuration does not know are passed over. Throws a
-/// KPFException that names the line.
-KPFBDSData readEBiddingXml(const QByteArray& content, const KPFInterfaceStandard& standard);
+/// KPFException that names the line. A file of plain UTF-8 is read by the plain parser unless the full one is asked
+/// for; either gives the same data, or the same message.
+KPFBDSData readEBiddingXml(const QByteArray& content, const KPFInterfaceStandard& standard,
+                           KPFXmlParser parser = KPFXmlParser::Plain);
 
 /// The content of an e-bid file; throws a KPFException that names it when it is too large to be one.
 QByteArray readEBiddingFile(const QString& path);

@@ -1,4 +1,5 @@
 #include "Host/Features/EBid/KPFEBiddingImport.h"
+#include "Host/Features/EBid/KPFPlainXml.h"
 
 #include <QTextCodec>
 #include <QXmlStreamReader>
@@ -23,8 +24,8 @@ constexpr std::array<bool, 256> kMarksInTag = [] {
 /// bytes are ASCII, and no byte of a multi-byte character of the encodings of e-bid files can be taken for one.
 void checkShape(const QByteArray& content)
 {
-    constexpr int kMostAttributes = 256;
-    constexpr int kDeepest = 256;
+    constexpr int kMostAttributes = KPFPlainXml::kMostAttributes;
+    constexpr int kDeepest = KPFPlainXml::kDeepest;
     const char* const end = content.constData() + content.size();
     const auto skipPast = [end](const char* from, const char* mark) {
         const char* found = std::search(from, end, mark, mark + std::strlen(mark));
@@ -125,43 +126,93 @@ void checkEncoding(const QByteArray& content, const QString& declared)
         throw KPFException(QString("文件的内容不符合它声明的编码“%1”。").arg(declared));
 }
 
+/// QXmlStreamReader, read the way KPFPlainXml is.
+class FullXml
+{
+public:
+    explicit FullXml(const QByteArray& content) : m_xml(content) {}
+
+    QXmlStreamReader& reader() { return m_xml; }
+    QStringRef name() const { return m_xml.name(); }
+    bool readNextStartElement() { return m_xml.readNextStartElement(); }
+    void skipCurrentElement() { m_xml.skipCurrentElement(); }
+
+    template<typename Visit>
+    void forEachAttribute(Visit visit) const
+    {
+        const QXmlStreamAttributes attributes = m_xml.attributes();
+        for (int place = 0; place < attributes.size(); ++place)
+            visit(place, attributes.at(place).name(), attributes.at(place).value());
+    }
+
+private:
+    QXmlStreamReader m_xml;
+};
+
+class PlainXml : public KPFPlainXml
+{
+public:
+    using KPFPlainXml::KPFPlainXml;
+
+    template<typename Visit>
+    void forEachAttribute(Visit visit) const
+    {
+        for (int place = 0; place < attributeCount(); ++place)
+            visit(place, attributeName(place), attributeValue(place));
+    }
+};
+
 class Reader
 {
 public:
     Reader(const QByteArray& content, const KPFInterfaceStandard& standard)
         : m_standard(standard), m_config(KPFTransferConfig::load(standard.transferFile)),
-          m_data{KPFShareWLXUtils::loadWLXModel(standard.bidLayout), {}}, m_content(content), m_xml(content)
+          m_data{KPFShareWLXUtils::loadWLXModel(standard.bidLayout), {}}, m_content(content)
     {
     }
 
+    /// Through QXmlStreamReader, which tells every fault of a file and its line.
     KPFBDSData read()
     {
-        checkShape(m_content);
+        FullXml xml(m_content);
         try {
-            readDocument();
+            readDocument(xml);
         } catch (const KPFException& failure) {
-            throw KPFException(QString("第 %1 行：%2").arg(intToStr(m_xml.lineNumber()), failure.message()));
+            throw KPFException(QString("第 %1 行：%2").arg(intToStr(xml.reader().lineNumber()), failure.message()));
         }
         return m_data;
     }
 
-private:
-    void readDocument()
+    /// Through KPFPlainXml, for a file of plain UTF-8. Throws on anything that the full parser may answer otherwise.
+    KPFBDSData readPlain()
     {
-        while (!m_xml.atEnd()) {
-            m_xml.readNext();
+        PlainXml xml(m_content);
+        xml.readRoot();
+        if (xml.name() != m_config.root().name)
+            throw KPFPlainXml::Declined();
+        readElement(xml, m_config.root(), m_data.bid, {}, 0);
+        xml.readEnd();
+        return m_data;
+    }
+
+private:
+    void readDocument(FullXml& full)
+    {
+        QXmlStreamReader& xml = full.reader();
+        while (!xml.atEnd()) {
+            xml.readNext();
             // No e-bid file has one, and its entities can fill all memory.
-            if (m_xml.isDTD())
+            if (xml.isDTD())
                 throw KPFException("标书文件不能含有文档类型定义。");
-            if (m_xml.isStartDocument())
-                checkEncoding(m_content, m_xml.documentEncoding().toString());
-            if (!m_xml.isStartElement())
+            if (xml.isStartDocument())
+                checkEncoding(m_content, xml.documentEncoding().toString());
+            if (!xml.isStartElement())
                 continue;
-            if (m_xml.name() != m_config.root().name)
+            if (xml.name() != m_config.root().name)
                 throw KPFException("这不是本地区的标书文件。");
-            readElement(m_config.root(), m_data.bid, {}, 0);
+            readElement(full, m_config.root(), m_data.bid, {}, 0);
         }
-        if (m_xml.hasError())
+        if (xml.hasError())
             throw KPFException("文件不完整，或不是有效的 XML。");
     }
 
@@ -203,25 +254,27 @@ private:
         return kind;
     }
 
-    void readElement(const KPFTransferElement& element, WLXModel model, const WLXRecord& parent, int depth)
+    template<typename Xml>
+    void readElement(Xml& xml, const KPFTransferElement& element, WLXModel model, const WLXRecord& parent, int depth)
     {
         constexpr int kDeepest = 64;
         if (depth > kDeepest)
             throw KPFException("元素嵌套过深。");
         const Kind& kind = kindOf(element);
-        const WLXRecord row = element.table.isEmpty() ? parent : readRow(kind, model, parent);
+        const WLXRecord row = element.table.isEmpty() ? parent : readRow(xml, kind, model, parent);
         if (element.isUnit)
             model = m_data.units[row.id()] = KPFShareWLXUtils::loadWLXModel(m_standard.unitLayout);
 
-        while (m_xml.readNextStartElement()) {
-            if (const KPFTransferElement* child = kind.child(m_xml.name()))
-                readElement(*child, model, row, depth + 1);
+        while (xml.readNextStartElement()) {
+            if (const KPFTransferElement* child = kind.child(xml.name()))
+                readElement(xml, *child, model, row, depth + 1);
             else
-                m_xml.skipCurrentElement();
+                xml.skipCurrentElement();
         }
     }
 
-    WLXRecord readRow(const Kind& kind, const WLXModel& model, const WLXRecord& parent)
+    template<typename Xml>
+    WLXRecord readRow(const Xml& xml, const Kind& kind, const WLXModel& model, const WLXRecord& parent)
     {
         Targets& targets = targetsOf(kind, model);
         const WLXRecord row = targets.table.newRecord();
@@ -229,12 +282,10 @@ private:
             field.write(row, value);
         if (targets.link)
             targets.link.write(row, parent.id());
-        const QXmlStreamAttributes attributes = m_xml.attributes();
-        for (int place = 0; place < attributes.size(); ++place) {
-            const QXmlStreamAttribute& attribute = attributes.at(place);
-            if (const Target* target = targets.find(place, attribute.name()))
-                target->write(row, target->takesNumber ? numberText(attribute.value()) : attribute.value().toString());
-        }
+        xml.forEachAttribute([&](int place, const QStringRef& name, const QStringRef& value) {
+            if (const Target* target = targets.find(place, name))
+                target->write(row, target->takesNumber ? numberText(value) : target->text(value));
+        });
         targets.table.append(row);
         return row;
     }
@@ -247,6 +298,18 @@ private:
         WLXFieldSchema schema;
         /// The field turns the text that it is given into a number at once and keeps none of it.
         bool takesNumber = false;
+        /// The text written last: a file repeats units, kinds and names from row to row, and rows that hold the same
+        /// text share it.
+        mutable QString last;
+
+        QString text(const QStringRef& value) const
+        {
+            if (value.isEmpty())
+                return value.toString();
+            if (value != last)
+                last = value.toString();
+            return last;
+        }
 
         explicit operator bool() const { return !name.isEmpty(); }
 
@@ -290,9 +353,11 @@ private:
         const WLXFieldSchema schema = layout.findFieldSchema(name);
         const bool isStored =
             schema && isOneOf(schema.fieldKind(), {WLXFieldKind::Data, WLXFieldKind::CalculatedUnlessSet});
-        return {name, schema,
+        return {name,
+                schema,
                 isStored &&
-                    isOneOf(schema.dataType(), {WLXDataType::Integer, WLXDataType::Float, WLXDataType::Boolean})};
+                    isOneOf(schema.dataType(), {WLXDataType::Integer, WLXDataType::Float, WLXDataType::Boolean}),
+                {}};
     }
 
     /// Where the rows of a kind of element go in a model, worked out when its first row there is read.
@@ -326,7 +391,6 @@ private:
     const KPFTransferConfig m_config;
     KPFBDSData m_data;
     const QByteArray m_content;
-    QXmlStreamReader m_xml;
     std::map<const KPFTransferElement*, Kind> m_kinds;
     std::map<const KPFTransferElement*, Targets> m_targets;
     QString m_numberText;
@@ -334,8 +398,17 @@ private:
 
 } // namespace
 
-KPFBDSData readEBiddingXml(const QByteArray& content, const KPFInterfaceStandard& standard)
+KPFBDSData readEBiddingXml(const QByteArray& content, const KPFInterfaceStandard& standard, KPFXmlParser parser)
 {
+    // Whatever stops the plain parser, a fault of the file or of a value, is read again from the start by the full one,
+    // so that the user is told what is wrong and on which line. The plain parser declines what the shape check refuses.
+    if (parser == KPFXmlParser::Plain && isPlainUtf8(content)) {
+        try {
+            return Reader(content, standard).readPlain();
+        } catch (...) {
+        }
+    }
+    checkShape(content);
     return Reader(content, standard).read();
 }
 
