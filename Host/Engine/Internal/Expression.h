@@ -56,6 +56,8 @@ struct Filter
 
     /// Visits the matching rows in table order, until the visitor answers false.
     void select(Table& table, Row* outer, const std::function<bool(Row&)>& visit) const;
+    /// The sum of the field over the matching rows, added in table order from 0, as `select` would give them.
+    double sum(Table& table, Row* outer, Column& summed) const;
     Row* first(Table& table, Row* outer = nullptr) const;
     /// The number of matching rows. A filter of one key alone is answered by its bucket's size.
     qint64 count(Table& table, Row* outer) const;
@@ -64,6 +66,10 @@ struct Filter
     std::vector<Condition> conditions;
     /// What a failure names when the look is the whole evaluation.
     QString text;
+
+private:
+    template<class Visit>
+    void look(Table& table, Row* outer, Visit&& visit) const;
 };
 
 /// The condition that a field equals a value.

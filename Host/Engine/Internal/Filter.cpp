@@ -82,7 +82,8 @@ struct Tests
 
 } // namespace
 
-void Filter::select(Table& table, Row* outer, const std::function<bool(Row&)>& visit) const
+template<class Visit>
+void Filter::look(Table& table, Row* outer, Visit&& visit) const
 {
     Model& model = table.model;
     std::optional<Budget> budget;
@@ -179,6 +180,21 @@ void Filter::select(Table& table, Row* outer, const std::function<bool(Row&)>& v
         }
     }
     model.spend(looked);
+}
+
+void Filter::select(Table& table, Row* outer, const std::function<bool(Row&)>& visit) const
+{
+    look(table, outer, visit);
+}
+
+double Filter::sum(Table& table, Row* outer, Column& summed) const
+{
+    double total = 0;
+    look(table, outer, [&](Row& row) {
+        total += row.readFloat(summed);
+        return true;
+    });
+    return total;
 }
 
 Row* Filter::first(Table& table, Row* outer) const

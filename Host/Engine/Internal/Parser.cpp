@@ -216,13 +216,7 @@ Closure aggregate(Aggregate kind, Table& table, Column& column, Filter filter)
         }
         if (kind == Aggregate::Count)
             return WLXValue(filter.count(table, context.row));
-        Column* summed = kind == Aggregate::Sum ? &column : nullptr;
-        double total = 0;
-        filter.select(table, context.row, [summed, &total](Row& row) {
-            total += summed ? row.readFloat(*summed) : 1;
-            return true;
-        });
-        return summed ? WLXValue(total) : WLXValue(qint64(total));
+        return WLXValue(filter.sum(table, context.row, column));
     };
 }
 
@@ -551,13 +545,22 @@ private:
             if (kind == Aggregate::Sum)
                 m_lexer.expectWord(u"Sum");
         }
-        if (m_scope.isKept && !term.readsRow && kind == Aggregate::Sum)
+        const bool isShared = m_scope.isKept && !term.readsRow;
+        const bool isOnce = m_reading == Reading::Filter && !term.readsRow;
+        // A plain sum is a number: a rounded rate takes it as it comes, without a value around it.
+        if (kind == Aggregate::Sum && !isShared && !isOnce) {
+            term.number = [&table = *table, &field, filter = std::move(filter)](const Context& context) {
+                return filter.sum(table, context.row, field);
+            };
+            return term;
+        }
+        if (isShared && kind == Aggregate::Sum)
             term.closure = keptSum(*table, field, std::move(filter));
         else
             term.closure = aggregate(kind, *table, field, std::move(filter));
-        if (m_scope.isKept && !term.readsRow && kind == Aggregate::Count)
+        if (isShared && kind == Aggregate::Count)
             term.closure = shared(std::move(term.closure), table->model.graph);
-        if (m_reading == Reading::Filter && !term.readsRow)
+        if (isOnce)
             term.closure = once(std::move(term.closure), table->model.graph);
         return term;
     }
