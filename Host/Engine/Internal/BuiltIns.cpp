@@ -157,6 +157,26 @@ Number compileNumericBuiltIn(QStringView name, std::vector<Term>& arguments)
     };
 }
 
+Number compileBuiltInNumber(QStringView name, const std::vector<Term>& arguments)
+{
+    // A price that multiplies by one of two quantities reads the chosen one as a number. The pieces are copies: the
+    // closure of the call keeps its own.
+    if (sameName(name, u"IIF") && arguments.size() == 3) {
+        std::vector<Term> pieces = arguments;
+        return [test = pieces[0].takeClosure(), yes = pieces[1].takeNumber(), no = pieces[2].takeNumber()](
+                   const Context& context) { return test(context).asBoolean() ? yes(context) : no(context); };
+    }
+    // A factor that is 1 unless set.
+    if (sameName(name, u"Coalesce") && arguments.size() == 2) {
+        std::vector<Term> pieces = arguments;
+        return [value = pieces[0].takeClosure(), otherwise = pieces[1].takeNumber()](const Context& context) {
+            const WLXValue given = value(context);
+            return given.isNull() ? otherwise(context) : given.asFloat();
+        };
+    }
+    return {};
+}
+
 bool matchesPattern(const QString& text, const QString& pattern)
 {
     return matchesPieces(text, splitAtWildcards(pattern));

@@ -33,8 +33,8 @@ Number Term::takeNumber()
 {
     if (number)
         return std::move(number);
-    if (pathNumber)
-        return std::move(pathNumber);
+    if (numberBeside)
+        return std::move(numberBeside);
     if (literal) {
         const double value = literal->asFloat();
         return [value](const Context&) { return value; };
@@ -511,7 +511,7 @@ private:
             },
             start == &Context::row);
         term.readsOuter = start == &Context::outer;
-        term.pathNumber = [rowOf, field](const Context& context) {
+        term.numberBeside = [rowOf, field](const Context& context) {
             Row* row = rowOf(context);
             return row ? row->readFloat(*field) : 0.0;
         };
@@ -581,9 +581,12 @@ private:
             term.number = std::move(number);
             return term;
         }
+        Number number = compileBuiltInNumber(name, arguments);
         term.closure = compileBuiltIn(name, arguments, place);
-        if (term.closure)
+        if (term.closure) {
+            term.numberBeside = std::move(number);
             return term;
+        }
         term.closure = hostFunction(name, takeClosures(arguments));
         term.readsRow = true;
         if (!term.closure && m_scope.isAhead)
