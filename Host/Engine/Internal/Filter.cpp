@@ -135,23 +135,27 @@ void Filter::look(Table& table, Row* outer, Visit&& visit) const
     if (bucketScope && keepsKeys && candidates->rows.size() >= kFewestKept && firstTested < conditions.size() &&
         conditions[firstTested].field) {
         const Condition& condition = conditions[firstTested];
-        Row& firstRow = **candidates->rows.begin();
-        model.lookingThrough = testing;
-        const WLXValue& key = *(keys[firstTested] = condition.key({&firstRow, outer, pass}));
-        model.lookingThrough = restore.outer;
+        const bool isFixed = condition.fixedKey.has_value();
+        if (!isFixed) {
+            Row& firstRow = **candidates->rows.begin();
+            model.lookingThrough = testing;
+            keys[firstTested] = condition.key({&firstRow, outer, pass});
+            model.lookingThrough = restore.outer;
+        }
+        const WLXValue& key = isFixed ? *condition.fixedKey : *keys[firstTested];
         if (const BucketField* tested = currentField(table, *bucketScope, *condition.field)) {
-            // A group or a kind is an integer, and so is its key: two integers that a double holds exactly compare as
-            // they are held, as `WLXValue::compare` compares them.
-            constexpr qint64 kExact = qint64(1) << 53;
-            const bool isWholeKey = key.isInteger() && -kExact < key.asInt64() && key.asInt64() < kExact;
-            // Held as a cell, the key's integer is one pattern of bits, which an integer of a row has or has not.
-            const Cell heldKey = isWholeKey ? Cell(key) : Cell();
+            // A group or a kind is an integer, and so is its key.
+            const bool isWhole = isWholeKey(key);
+            Cell heldHere;
+            if (!isFixed && isWhole)
+                heldHere = Cell(key);
+            const Cell& heldKey = isFixed ? condition.heldFixedKey : heldHere;
             const bool comparesHeld = heldKey.isInteger();
             const auto matches = [&](const Cell& value) {
                 if (comparesHeld && value.isInteger())
                     return value.isIntegerAs(heldKey);
-                return isWholeKey && value.isInteger() ? value.asInt64() == key.asInt64()
-                                                       : WLXValue::compare(value, key) == 0;
+                return isWhole && value.isInteger() ? value.asInt64() == key.asInt64()
+                                                    : WLXValue::compare(value, key) == 0;
             };
             for (size_t at = 0; at < tested->values.size(); ++at) {
                 ++looked;
@@ -249,8 +253,11 @@ Condition equals(Column& column, const WLXValue& value)
         const WLXValue& own = context.row->read(column);
         return value.isNull() ? own.isNull() : WLXValue::compare(own, value) == 0;
     };
-    return {test, value.isNull() ? nullptr : &column, [value](const Context&) { return value; },
-            value.isNull() ? nullptr : &column};
+    Condition condition{test, value.isNull() ? nullptr : &column, [value](const Context&) { return value; },
+                        value.isNull() ? nullptr : &column};
+    if (!value.isNull())
+        fixKey(condition, value);
+    return condition;
 }
 
 namespace {

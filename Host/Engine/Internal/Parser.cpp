@@ -369,13 +369,16 @@ private:
             return ordering(std::move(left), std::move(right), std::equal_to<>());
 
         Term term = combine(left, right, {});
+        const std::optional<WLXValue> literal = right.literal;
         Closure key = right.takeClosure();
         Closure test = [column = left.column, key](const Context& c) -> WLXValue {
             const WLXValue wanted = key(c);
             return WLXValue::compare(c.row ? c.row->read(*column) : WLXValue(), wanted) == 0;
         };
-        term.conditions.push_back(
-            {std::move(test), left.column->isIndexable() ? left.column : nullptr, std::move(key), left.column});
+        Condition& condition = term.conditions.emplace_back(Condition{
+            std::move(test), left.column->isIndexable() ? left.column : nullptr, std::move(key), left.column});
+        if (literal)
+            fixKey(condition, *literal);
         return term;
     }
 
