@@ -39,8 +39,13 @@ TEST_F(Shop, GroupSumsBySpelledKeysPickWhatEachRowsTestPicks)
         EXPECT_EQ(sum, expected) << key;
     }
 
+    // A further condition is tested for the rows of the group alone.
+    items.tableSchema().addField("Big: float = Sum(Detail.Usage[ItemID = ?ItemID and Group = 1 and Usage > 1])");
+    EXPECT_EQ(items[0].asFloat("Big"), 0);
+
     // Both details in group 1, then the first out of it.
     details[1].setAsInteger("Tag", 1);
+    EXPECT_EQ(items[0].asFloat("Big"), 2);
     EXPECT_EQ(items[0].asFloat("G1"), 2.5);
     EXPECT_EQ(items[0].asFloat("G3"), 0);
     details[0].setValue("Off", true);

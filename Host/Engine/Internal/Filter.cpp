@@ -157,19 +157,28 @@ void Filter::look(Table& table, Row* outer, Visit&& visit) const
                 return isWhole && value.isInteger() ? value.asInt64() == key.asInt64()
                                                     : WLXValue::compare(value, key) == 0;
             };
-            for (size_t at = 0; at < tested->values.size(); ++at) {
-                ++looked;
-                if (!matches(tested->values[at]))
+            // Nothing that a visit reads can change the bucket or its kept field: a calculation writes nothing.
+            const Cell* const values = tested->values.data();
+            const size_t count = tested->values.size();
+            Row* const* const rows = candidates->rows.begin();
+            const bool testsFurther = firstTested + 1 < conditions.size();
+            size_t at = 0;
+            while (at < count) {
+                const size_t place = at++;
+                if (!matches(values[place]))
                     continue;
-                Row& row = *candidates->rows.begin()[at];
-                model.lookingThrough = testing;
-                if (!tests.passesFrom(firstTested + 1, {&row, outer, pass}))
-                    continue;
-                model.lookingThrough = restore.outer;
+                Row& row = *rows[place];
+                if (testsFurther) {
+                    model.lookingThrough = testing;
+                    const bool passes = tests.passesFrom(firstTested + 1, {&row, outer, pass});
+                    model.lookingThrough = restore.outer;
+                    if (!passes)
+                        continue;
+                }
                 if (!visit(row))
                     break;
             }
-            model.spend(looked);
+            model.spend(qint64(at));
             return;
         }
     }
