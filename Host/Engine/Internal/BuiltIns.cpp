@@ -129,6 +129,30 @@ Closure compileBuiltIn(QStringView name, std::vector<Term>& arguments, const Pla
             return given.isNull() ? otherwise(context) : given;
         };
     }
+    // A norm item's overhead, profit and other fees evaluate the formulas of its gross-rate template, which most items
+    // share: the last one is kept for as long as its layout keeps it compiled.
+    if (sameName(name, u"Evaluate") && arguments.size() == 1) {
+        struct Last
+        {
+            const Layout* layout = nullptr;
+            QString text;
+            std::weak_ptr<const Program> program;
+        };
+        return [formula = arguments[0].takeClosure(), last = std::make_shared<Last>()](const Context& context) {
+            const QString text = formula(context).asString();
+            if (text.isEmpty() || !context.row)
+                return WLXValue();
+            Layout& layout = context.row->table->layout;
+            std::shared_ptr<const Program> program;
+            if (last->layout == &layout && last->text == text)
+                program = last->program.lock();
+            if (!program) {
+                program = layout.program(text);
+                *last = {&layout, text, program};
+            }
+            return program->run(context.row);
+        };
+    }
     if (sameName(name, u"IsNull") && arguments.size() == 1) {
         return [value = arguments[0].takeClosure()](const Context& context) -> WLXValue {
             return value(context).isNull();
