@@ -53,3 +53,29 @@ TEST_F(Shop, GroupSumsBySpelledKeysPickWhatEachRowsTestPicks)
     EXPECT_EQ(items[0].asFloat("G4"), 0.5);
     EXPECT_EQ(items[0].asFloat("G9"), 2);
 }
+
+// Groups that are all whole numbers are met by their bits; a null or a float among them is compared as a value.
+TEST_F(Shop, GroupSumsMeetNullsAndFloatsAmongTheGroups)
+{
+    details.tableSchema().addField("Tag: int");
+    details.tableSchema().addField("Group: int = Tag");
+    details.tableSchema().addField("Loose: float = Tag * 1");
+    details[0].setAsInteger("Tag", 1);
+    const char* const sums[][2] = {{"A0", "Group = 0"}, {"A1", "Group = 1"}, {"B0", "Loose = 0"}, {"B1", "Loose = 1"}};
+    for (const auto& [name, condition] : sums)
+        items.tableSchema().addField(
+            QString("%1: float = Sum(Detail.Usage[ItemID = ?ItemID and %2])").arg(name, condition));
+    // The second detail has no group, which a key of 0 meets.
+    EXPECT_EQ(items[0].asFloat("A0"), 2);
+    EXPECT_EQ(items[0].asFloat("A1"), 0.5);
+    EXPECT_EQ(items[0].asFloat("B0"), 2);
+    EXPECT_EQ(items[0].asFloat("B1"), 0.5);
+
+    details[1].setAsInteger("Tag", 1);
+    EXPECT_EQ(items[0].asFloat("A0"), 0);
+    EXPECT_EQ(items[0].asFloat("A1"), 2.5);
+    EXPECT_EQ(items[0].asFloat("B1"), 2.5);
+    details[0].setIsNull("Tag");
+    EXPECT_EQ(items[0].asFloat("A0"), 0.5);
+    EXPECT_EQ(items[0].asFloat("A1"), 2);
+}

@@ -37,8 +37,11 @@ const BucketField* currentField(Table& table, const LookingThrough& scope, Colum
         graph.track(bucket.dependents);
         kept.values.clear();
         kept.values.reserve(bucket.rows.size());
+        kept.isAllIntegers = false;
+        bool isAllIntegers = true;
         for (Row* row : bucket.rows)
-            kept.values.emplace_back(row->read(field));
+            isAllIntegers = kept.values.emplace_back(row->read(field)).isInteger() && isAllIntegers;
+        kept.isAllIntegers = isAllIntegers;
     });
     return &kept;
 }
@@ -163,6 +166,15 @@ void Filter::look(Table& table, Row* outer, Visit&& visit) const
             Row* const* const rows = candidates->rows.begin();
             const bool testsFurther = firstTested + 1 < conditions.size();
             size_t at = 0;
+            if (comparesHeld && tested->isAllIntegers && !testsFurther) {
+                while (at < count) {
+                    const size_t place = at++;
+                    if (values[place].isIntegerAs(heldKey) && !visit(*rows[place]))
+                        break;
+                }
+                model.spend(qint64(at));
+                return;
+            }
             while (at < count) {
                 const size_t place = at++;
                 if (!matches(values[place]))

@@ -432,6 +432,9 @@ struct BucketField : Computation
     Dependents dependents;
     PoolIndex number = 0;
     std::vector<Cell> values;
+    /// Whether every value is an integer held in place, as groups and kinds are: a whole key then meets its rows by
+    /// their bits alone.
+    bool isAllIntegers = false;
     /// The bucket's next field that filters test so.
     std::unique_ptr<BucketField> next;
 };
