@@ -129,6 +129,30 @@ Closure compileBuiltIn(QStringView name, std::vector<Term>& arguments, const Pla
             return given.isNull() ? otherwise(context) : given;
         };
     }
+    // A norm item's overhead, profit and other fees evaluate the formulas of its gross-rate template, which most items
+    // share: the last one is kept for as long as its layout keeps it compiled.
+    if (sameName(name, u"Evaluate") && arguments.size() == 1) {
+        struct Last
+        {
+            const Layout* layout = nullptr;
+            QString text;
+            std::weak_ptr<const Program> program;
+        };
+        return [formula = arguments[0].takeClosure(), last = std::make_shared<Last>()](const Context& context) {
+            const QString text = formula(context).asString();
+            if (text.isEmpty() || !context.row)
+                return WLXValue();
+            Layout& layout = context.row->table->layout;
+            std::shared_ptr<const Program> program;
+            if (last->layout == &layout && last->text == text)
+                program = last->program.lock();
+            if (!program) {
+                program = layout.program(text);
+                *last = {&layout, text, program};
+            }
+            return program->run(context.row);
+        };
+    }
     if (sameName(name, u"IsNull") && arguments.size() == 1) {
         return [value = arguments[0].takeClosure()](const Context& context) -> WLXValue {
             return value(context).isNull();
@@ -155,6 +179,26 @@ Number compileNumericBuiltIn(QStringView name, std::vector<Term>& arguments)
         const double number = value(context);
         return roundTo(number, digits(context));
     };
+}
+
+Number compileBuiltInNumber(QStringView name, const std::vector<Term>& arguments)
+{
+    // A price that multiplies by one of two quantities reads the chosen one as a number. The pieces are copies: the
+    // closure of the call keeps its own.
+    if (sameName(name, u"IIF") && arguments.size() == 3) {
+        std::vector<Term> pieces = arguments;
+        return [test = pieces[0].takeClosure(), yes = pieces[1].takeNumber(), no = pieces[2].takeNumber()](
+                   const Context& context) { return test(context).asBoolean() ? yes(context) : no(context); };
+    }
+    // A factor that is 1 unless set.
+    if (sameName(name, u"Coalesce") && arguments.size() == 2) {
+        std::vector<Term> pieces = arguments;
+        return [value = pieces[0].takeClosure(), otherwise = pieces[1].takeNumber()](const Context& context) {
+            const WLXValue given = value(context);
+            return given.isNull() ? otherwise(context) : given.asFloat();
+        };
+    }
+    return {};
 }
 
 bool matchesPattern(const QString& text, const QString& pattern)

@@ -2,10 +2,12 @@
 
 // Expressions are compiled, against the fields of one layout, into trees of closures.
 
+#include "Host/Engine/Internal/Cell.h"
 #include "Host/Engine/Internal/Lexer.h"
 #include "Host/Engine/WLXHandle.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace wlx {
@@ -46,7 +48,32 @@ struct Condition
     /// Set when the test is "field = key" with one key for all rows, indexed or not: a look then works the key out
     /// at the first row and compares each row's value in place.
     Column* field = nullptr;
+    /// Set beside `key` when the formula spells the key out ("CostGroup = 1"), so that a look takes it as it stands,
+    /// with the cell that holds it when it is a whole number (see `heldWholeKey`).
+    std::optional<WLXValue> fixedKey = {};
+    Cell heldFixedKey = {};
 };
+
+/// Whether the key is an integer that a double holds exactly: a group or a kind is one, and two such integers compare
+/// as they are held, as `WLXValue::compare` compares them.
+inline bool isWholeKey(const WLXValue& key)
+{
+    constexpr qint64 kExact = qint64(1) << 53;
+    return key.isInteger() && -kExact < key.asInt64() && key.asInt64() < kExact;
+}
+
+/// The cell that holds such a key, which an integer of a row has or has not; null for any other key.
+inline Cell heldWholeKey(const WLXValue& key)
+{
+    return isWholeKey(key) ? Cell(key) : Cell();
+}
+
+/// A condition "field = key" whose key the formula spells out.
+inline void fixKey(Condition& condition, const WLXValue& key)
+{
+    condition.fixedKey = key;
+    condition.heldFixedKey = heldWholeKey(key);
+}
 
 struct Filter
 {
@@ -56,6 +83,8 @@ struct Filter
 
     /// Visits the matching rows in table order, until the visitor answers false.
     void select(Table& table, Row* outer, const std::function<bool(Row&)>& visit) const;
+    /// The sum of the field over the matching rows, added in table order from 0, as `select` would give them.
+    double sum(Table& table, Row* outer, Column& summed) const;
     Row* first(Table& table, Row* outer = nullptr) const;
     /// The number of matching rows. A filter of one key alone is answered by its bucket's size.
     qint64 count(Table& table, Row* outer) const;
@@ -64,6 +93,10 @@ struct Filter
     std::vector<Condition> conditions;
     /// What a failure names when the look is the whole evaluation.
     QString text;
+
+private:
+    template<class Visit>
+    void look(Table& table, Row* outer, Visit&& visit) const;
 };
 
 /// The condition that a field equals a value.

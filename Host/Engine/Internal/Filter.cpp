@@ -37,8 +37,11 @@ const BucketField* currentField(Table& table, const LookingThrough& scope, Colum
         graph.track(bucket.dependents);
         kept.values.clear();
         kept.values.reserve(bucket.rows.size());
+        kept.isAllIntegers = false;
+        bool isAllIntegers = true;
         for (Row* row : bucket.rows)
-            kept.values.emplace_back(row->read(field));
+            isAllIntegers = kept.values.emplace_back(row->read(field)).isInteger() && isAllIntegers;
+        kept.isAllIntegers = isAllIntegers;
     });
     return &kept;
 }
@@ -82,7 +85,8 @@ struct Tests
 
 } // namespace
 
-void Filter::select(Table& table, Row* outer, const std::function<bool(Row&)>& visit) const
+template<class Visit>
+void Filter::look(Table& table, Row* outer, Visit&& visit) const
 {
     Model& model = table.model;
     std::optional<Budget> budget;
@@ -134,37 +138,59 @@ void Filter::select(Table& table, Row* outer, const std::function<bool(Row&)>& v
     if (bucketScope && keepsKeys && candidates->rows.size() >= kFewestKept && firstTested < conditions.size() &&
         conditions[firstTested].field) {
         const Condition& condition = conditions[firstTested];
-        Row& firstRow = **candidates->rows.begin();
-        model.lookingThrough = testing;
-        const WLXValue& key = *(keys[firstTested] = condition.key({&firstRow, outer, pass}));
-        model.lookingThrough = restore.outer;
+        const bool isFixed = condition.fixedKey.has_value();
+        if (!isFixed) {
+            Row& firstRow = **candidates->rows.begin();
+            model.lookingThrough = testing;
+            keys[firstTested] = condition.key({&firstRow, outer, pass});
+            model.lookingThrough = restore.outer;
+        }
+        const WLXValue& key = isFixed ? *condition.fixedKey : *keys[firstTested];
         if (const BucketField* tested = currentField(table, *bucketScope, *condition.field)) {
-            // A group or a kind is an integer, and so is its key: two integers that a double holds exactly compare as
-            // they are held, as `WLXValue::compare` compares them.
-            constexpr qint64 kExact = qint64(1) << 53;
-            const bool isWholeKey = key.isInteger() && -kExact < key.asInt64() && key.asInt64() < kExact;
-            // Held as a cell, the key's integer is one pattern of bits, which an integer of a row has or has not.
-            const Cell heldKey = isWholeKey ? Cell(key) : Cell();
+            // A group or a kind is an integer, and so is its key.
+            const bool isWhole = isWholeKey(key);
+            Cell heldHere;
+            if (!isFixed && isWhole)
+                heldHere = Cell(key);
+            const Cell& heldKey = isFixed ? condition.heldFixedKey : heldHere;
             const bool comparesHeld = heldKey.isInteger();
             const auto matches = [&](const Cell& value) {
                 if (comparesHeld && value.isInteger())
                     return value.isIntegerAs(heldKey);
-                return isWholeKey && value.isInteger() ? value.asInt64() == key.asInt64()
-                                                       : WLXValue::compare(value, key) == 0;
+                return isWhole && value.isInteger() ? value.asInt64() == key.asInt64()
+                                                    : WLXValue::compare(value, key) == 0;
             };
-            for (size_t at = 0; at < tested->values.size(); ++at) {
-                ++looked;
-                if (!matches(tested->values[at]))
+            // Nothing that a visit reads can change the bucket or its kept field: a calculation writes nothing.
+            const Cell* const values = tested->values.data();
+            const size_t count = tested->values.size();
+            Row* const* const rows = candidates->rows.begin();
+            const bool testsFurther = firstTested + 1 < conditions.size();
+            size_t at = 0;
+            if (comparesHeld && tested->isAllIntegers && !testsFurther) {
+                while (at < count) {
+                    const size_t place = at++;
+                    if (values[place].isIntegerAs(heldKey) && !visit(*rows[place]))
+                        break;
+                }
+                model.spend(qint64(at));
+                return;
+            }
+            while (at < count) {
+                const size_t place = at++;
+                if (!matches(values[place]))
                     continue;
-                Row& row = *candidates->rows.begin()[at];
-                model.lookingThrough = testing;
-                if (!tests.passesFrom(firstTested + 1, {&row, outer, pass}))
-                    continue;
-                model.lookingThrough = restore.outer;
+                Row& row = *rows[place];
+                if (testsFurther) {
+                    model.lookingThrough = testing;
+                    const bool passes = tests.passesFrom(firstTested + 1, {&row, outer, pass});
+                    model.lookingThrough = restore.outer;
+                    if (!passes)
+                        continue;
+                }
                 if (!visit(row))
                     break;
             }
-            model.spend(looked);
+            model.spend(qint64(at));
             return;
         }
     }
@@ -179,6 +205,21 @@ void Filter::select(Table& table, Row* outer, const std::function<bool(Row&)>& v
         }
     }
     model.spend(looked);
+}
+
+void Filter::select(Table& table, Row* outer, const std::function<bool(Row&)>& visit) const
+{
+    look(table, outer, visit);
+}
+
+double Filter::sum(Table& table, Row* outer, Column& summed) const
+{
+    double total = 0;
+    look(table, outer, [&](Row& row) {
+        total += row.readFloat(summed);
+        return true;
+    });
+    return total;
 }
 
 Row* Filter::first(Table& table, Row* outer) const
@@ -233,8 +274,11 @@ Condition equals(Column& column, const WLXValue& value)
         const WLXValue& own = context.row->read(column);
         return value.isNull() ? own.isNull() : WLXValue::compare(own, value) == 0;
     };
-    return {test, value.isNull() ? nullptr : &column, [value](const Context&) { return value; },
-            value.isNull() ? nullptr : &column};
+    Condition condition{test, value.isNull() ? nullptr : &column, [value](const Context&) { return value; },
+                        value.isNull() ? nullptr : &column};
+    if (!value.isNull())
+        fixKey(condition, value);
+    return condition;
 }
 
 namespace {

@@ -33,8 +33,8 @@ Number Term::takeNumber()
 {
     if (number)
         return std::move(number);
-    if (pathNumber)
-        return std::move(pathNumber);
+    if (numberBeside)
+        return std::move(numberBeside);
     if (literal) {
         const double value = literal->asFloat();
         return [value](const Context&) { return value; };
@@ -216,13 +216,7 @@ Closure aggregate(Aggregate kind, Table& table, Column& column, Filter filter)
         }
         if (kind == Aggregate::Count)
             return WLXValue(filter.count(table, context.row));
-        Column* summed = kind == Aggregate::Sum ? &column : nullptr;
-        double total = 0;
-        filter.select(table, context.row, [summed, &total](Row& row) {
-            total += summed ? row.readFloat(*summed) : 1;
-            return true;
-        });
-        return summed ? WLXValue(total) : WLXValue(qint64(total));
+        return WLXValue(filter.sum(table, context.row, column));
     };
 }
 
@@ -375,13 +369,16 @@ private:
             return ordering(std::move(left), std::move(right), std::equal_to<>());
 
         Term term = combine(left, right, {});
+        const std::optional<WLXValue> literal = right.literal;
         Closure key = right.takeClosure();
         Closure test = [column = left.column, key](const Context& c) -> WLXValue {
             const WLXValue wanted = key(c);
             return WLXValue::compare(c.row ? c.row->read(*column) : WLXValue(), wanted) == 0;
         };
-        term.conditions.push_back(
-            {std::move(test), left.column->isIndexable() ? left.column : nullptr, std::move(key), left.column});
+        Condition& condition = term.conditions.emplace_back(Condition{
+            std::move(test), left.column->isIndexable() ? left.column : nullptr, std::move(key), left.column});
+        if (literal)
+            fixKey(condition, *literal);
         return term;
     }
 
@@ -517,7 +514,7 @@ private:
             },
             start == &Context::row);
         term.readsOuter = start == &Context::outer;
-        term.pathNumber = [rowOf, field](const Context& context) {
+        term.numberBeside = [rowOf, field](const Context& context) {
             Row* row = rowOf(context);
             return row ? row->readFloat(*field) : 0.0;
         };
@@ -551,13 +548,22 @@ private:
             if (kind == Aggregate::Sum)
                 m_lexer.expectWord(u"Sum");
         }
-        if (m_scope.isKept && !term.readsRow && kind == Aggregate::Sum)
+        const bool isShared = m_scope.isKept && !term.readsRow;
+        const bool isOnce = m_reading == Reading::Filter && !term.readsRow;
+        // A plain sum is a number: a rounded rate takes it as it comes, without a value around it.
+        if (kind == Aggregate::Sum && !isShared && !isOnce) {
+            term.number = [&table = *table, &field, filter = std::move(filter)](const Context& context) {
+                return filter.sum(table, context.row, field);
+            };
+            return term;
+        }
+        if (isShared && kind == Aggregate::Sum)
             term.closure = keptSum(*table, field, std::move(filter));
         else
             term.closure = aggregate(kind, *table, field, std::move(filter));
-        if (m_scope.isKept && !term.readsRow && kind == Aggregate::Count)
+        if (isShared && kind == Aggregate::Count)
             term.closure = shared(std::move(term.closure), table->model.graph);
-        if (m_reading == Reading::Filter && !term.readsRow)
+        if (isOnce)
             term.closure = once(std::move(term.closure), table->model.graph);
         return term;
     }
@@ -578,9 +584,12 @@ private:
             term.number = std::move(number);
             return term;
         }
+        Number number = compileBuiltInNumber(name, arguments);
         term.closure = compileBuiltIn(name, arguments, place);
-        if (term.closure)
+        if (term.closure) {
+            term.numberBeside = std::move(number);
             return term;
+        }
         term.closure = hostFunction(name, takeClosures(arguments));
         term.readsRow = true;
         if (!term.closure && m_scope.isAhead)

@@ -66,8 +66,12 @@ struct Column : FieldDeclaration
     {
         if (hasSameRowReader(reader))
             return true;
-        const size_t word = reader / 64;
         const quint64 bit = quint64(1) << (reader % 64);
+        if (reader < 64) {
+            firstSameRowReaders |= bit;
+            return false;
+        }
+        const size_t word = reader / 64 - 1;
         if (word >= sameRowReadBy.size())
             sameRowReadBy.resize(word + 1);
         sameRowReadBy[word] |= bit;
@@ -76,9 +80,14 @@ struct Column : FieldDeclaration
     /// The same, without noting anything.
     bool hasSameRowReader(quint16 reader) const
     {
-        const size_t word = reader / 64;
-        return word < sameRowReadBy.size() && (sameRowReadBy[word] & (quint64(1) << (reader % 64)));
+        const quint64 bit = quint64(1) << (reader % 64);
+        if (reader < 64)
+            return firstSameRowReaders & bit;
+        const size_t word = reader / 64 - 1;
+        return word < sameRowReadBy.size() && (sameRowReadBy[word] & bit);
     }
+    /// The readers numbered below 64, as most fields of a table are, in place; the others in words after them.
+    mutable quint64 firstSameRowReaders = 0;
     mutable std::vector<quint64> sameRowReadBy;
 
     /// Whether this calculated field has noted reading the field of a one-row table already, as `Table::noteLayoutRead`
@@ -423,6 +432,9 @@ struct BucketField : Computation
     Dependents dependents;
     PoolIndex number = 0;
     std::vector<Cell> values;
+    /// Whether every value is an integer held in place, as groups and kinds are: a whole key then meets its rows by
+    /// their bits alone.
+    bool isAllIntegers = false;
     /// The bucket's next field that filters test so.
     std::unique_ptr<BucketField> next;
 };

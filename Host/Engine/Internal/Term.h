@@ -27,9 +27,9 @@ struct Term
     /// Set instead of the closure when the value is always a number.
     Number number;
     std::vector<Condition> conditions;
-    /// Set beside the closure when the term reads a field through references ("~ResID.CostRate"), so that arithmetic
-    /// reads it as a number straight from its cell.
-    Number pathNumber;
+    /// Set beside the closure where arithmetic can read the term as a number without a value around it: a field read
+    /// through references ("~ResID.CostRate") straight from its cell, or a choice between two operands.
+    Number numberBeside;
     /// Set when the term is just a field of the record, or just a literal.
     Column* column = nullptr;
     std::optional<WLXValue> literal;
@@ -48,6 +48,10 @@ Closure compileBuiltIn(QStringView name, std::vector<Term>& arguments, const Pla
 
 /// Compiles a call of one of the language's own functions whose value is always a number, as one; empty for any other.
 Number compileNumericBuiltIn(QStringView name, std::vector<Term>& arguments);
+
+/// The number that arithmetic reads of a call of one of the language's own functions, as `takeNumber` gives it, for
+/// those that can give it without a value around it; empty for any other. Leaves the arguments as they are.
+Number compileBuiltInNumber(QStringView name, const std::vector<Term>& arguments);
 
 /// "%" stands for any text; a backslash makes a following "%" or backslash literal.
 bool matchesPattern(const QString& text, const QString& pattern);
