@@ -334,6 +334,8 @@ bool KPFDorvaConvGridEventHandler::hasCaption(const WLXGridCell& cell, const QSt
 
 bool KPFDorvaConvGridEventHandler::isTargetEntered(const WLXGridCell& cell, const QVariant& value)
 {
-    return cell.field && cell.isColumn(kTargetColumn) && cell.isTable(ptnLMMDetail) &&
-           !value.toString().trimmed().isEmpty();
+    // Asked for every row that a fill reaches.
+    static const QString column(kTargetColumn);
+    static const QString table(ptnLMMDetail);
+    return cell.field && cell.isColumn(column) && cell.isTable(table) && !value.toString().trimmed().isEmpty();
 }
