@@ -71,10 +71,40 @@ KPFNormConvStrBuilder& KPFNormConvStrBuilder::addInsResConv(const QString& code,
 KPFNormConvStrBuilder& KPFNormConvStrBuilder::addModResUsgConv(const QString& code, const QString& description,
                                                                double newUsage, double oldUsage)
 {
+    // The items of one norm have the same usages taken off the same resources: the last changes are kept as written.
+    struct Written
+    {
+        QString code;
+        QString description;
+        quint64 newBits = 0;
+        quint64 oldBits = 0;
+        QString step;
+        QString remark;
+        QString shortRemark;
+    };
+    constexpr int kKept = 8;
+    thread_local std::array<Written, kKept> written;
+    thread_local int next = 0;
+    quint64 newBits = 0;
+    quint64 oldBits = 0;
+    std::memcpy(&newBits, &newUsage, sizeof newBits);
+    std::memcpy(&oldBits, &oldUsage, sizeof oldBits);
+    for (const Written& known : written) {
+        if (!known.step.isNull() && known.newBits == newBits && known.oldBits == oldBits && known.code == code &&
+            known.description == description)
+            return add(known.step, known.remark, known.shortRemark);
+    }
     const QString newAmount = usageText(newUsage);
-    return add(QString(QStringLiteral("Mod ") % code % QLatin1Char(' ') % usageText(newUsage - oldUsage)),
-               QStringLiteral("人材机%1(%2)的含量由%3改为%4").arg(code, description, usageText(oldUsage), newAmount),
-               QStringLiteral("【%1】含量改为%2").arg(description, newAmount));
+    Written& slot = written[next];
+    next = (next + 1) % kKept;
+    slot = {code,
+            description,
+            newBits,
+            oldBits,
+            QString(QStringLiteral("Mod ") % code % QLatin1Char(' ') % usageText(newUsage - oldUsage)),
+            QStringLiteral("人材机%1(%2)的含量由%3改为%4").arg(code, description, usageText(oldUsage), newAmount),
+            QStringLiteral("【%1】含量改为%2").arg(description, newAmount)};
+    return add(slot.step, slot.remark, slot.shortRemark);
 }
 
 KPFNormConvStrBuilder& KPFNormConvStrBuilder::addSetResUsgConv(const QString& code, double usage)
