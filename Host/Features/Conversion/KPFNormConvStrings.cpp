@@ -36,11 +36,6 @@ QString usageText(double usage)
     return slot.text;
 }
 
-QString nameOf(const WLXRecord& resource)
-{
-    return resource.asString(pfnDescription) + resource.asString(pfnSpec);
-}
-
 } // namespace
 
 // Steps are put together piece by piece, in one allocation each, as a run writes some for every item it converts. A
@@ -49,13 +44,34 @@ QString nameOf(const WLXRecord& resource)
 KPFNormConvStrBuilder& KPFNormConvStrBuilder::addReplaceResConv(const WLXRecord& oldResource,
                                                                 const WLXRecord& newResource)
 {
-    const QString oldCode = oldResource.asString(pfnCode);
-    const QString newCode = newResource.asString(pfnCode);
-    const QString newName = nameOf(newResource);
-    return add(QString(QLatin1Char('H') % oldCode % QLatin1Char(' ') % newCode),
-               QStringLiteral("把人材机%1(%2)替换为人材机%3(%4)(含量不变)")
-                   .arg(oldCode, nameOf(oldResource), newCode, newName),
-               QString(QStringLiteral("换为【") % newName % QStringLiteral("】")));
+    // A run replaces the same mix by the same target in item after item: the last replacements are kept as written.
+    using Parts = std::array<QString, 6>;
+    struct Written
+    {
+        Parts parts;
+        QString step;
+        QString remark;
+        QString shortRemark;
+    };
+    constexpr int kKept = 8;
+    thread_local std::array<Written, kKept> written;
+    thread_local int next = 0;
+    const Parts parts{oldResource.asString(pfnCode),        oldResource.asString(pfnDescription),
+                      oldResource.asString(pfnSpec),        newResource.asString(pfnCode),
+                      newResource.asString(pfnDescription), newResource.asString(pfnSpec)};
+    for (const Written& known : written) {
+        if (!known.step.isNull() && known.parts == parts)
+            return add(known.step, known.remark, known.shortRemark);
+    }
+    const auto& [oldCode, oldDescription, oldSpec, newCode, newDescription, newSpec] = parts;
+    const QString newName = newDescription + newSpec;
+    Written& slot = written[next];
+    next = (next + 1) % kKept;
+    slot = {parts, QString(QLatin1Char('H') % oldCode % QLatin1Char(' ') % newCode),
+            QStringLiteral("把人材机%1(%2)替换为人材机%3(%4)(含量不变)")
+                .arg(oldCode, oldDescription + oldSpec, newCode, newName),
+            QString(QStringLiteral("换为【") % newName % QStringLiteral("】"))};
+    return add(slot.step, slot.remark, slot.shortRemark);
 }
 
 KPFNormConvStrBuilder& KPFNormConvStrBuilder::addInsResConv(const QString& code, const QString& description,
@@ -109,10 +125,31 @@ KPFNormConvStrBuilder& KPFNormConvStrBuilder::addModResUsgConv(const QString& co
 
 KPFNormConvStrBuilder& KPFNormConvStrBuilder::addSetResUsgConv(const QString& code, double usage)
 {
+    // As a usage change: the last settings are kept as written.
+    struct Written
+    {
+        QString code;
+        quint64 bits = 0;
+        QString step;
+        QString remark;
+        QString shortRemark;
+    };
+    constexpr int kKept = 8;
+    thread_local std::array<Written, kKept> written;
+    thread_local int next = 0;
+    quint64 bits = 0;
+    std::memcpy(&bits, &usage, sizeof bits);
+    for (const Written& known : written) {
+        if (!known.step.isNull() && known.bits == bits && known.code == code)
+            return add(known.step, known.remark, known.shortRemark);
+    }
     const QString amount = usageText(usage);
-    return add(QString(QStringLiteral("Set ") % code % QLatin1Char(' ') % amount),
-               QStringLiteral("人材机%1的含量定为%2").arg(code, amount),
-               QStringLiteral("【%1】含量定为%2").arg(code, amount));
+    Written& slot = written[next];
+    next = (next + 1) % kKept;
+    slot = {code, bits, QString(QStringLiteral("Set ") % code % QLatin1Char(' ') % amount),
+            QStringLiteral("人材机%1的含量定为%2").arg(code, amount),
+            QStringLiteral("【%1】含量定为%2").arg(code, amount)};
+    return add(slot.step, slot.remark, slot.shortRemark);
 }
 
 KPFNormConvStrBuilder& KPFNormConvStrBuilder::add(const QString& step, const QString& remark,
