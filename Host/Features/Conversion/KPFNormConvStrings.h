@@ -49,11 +49,11 @@ public:
     }
 
 private:
-    /// Most conversions are one step, whose texts were made to measure: they are shared rather than copied. A join
-    /// never gives a null text.
+    /// Most conversions are one step, whose texts were made to measure: they are shared rather than copied. An empty
+    /// text is left to the join, which makes it null.
     static QString joined(const QStringList& pieces, const QString& separator)
     {
-        if (pieces.size() == 1 && !pieces.front().isNull() && pieces.front().capacity() == pieces.front().size())
+        if (pieces.size() == 1 && !pieces.front().isEmpty() && pieces.front().capacity() == pieces.front().size())
             return pieces.front();
         return pieces.join(separator);
     }
