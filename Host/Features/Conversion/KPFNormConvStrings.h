@@ -40,15 +40,24 @@ public:
     KPFNormConvStrBuilder& addSetResUsgConv(const QString& code, double usage);
 
     // Joining also gives each text no more room than it needs, which the record then keeps.
-    QString toString() const { return m_steps.join('\n'); }
-    QString toRemark() const { return m_remarks.join(QStringLiteral("；")); }
-    QString toShortRemark() const { return m_shortRemarks.join(QStringLiteral("；")); }
+    QString toString() const { return joined(m_steps, QStringLiteral("\n")); }
+    QString toRemark() const { return joined(m_remarks, QStringLiteral("；")); }
+    QString toShortRemark() const { return joined(m_shortRemarks, QStringLiteral("；")); }
     KPFNormConvInfo toInfo(const QString& extData = {}, KPFConvReason source = KPFConvReason::Region) const
     {
         return {toString(), toRemark(), toShortRemark(), false, extData, source};
     }
 
 private:
+    /// Most conversions are one step, whose texts were made to measure: they are shared rather than copied. An empty
+    /// text is left to the join, which makes it null.
+    static QString joined(const QStringList& pieces, const QString& separator)
+    {
+        if (pieces.size() == 1 && !pieces.front().isEmpty() && pieces.front().capacity() == pieces.front().size())
+            return pieces.front();
+        return pieces.join(separator);
+    }
+
     KPFNormConvStrBuilder& add(const QString& step, const QString& remark, const QString& shortRemark);
 
     QStringList m_steps;

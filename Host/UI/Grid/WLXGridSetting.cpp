@@ -91,9 +91,12 @@ WLXFieldSetting& entryFor(ZKRColSetting& column, const QString& table)
 
 WLXFieldSetting ZKRColSetting::fieldSettingFor(const WLXTable& table) const
 {
+    if (fieldSettings.isEmpty())
+        return {};
+    // Asked for every cell that a grid paints or fills: names of another length are told apart without a comparison.
     for (const QString& name : {table.fullName(), table.name()}) {
         for (auto entry = fieldSettings.begin(); entry != fieldSettings.end(); ++entry) {
-            if (sameText(entry.key(), name))
+            if (entry.key().size() == name.size() && sameText(entry.key(), name))
                 return *entry;
         }
     }

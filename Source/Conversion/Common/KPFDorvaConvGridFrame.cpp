@@ -139,23 +139,42 @@ void KPFDorvaConvGridFrame::copyResources(const WLXFilterRecordEvent& isWanted) 
     }
 }
 
+KPFDorvaConvGridFrame::ResourceRole
+KPFDorvaConvGridFrame::roleOf(const WLXRecord& resource, const DictionaryTest& isInDictionary, bool takesTargets) const
+{
+    const QString code = rootCodeOf(resource);
+    return {isInDictionary(kConvResDict, code) || (takesTargets && isInDictionary(kMortarDict, code)),
+            sameText(resource.asString(pfnUnit), "m3"), isInDictionary(kConvMachineDict, code)};
+}
+
 WLXRecordList KPFDorvaConvGridFrame::findMixes(const WLXRecord& normItem, const DictionaryTest& isInDictionary,
-                                               bool needsMixer) const
+                                               bool needsMixer, bool answersByCode) const
 {
     if (!workTable(kConvMachineDict) || !workTable(kConvResDict))
         return {};
     const bool takesTargets =
         projectFact(ProjectFact::Only2018Series, [this] { return KPFDorvaUtils::isOnly2018SeriesID(&job()); });
+    // Nothing changes a project's resource while the work items are made, and most items share their resources.
+    const bool remembers = answersByCode && m_answers.isOn;
+    const auto roleOfDetail = [&](const WLXRecord& detail) {
+        if (!remembers)
+            return roleOf(detail.masterRecord(pfnResID), isInDictionary, takesTargets);
+        const int resID = detail.asInteger(pfnResID);
+        const auto known = m_answers.roles.constFind(resID);
+        return known != m_answers.roles.cend() ? *known
+                                               : *m_answers.roles.insert(resID, roleOf(detail.masterRecord(pfnResID),
+                                                                                       isInDictionary, takesTargets));
+    };
     bool hasMixer = !needsMixer || isOneOf(normItem.asInteger(pfnDBID), mortarDeduction2018DBIDs);
     WLXRecordList mixes;
     for (const WLXRecord& detail : IKPFNormConvService::liveDetails(normItem)) {
-        const QString code = rootCodeOfDetail(detail);
-        if (isInDictionary(kConvResDict, code) || (takesTargets && isInDictionary(kMortarDict, code))) {
-            if (!sameText(detail.masterRecord(pfnResID).asString(pfnUnit), "m3"))
+        const ResourceRole role = roleOfDetail(detail);
+        if (role.isListedMix) {
+            if (!role.isInM3)
                 continue;
             mixes.add(detail);
         }
-        hasMixer = hasMixer || isInDictionary(kConvMachineDict, code);
+        hasMixer = hasMixer || role.isMixer;
     }
     return hasMixer ? mixes : WLXRecordList();
 }
@@ -315,6 +334,8 @@ bool KPFDorvaConvGridEventHandler::hasCaption(const WLXGridCell& cell, const QSt
 
 bool KPFDorvaConvGridEventHandler::isTargetEntered(const WLXGridCell& cell, const QVariant& value)
 {
-    return cell.field && cell.isColumn(kTargetColumn) && cell.isTable(ptnLMMDetail) &&
-           !value.toString().trimmed().isEmpty();
+    // Asked for every row that a fill reaches.
+    static const QString column(kTargetColumn);
+    static const QString table(ptnLMMDetail);
+    return cell.field && cell.isColumn(column) && cell.isTable(table) && !value.toString().trimmed().isEmpty();
 }

@@ -40,8 +40,10 @@ protected:
 
     using DictionaryTest = std::function<bool(const char* dictionary, const QString& rootCode)>;
     /// The item's details that hold a dictionary mix in m3. An item without a mixer buys its mix ready-made, and
-    /// gives none where `needsMixer` holds.
-    WLXRecordList findMixes(const WLXRecord& normItem, const DictionaryTest& isInDictionary, bool needsMixer) const;
+    /// gives none where `needsMixer` holds. Where the test answers by the code alone, whatever the item,
+    /// `answersByCode` lets the items that share a resource ask about it once while the work items are made.
+    WLXRecordList findMixes(const WLXRecord& normItem, const DictionaryTest& isInDictionary, bool needsMixer,
+                            bool answersByCode = false) const;
     bool isRevisedSelection() const;
 
     /// What the rules ask of the project for every item. No item changes the answer.
@@ -52,6 +54,15 @@ protected:
     bool isMixerWaived(const WLXRecord& normItem) const;
 
 private:
+    /// What the dictionaries make of a resource.
+    struct ResourceRole
+    {
+        bool isListedMix = false;
+        bool isInM3 = false;
+        bool isMixer = false;
+    };
+    ResourceRole roleOf(const WLXRecord& resource, const DictionaryTest& isInDictionary, bool takesTargets) const;
+
     void initData();
     void addTempData(const WLXRecord& normItem, const WLXRecordList& details);
     WLXRecord addTempNormTblData(const WLXRecord& normItem);
@@ -75,6 +86,8 @@ private:
         std::map<ProjectFact, bool> facts;
         std::vector<Listing> listings;
         QHash<QString, WLXRecord> firstTargets;
+        /// By resource id.
+        QHash<int, ResourceRole> roles;
     };
 
     WLXModel m_workModel;

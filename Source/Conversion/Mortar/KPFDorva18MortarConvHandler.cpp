@@ -43,6 +43,20 @@ void KPFDorva18MortarConvHandler::convertItem(WLXRecordList rows)
     }
 }
 
+QString KPFDorva18MortarConvHandler::replacementMark() const
+{
+    static const QString mortar(ConvMark::Mortar);
+    static const QString legacy(ConvMark::Legacy);
+    return marksRecords() ? mortar : legacy;
+}
+
+QString KPFDorva18MortarConvHandler::deductionMark() const
+{
+    static const QString mortar(ConvMark::Mortar);
+    static const QString none("");
+    return marksRecords() ? mortar : none;
+}
+
 bool KPFDorva18MortarConvHandler::marksRecords() const
 {
     if (!m_marksRecords)
@@ -201,11 +215,23 @@ void KPFDorva18MortarConvHandler::dealwithOtherConv(const WLXRecord& row, const 
                                           .toInfo(deductionMark()));
 }
 
+QString KPFDorva18MortarConvHandler::rootCodeOfResource(const WLXRecord& detail) const
+{
+    const int resID = detail.asInteger(pfnResID);
+    if (const auto known = m_rootCodes.constFind(resID); known != m_rootCodes.cend())
+        return *known;
+    const WLXRecord resource = detail.masterRecord(pfnResID);
+    const QString code = rootCodeOf(resource);
+    if (resource)
+        m_rootCodes.insert(resID, code);
+    return code;
+}
+
 void KPFDorva18MortarConvHandler::deductLaborAndWholeMixer(double labor, const QString& mixerCode)
 {
     Deduction deduction{labor};
     for (const WLXRecord& detail : details()) {
-        const QString code = rootCodeOfDetail(detail);
+        const QString code = rootCodeOfResource(detail);
         if (sameText(code, mixerCode))
             deduct(detail, detail.asFloat(pfnUsage));
         if (deduction.isPending && sameText(code, kLabor2018Code))

@@ -11,8 +11,8 @@ public:
 protected:
     void convertItem(WLXRecordList rows) override;
     QString convShortRemark(const WLXRecord& destRes) const override;
-    QString replacementMark() const override { return marksRecords() ? ConvMark::Mortar : ConvMark::Legacy; }
-    QString deductionMark() const override { return marksRecords() ? ConvMark::Mortar : ""; }
+    QString replacementMark() const override;
+    QString deductionMark() const override;
     void dealDeductionCLConv(double usage, const QString& destCode) override;
     void dealwithOtherConv(const WLXRecord& row, const QString& destCode) override;
 
@@ -33,12 +33,16 @@ private:
     void dealNormDes() const;
     void dropUnchangedRows(WLXRecordList& rows) const;
     void noteTargetKind(const WLXRecord& row) const;
+    /// The root code of the detail's resource.
+    QString rootCodeOfResource(const WLXRecord& detail) const;
 
     // Neither the project's series nor the dictionaries change during a run, and its items share their mortars.
     mutable std::optional<bool> m_marksRecords;
     mutable std::optional<bool> m_is2018Series;
     /// By root code and database.
     mutable QHash<std::pair<QString, int>, WLXRecord> m_mortars;
+    /// By resource id. No step of a run changes a resource's code.
+    mutable QHash<int, QString> m_rootCodes;
 };
 
 /// Prefabricated members bedded in grout instead of mortar.

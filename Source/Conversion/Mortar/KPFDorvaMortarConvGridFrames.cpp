@@ -69,7 +69,7 @@ WLXRecordList KPFDorva18BaseHSConvGridFrame::getConvLMMRecord(const WLXRecord& n
                             !qualifiesWithoutMixer(normItem);
     return findMixes(
         normItem, [this](const char* dictionary, const QString& code) { return isListed(dictionary, code); },
-        needsMixer);
+        needsMixer, true);
 }
 
 void KPFDorva18BaseHSConvGridFrame::executeHS(KPFProgressScope& progress)
