@@ -103,6 +103,9 @@ void Row::noteFurther(const Column& column)
 {
     Model& model = table->model;
     Graph& graph = model.graph;
+    // A look from outside any computation, as the host's and the edition's reads of a record are, links nothing.
+    if (!graph.isComputing())
+        return;
     if (graph.runningRow() == this) {
         if (!column.isKnownSameRowReader(graph.runningColumn()))
             table->layout.noteSameRowRead(column.index, graph.runningColumn());
