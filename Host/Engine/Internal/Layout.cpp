@@ -221,6 +221,10 @@ Column& Layout::add(const FieldDeclaration& declaration)
         added->valueSlot = valueSlots++;
     added->defaultValue =
         added->kind == WLXFieldKind::Calculated ? WLXValue() : added->convert(declaration.defaultValue);
+    if (added->valueSlot != Column::kNoValueSlot) {
+        defaultCells.resize(valueSlots);
+        defaultCells[added->valueSlot] = Cell(added->defaultValue);
+    }
 
     Column& column = *columns.emplace_back(std::move(added));
     columnsByName[column.name] = &column;

@@ -131,6 +131,8 @@ struct Layout
     quint16 resultSlots = 0;
     /// The fields that can hold an entered value.
     quint16 valueSlots = 0;
+    /// What a new row holds in each of those places before anything is written.
+    std::vector<Cell> defaultCells;
     /// The fields that have been read from outside their row, in some row of this layout.
     quint16 headSlots = 0;
     NameMap<Column*> columnsByName;

@@ -26,9 +26,12 @@ void Row::widen(const Layout& layout)
     auto* const newValues = reinterpret_cast<Cell*>(cells.get());
     auto* const newResults = reinterpret_cast<PoolIndex*>(newValues + valueCount);
     auto* const newHeads = reinterpret_cast<Dependents*>(newResults + resultCount);
-    // Slots are handed out in the order they are first needed, so those a row has are the first ones.
+    // Slots are handed out in the order they are first needed, so those a row has are the first ones. A place the row
+    // gains holds the field's default.
     for (size_t slot = 0; slot < valueCount; ++slot)
-        new (newValues + slot) Cell(slot < m_valueCount ? std::move(values()[slot]) : Cell());
+        new (newValues + slot) Cell(slot < m_valueCount                 ? std::move(values()[slot])
+                                    : slot < layout.defaultCells.size() ? Cell(layout.defaultCells[slot])
+                                                                        : Cell());
     for (size_t slot = 0; slot < resultCount; ++slot)
         new (newResults + slot) PoolIndex(slot < m_resultCount ? results()[slot] : 0);
     Graph& graph = table->model.graph;
@@ -148,10 +151,6 @@ Row& Table::newRow()
     Row& row = m_storage.emplace_back();
     row.table = this;
     row.widen(layout);
-    for (const auto& column : layout.columns) {
-        if (column->valueSlot != Column::kNoValueSlot)
-            row.cell(*column) = column->defaultValue;
-    }
     row.cell(layout.key()) = WLXValue(nextID++);
     return row;
 }
