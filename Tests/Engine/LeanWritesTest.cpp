@@ -21,3 +21,39 @@ TEST_F(Shop, NewRowHoldsTheDefaultOfEveryField)
     written.setValue("Kind", "w");
     EXPECT_EQ(items.newRecord().value("Kind"), "k");
 }
+
+namespace {
+
+struct Heard : WLXAfterUpdateFieldImpl
+{
+    QStringList fields;
+    void afterUpdateField(WLXField& field, bool derived) override
+    {
+        fields << field.fieldSchema().fieldName() + (derived ? " derived" : "");
+    }
+};
+
+} // namespace
+
+// A write tells the triggers of the row's calculated fields that it changed, those added at run time included, in the
+// order of the fields, and leaves out those it did not change.
+TEST_F(Shop, WriteTellsTheCalculatedFieldsItChanged)
+{
+    details.tableSchema().addField("Twice: float = Usage * 2");
+    details.tableSchema().addField("Note: text");
+    details.tableSchema().addField("Flag: bool ?= Off");
+    Heard heard;
+    for (const char* field : {"Flag", "Twice", "Cost", "Usage"})
+        details.tableSchema().findFieldSchema(field).events().afterUpdate.attach(&heard);
+    const WLXRecord detail = details[0];
+    detail.setValue("Usage", 3);
+    EXPECT_EQ(heard.fields, QStringList({"Usage", "Cost derived", "Twice derived"}));
+    heard.fields.clear();
+    detail.setValue("Off", true);
+    EXPECT_EQ(heard.fields, QStringList({"Flag derived"}));
+    heard.fields.clear();
+    detail.setValue("Note", "n");
+    EXPECT_TRUE(heard.fields.isEmpty());
+    for (const char* field : {"Flag", "Twice", "Cost", "Usage"})
+        details.tableSchema().findFieldSchema(field).events().afterUpdate.detach(&heard);
+}

@@ -227,6 +227,8 @@ Column& Layout::add(const FieldDeclaration& declaration)
     }
 
     Column& column = *columns.emplace_back(std::move(added));
+    if (column.isCalculated())
+        calculatedColumns.push_back(&column);
     columnsByName[column.name] = &column;
     if (!column.alias.isEmpty() && !find(column.alias))
         columnsByName[column.alias] = &column;
