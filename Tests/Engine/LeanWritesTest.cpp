@@ -57,3 +57,24 @@ TEST_F(Shop, WriteTellsTheCalculatedFieldsItChanged)
     for (const char* field : {"Flag", "Twice", "Cost", "Usage"})
         details.tableSchema().findFieldSchema(field).events().afterUpdate.detach(&heard);
 }
+
+// Reads from outside any calculation note nothing, and a formula that reads the same cells afterwards still hears of
+// their changes: of its own row, of another row, and of the one-row options.
+TEST_F(Shop, ReadFromOutsideLeavesLaterFormulaReadsLinked)
+{
+    const WLXRecord wall = items[0];
+    const WLXRecord detail = details[0];
+    const WLXRecord option = model.table("Option")[0];
+    EXPECT_EQ(detail.asFloat("Usage"), 0.5);
+    EXPECT_EQ(option.asInteger("Digits"), 2);
+    EXPECT_EQ(wall.field("Quantity").expression(), "2*3");
+    EXPECT_EQ(wall.asFloat("Rate"), 10.0);
+    EXPECT_EQ(wall.asFloat("Amount"), 60.0);
+
+    detail.setValue("Usage", 0.25);
+    EXPECT_EQ(wall.asFloat("Rate"), 7.5);
+    wall.setValue("Quantity", "1.111");
+    option.setValue("Digits", 1);
+    EXPECT_EQ(wall.asFloat("Amount"), 8.3);
+    EXPECT_EQ(detail.asFloat("Usage"), 0.25);
+}
