@@ -110,9 +110,6 @@ void Row::noteFurther(const Column& column)
 {
     Model& model = table->model;
     Graph& graph = model.graph;
-    // A look from outside any computation, as the host's and the edition's reads of a record are, links nothing.
-    if (!graph.isComputing())
-        return;
     if (graph.runningRow() == this) {
         if (!column.isKnownSameRowReader(graph.runningColumn()))
             table->layout.noteSameRowRead(column.index, graph.runningColumn());
@@ -123,7 +120,8 @@ void Row::noteFurther(const Column& column)
         Layout& readers = reader->table->layout;
         if (!readers.columns[graph.runningColumn()]->isKnownLayoutReader(*table, column.index))
             table->noteLayoutRead(column.index, readers, graph.runningColumn());
-    } else {
+    } else if (graph.isComputing()) {
+        // A look from outside any computation, as the host's and the edition's reads of a record are, links nothing.
         graph.track(dependents(column));
     }
 }
