@@ -121,7 +121,8 @@ void Row::noteFurther(const Column& column)
         if (!readers.columns[graph.runningColumn()]->isKnownLayoutReader(*table, column.index))
             table->noteLayoutRead(column.index, readers, graph.runningColumn());
     } else if (graph.isComputing()) {
-        // A look from outside any computation, as the host's and the edition's reads of a record are, links nothing.
+        // Only a computation links: a read from outside any, as the host's and the edition's reads of a record are,
+        // makes no head and no link.
         graph.track(dependents(column));
     }
 }
