@@ -18,7 +18,7 @@ class Cell
 {
 public:
     Cell() = default;
-    [[gnu::visibility("hidden")]] Cell(const WLXValue& value)
+    [[gnu::visibility("hidden"), gnu::always_inline]] Cell(const WLXValue& value)
         : m_bits(value.isFloat() ? encodeFloat(value.asFloat()) : encode(value))
     {
     }
@@ -103,7 +103,7 @@ private:
         return reinterpret_cast<Pointer*>(quintptr(bits & kPayloadMask));
     }
 
-    [[gnu::visibility("hidden")]] static quint64 encode(const WLXValue& value)
+    [[gnu::visibility("hidden"), gnu::always_inline]] static quint64 encode(const WLXValue& value)
     {
         if (value.isFloat())
             return encodeFloat(value.asFloat());

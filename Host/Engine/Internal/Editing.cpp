@@ -76,9 +76,9 @@ using Readings = std::vector<std::pair<Column*, WLXValue>>;
 Readings readWatchedFields(Row& row, const Column& written)
 {
     Readings readings;
-    for (const auto& column : row.table->layout.columns) {
-        if (column->isCalculated() && column.get() != &written && fires(row, !column->events.afterUpdate.isEmpty()))
-            readings.emplace_back(column.get(), readOrNull(row, *column));
+    for (Column* column : row.table->layout.calculatedColumns) {
+        if (column != &written && fires(row, !column->events.afterUpdate.isEmpty()))
+            readings.emplace_back(column, readOrNull(row, *column));
     }
     return readings;
 }

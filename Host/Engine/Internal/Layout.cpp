@@ -221,8 +221,14 @@ Column& Layout::add(const FieldDeclaration& declaration)
         added->valueSlot = valueSlots++;
     added->defaultValue =
         added->kind == WLXFieldKind::Calculated ? WLXValue() : added->convert(declaration.defaultValue);
+    if (added->valueSlot != Column::kNoValueSlot) {
+        defaultCells.resize(valueSlots);
+        defaultCells[added->valueSlot] = Cell(added->defaultValue);
+    }
 
     Column& column = *columns.emplace_back(std::move(added));
+    if (column.isCalculated())
+        calculatedColumns.push_back(&column);
     columnsByName[column.name] = &column;
     if (!column.alias.isEmpty() && !find(column.alias))
         columnsByName[column.alias] = &column;

@@ -140,6 +140,11 @@ struct Layout
     quint16 resultSlots = 0;
     /// The fields that can hold an entered value.
     quint16 valueSlots = 0;
+    /// What a new row holds in each of those places before anything is written.
+    std::vector<Cell> defaultCells;
+    /// The fields that are worked out, always or unless set, in the order of the fields: a write reads those that have
+    /// triggers before and after, to tell them of a change.
+    std::vector<Column*> calculatedColumns;
     /// The fields that have been read from outside their row, in some row of this layout.
     quint16 headSlots = 0;
     NameMap<Column*> columnsByName;

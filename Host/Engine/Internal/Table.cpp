@@ -26,17 +26,24 @@ void Row::widen(const Layout& layout)
     auto* const newValues = reinterpret_cast<Cell*>(cells.get());
     auto* const newResults = reinterpret_cast<PoolIndex*>(newValues + valueCount);
     auto* const newHeads = reinterpret_cast<Dependents*>(newResults + resultCount);
-    // Slots are handed out in the order they are first needed, so those a row has are the first ones.
-    for (size_t slot = 0; slot < valueCount; ++slot)
-        new (newValues + slot) Cell(slot < m_valueCount ? std::move(values()[slot]) : Cell());
-    for (size_t slot = 0; slot < resultCount; ++slot)
-        new (newResults + slot) PoolIndex(slot < m_resultCount ? results()[slot] : 0);
+    // Slots are handed out in the order they are first needed, so those a row has are the first ones. A place the row
+    // gains holds the field's default.
+    const size_t kept = std::min<size_t>(m_valueCount, valueCount);
+    const size_t defaults = std::max(kept, std::min<size_t>(valueCount, layout.defaultCells.size()));
+    for (size_t slot = 0; slot < kept; ++slot)
+        new (newValues + slot) Cell(std::move(values()[slot]));
+    for (size_t slot = kept; slot < defaults; ++slot)
+        new (newValues + slot) Cell(layout.defaultCells[slot]);
+    for (size_t slot = defaults; slot < valueCount; ++slot)
+        new (newValues + slot) Cell();
+    const size_t keptResults = std::min<size_t>(m_resultCount, resultCount);
+    std::copy(results(), results() + keptResults, newResults);
+    std::fill(newResults + keptResults, newResults + resultCount, PoolIndex(0));
     Graph& graph = table->model.graph;
-    for (size_t slot = 0; slot < headCount; ++slot) {
+    for (size_t slot = 0; slot < headCount; ++slot)
         new (newHeads + slot) Dependents();
-        if (slot < m_headCount)
-            graph.moveReaders(heads()[slot], newHeads[slot]);
-    }
+    for (size_t slot = 0; slot < m_headCount; ++slot)
+        graph.moveReaders(heads()[slot], newHeads[slot]);
     for (size_t slot = 0; slot < m_valueCount; ++slot)
         values()[slot].~Cell();
     m_cells = std::move(cells);
@@ -113,7 +120,9 @@ void Row::noteFurther(const Column& column)
         Layout& readers = reader->table->layout;
         if (!readers.columns[graph.runningColumn()]->isKnownLayoutReader(*table, column.index))
             table->noteLayoutRead(column.index, readers, graph.runningColumn());
-    } else {
+    } else if (graph.isComputing()) {
+        // Only a computation links: a read from outside any, as the host's and the edition's reads of a record are,
+        // makes no head and no link.
         graph.track(dependents(column));
     }
 }
@@ -145,10 +154,6 @@ Row& Table::newRow()
     Row& row = m_storage.emplace_back();
     row.table = this;
     row.widen(layout);
-    for (const auto& column : layout.columns) {
-        if (column->valueSlot != Column::kNoValueSlot)
-            row.cell(*column) = column->defaultValue;
-    }
     row.cell(layout.key()) = WLXValue(nextID++);
     return row;
 }
