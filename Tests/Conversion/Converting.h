@@ -39,6 +39,22 @@ inline void convert(TestProject& p, const QString& button, const QStringList& mi
     p.press(button);
 }
 
+/// The codes of the rows that the dialog of `button` lists for the whole project, from top to bottom; the dialog is
+/// then closed without converting.
+inline QStringList listedCodes(TestProject& p, const char* button)
+{
+    QStringList codes;
+    p.prompt.willRun([&](QDialog& dialog) {
+        press(dialog, "整个项目");
+        const KPFGridDriver grid = KPFGridDriver::in(dialog);
+        for (int row = 0; row < grid.rowCount(); ++row)
+            codes << grid.text(row, cidCode);
+        press(dialog, "取消");
+    });
+    p.press(button);
+    return codes;
+}
+
 /// While it lives, inserting a record that passes the test throws.
 class FailureAt : public WLXAfterInsertRecordImpl
 {

@@ -6,21 +6,6 @@ constexpr char kMortar[] = "砂浆换算";
 constexpr char kSite[] = "8005A03B61BV";
 constexpr char kOtherSite[] = "8005A03B51BV";
 
-/// The codes of the rows that the mortar dialog lists, from top to bottom; closes it without converting.
-QStringList listedCodes(TestProject& p)
-{
-    QStringList codes;
-    p.prompt.willRun([&](QDialog& dialog) {
-        press(dialog, "整个项目");
-        const KPFGridDriver grid = KPFGridDriver::in(dialog);
-        for (int row = 0; row < grid.rowCount(); ++row)
-            codes << grid.text(row, cidCode);
-        press(dialog, "取消");
-    });
-    p.press(kMortar);
-    return codes;
-}
-
 } // namespace
 
 // Items that share a resource are listed by what that resource is now, each time the dialog opens.
@@ -32,19 +17,19 @@ TEST(MortarList, TellsEachResourceByItsUnitEveryTimeTheDialogOpens)
     p.add.normItem("J2-1", 5);
     const auto count = [](const QStringList& codes, const char* code) { return codes.count(code); };
 
-    QStringList codes = listedCodes(p);
+    QStringList codes = listedCodes(p, kMortar);
     EXPECT_EQ(count(codes, kSite), 2);
     EXPECT_EQ(count(codes, kOtherSite), 1);
 
     // A mix that is not bought by volume is no mix to convert.
     p.resource(kOtherSite).setAsString(pfnUnit, "t");
-    codes = listedCodes(p);
+    codes = listedCodes(p, kMortar);
     EXPECT_EQ(count(codes, kSite), 2);
     EXPECT_EQ(count(codes, kOtherSite), 0);
 
     p.resource(kOtherSite).setAsString(pfnUnit, "m3");
     p.resource(kSite).setAsString(pfnUnit, "t");
-    codes = listedCodes(p);
+    codes = listedCodes(p, kMortar);
     EXPECT_EQ(count(codes, kSite), 0);
     EXPECT_EQ(count(codes, kOtherSite), 1);
 }

@@ -6,21 +6,6 @@ constexpr char kMortar[] = "砂浆换算";
 constexpr char kSite[] = "8005A03B61BV";
 constexpr char kDry[] = "8001A19B69BT";
 
-/// The codes of the rows that the mortar dialog lists for the whole project; it is then closed unchanged.
-QStringList listedCodes(TestProject& p)
-{
-    QStringList codes;
-    p.prompt.willRun([&](QDialog& dialog) {
-        press(dialog, "整个项目");
-        const KPFGridDriver grid = KPFGridDriver::in(dialog);
-        for (int row = 0; row < grid.rowCount(); ++row)
-            codes << grid.text(row, cidCode);
-        press(dialog, "取消");
-    });
-    p.press(kMortar);
-    return codes;
-}
-
 } // namespace
 
 // A cancel fills in every detail's original. What the estimator changes after it differs from that original, and the
@@ -71,14 +56,14 @@ TEST(MortarRepeatedRuns, TheListFollowsTheNormSelectionOfTheMomentItOpens)
     p.add.detail(kLabor, 1);
     p.add.detail(kSite, 0.3);
     p.add.normItem("J2-1", 10);
-    const QStringList revised = listedCodes(p);
+    const QStringList revised = listedCodes(p, kMortar);
     ASSERT_TRUE(revised.contains("J2-1"));
     EXPECT_FALSE(revised.contains("B-1"));
 
     p.job.option().setValue(pfnNormDBSelectID, int(NormDBSelection::BeforeRevision));
-    const QStringList before = listedCodes(p);
+    const QStringList before = listedCodes(p, kMortar);
     EXPECT_TRUE(before.contains("B-1"));
 
     p.job.option().setValue(pfnNormDBSelectID, int(NormDBSelection::Revised));
-    EXPECT_EQ(listedCodes(p), revised);
+    EXPECT_EQ(listedCodes(p, kMortar), revised);
 }
