@@ -5,14 +5,8 @@
 
 namespace {
 
-struct Case
-{
-    const char* declaration;
-    const char* expected;
-};
-
 // Of the first item (Quantity 6, Band 4, Rate 10.0, Amount 60) and its first detail (Usage 0.5, resource A1 at 10).
-const Case kItemFields[] = {
+const FieldCase kItemFields[] = {
     // A rounded number kept by a float field, by an integer field, and joined to a text.
     {"R1: float = FRound(Rate / 3, Option.Digits)", "3.33"},
     {"R2: int = FRound(Rate / 3, 0)", "3"},
@@ -30,14 +24,14 @@ const Case kItemFields[] = {
     {"P2: float = Sum(Detail.Usage[ItemID = ?ItemID]) * 2", "5"},
 };
 
-const Case kDetailFields[] = {
+const FieldCase kDetailFields[] = {
     {"Q1: float = Usage * ~ResID.Rate + 1", "6"},
     {"Q2: float = ~ItemID.~PID.Rate + 1", "1"},
     {"Q3: int = ~ItemID.Band * 2", "8"},
 };
 
 // Of the first detail: Usage 0.5, resource A1 (rate 10), item 1 (rate 10, name 墙); the resource's code is a text.
-const Case kReferenceFields[] = {
+const FieldCase kReferenceFields[] = {
     {"T1: float = ~ResID.Code + 1", "1"},
     {"T2: text = ~ResID.Code + ~ResID.Code", "A1A1"},
     {"T3: float = ~ResID.Rate + ~ResID.Code", "10"},
@@ -53,24 +47,13 @@ const Case kReferenceFields[] = {
     {"T10: float = FRound(~Pin.Rate / 4, 1) * Usage", "1.25"},
 };
 
-/// Adds each field to the table and checks its value in the first row.
-template<size_t N>
-void expectFields(const WLXTable& table, const Case (&cases)[N])
-{
-    for (const auto& [declaration, expected] : cases) {
-        const QString name = QString(declaration).section(':', 0, 0);
-        table.tableSchema().addField(declaration);
-        EXPECT_EQ(table[0].value(name).asString(), expected) << declaration;
-    }
-}
-
 } // namespace
 
 TEST_F(Shop, FormulasOfNumbersKeepTheirFieldsTypes)
 {
     items.tableSchema().addField("Unset: float");
-    expectFields(items, kItemFields);
-    expectFields(details, kDetailFields);
+    expectFirstRow(items, kItemFields);
+    expectFirstRow(details, kDetailFields);
     EXPECT_TRUE(items[0].value("R2").isInteger());
     EXPECT_TRUE(items[0].value("R1").isFloat());
 }
@@ -97,7 +80,7 @@ TEST_F(Shop, FormulasOfNumbersFollowWhatTheyRead)
 // letter case, and around a cycle.
 TEST_F(Shop, ReferencesAndRoundingReadAsArithmeticTakesThem)
 {
-    expectFields(details, kReferenceFields);
+    expectFirstRow(details, kReferenceFields);
 
     // The pinned reference is followed as it is entered and released.
     details[0].setAsInteger("Pin", 2);

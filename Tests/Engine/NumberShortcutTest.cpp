@@ -7,14 +7,8 @@
 
 namespace {
 
-struct Case
-{
-    const char* declaration;
-    const char* expected;
-};
-
 // Of the first item, whose details have usages 0.5 and 2 (costs 5 and 5); the second item's detail has usage 4.
-const Case kSums[] = {
+const FieldCase kSums[] = {
     {"U1: float = FRound(Sum(Detail.Usage[ItemID = ?ItemID]), 1)", "2.5"},
     {"U2: text = Sum(Detail.Usage[ItemID = ?ItemID]) + 名称", "2.5"},
     {"U3: text = Sum(Detail.Usage[ItemID = 99]) + ''", "0"},
@@ -29,7 +23,7 @@ const Case kSums[] = {
 };
 
 // Of the first detail: usage 0.5, resource A1 (rate 10), nothing set in Off, Unset or Factor.
-const Case kChoices[] = {
+const FieldCase kChoices[] = {
     {"C1: float = IIF(Off, 1, Usage) * 2", "1"},
     {"C2: float = IIF(Unset = NULL, Unset, 1) + 3", "3"},
     {"C3: float = IIF(Unset = NULL, Unset, 1)", ""},
@@ -42,17 +36,6 @@ const Case kChoices[] = {
     {"K3: float = Coalesce(Unset, Unset) + 1", "1"},
     {"K4: float = Coalesce(Unset, Unset)", ""},
 };
-
-/// Adds each field to the table and checks its value in the first row.
-template<size_t N>
-void expectFirstRow(const WLXTable& table, const Case (&cases)[N])
-{
-    for (const auto& [declaration, expected] : cases) {
-        const QString name = QString(declaration).section(':', 0, 0);
-        table.tableSchema().addField(declaration);
-        EXPECT_EQ(table[0].value(name).asString(), expected) << declaration;
-    }
-}
 
 } // namespace
 

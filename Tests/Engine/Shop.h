@@ -32,3 +32,21 @@ struct Shop : testing::Test
 
     double total() const { return fees[0].asFloat("Base"); }
 };
+
+/// A field declared on a table, and the text of its value in the table's first row.
+struct FieldCase
+{
+    const char* declaration;
+    const char* expected;
+};
+
+/// Adds each field to the table and checks its value in the first row.
+template<size_t N>
+void expectFirstRow(const WLXTable& table, const FieldCase (&cases)[N])
+{
+    for (const auto& [declaration, expected] : cases) {
+        const QString name = QString(declaration).section(':', 0, 0);
+        table.tableSchema().addField(declaration);
+        EXPECT_EQ(table[0].value(name).asString(), expected) << declaration;
+    }
+}
