@@ -224,16 +224,22 @@ void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
             continue;
         }
         // An imported detail knows no other original than what it is now, and a restore then keeps its resource.
+        // Most details still name their original resource, which then exists; one read tells.
         const WLXValue resID = detail.value(pfnResID);
-        if (!detail.masterRecord(pfnOriginalResID))
-            detail.setValue(pfnOriginalResID, resID);
-        else
-            isUnchanged = isUnchanged && detail.value(pfnOriginalResID) == resID;
-        if (detail.isNull(pfnOriginalUsage))
+        if (detail.value(pfnOriginalResID) != resID) {
+            if (!detail.masterRecord(pfnOriginalResID))
+                detail.setValue(pfnOriginalResID, resID);
+            else
+                isUnchanged = false;
+        }
+        bool hasOriginalUsage = !detail.isNull(pfnOriginalUsage);
+        if (!hasOriginalUsage) {
             detail.setValue(pfnOriginalUsage, detail.value(pfnUsage));
+            hasOriginalUsage = !detail.isNull(pfnOriginalUsage);
+        }
         // A restore releases a typed usage back to the original.
-        isUnchanged = isUnchanged && (detail.isNull(pfnOriginalUsage) || detail.field(pfnUsage).dataIsNull()) &&
-                      !isInserted(inserted, detail);
+        isUnchanged =
+            isUnchanged && (!hasOriginalUsage || detail.field(pfnUsage).dataIsNull()) && !isInserted(inserted, detail);
         lines.push_back({detail, resource});
     }
     if (isUnchanged)
