@@ -3,6 +3,9 @@
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/NormLibrary/KPFResourceService.h"
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 /// Lists the details that conversions have added.
@@ -337,10 +340,11 @@ void IKPFNormConvService::applyStep(const WLXRecord& normItem, const QString& st
     const bool isFactor = step.startsWith('*');
     const int firstBlank = step.indexOf(' ');
     const int lastBlank = step.lastIndexOf(' ');
-    const QString numberText = isFactor ? step.mid(1) : step.mid(lastBlank + 1);
-    if (!isNumeric(numberText))
+    // Read once: a text that is no finite number gives the fallback.
+    const double number =
+        strToFloatDef(isFactor ? step.mid(1) : step.mid(lastBlank + 1), std::numeric_limits<double>::quiet_NaN());
+    if (std::isnan(number))
         throwFaulty(step);
-    const double number = strToFloat(numberText);
     if (isFactor) {
         for (const WLXRecord& detail : liveDetails(normItem)) {
             // A percentage grows with what it is a percentage of.
