@@ -349,11 +349,7 @@ void WLXGridDataSource::fillCells(const WLXGridRect& source, const WLXGridRect& 
     for (int col = source.left; col <= source.right; ++col) {
         const WLXGridCell fromCell = cell(source.top, col);
         const WLXField from = isColumnVisible(col) ? fromCell.field : WLXField();
-        // Only a row of the same layout can show the same field: the rows of other tables are passed over unread.
-        const WLXTableSchema layout = from ? from.record().table().tableSchema() : WLXTableSchema();
         for (int row = target.top; from && row <= target.bottom; ++row) {
-            if (recordAt(row).table().tableSchema() != layout)
-                continue;
             const WLXGridCell to = cell(row, col);
             if (to.field.fieldSchema() != from.fieldSchema())
                 continue;
