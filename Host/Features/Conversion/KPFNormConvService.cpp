@@ -3,6 +3,9 @@
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/NormLibrary/KPFResourceService.h"
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 /// Lists the details that conversions have added.
@@ -224,16 +227,22 @@ void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
             continue;
         }
         // An imported detail knows no other original than what it is now, and a restore then keeps its resource.
+        // Most details still name their original resource, which then exists; one read tells.
         const WLXValue resID = detail.value(pfnResID);
-        if (!detail.masterRecord(pfnOriginalResID))
-            detail.setValue(pfnOriginalResID, resID);
-        else
-            isUnchanged = isUnchanged && detail.value(pfnOriginalResID) == resID;
-        if (detail.isNull(pfnOriginalUsage))
+        if (detail.value(pfnOriginalResID) != resID) {
+            if (!detail.masterRecord(pfnOriginalResID))
+                detail.setValue(pfnOriginalResID, resID);
+            else
+                isUnchanged = false;
+        }
+        bool hasOriginalUsage = !detail.isNull(pfnOriginalUsage);
+        if (!hasOriginalUsage) {
             detail.setValue(pfnOriginalUsage, detail.value(pfnUsage));
+            hasOriginalUsage = !detail.isNull(pfnOriginalUsage);
+        }
         // A restore releases a typed usage back to the original.
-        isUnchanged = isUnchanged && (detail.isNull(pfnOriginalUsage) || detail.field(pfnUsage).dataIsNull()) &&
-                      !isInserted(inserted, detail);
+        isUnchanged =
+            isUnchanged && (!hasOriginalUsage || detail.field(pfnUsage).dataIsNull()) && !isInserted(inserted, detail);
         lines.push_back({detail, resource});
     }
     if (isUnchanged)
@@ -331,10 +340,11 @@ void IKPFNormConvService::applyStep(const WLXRecord& normItem, const QString& st
     const bool isFactor = step.startsWith('*');
     const int firstBlank = step.indexOf(' ');
     const int lastBlank = step.lastIndexOf(' ');
-    const QString numberText = isFactor ? step.mid(1) : step.mid(lastBlank + 1);
-    if (!isNumeric(numberText))
+    // Read once: a text that is no finite number gives the fallback.
+    const double number =
+        strToFloatDef(isFactor ? step.mid(1) : step.mid(lastBlank + 1), std::numeric_limits<double>::quiet_NaN());
+    if (std::isnan(number))
         throwFaulty(step);
-    const double number = strToFloat(numberText);
     if (isFactor) {
         for (const WLXRecord& detail : liveDetails(normItem)) {
             // A percentage grows with what it is a percentage of.

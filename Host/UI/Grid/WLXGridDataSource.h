@@ -37,7 +37,12 @@ public:
     WLXGridSetting* gridSetting() { return &m_setting; }
     const WLXGridSetting* gridSetting() const { return &m_setting; }
     bool isColumnVisible(int col) const;
-    QString columnIdentity(int col) const { return m_setting.colSettings().value(col).identity; }
+    QString columnIdentity(int col) const
+    {
+        // Asked for every cell: the setting itself is not copied.
+        const QList<ZKRColSetting>& columns = m_setting.colSettings();
+        return col >= 0 && col < columns.size() ? columns[col].identity : QString();
+    }
 
     WLXCustomRowNode* nodeAt(int row) const { return row >= 0 && row < rowCount() ? m_rows[size_t(row)] : nullptr; }
     WLXRecord recordAt(int row) const { return nodeAt(row) ? nodeAt(row)->record() : WLXRecord(); }

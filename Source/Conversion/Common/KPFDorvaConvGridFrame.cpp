@@ -56,6 +56,24 @@ WLXRecord newCopy(const WLXTable& table, const WLXRecord& original)
     return copy;
 }
 
+/// The items as the project's tree shows them, each sub-item after its parent. Without sub-items, which is the common
+/// case, that is the table's own order, and no tree needs building.
+WLXRecordList itemsInTreeOrder(const WLXTable& items)
+{
+    const WLXRecordList all = items.createRecordList({});
+    if (std::all_of(all.begin(), all.end(), [](const WLXRecord& item) { return item.isNull(pfnPID); }))
+        return all;
+    WLXDataSource tree;
+    tree.viewNodes() = {items.createView()};
+    tree.setActive(true);
+    std::vector<WLXCustomRowNode*> nodes;
+    tree.rootRowNode().allRowNodes(nodes);
+    WLXRecordList ordered;
+    for (const WLXCustomRowNode* node : nodes)
+        ordered.add(node->record());
+    return ordered;
+}
+
 } // namespace
 
 void KPFDorvaConvGridFrame::execConv()
@@ -196,16 +214,11 @@ void KPFDorvaConvGridFrame::initData()
 {
     if (!workTable(ptnNormItem) || !workTable(ptnLMMDetail) || !workTable(isBQPriced() ? ptnBQItem : ptnNormItemTitle))
         return;
-    WLXDataSource tree;
-    tree.viewNodes() = {job().model().table(ptnFBFXNormItem).createView()};
-    tree.setActive(true);
-    std::vector<WLXCustomRowNode*> nodes;
-    tree.rootRowNode().allRowNodes(nodes);
+    const WLXRecordList items = itemsInTreeOrder(job().model().table(ptnFBFXNormItem));
 
     m_answers.isOn = true;
     const auto forget = qScopeGuard([this] { m_answers = {}; });
-    for (const WLXCustomRowNode* node : nodes) {
-        const WLXRecord& normItem = node->record();
+    for (const WLXRecord& normItem : items) {
         if (!normItem.asBoolean(pfnIsPreDeleted) && isSameSeries(normItem) && !notNeedConv(normItem))
             addTempData(normItem, getConvLMMRecord(normItem));
     }

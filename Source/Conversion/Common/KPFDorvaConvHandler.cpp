@@ -104,8 +104,7 @@ void KPFDorvaConvHandler::convertRow(const WLXRecord& row)
     const QString code = targetCode(row);
     if (!srcRes || code.isEmpty() || sameText(srcRes.asString(pfnCode), code))
         return;
-    const INormDB* normDB = m_job.context().normDBList().findNormDB(getReplaceItemNormDBID());
-    const WLXRecord destRes = m_job.service<IKPFResourceService>().resourceByCode(normDB, code);
+    const WLXRecord destRes = targetResource(code);
     if (!destRes)
         return;
 
@@ -190,6 +189,18 @@ void KPFDorvaConvHandler::keepManualChanges()
 {
     if (!std::exchange(m_hasKeptManualChanges, true))
         m_conversions.recordManualChanges(m_item);
+}
+
+WLXRecord KPFDorvaConvHandler::targetResource(const QString& code) const
+{
+    const std::pair key{getReplaceItemNormDBID(), code};
+    if (const auto known = m_targets.constFind(key); known != m_targets.cend() && known->recNo() >= 0)
+        return *known;
+    const INormDB* normDB = m_job.context().normDBList().findNormDB(key.first);
+    const WLXRecord found = m_job.service<IKPFResourceService>().resourceByCode(normDB, code);
+    if (found)
+        m_targets.insert(key, found);
+    return found;
 }
 
 WLXRecordList KPFDorvaConvHandler::detailsUsing(const WLXRecord& resource) const

@@ -72,6 +72,8 @@ protected:
 
 private:
     void keepManualChanges();
+    /// The project's resource that a row's target names, brought in from the database where needed.
+    WLXRecord targetResource(const QString& code) const;
     WLXRecordList detailsUsing(const WLXRecord& resource) const;
     void dealDestResRate(const WLXRecord& srcRes, const WLXRecord& destRes) const;
     void dealReplaceResConv(const WLXRecord& srcRes, const WLXRecord& destRes);
@@ -82,4 +84,6 @@ private:
     // Neither the tax method nor the precision of usages changes during a run.
     mutable std::optional<bool> m_isAVTTaxMethod;
     mutable std::optional<int> m_usagePrecision;
+    /// By database and code. Items share their targets, and no step of a run changes a resource's code.
+    mutable QHash<std::pair<int, QString>, WLXRecord> m_targets;
 };
