@@ -7,12 +7,22 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define WLX_ARENA_HIDE(block, bytes) ASAN_POISON_MEMORY_REGION(block, bytes)
+#define WLX_ARENA_SHOW(block, bytes) ASAN_UNPOISON_MEMORY_REGION(block, bytes)
+#else
+#define WLX_ARENA_HIDE(block, bytes) ((void)(block), (void)(bytes))
+#define WLX_ARENA_SHOW(block, bytes) ((void)(block), (void)(bytes))
+#endif
+
 namespace wlx {
 
 /// The cell blocks of one table's rows, side by side in the order the rows were made, in chunks that never move. A
 /// look walks the rows in table order, so their blocks come to it one after another rather than from all over the
 /// heap, and a block carries no bookkeeping of the allocator. A block that a row leaves for a larger one is kept for
-/// the next block of its size.
+/// the next block of its size. Under the address sanitizer, whatever is not handed out is out of bounds, so a read of a
+/// block after its row left it, or past its end, is reported as it would be on the heap.
 class CellArena
 {
 public:
@@ -32,12 +42,15 @@ public:
         const size_t units = unitsOf(bytes);
         if (units < m_free.size() && m_free[units]) {
             std::byte* const block = m_free[units];
+            WLX_ARENA_SHOW(block, units * kUnit);
             std::memcpy(&m_free[units], block, sizeof(std::byte*));
+            WLX_ARENA_HIDE(block + bytes, units * kUnit - bytes);
             return block;
         }
         const size_t size = units * kUnit;
         if (size_t(m_end - m_next) < size)
             addChunk(size);
+        WLX_ARENA_SHOW(m_next, bytes);
         return std::exchange(m_next, m_next + size);
     }
     /// Takes back a block that `allocate` gave for the same number of bytes.
@@ -48,7 +61,9 @@ public:
         const size_t units = unitsOf(bytes);
         if (units >= m_free.size())
             m_free.resize(units + 1);
+        WLX_ARENA_SHOW(block, units * kUnit);
         std::memcpy(block, &m_free[units], sizeof(std::byte*));
+        WLX_ARENA_HIDE(block, units * kUnit);
         m_free[units] = block;
     }
 
@@ -82,6 +97,7 @@ private:
         const size_t size = std::max(2 * atLeast, std::min(m_taken, kLargestChunk));
         m_chunks.emplace_back(new std::byte[size]);
         m_next = m_chunks.back().get();
+        WLX_ARENA_HIDE(m_next, size);
         m_end = m_next + size;
         m_taken += size;
     }
