@@ -36,7 +36,7 @@ public:
             replace(std::exchange(other.m_bits, kNullBits));
         return *this;
     }
-    Cell& operator=(const WLXValue& value)
+    [[gnu::visibility("hidden"), gnu::always_inline]] Cell& operator=(const WLXValue& value)
     {
         // Most values are prices: those are encoded in place.
         replace(value.isFloat() ? encodeFloat(value.asFloat()) : encode(value));

@@ -2,6 +2,7 @@
 
 // What stands behind the handles. A model owns all its parts until it dies, so they point to each other freely.
 
+#include "Host/Engine/Internal/CellArena.h"
 #include "Host/Engine/Internal/Expression.h"
 #include "Host/Engine/Internal/Graph.h"
 #include "Host/Engine/Internal/NameMap.h"
@@ -208,8 +209,10 @@ struct Row
     /// The graph's number of the cached value, once the cell has been calculated.
     PoolIndex& result(const Column& column) { return results()[column.resultSlot]; }
     size_t width() const { return m_width; }
-    /// Gives the row the cells of its layout, keeping those it has and their readers.
+    /// Gives the row the cells of its layout, keeping those it has and their readers, in a block of its table's.
     void widen(const Layout& layout);
+    /// The same, in a block of `into`; the block the row leaves goes back to `spent`, unless that is null.
+    void widen(const Layout& layout, CellArena& into, CellArena* spent);
 
     /// Called from this library alone, and more than anything else in a calculation: hidden, a call goes straight to
     /// it rather than through the symbol table. A cell keeps its value in a form of its own, so it hands out a copy.
@@ -242,12 +245,17 @@ private:
     /// The rest of `read`, for a value that does not stand yet.
     [[gnu::visibility("hidden")]] WLXValue readAnew(Column& column);
     Dependents& addHead(size_t column);
-    Cell* values() const { return reinterpret_cast<Cell*>(m_cells.get()); }
+    Cell* values() const { return reinterpret_cast<Cell*>(m_cells); }
     PoolIndex* results() const { return reinterpret_cast<PoolIndex*>(values() + m_valueCount); }
     Dependents* heads() const { return reinterpret_cast<Dependents*>(results() + m_resultCount); }
 
-    // In this order the row packs into 40 bytes.
-    std::unique_ptr<std::byte[]> m_cells;
+    static size_t blockBytes(size_t values, size_t results, size_t heads)
+    {
+        return values * sizeof(Cell) + results * sizeof(PoolIndex) + heads * sizeof(Dependents);
+    }
+
+    // In this order the row packs into 40 bytes. The block belongs to the table's arena.
+    std::byte* m_cells = nullptr;
     quint16 m_width = 0;
     quint16 m_valueCount = 0;
     quint16 m_resultCount = 0;
@@ -581,6 +589,8 @@ public:
     qint64 nextID = 1;
     int tag = 0;
     std::map<std::pair<const Row*, size_t>, Table*> nestedTables;
+    /// Where the rows keep their cells; it outlives the rows.
+    CellArena cellBlocks;
 
 private:
     struct Index

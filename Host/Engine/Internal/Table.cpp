@@ -12,6 +12,11 @@ Row::~Row()
 
 void Row::widen(const Layout& layout)
 {
+    widen(layout, table->cellBlocks, &table->cellBlocks);
+}
+
+void Row::widen(const Layout& layout, CellArena& into, CellArena* spent)
+{
     if (layout.columns.size() >= Computation::kNoCell)
         throw WLXException(QString("表“%1”的字段太多。").arg(layout.fullName));
     const auto width = quint16(layout.columns.size());
@@ -21,9 +26,8 @@ void Row::widen(const Layout& layout)
     // needs a new block: moving it would leave a hole of another size behind.
     constexpr int kSpareHeads = 4;
     const auto headCount = quint16(std::max<int>(m_headCount, std::min<int>(layout.headSlots + kSpareHeads, width)));
-    std::unique_ptr<std::byte[]> cells(
-        new std::byte[valueCount * sizeof(Cell) + resultCount * sizeof(PoolIndex) + headCount * sizeof(Dependents)]);
-    auto* const newValues = reinterpret_cast<Cell*>(cells.get());
+    std::byte* const cells = into.allocate(blockBytes(valueCount, resultCount, headCount));
+    auto* const newValues = reinterpret_cast<Cell*>(cells);
     auto* const newResults = reinterpret_cast<PoolIndex*>(newValues + valueCount);
     auto* const newHeads = reinterpret_cast<Dependents*>(newResults + resultCount);
     // Slots are handed out in the order they are first needed, so those a row has are the first ones. A place the row
@@ -46,7 +50,9 @@ void Row::widen(const Layout& layout)
         graph.moveReaders(heads()[slot], newHeads[slot]);
     for (size_t slot = 0; slot < m_valueCount; ++slot)
         values()[slot].~Cell();
-    m_cells = std::move(cells);
+    if (spent)
+        spent->release(m_cells, blockBytes(m_valueCount, m_resultCount, m_headCount));
+    m_cells = cells;
     m_width = width;
     m_valueCount = valueCount;
     m_resultCount = resultCount;
@@ -288,12 +294,20 @@ void Table::reorder(const std::vector<Row*>& order)
 
 void Table::addCell(const Column& column)
 {
-    // The cells move, so nothing may point to them meanwhile.
-    for (Row& row : m_storage) {
-        invalidateRow(&row);
-        row.widen(layout);
-        if (column.valueSlot != Column::kNoValueSlot)
-            row.cell(column) = column.defaultValue;
+    // The cells move, so nothing may point to them meanwhile. Every block grows, so they all move to new chunks, in
+    // the order of the rows, and the old chunks go whole.
+    CellArena spent = std::exchange(cellBlocks, CellArena());
+    try {
+        for (Row& row : m_storage) {
+            invalidateRow(&row);
+            row.widen(layout, cellBlocks, nullptr);
+            if (column.valueSlot != Column::kNoValueSlot)
+                row.cell(column) = column.defaultValue;
+        }
+    } catch (...) {
+        // The rows not moved yet still use the old chunks.
+        cellBlocks.adopt(std::move(spent));
+        throw;
     }
 }
 
