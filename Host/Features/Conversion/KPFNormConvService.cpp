@@ -3,6 +3,7 @@
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/NormLibrary/KPFResourceService.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -142,8 +143,19 @@ std::vector<KPFNormConvInfo> IKPFNormConvService::getConvInfos(const WLXRecord& 
 
 WLXRecordList IKPFNormConvService::liveDetails(const WLXRecord& normItem)
 {
+    const auto isLive = [](const WLXRecord& detail) {
+        return !detail.asBoolean(pfnIsPreDeleted) && detail.masterRecord(pfnResID);
+    };
+    // Most items have every detail in use, and then their own list is the answer, without copying it.
+    WLXRecordList all = IKPFNormItemService::details(normItem);
+    const auto firstUnused = std::find_if_not(all.begin(), all.end(), isLive);
+    if (firstUnused == all.end())
+        return all;
     WLXRecordList details;
-    forEachLiveDetail(normItem, [&](const WLXRecord& detail, const WLXRecord&) { details.add(detail); });
+    for (auto detail = all.begin(); detail != all.end(); ++detail) {
+        if (detail < firstUnused || (detail > firstUnused && isLive(*detail)))
+            details.add(*detail);
+    }
     return details;
 }
 
