@@ -188,7 +188,8 @@ WLXRecord KPFDorvaImportedResources::findOrCreateProjectResource(const WLXRecord
     WLXRecord resource = findProjectResource(code, read.marketRate.asFloat());
     if (!resource)
         resource = createProjectResource(code, source);
-    else if (!sameText(KPFResourceUtils::getRootCode(code), kSundryCosts) && !m_uses.isReferred(resource))
+    else if (!sameText(KPFResourceUtils::getRootCode(code), QLatin1String(kSundryCosts)) &&
+             !m_uses.isReferred(resource))
         copyResourceFields(source, resource);
 
     if (shouldCopyPrice(read))
