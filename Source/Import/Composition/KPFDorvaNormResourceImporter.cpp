@@ -83,8 +83,10 @@ KPFDorvaNormResourceImporter::KPFDorvaNormResourceImporter(IKPFJobService& job, 
 
 void KPFDorvaNormResourceImporter::importNormResources()
 {
-    matchRows(sourceDetails(), details());
-    addRows(sourceDetails(), details(), {});
+    // Matching changes only the rows it is given, so an item that the library gave no details has none to add to.
+    const WLXRecordList given = details();
+    matchRows(sourceDetails(), given);
+    addRows(sourceDetails(), given.isEmpty() ? given : details(), {});
     syncMixedCompositions();
     // Only making the item a resource's changes it between the marks, so its one detail is asked again only then.
     const WLXRecord only = onlyDetail();
