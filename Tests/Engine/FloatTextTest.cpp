@@ -25,8 +25,8 @@ QString qtText(double value)
 
 TEST(FloatText, EveryNumberReadsAsQtWritesIt)
 {
-    // The bounds of the quick way on both sides, numbers that round up to the next power of ten at 15 digits, and
-    // the usual sums that binary fractions make.
+    // The bounds of the quick way on both sides, numbers of 15 digits and of one more, numbers that round up to the
+    // next power of ten at 15 digits, and the usual sums that binary fractions make.
     std::vector<double> values{1e-4,
                                std::nextafter(1e-4, 0),
                                std::nextafter(1e-4, 1),
@@ -45,6 +45,10 @@ TEST(FloatText, EveryNumberReadsAsQtWritesIt)
                                100,
                                12345678.9,
                                0.00015,
+                               12345678901234.5,
+                               1234567890123.45,
+                               0.000123456789012345,
+                               0.0001234567890123456,
                                std::numeric_limits<double>::infinity(),
                                std::nan("")};
     std::mt19937_64 random(28);
