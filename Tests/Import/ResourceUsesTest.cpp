@@ -18,6 +18,18 @@ struct UsedResource
         uses.note(resource, detail);
     }
 
+    /// Deletes the row kept so far and adds another for the resource as the user's step of its own.
+    WLXModel addOnlyRowAsStep()
+    {
+        const WLXModel model = p.job.model();
+        model.keepHistory();
+        detail.Delete();
+        WLXUpdateGuard update(model);
+        uses.note(resource, p.job.service<IKPFNormItemService>().addResource(norm, resource, 1));
+        update.commit();
+        return model;
+    }
+
     TestProject p{Options(NormDB::Building2018)};
     KPFJobBuilder& add = p.add;
     WLXRecord norm;
@@ -55,7 +67,7 @@ TEST(ResourceUses, AKeptRowAnswersOnlyWhileItStandsInItsTableAndNamesTheResource
          false},
         {"the resource renumbered", [](UsedResource& u) { u.resource.setAsInteger(pfnResID, 9999); }, false},
         {"the item deleted with its details", [](UsedResource& u) { u.norm.Delete(); }, false},
-        {"the row's insertion undone",
+        {"another row noted in an update",
          [](UsedResource& u) {
              WLXRecord second;
              {
@@ -64,6 +76,29 @@ TEST(ResourceUses, AKeptRowAnswersOnlyWhileItStandsInItsTableAndNamesTheResource
                  u.detail.Delete();
                  u.uses.note(u.resource, second);
              }
+         },
+         true},
+        {"the row moved to another item",
+         [](UsedResource& u) { u.detail.setAsInteger(pfnNormItemID, u.add.customNormItem("补2").id()); }, true},
+        {"the row's deletion rolled back",
+         [](UsedResource& u) {
+             const WLXTransactionGuard transaction(u.p.job.model());
+             u.detail.Delete();
+         },
+         true},
+        {"the only row noted in a transaction that is rolled back",
+         [](UsedResource& u) {
+             u.detail.Delete();
+             const WLXTransactionGuard transaction(u.p.job.model());
+             u.uses.note(u.resource, u.p.job.service<IKPFNormItemService>().addResource(u.norm, u.resource, 1));
+         },
+         false},
+        {"the only row's step undone", [](UsedResource& u) { u.addOnlyRowAsStep().undo(); }, false},
+        {"the only row's step undone and redone",
+         [](UsedResource& u) {
+             const WLXModel model = u.addOnlyRowAsStep();
+             model.undo();
+             model.redo();
          },
          true},
     };
@@ -86,4 +121,18 @@ TEST(ResourceUses, AFieldThatCountsOtherwiseIsAskedItself)
     uses.reset(model);
     uses.note(resource, details.appendNew({{pfnResID, resource.id()}}));
     EXPECT_FALSE(uses.isReferred(resource));
+
+    // A count of other rows than the installation's, as an older layout might have, answers for itself.
+    const WLXModel older = WLXModel::create();
+    older.addTable(ptnFBFXLMMDetail, {"ResID: int"});
+    const WLXTable measures = older.addTable(ptnCSXMLMMDetail, {"ResID: int"});
+    const WLXRecord counted =
+        older
+            .addTable(ptnResource,
+                      {"Code: text", "IsRefered: bool = FBFX:LMMDetail.ResID[ResID = ?ResourceID].Count > 0"})
+            .appendNew({{pfnCode, "A"}});
+    uses.reset(older);
+    uses.note(counted, measures.appendNew({{pfnResID, counted.id()}}));
+    EXPECT_FALSE(counted.asBoolean(pfnIsRefered));
+    EXPECT_FALSE(uses.isReferred(counted));
 }
