@@ -8,6 +8,11 @@
 
 /// Equal without regard to letter case, the way names, keys and codes are compared.
 bool sameText(const QString& a, const QString& b);
+/// The same for a constant of plain ASCII, which is compared as it stands rather than made into a text first.
+inline bool sameText(const QString& a, QLatin1String b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 /// Where the needle starts in the text, counted from 0; -1 when it is absent.
 int pos(const QString& needle, const QString& text);
 QString trim(const QString& text);

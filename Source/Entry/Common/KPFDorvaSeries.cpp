@@ -4,7 +4,8 @@ namespace {
 
 bool isSeries(const KPFDorvaProject& project, const char* series)
 {
-    return sameText(KPFDorvaUtils::getSeriesID(project), series);
+    // The series are plain ASCII, compared as they stand.
+    return sameText(KPFDorvaUtils::getSeriesID(project), QLatin1String(series));
 }
 
 int normDBOf(const KPFDorvaProject& project)

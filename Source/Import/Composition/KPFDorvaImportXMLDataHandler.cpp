@@ -63,6 +63,7 @@ void KPFDorvaImportXMLDataHandler::importPriceComposition(const WLXModel& source
     m_source = source;
     m_job = job;
     m_sourceResources.clear();
+    m_resourceUses.reset(job->model());
     if (!m_origin.madeByOwnSoftware)
         replaceCodesByStandardCode();
     importUnitProject();
@@ -149,7 +150,8 @@ void KPFDorvaImportXMLDataHandler::importNormItemsOfBQItem(const WLXRecord& bqIt
         if (norm.as<NormItemType>(pfnNormItemType) == NormItemType::Untyped)
             norm.setValue(pfnNormItemType, NormItemType::Imported);
         try {
-            KPFDorvaNormResourceImporter(*m_job, source, norm, m_origin, m_sourceMixes, m_sourceResources)
+            KPFDorvaNormResourceImporter(*m_job, source, norm, m_origin, m_sourceMixes, m_sourceResources,
+                                         m_resourceUses)
                 .importNormResources();
         } catch (const std::exception&) {
             // One faulty composition does not cost the user the rest of the file.

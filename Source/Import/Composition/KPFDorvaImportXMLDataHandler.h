@@ -47,6 +47,7 @@ private:
     /// The ids of the source's resources that have components; nothing of the import changes them.
     QSet<int> m_sourceMixes;
     KPFDorvaSourceResources m_sourceResources;
+    KPFDorvaResourceUses m_resourceUses;
     /// The project's norm items by the ids of the source's.
     QHash<int, WLXRecord> m_imported;
     int m_importedCount = 0;

@@ -87,6 +87,35 @@ const KPFDorvaSourceResource& KPFDorvaSourceResources::of(const WLXRecord& resou
     return read->second;
 }
 
+void KPFDorvaResourceUses::reset(const WLXModel& model)
+{
+    // The rows that the field counts: the details of both bills and the components of mixes.
+    static const QString kCountsNamingRows =
+        "FBFX:LMMDetail.ResID[ResID = ?ResID].Count + CSXM:LMMDetail.ResID[ResID = ?ResID].Count + "
+        "MixResLMMDetail.ResID[ResID = ?ResID].Count > 0";
+    m_rows.clear();
+    const WLXTable resources = model.findTable(ptnResource);
+    const WLXFieldSchema field = resources ? resources.tableSchema().findFieldSchema(pfnIsRefered) : WLXFieldSchema();
+    m_countsRows = field && field.fieldKind() == WLXFieldKind::Calculated && field.expression() == kCountsNamingRows;
+}
+
+void KPFDorvaResourceUses::note(const WLXRecord& resource, const WLXRecord& row)
+{
+    if (m_countsRows && resource && row)
+        m_rows.insert_or_assign(resource, Use{row.table(), row});
+}
+
+bool KPFDorvaResourceUses::isReferred(const WLXRecord& resource)
+{
+    if (const auto kept = m_rows.find(resource); kept != m_rows.end()) {
+        const Use& use = kept->second;
+        if (use.table.findByID(use.row.id()) == use.row && use.row.asInteger(pfnResID) == resource.id())
+            return true;
+        m_rows.erase(kept);
+    }
+    return resource.asBoolean(pfnIsRefered);
+}
+
 QString KPFDorvaImportedResources::resourceCodeKey(const WLXRecord& resource) const
 {
     return resourceCodeKey(resource.asString(pfnCode));
@@ -159,7 +188,8 @@ WLXRecord KPFDorvaImportedResources::findOrCreateProjectResource(const WLXRecord
     WLXRecord resource = findProjectResource(code, read.marketRate.asFloat());
     if (!resource)
         resource = createProjectResource(code, source);
-    else if (!sameText(KPFResourceUtils::getRootCode(code), kSundryCosts) && !resource.asBoolean(pfnIsRefered))
+    else if (!sameText(KPFResourceUtils::getRootCode(code), QLatin1String(kSundryCosts)) &&
+             !m_uses.isReferred(resource))
         copyResourceFields(source, resource);
 
     if (shouldCopyPrice(read))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Host/Project/KPFProject.h"
+#include "Source/Entry/Common/KPFDorvaExport.h"
 #include "Source/Import/Composition/KPFDorvaImportOrigin.h"
 
 #include <unordered_map>
@@ -47,13 +48,42 @@ private:
     std::unordered_map<WLXRecord, KPFDorvaSourceResource, Hash> m_read;
 };
 
+/// Whether the project's resources are in use, as their field `IsRefered` tells: a resource is in use while a detail
+/// or a mix's component names it. The import asks that for every detail it adds, and adds those details itself, so it
+/// keeps a row that it added for each resource: while that row stands in its table and names the resource, the
+/// resource is in use without counting every row that names it. Rows are kept only while the field counts exactly
+/// such rows; any other answer comes from the field itself.
+class KPF_DORVA_EXPORT KPFDorvaResourceUses
+{
+public:
+    /// Serves the resources of the model's unit project and forgets every row kept before.
+    void reset(const WLXModel& model);
+    /// The row of a detail or a component, which names the resource.
+    void note(const WLXRecord& resource, const WLXRecord& row);
+    bool isReferred(const WLXRecord& resource);
+
+private:
+    struct Hash
+    {
+        size_t operator()(const WLXRecord& record) const { return qHash(record); }
+    };
+    struct Use
+    {
+        WLXTable table;
+        WLXRecord row;
+    };
+
+    bool m_countsRows = false;
+    std::unordered_map<WLXRecord, Use, Hash> m_rows;
+};
+
 /// Finds or makes the project's resource for a resource of the file.
 class KPFDorvaImportedResources
 {
 public:
     KPFDorvaImportedResources(IKPFJobService& job, const INormDB* normDB, KPFDorvaImportOrigin origin,
-                              KPFDorvaSourceResources& sources)
-        : m_job(job), m_normDB(normDB), m_origin(origin), m_sources(sources),
+                              KPFDorvaSourceResources& sources, KPFDorvaResourceUses& uses)
+        : m_job(job), m_normDB(normDB), m_origin(origin), m_sources(sources), m_uses(uses),
           m_resources(job.model().table(ptnResource))
     {
     }
@@ -80,5 +110,6 @@ private:
     const INormDB* m_normDB;
     KPFDorvaImportOrigin m_origin;
     KPFDorvaSourceResources& m_sources;
+    KPFDorvaResourceUses& m_uses;
     WLXTable m_resources;
 };

@@ -36,7 +36,8 @@ void setNormQuantityExpression(const WLXRecord& source, const WLXRecord& norm)
 {
     norm.setAsString(pfnDescription, source.asString(pfnDescription).trimmed());
     norm.setValue(pfnUnit, source.value(pfnUnit));
-    const double factor = norm.evalExpr("ExtractNumeric(Unit)");
+    static const QString kUnitFactor = QStringLiteral("ExtractNumeric(Unit)");
+    const double factor = norm.evalExpr(kUnitFactor);
     norm.setExpression(pfnQuantityExpr,
                        floatToStr(source.asFloat(pfnQuantity) * (sameValue(factor, 0, 1e-6) ? 1 : factor)));
 }
@@ -79,7 +80,7 @@ QString KPFDorvaNormItemImporter::normalizeNormCode(QString code, bool fromEBidT
         // One norm less another, as in "G1-2-3-G1-2-4".
         cutAt(code, '-', dashes / 2 + 1, true);
     }
-    return code.remove("换");
+    return code.remove(QChar(u'换'));
 }
 
 void KPFDorvaNormItemImporter::collectNormItems(const INormDB& normDB)
@@ -111,7 +112,11 @@ bool KPFDorvaNormItemImporter::resolve(const WLXRecord& source, const QString& c
 
 WLXRecord KPFDorvaNormItemImporter::importNormItem(const WLXRecord& source, const WLXRecord& bqItem)
 {
-    const WLXRecord norm = bqItem.table().sibling(ptnNormItem).appendNew({{pfnBQItemID, bqItem.id()}});
+    // Its field written by the name as spelled out, which the table finds without making a text of it.
+    const WLXTable norms = bqItem.table().sibling(ptnNormItem);
+    const WLXRecord norm = norms.newRecord();
+    norm.setValue(pfnBQItemID, bqItem.id());
+    norms.append(norm);
     const Entry entry = m_entries.value(source);
     if (!entry.record || (!entry.isNorm() && IKPFNormItemService::details(source).count() > 1)) {
         fillPlainNormItem(norm, source);
@@ -143,7 +148,7 @@ void KPFDorvaNormItemImporter::fillPlainNormItem(const WLXRecord& norm, const WL
 
 WLXRecord KPFDorvaNormItemImporter::findAdditionalCostRule(const QString& code)
 {
-    if (!code.startsWith("BM", Qt::CaseInsensitive) || !isNumeric(code.mid(2)))
+    if (!code.startsWith(QLatin1String("BM"), Qt::CaseInsensitive) || !isNumeric(code.mid(2)))
         return {};
     loadAdditionalCostTemplates();
     return m_job.model().findTable(ptnAddiCostRuleDict).locate(pfnCostCode, code);

@@ -73,17 +73,20 @@ void setBaseQuantities(const WLXRecord& detail, const QString& market, const QSt
 
 KPFDorvaNormResourceImporter::KPFDorvaNormResourceImporter(IKPFJobService& job, WLXRecord sourceNorm, WLXRecord norm,
                                                            KPFDorvaImportOrigin origin, const QSet<int>& sourceMixes,
-                                                           KPFDorvaSourceResources& sources)
+                                                           KPFDorvaSourceResources& sources, KPFDorvaResourceUses& uses)
     : m_job(job), m_normItems(job.service<IKPFNormItemService>()), m_sourceNorm(std::move(sourceNorm)),
       m_sourceDetails(IKPFNormItemService::details(m_sourceNorm)), m_norm(std::move(norm)), m_origin(origin),
-      m_sources(sources), m_resources(job, databaseOf(m_norm, job), origin, sources), m_sourceMixes(sourceMixes)
+      m_sources(sources), m_uses(uses), m_resources(job, databaseOf(m_norm, job), origin, sources, uses),
+      m_sourceMixes(sourceMixes)
 {
 }
 
 void KPFDorvaNormResourceImporter::importNormResources()
 {
-    matchRows(sourceDetails(), details());
-    addRows(sourceDetails(), details(), {});
+    // Matching changes only the rows it is given, so an item that the library gave no details has none to add to.
+    const WLXRecordList given = details();
+    matchRows(sourceDetails(), given);
+    addRows(sourceDetails(), given.isEmpty() ? given : details(), {});
     syncMixedCompositions();
     // Only making the item a resource's changes it between the marks, so its one detail is asked again only then.
     const WLXRecord only = onlyDetail();
@@ -180,9 +183,11 @@ void KPFDorvaNormResourceImporter::addRows(const WLXRecordList& sourceRows, cons
 
         const WLXRecord resource = m_resources.findOrCreateProjectResource(wanted);
         if (mix)
-            m_job.model()
-                .table(ptnMixResLMMDetail)
-                .appendNew({{pfnMasterResID, mix.id()}, {pfnResID, resource.id()}, {pfnUsage, source.value(pfnUsage)}});
+            m_uses.note(resource, m_job.model()
+                                      .table(ptnMixResLMMDetail)
+                                      .appendNew({{pfnMasterResID, mix.id()},
+                                                  {pfnResID, resource.id()},
+                                                  {pfnUsage, source.value(pfnUsage)}}));
         else
             addDetail(source, wanted, resource);
         if (m_origin.fromEBidTransfer && resource.asBoolean(pfnHasDetail))
@@ -235,7 +240,9 @@ bool KPFDorvaNormResourceImporter::addShare(const WLXRecord& source, const WLXRe
 
 WLXRecord KPFDorvaNormResourceImporter::appendDetail(const WLXRecord& resource, double usage)
 {
-    return m_normItems.addResource(m_norm, resource, usage);
+    const WLXRecord detail = m_normItems.addResource(m_norm, resource, usage);
+    m_uses.note(resource, detail);
+    return detail;
 }
 
 /// Each mix takes the composition of the file's resource that it stands for, of its code and price.

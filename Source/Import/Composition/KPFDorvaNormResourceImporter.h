@@ -18,9 +18,11 @@ void setBaseQuantities(const WLXRecord& detail, const QString& market, const QSt
 class KPFDorvaNormResourceImporter
 {
 public:
-    /// `sourceMixes` holds the ids of the file's resources that have components; `sources` serves the unit project.
+    /// `sourceMixes` holds the ids of the file's resources that have components; `sources` and `uses` serve the unit
+    /// project.
     KPFDorvaNormResourceImporter(IKPFJobService& job, WLXRecord sourceNorm, WLXRecord norm, KPFDorvaImportOrigin origin,
-                                 const QSet<int>& sourceMixes, KPFDorvaSourceResources& sources);
+                                 const QSet<int>& sourceMixes, KPFDorvaSourceResources& sources,
+                                 KPFDorvaResourceUses& uses);
 
     void importNormResources();
 
@@ -60,6 +62,7 @@ private:
     WLXRecord m_norm;
     KPFDorvaImportOrigin m_origin;
     KPFDorvaSourceResources& m_sources;
+    KPFDorvaResourceUses& m_uses;
     KPFDorvaImportedResources m_resources;
     const QSet<int>& m_sourceMixes;
     QList<WLXRecord> m_openMixes;

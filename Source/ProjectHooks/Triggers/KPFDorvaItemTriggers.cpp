@@ -39,7 +39,7 @@ void unwrap(const WLXField& quantity)
 
 const char* parentLink(const WLXRecord& item)
 {
-    return sameText(item.table().nameSpace(), CFBFX) ? pfnBQItemID : pfnMeasureItemID;
+    return sameText(item.table().nameSpace(), QLatin1String(CFBFX)) ? pfnBQItemID : pfnMeasureItemID;
 }
 
 bool isReplayed(const WLXRecord& record)
