@@ -828,7 +828,8 @@ inline Dependents* Row::readersOf(size_t column) const
 inline void Row::noteRead(const Column& column)
 {
     const Graph& graph = table->model.graph;
-    if (graph.runningRow() != this || !column.hasSameRowReader(graph.runningColumn()))
+    // A read from outside any computation, as the host's and the edition's are, notes nothing.
+    if (graph.runningRow() == this ? !column.hasSameRowReader(graph.runningColumn()) : graph.isComputing())
         noteFurther(column);
 }
 
