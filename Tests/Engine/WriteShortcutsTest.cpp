@@ -26,3 +26,43 @@ TEST_F(Shop, AHostFunctionReadingAnotherRowDuringACalculationHearsOfItsChange)
     EXPECT_EQ(details[1].asFloat("Cost"), 2);
     EXPECT_EQ(items[0].asFloat("Doubled"), 2);
 }
+
+namespace {
+
+/// Copies the name into an array of its own, so that a look-up meets it at an address it has not seen.
+[[gnu::noinline]] WLXValue valueByCopiedName(const WLXRecord& record, const QByteArray& text)
+{
+    std::vector<char> name(size_t(text.size()) + 1);
+    std::memcpy(name.data(), text.constData(), name.size());
+    return record.value(name.data());
+}
+
+} // namespace
+
+TEST_F(Shop, SpelledNamesAreFoundAgainAfterTheCacheGrowsAndAfterAFieldIsAdded)
+{
+    const WLXRecord wall = items[0];
+    const char* const names[] = {"名称", "Quantity", "Band", "Rate", "Amount", "PID", "NAME", "quantity"};
+    // Names that come to lie where others lay, each found as its QString finds it.
+    for (int round = 0; round < 3; ++round) {
+        for (const char* name : names)
+            ASSERT_EQ(valueByCopiedName(wall, name), wall.value(QString(name))) << name << round;
+    }
+    // More names at addresses of their own than the first slots hold, met twice.
+    std::vector<QByteArray> copies;
+    for (int copy = 0; copy < 6; ++copy)
+        copies.insert(copies.end(), std::begin(names), std::end(names));
+    for (int round = 0; round < 2; ++round) {
+        for (const QByteArray& name : copies)
+            ASSERT_EQ(wall.value(name.constData()), wall.value(QString(name))) << name.constData() << round;
+    }
+    EXPECT_THAT(failureOf([&] { valueByCopiedName(wall, "Late"); }), Mentions("Late"));
+
+    // A field that was missing is found once added, at an address where the name was missed before.
+    static const char kLate[] = "Late";
+    EXPECT_FALSE(wall.hasField(kLate));
+    items.tableSchema().addField("Late: int default 7");
+    EXPECT_TRUE(wall.hasField(kLate));
+    EXPECT_EQ(wall.value(kLate), WLXValue(qint64(7)));
+    EXPECT_EQ(wall.asString("Name"), "墙");
+}

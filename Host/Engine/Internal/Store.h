@@ -109,9 +109,20 @@ struct Layout
     ~Layout();
 
     Column* find(QStringView name);
-    Column* find(const char* name);
     Column& column(const QString& name);
-    Column& column(const char* name);
+    /// As the two above, for a name spelled in the code. The host reads and writes most fields so: a name met before
+    /// is found here, in the caller.
+    Column* find(const char* name)
+    {
+        Column** column = columnsByName.find(name);
+        return column ? *column : nullptr;
+    }
+    Column& column(const char* name)
+    {
+        if (Column* found = find(name))
+            return *found;
+        return column(QString(name));
+    }
     Column& key() const { return *columns.front(); }
     Column& add(const FieldDeclaration& declaration);
     /// The compiled form of a text that records of this layout evaluate.
