@@ -66,3 +66,74 @@ TEST_F(Shop, SpelledNamesAreFoundAgainAfterTheCacheGrowsAndAfterAFieldIsAdded)
     EXPECT_EQ(wall.value(kLate), WLXValue(qint64(7)));
     EXPECT_EQ(wall.asString("Name"), "墙");
 }
+
+namespace {
+
+/// The resources' codes and rates, in table order.
+QStringList codesAndRates(const WLXTable& resources)
+{
+    QStringList rows;
+    for (int i = 0; i < resources.recordCount(); ++i)
+        rows << resources[i].asString("Code") + '=' + resources[i].asString("_Rate");
+    return rows;
+}
+
+} // namespace
+
+TEST_F(Shop, RollbackGivesBackTextsRowsAndPlacesWhateverTheLogsLength)
+{
+    const QStringList before = codesAndRates(resources);
+    const WLXRecord second = resources[1];
+    // Updates of one change to more than a small log keeps between updates; each is taken back whole.
+    for (const int writes : {1, 64, 65, 300}) {
+        {
+            WLXUpdateGuard update(model);
+            for (int i = 0; i < writes; ++i) {
+                resources[0].setValue("Code", QString("X%1").arg(i));
+                resources[2].setAsFloat("_Rate", i);
+            }
+        }
+        ASSERT_EQ(codesAndRates(resources), before) << writes;
+    }
+
+    {
+        WLXTransactionGuard transaction(model);
+        resources[0].setValue("Code", "甲");
+        second.Delete();
+        const WLXRecord added = resources.newRecord();
+        added.setValue("Code", "新");
+        resources.insert(0, added);
+        resources[2].setValue("Code", "乙");
+        model.defineMacro("合计", "1");
+        ASSERT_EQ(codesAndRates(resources), QStringList({"新=", "甲=10", "乙="}));
+        ASSERT_EQ(total(), 1);
+    }
+    EXPECT_EQ(codesAndRates(resources), before);
+    EXPECT_EQ(resources[1], second);
+    EXPECT_EQ(second.recNo(), 1);
+    EXPECT_EQ(total(), fees[0].evaluate("Sum(A:Item.Amount)").asFloat());
+}
+
+TEST_F(Shop, AStepOfWritesInsertsAndDeletesIsUndoneAndRedone)
+{
+    model.keepHistory();
+    const QStringList before = codesAndRates(resources);
+    {
+        WLXUpdateGuard update(model);
+        resources[0].setValue("Code", "甲");
+        resources[0].setValue("Code", "丙");
+        resources[1].Delete();
+        resources.appendNew({{"Code", "新"}, {"_Rate", 3}});
+        update.commit();
+    }
+    const QStringList after = codesAndRates(resources);
+    ASSERT_EQ(after, QStringList({"丙=10", "it's=", "新=3"}));
+
+    for (int round = 0; round < 2; ++round) {
+        model.undo();
+        ASSERT_EQ(codesAndRates(resources), before) << round;
+        EXPECT_EQ(items[0].asFloat("Rate"), 10 * 0.5 + 2.5 * 2);
+        model.redo();
+        ASSERT_EQ(codesAndRates(resources), after) << round;
+    }
+}

@@ -644,6 +644,73 @@ struct Function
     Dependents dependents;
 };
 
+/// A change as the undo log keeps it, with the way to take it back. Most changes are a cell written, a row inserted or
+/// a row deleted: those are held in place, in the size of a `std::function` and without a block of their own, as an
+/// import logs a million of them.
+class Change
+{
+public:
+    static Change stored(Row& row, const Column& column, Cell old)
+    {
+        return {Kind::Store, row, &column, std::move(old)};
+    }
+    static Change inserted(Row& row) { return {Kind::Insert, row, nullptr, {}}; }
+    static Change erased(Row& row, int position)
+    {
+        Change change{Kind::Erase, row, nullptr, {}};
+        change.m_target.position = position;
+        return change;
+    }
+    /// Any other change, taken back by calling `undo`.
+    template<class Undo, class = std::enable_if_t<!std::is_same_v<std::decay_t<Undo>, Change>>>
+    explicit Change(Undo&& undo) : m_kind(Kind::Other)
+    {
+        m_target.other = new std::function<void()>(std::forward<Undo>(undo));
+    }
+    Change(Change&& other) noexcept
+        : m_kind(std::exchange(other.m_kind, Kind::None)), m_row(other.m_row), m_target(other.m_target),
+          m_old(std::move(other.m_old))
+    {
+    }
+    Change& operator=(Change&& other) noexcept
+    {
+        if (this != &other) {
+            this->~Change();
+            new (this) Change(std::move(other));
+        }
+        return *this;
+    }
+    ~Change()
+    {
+        if (m_kind == Kind::Other)
+            delete m_target.other;
+    }
+
+    /// Takes the change back at store level, which logs the way to make it again.
+    void undo();
+
+private:
+    enum class Kind : quint8 { None, Store, Insert, Erase, Other };
+
+    Change(Kind kind, Row& row, const Column* column, Cell old) : m_kind(kind), m_row(&row), m_old(std::move(old))
+    {
+        m_target.column = column;
+    }
+
+    /// What a change is done to, besides its row: the field written, the place a row left, or the way back.
+    union Target {
+        const Column* column;
+        int position;
+        std::function<void()>* other;
+    };
+
+    Kind m_kind;
+    Row* m_row = nullptr;
+    Target m_target{};
+    Cell m_old;
+};
+static_assert(sizeof(Change) <= sizeof(std::function<void()>));
+
 class Model : public std::enable_shared_from_this<Model>
 {
 public:
@@ -755,7 +822,7 @@ private:
     {
         quint64 stamp;
         QString name;
-        std::vector<std::function<void()>> log;
+        std::vector<Change> log;
     };
 
     void touch();
@@ -768,7 +835,7 @@ private:
 
     NameMap<Table*> m_tables;
     std::vector<Savepoint> m_savepoints;
-    std::vector<std::function<void()>> m_undoLog;
+    std::vector<Change> m_undoLog;
     quint64 m_lastRevision = 0;
     int m_observerHolds = 0;
     bool m_hasNews = false;

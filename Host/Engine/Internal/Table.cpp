@@ -233,7 +233,7 @@ void Table::store(Row& row, const Column& column, WLXValue value)
     else
         model.graph.invalidateCell(row, column.index);
     if (row.wasInserted)
-        model.changed([&row, &column, old = std::move(old)] { row.table->store(row, column, old); });
+        model.changed(Change::stored(row, column, std::move(old)));
 }
 
 void Table::insert(int position, Row& row)
@@ -260,7 +260,7 @@ void Table::erase(Row& row)
     m_byID.remove(row.id());
     invalidateRow(&row);
     model.graph.invalidate(membership);
-    model.changed([&row, position] { row.table->insert(position, row); });
+    model.changed(Change::erased(row, position));
 }
 
 void Table::reorder(const std::vector<Row*>& order)
