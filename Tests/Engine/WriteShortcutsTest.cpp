@@ -137,3 +137,32 @@ TEST_F(Shop, AStepOfWritesInsertsAndDeletesIsUndoneAndRedone)
         ASSERT_EQ(codesAndRates(resources), after) << round;
     }
 }
+
+TEST_F(Shop, RowsAppendedAfterChangesEarlierInTheTableKeepTheirPlacesAndBucketOrder)
+{
+    // Enough rows for several blocks; a deletion and an insertion near the front move every later block's start, and
+    // the appends that follow, some of them splitting the last block, must still land last.
+    const int itemID = items[1].id();
+    const auto append = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            details.appendNew({{"ItemID", itemID}, {"ResID", 1 + i % 2}, {"Usage", details.recordCount()}});
+    };
+    append(600);
+    details[10].Delete();
+    const WLXRecord early = details.newRecord();
+    early.setAsInteger("ItemID", itemID);
+    early.setAsFloat("Usage", -1);
+    details.insert(5, early);
+    append(700);
+
+    const WLXRecordList linked = items[1].detailRecords(details, "ItemID");
+    ASSERT_EQ(linked.count(), details.recordCount() - 2);
+    int previous = -1;
+    for (const WLXRecord& detail : linked) {
+        ASSERT_GT(detail.recNo(), previous);
+        ASSERT_EQ(details[detail.recNo()], detail);
+        previous = detail.recNo();
+    }
+    EXPECT_EQ(early.recNo(), 5);
+    EXPECT_EQ(details[details.recordCount() - 1].asFloat("Usage"), details.recordCount() - 1);
+}

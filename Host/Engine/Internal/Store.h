@@ -610,7 +610,8 @@ private:
     /// Tells whoever looked through the bucket, for whatever field, that its rows changed.
     void invalidateBucket(Bucket& bucket);
     Row** placeIn(Bucket& bucket, const Row& row);
-    void addToIndex(Index& index, const Column& column, Row& row);
+    /// A row that is last in the table is last in its bucket too.
+    void addToIndex(Index& index, const Column& column, Row& row, bool isLast = false);
     void removeFromIndex(Index& index, const Column& column, Row& row);
     void claimID(qint64 id, Row& row);
     void invalidateRow(Row* row);

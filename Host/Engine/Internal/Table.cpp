@@ -242,12 +242,13 @@ void Table::insert(int position, Row& row)
     forgetLayoutReads();
     if (position == 0)
         invalidateRow(rows.front());
+    const bool isLast = position == rows.size();
     rows.insert(position, row);
     row.wasInserted = true;
     for (auto& [column, index] : m_indexes)
-        addToIndex(index, *layout.columns[column], row);
+        addToIndex(index, *layout.columns[column], row, isLast);
     model.graph.invalidate(membership);
-    model.changed([&row] { row.table->erase(row); });
+    model.changed(Change::inserted(row));
 }
 
 void Table::erase(Row& row)
@@ -280,7 +281,7 @@ void Table::reorder(const std::vector<Row*>& order)
         empty(index.byNumber);
         empty(index.byText);
         for (Row* row : order)
-            addToIndex(index, *layout.columns[column], *row);
+            addToIndex(index, *layout.columns[column], *row, true);
     }
     model.graph.invalidate(membership);
     model.changed([this, old = std::move(old)] { reorder(old); });
@@ -330,10 +331,10 @@ Row** Table::placeIn(Bucket& bucket, const Row& row)
     return std::lower_bound(bucket.rows.begin(), bucket.rows.end(), position, comesBefore);
 }
 
-void Table::addToIndex(Index& index, const Column& column, Row& row)
+void Table::addToIndex(Index& index, const Column& column, Row& row, bool isLast)
 {
     Bucket& bucket = bucketOf(index, column, std::as_const(row).own(column));
-    bucket.rows.insert(placeIn(bucket, row), &row);
+    bucket.rows.insert(isLast ? bucket.rows.end() : placeIn(bucket, row), &row);
     invalidateBucket(bucket);
 }
 
