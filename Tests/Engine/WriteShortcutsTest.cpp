@@ -3,8 +3,9 @@
 
 #include <cstring>
 
-// The shortcuts of a write: reads from outside a calculation note nothing, the names a caller spells are found where
-// they were found before, and the undo log keeps the usual changes in place. None of them may lose a change.
+// The shortcuts of the host's reads and writes: reads from outside a calculation note nothing, the names a caller
+// spells are found where they were found before, the undo log keeps the usual changes in place, appended rows go last
+// without a search, and a look-up by one field sizes its list by the bucket. None of them may lose a change or a row.
 
 TEST_F(Shop, AHostFunctionReadingAnotherRowDuringACalculationHearsOfItsChange)
 {
@@ -165,4 +166,26 @@ TEST_F(Shop, RowsAppendedAfterChangesEarlierInTheTableKeepTheirPlacesAndBucketOr
     }
     EXPECT_EQ(early.recNo(), 5);
     EXPECT_EQ(details[details.recordCount() - 1].asFloat("Usage"), details.recordCount() - 1);
+}
+
+TEST_F(Shop, ALookUpByOneFieldFindsTheSameRowsWithOrWithoutAnIndex)
+{
+    details.appendNew({{"ItemID", items[1].id()}, {"ResID", 2}, {"Usage", 2}});
+    const auto usages = [](const WLXRecordList& records) {
+        QList<double> found;
+        for (const WLXRecord& record : records)
+            found << record.asFloat("Usage");
+        return found;
+    };
+    // An indexed field names its bucket; a float field has no index and is read row by row; null takes no bucket.
+    EXPECT_EQ(usages(details.locateAll("ResID", 2)), QList<double>({2, 4, 2}));
+    EXPECT_EQ(usages(details.locateAll(QString("Usage"), 2.0)), QList<double>({2, 2}));
+    EXPECT_EQ(usages(details.locateAll("Off", WLXValue())), QList<double>({0.5, 2, 4, 2}));
+    EXPECT_TRUE(details.locateAll("ResID", 9).isEmpty());
+    // Inside a calculation the look is a filter's, which gives the same rows.
+    model.registerFunction("Twos", [](const WLXRecord& reader, const std::vector<WLXValue>&) {
+        return reader.model().table("A:Detail").locateAll("ResID", 2).count();
+    });
+    items.tableSchema().addField("TwoCount: int = Twos");
+    EXPECT_EQ(items[0].asInteger("TwoCount"), 3);
 }
