@@ -81,7 +81,7 @@ WLXRecord WLXTable::findByID(int id) const
 {
     wlx::Row* row = *this ? part().findByID(id) : nullptr;
     if (row)
-        row->readOwn(part().layout.key());
+        row->readOwnByHost(part().layout.key());
     return share<WLXRecord>(row);
 }
 
@@ -183,7 +183,7 @@ private:
     {
         bool holdsFor(wlx::Row& row) const
         {
-            const WLXValue own = row.read(*column);
+            const WLXValue own = row.readByHost(*column);
             return value->isNull() ? own.isNull() : WLXValue::compare(own, *value) == 0;
         }
 

@@ -229,6 +229,10 @@ struct Row
     [[gnu::visibility("hidden")]] double readFloat(Column& column);
     [[gnu::visibility("hidden")]] WLXValue readOwn(const Column& column);
     [[gnu::visibility("hidden")]] Row* master(Column& reference);
+    /// As `read` and `readOwn`, for the reads of the host's handles. Most of those come from outside any computation,
+    /// where a read notes nothing, and they then go without asking who reads.
+    WLXValue readByHost(Column& column);
+    WLXValue readOwnByHost(const Column& column);
     Table& nestedTable(const Column& column);
 
 private:
@@ -907,8 +911,7 @@ inline Dependents* Row::readersOf(size_t column) const
 inline void Row::noteRead(const Column& column)
 {
     const Graph& graph = table->model.graph;
-    // A read from outside any computation, as the host's and the edition's are, notes nothing.
-    if (graph.runningRow() == this ? !column.hasSameRowReader(graph.runningColumn()) : graph.isComputing())
+    if (graph.runningRow() != this || !column.hasSameRowReader(graph.runningColumn()))
         noteFurther(column);
 }
 
@@ -961,6 +964,20 @@ inline double Row::readFloat(Column& column)
     if (const Cell* value = current(column))
         return value->asFloat();
     return isCalculated(column) ? calculate(column).asFloat() : std::as_const(*this).own(column).asFloat();
+}
+
+inline WLXValue Row::readByHost(Column& column)
+{
+    if (table->model.graph.isComputing())
+        return read(column);
+    if (const Cell* value = current(column))
+        return *value;
+    return readAnew(column);
+}
+
+inline WLXValue Row::readOwnByHost(const Column& column)
+{
+    return table->model.graph.isComputing() ? readOwn(column) : std::as_const(*this).own(column);
 }
 
 inline WLXValue Row::readAnew(Column& column)
