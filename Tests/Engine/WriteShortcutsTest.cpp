@@ -148,6 +148,8 @@ TEST_F(Shop, RowsAppendedAfterChangesEarlierInTheTableKeepTheirPlacesAndBucketOr
         for (int i = 0; i < count; ++i)
             details.appendNew({{"ItemID", itemID}, {"ResID", 1 + i % 2}, {"Usage", details.recordCount()}});
     };
+    // A look-up first builds the index, so that the rows that follow join its buckets one by one.
+    ASSERT_EQ(items[1].detailRecords(details, "ItemID").count(), details.recordCount() - 2);
     append(600);
     details[10].Delete();
     const WLXRecord early = details.newRecord();
