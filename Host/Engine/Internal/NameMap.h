@@ -118,6 +118,8 @@ private:
     {
         std::vector<Entry> old;
         old.swap(m_slots);
+        // No slots until the new ones are made, should making them fail: the cache then starts again empty.
+        m_mask = 0;
         m_used = 0;
         if (old.size() >= kLargestSize) {
             resize(kFirstSize);
