@@ -19,7 +19,7 @@ Handle handleBeside(const WLXRecord& record, Part* part)
 
 int WLXRecord::id() const
 {
-    return part().readOwn(layoutOf(*this).key()).asInteger();
+    return part().readOwnByHost(layoutOf(*this).key()).asInteger();
 }
 
 int WLXRecord::recNo() const
@@ -88,12 +88,12 @@ bool WLXRecord::hasField(const char* name) const
 
 WLXValue WLXRecord::value(const QString& name) const
 {
-    return part().read(layoutOf(*this).column(name));
+    return part().readByHost(layoutOf(*this).column(name));
 }
 
 WLXValue WLXRecord::value(const char* name) const
 {
-    return part().read(layoutOf(*this).column(name));
+    return part().readByHost(layoutOf(*this).column(name));
 }
 
 WLXTable WLXRecord::asTable(const QString& name) const
@@ -181,14 +181,14 @@ bool WLXField::isSelfName(const QString& name) const
 WLXValue WLXField::value() const
 {
     wlx::Row& row = m_record.part();
-    return row.read(*m_column);
+    return row.readByHost(*m_column);
 }
 
 bool WLXField::dataIsNull() const
 {
     wlx::Row& row = m_record.part();
     const wlx::Column& entered = m_column->writes.isEmpty() ? *m_column : m_column->layout->column(m_column->writes);
-    return row.readOwn(entered).isNull();
+    return row.readOwnByHost(entered).isNull();
 }
 
 WLXTable WLXField::asTable() const
@@ -205,7 +205,7 @@ void WLXField::setValue(const WLXValue& value) const
 
 QString WLXField::expression() const
 {
-    return fieldKind() == WLXFieldKind::Expression ? m_record.part().readOwn(*m_column).asString() : asString();
+    return fieldKind() == WLXFieldKind::Expression ? m_record.part().readOwnByHost(*m_column).asString() : asString();
 }
 
 WLXRecord WLXField::masterRecord() const
@@ -214,7 +214,7 @@ WLXRecord WLXField::masterRecord() const
     if (!master)
         return {};
     // The caller may only test that it exists, and must still hear of its deletion.
-    master->readOwn(master->table->layout.key());
+    master->readOwnByHost(master->table->layout.key());
     return handleBeside<WLXRecord>(m_record, master);
 }
 

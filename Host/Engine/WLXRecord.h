@@ -161,6 +161,12 @@ public:
     bool contains(const WLXRecord& record) const { return std::find(begin(), end(), record) != end(); }
 
     void add(WLXRecord record) { m_records.push_back(std::move(record)); }
+    /// Makes room for this many records at once; a negative count does nothing.
+    void reserve(int count)
+    {
+        if (count > 0)
+            m_records.reserve(size_t(count));
+    }
     void Delete(int index);
 
     using const_iterator = std::vector<WLXRecord>::const_iterator;

@@ -81,7 +81,7 @@ WLXRecord WLXTable::findByID(int id) const
 {
     wlx::Row* row = *this ? part().findByID(id) : nullptr;
     if (row)
-        row->readOwn(part().layout.key());
+        row->readOwnByHost(part().layout.key());
     return share<WLXRecord>(row);
 }
 
@@ -105,9 +105,36 @@ public:
 
     bool isDirect() const { return m_count <= kMost && !m_table.model.graph.isComputing(); }
 
+    /// The bucket that names the candidates, and the equality it answers; no bucket when no index can tell. It is
+    /// chosen as `Filter::select` chooses it, so that both give the same rows in the same order.
+    struct Choice
+    {
+        wlx::Bucket* candidates = nullptr;
+        size_t answered = 0;
+    };
+    Choice choose() const
+    {
+        Choice choice{nullptr, m_count};
+        for (size_t at = 0; at < m_count; ++at) {
+            const Equality& equality = m_equalities[at];
+            if (equality.value->isNull() ||
+                (choice.candidates && choice.candidates->rows.size() <= wlx::Filter::kFewEnough))
+                continue;
+            wlx::Bucket* bucket = m_table.bucket(*equality.column, *equality.value);
+            if (bucket && (!choice.candidates || bucket->rows.size() < choice.candidates->rows.size()))
+                choice = {bucket, at};
+        }
+        return choice;
+    }
+
     /// Visits the matching rows in table order until the visitor answers false.
     template<class Visit>
     void select(Visit&& visit) const
+    {
+        select(std::forward<Visit>(visit), choose());
+    }
+    template<class Visit>
+    void select(Visit&& visit, const Choice& choice) const
     {
         static const QString noText;
         wlx::Model& model = m_table.model;
@@ -116,20 +143,8 @@ public:
             budget.emplace(model, noText);
         ++model.lastPass;
 
-        // The bucket is chosen as `Filter::select` chooses it, so that both give the same rows in the same order.
-        wlx::Bucket* candidates = nullptr;
-        size_t answered = m_count;
-        for (size_t at = 0; at < m_count; ++at) {
-            const Equality& equality = m_equalities[at];
-            if (equality.value->isNull() || (candidates && candidates->rows.size() <= wlx::Filter::kFewEnough))
-                continue;
-            wlx::Bucket* bucket = m_table.bucket(*equality.column, *equality.value);
-            if (bucket && (!candidates || bucket->rows.size() < candidates->rows.size())) {
-                candidates = bucket;
-                answered = at;
-            }
-        }
-
+        wlx::Bucket* const candidates = choice.candidates;
+        const size_t answered = choice.answered;
         qint64 looked = 0;
         const auto step = [&](wlx::Row& row) {
             ++looked;
@@ -168,7 +183,7 @@ private:
     {
         bool holdsFor(wlx::Row& row) const
         {
-            const WLXValue own = row.read(*column);
+            const WLXValue own = row.readByHost(*column);
             return value->isNull() ? own.isNull() : WLXValue::compare(own, *value) == 0;
         }
 
@@ -219,13 +234,21 @@ WLXRecordList locateRows(const WLXTable& table, wlx::Column& column, const WLXVa
     Equalities equality(rows);
     equality.add(column, value);
     if (equality.isDirect()) {
-        equality.select([&](wlx::Row& row) {
-            records.add(rows.model.handle<WLXRecord>(&row));
-            return true;
-        });
+        // One equality takes every row of its bucket.
+        const Equalities::Choice choice = equality.choose();
+        if (choice.candidates)
+            records.reserve(int(choice.candidates->rows.size()));
+        equality.select(
+            [&](wlx::Row& row) {
+                records.add(rows.model.handle<WLXRecord>(&row));
+                return true;
+            },
+            choice);
         return records;
     }
-    for (wlx::Row* row : wlx::Filter{{wlx::equals(column, value)}, {}}.all(rows))
+    const std::vector<wlx::Row*> found = wlx::Filter{{wlx::equals(column, value)}, {}}.all(rows);
+    records.reserve(int(found.size()));
+    for (wlx::Row* row : found)
         records.add(rows.model.handle<WLXRecord>(row));
     return records;
 }

@@ -185,24 +185,11 @@ Column* Layout::find(QStringView fieldName)
     return column ? *column : nullptr;
 }
 
-Column* Layout::find(const char* fieldName)
-{
-    Column** column = columnsByName.find(fieldName);
-    return column ? *column : nullptr;
-}
-
 Column& Layout::column(const QString& fieldName)
 {
     if (Column* column = find(fieldName))
         return *column;
     throw WLXException(QString("表“%1”中没有字段“%2”。").arg(fullName, fieldName));
-}
-
-Column& Layout::column(const char* fieldName)
-{
-    if (Column* column = find(fieldName))
-        return *column;
-    return column(QString(fieldName));
 }
 
 Column& Layout::add(const FieldDeclaration& declaration)

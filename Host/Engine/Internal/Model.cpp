@@ -17,6 +17,26 @@ void Model::overspent() const
     throw WLXException(QString("表达式“%1”的计算量过大，已停止计算。").arg(quote));
 }
 
+void Change::undo()
+{
+    switch (m_kind) {
+    case Kind::Store:
+        m_row->table->store(*m_row, *m_target.column, m_old);
+        return;
+    case Kind::Insert:
+        m_row->table->erase(*m_row);
+        return;
+    case Kind::Erase:
+        m_row->table->insert(m_target.position, *m_row);
+        return;
+    case Kind::Other:
+        (*m_target.other)();
+        return;
+    case Kind::None:
+        return;
+    }
+}
+
 Table* Model::findTable(QStringView fullName)
 {
     Table** table = m_tables.find(fullName.startsWith(':') ? fullName.mid(1) : fullName);
@@ -115,7 +135,7 @@ void Model::undo(Bracket bracket)
     {
         const QScopedValueRollback undoing(m_isUndoing, true);
         for (; m_undoLog.size() > savepoint.undoCount; m_undoLog.pop_back())
-            m_undoLog.back()();
+            m_undoLog.back().undo();
     }
     revision = savepoint.revision;
     if (remaining == 0)
@@ -133,7 +153,12 @@ void Model::pop()
         if (m_historyDepth > 0 && !m_undoLog.empty())
             commitStep();
         // The largest update's log would otherwise keep its buffer for the model's life: an import's is megabytes.
-        std::vector<std::function<void()>>().swap(m_undoLog);
+        // Most updates write a field or two, and the small buffer they need is kept for the next one.
+        constexpr size_t kKeptLog = 64;
+        if (m_undoLog.capacity() > kKeptLog)
+            std::vector<Change>().swap(m_undoLog);
+        else
+            m_undoLog.clear();
         m_stepName.clear();
     }
     if (bracket == Bracket::Update)
@@ -191,7 +216,7 @@ void Model::replay(std::deque<Step>& from, std::deque<Step>& to)
     open(Bracket::Update);
     try {
         for (auto change = step.log.rbegin(); change != step.log.rend(); ++change)
-            (*change)();
+            change->undo();
     } catch (...) {
         undo(Bracket::Update);
         from.push_back(std::move(step));

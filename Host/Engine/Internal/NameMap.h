@@ -34,7 +34,7 @@ public:
     Value find(const char* name, LookUp&& lookUp)
     {
         // Most names are met again where they were first placed; only those go without a call.
-        if (!m_slots.empty()) {
+        if (m_mask != 0) {
             const Entry& entry = m_slots[place(name)];
             if (entry.address == name && spells(entry.spelling, name))
                 return entry.value;
@@ -45,6 +45,7 @@ public:
     void clear()
     {
         m_slots.clear();
+        m_mask = 0;
         m_used = 0;
     }
 
@@ -83,10 +84,9 @@ private:
     Entry& slotFor(const char* address)
     {
         if (m_slots.empty())
-            m_slots.resize(kFirstSize);
-        const size_t mask = m_slots.size() - 1;
-        for (size_t slot = place(address);; slot = (slot + 1) & mask) {
-            Entry& entry = m_slots[slot & mask];
+            resize(kFirstSize);
+        for (size_t slot = place(address);; slot = (slot + 1) & m_mask) {
+            Entry& entry = m_slots[slot];
             if (entry.address == address || !entry.address)
                 return entry;
         }
@@ -105,19 +105,27 @@ private:
     size_t place(const char* address) const
     {
         constexpr quint64 kGoldenRatio = 0x9E3779B97F4A7C15ull;
-        return size_t((quint64(quintptr(address)) * kGoldenRatio) >> 40) & (m_slots.size() - 1);
+        return size_t((quint64(quintptr(address)) * kGoldenRatio) >> 40) & m_mask;
+    }
+
+    void resize(size_t size)
+    {
+        m_slots.resize(size);
+        m_mask = size - 1;
     }
 
     void grow()
     {
         std::vector<Entry> old;
         old.swap(m_slots);
+        // No slots until the new ones are made, should making them fail: the cache then starts again empty.
+        m_mask = 0;
         m_used = 0;
         if (old.size() >= kLargestSize) {
-            m_slots.resize(kFirstSize);
+            resize(kFirstSize);
             return;
         }
-        m_slots.resize(old.size() * 2);
+        resize(old.size() * 2);
         for (Entry& entry : old) {
             if (entry.address) {
                 Entry& moved = slotFor(entry.address);
@@ -128,6 +136,8 @@ private:
     }
 
     std::vector<Entry> m_slots;
+    /// The number of slots less one, as they are a power of two; 0 while there are none.
+    size_t m_mask = 0;
     size_t m_used = 0;
 };
 

@@ -43,13 +43,16 @@ void RowSequence::insert(int position, Row& row)
     if (m_blocks.empty())
         m_blocks.push_back(std::make_unique<RowBlock>());
 
-    const size_t index = blockAt(position);
+    // Most rows are appended, to the last block, which needs no search and no start.
+    const bool atEnd = position == m_size;
+    const size_t index = atEnd ? m_blocks.size() - 1 : blockAt(position);
     RowBlock& block = *m_blocks[index];
-    const int slot = position - block.start;
+    const int slot = atEnd ? int(block.rows.size()) : position - block.start;
     block.rows.insert(block.rows.begin() + slot, &row);
     renumberRows(block, size_t(slot));
     ++m_size;
-    m_startsKnown = index + 1 == m_blocks.size();
+    // Only the blocks after this one have moved.
+    m_startsKnown = m_startsKnown && index + 1 == m_blocks.size();
     if (block.rows.size() > kBlockSize)
         split(index);
 }

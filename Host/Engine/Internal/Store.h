@@ -110,9 +110,20 @@ struct Layout
     ~Layout();
 
     Column* find(QStringView name);
-    Column* find(const char* name);
     Column& column(const QString& name);
-    Column& column(const char* name);
+    /// As the two above, for a name spelled in the code. The host reads and writes most fields so: a name met before
+    /// is found here, in the caller.
+    Column* find(const char* name)
+    {
+        Column** column = columnsByName.find(name);
+        return column ? *column : nullptr;
+    }
+    Column& column(const char* name)
+    {
+        if (Column* found = find(name))
+            return *found;
+        return column(QString(name));
+    }
     Column& key() const { return *columns.front(); }
     Column& add(const FieldDeclaration& declaration);
     /// The compiled form of a text that records of this layout evaluate.
@@ -221,6 +232,10 @@ struct Row
     [[gnu::visibility("hidden")]] double readFloat(Column& column);
     [[gnu::visibility("hidden")]] WLXValue readOwn(const Column& column);
     [[gnu::visibility("hidden")]] Row* master(Column& reference);
+    /// As `read` and `readOwn`, for the reads of the host's handles. Most of those come from outside any computation,
+    /// where a read notes nothing, and they then go without asking who reads.
+    WLXValue readByHost(Column& column);
+    WLXValue readOwnByHost(const Column& column);
     Table& nestedTable(const Column& column);
 
 private:
@@ -609,7 +624,8 @@ private:
     /// Tells whoever looked through the bucket, for whatever field, that its rows changed.
     void invalidateBucket(Bucket& bucket);
     Row** placeIn(Bucket& bucket, const Row& row);
-    void addToIndex(Index& index, const Column& column, Row& row);
+    /// A row that is last in the table is last in its bucket too.
+    void addToIndex(Index& index, const Column& column, Row& row, bool isLast = false);
     void removeFromIndex(Index& index, const Column& column, Row& row);
     void claimID(qint64 id, Row& row);
     void invalidateRow(Row* row);
@@ -642,6 +658,73 @@ struct Function
     WLXFunction call;
     Dependents dependents;
 };
+
+/// A change as the undo log keeps it, with the way to take it back. Most changes are a cell written, a row inserted or
+/// a row deleted: those are held in place, in the size of a `std::function` and without a block of their own, as an
+/// import logs a million of them.
+class Change
+{
+public:
+    static Change stored(Row& row, const Column& column, Cell old)
+    {
+        return {Kind::Store, row, &column, std::move(old)};
+    }
+    static Change inserted(Row& row) { return {Kind::Insert, row, nullptr, {}}; }
+    static Change erased(Row& row, int position)
+    {
+        Change change{Kind::Erase, row, nullptr, {}};
+        change.m_target.position = position;
+        return change;
+    }
+    /// Any other change, taken back by calling `undo`.
+    template<class Undo, class = std::enable_if_t<!std::is_same_v<std::decay_t<Undo>, Change>>>
+    explicit Change(Undo&& undo) : m_kind(Kind::Other)
+    {
+        m_target.other = new std::function<void()>(std::forward<Undo>(undo));
+    }
+    Change(Change&& other) noexcept
+        : m_kind(std::exchange(other.m_kind, Kind::None)), m_row(other.m_row), m_target(other.m_target),
+          m_old(std::move(other.m_old))
+    {
+    }
+    Change& operator=(Change&& other) noexcept
+    {
+        if (this != &other) {
+            this->~Change();
+            new (this) Change(std::move(other));
+        }
+        return *this;
+    }
+    ~Change()
+    {
+        if (m_kind == Kind::Other)
+            delete m_target.other;
+    }
+
+    /// Takes the change back at store level, which logs the way to make it again.
+    void undo();
+
+private:
+    enum class Kind : quint8 { None, Store, Insert, Erase, Other };
+
+    Change(Kind kind, Row& row, const Column* column, Cell old) : m_kind(kind), m_row(&row), m_old(std::move(old))
+    {
+        m_target.column = column;
+    }
+
+    /// What a change is done to, besides its row: the field written, the place a row left, or the way back.
+    union Target {
+        const Column* column;
+        int position;
+        std::function<void()>* other;
+    };
+
+    Kind m_kind;
+    Row* m_row = nullptr;
+    Target m_target{};
+    Cell m_old;
+};
+static_assert(sizeof(Change) <= sizeof(std::function<void()>));
 
 class Model : public std::enable_shared_from_this<Model>
 {
@@ -754,7 +837,7 @@ private:
     {
         quint64 stamp;
         QString name;
-        std::vector<std::function<void()>> log;
+        std::vector<Change> log;
     };
 
     void touch();
@@ -767,7 +850,7 @@ private:
 
     NameMap<Table*> m_tables;
     std::vector<Savepoint> m_savepoints;
-    std::vector<std::function<void()>> m_undoLog;
+    std::vector<Change> m_undoLog;
     quint64 m_lastRevision = 0;
     int m_observerHolds = 0;
     bool m_hasNews = false;
@@ -891,6 +974,20 @@ inline double Row::readFloat(Column& column)
     if (const Cell* value = current(column))
         return value->asFloat();
     return isCalculated(column) ? calculate(column).asFloat() : std::as_const(*this).own(column).asFloat();
+}
+
+inline WLXValue Row::readByHost(Column& column)
+{
+    if (table->model.graph.isComputing())
+        return read(column);
+    if (const Cell* value = current(column))
+        return *value;
+    return readAnew(column);
+}
+
+inline WLXValue Row::readOwnByHost(const Column& column)
+{
+    return table->model.graph.isComputing() ? readOwn(column) : std::as_const(*this).own(column);
 }
 
 inline WLXValue Row::readAnew(Column& column)

@@ -239,7 +239,7 @@ void Table::store(Row& row, const Column& column, WLXValue value)
     else
         model.graph.invalidateCell(row, column.index);
     if (row.wasInserted)
-        model.changed([&row, &column, old = std::move(old)] { row.table->store(row, column, old); });
+        model.changed(Change::stored(row, column, std::move(old)));
 }
 
 void Table::insert(int position, Row& row)
@@ -248,12 +248,13 @@ void Table::insert(int position, Row& row)
     forgetLayoutReads();
     if (position == 0)
         invalidateRow(rows.front());
+    const bool isLast = position == rows.size();
     rows.insert(position, row);
     row.wasInserted = true;
     for (auto& [column, index] : m_indexes)
-        addToIndex(index, *layout.columns[column], row);
+        addToIndex(index, *layout.columns[column], row, isLast);
     model.graph.invalidate(membership);
-    model.changed([&row] { row.table->erase(row); });
+    model.changed(Change::inserted(row));
 }
 
 void Table::erase(Row& row)
@@ -266,7 +267,7 @@ void Table::erase(Row& row)
     m_byID.remove(row.id());
     invalidateRow(&row);
     model.graph.invalidate(membership);
-    model.changed([&row, position] { row.table->insert(position, row); });
+    model.changed(Change::erased(row, position));
 }
 
 void Table::reorder(const std::vector<Row*>& order)
@@ -286,7 +287,7 @@ void Table::reorder(const std::vector<Row*>& order)
         empty(index.byNumber);
         empty(index.byText);
         for (Row* row : order)
-            addToIndex(index, *layout.columns[column], *row);
+            addToIndex(index, *layout.columns[column], *row, true);
     }
     model.graph.invalidate(membership);
     model.changed([this, old = std::move(old)] { reorder(old); });
@@ -344,10 +345,10 @@ Row** Table::placeIn(Bucket& bucket, const Row& row)
     return std::lower_bound(bucket.rows.begin(), bucket.rows.end(), position, comesBefore);
 }
 
-void Table::addToIndex(Index& index, const Column& column, Row& row)
+void Table::addToIndex(Index& index, const Column& column, Row& row, bool isLast)
 {
     Bucket& bucket = bucketOf(index, column, std::as_const(row).own(column));
-    bucket.rows.insert(placeIn(bucket, row), &row);
+    bucket.rows.insert(isLast ? bucket.rows.end() : placeIn(bucket, row), &row);
     invalidateBucket(bucket);
 }
 
