@@ -2,18 +2,6 @@
 
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 
-namespace {
-
-QList<int> idsOf(const WLXRecordList& details)
-{
-    QList<int> ids;
-    for (const WLXRecord& detail : details)
-        ids << detail.id();
-    return ids;
-}
-
-} // namespace
-
 // A detail set aside for deletion, or one whose resource is gone, takes no part in a conversion, wherever it stands
 // among the item's details; the others keep their order.
 TEST(ConversionLiveDetails, LeaveOutWhatIsSetAsideWhereverItStands)

@@ -7,14 +7,6 @@
 
 namespace {
 
-QList<int> idsOf(const WLXRecordList& records)
-{
-    QList<int> ids;
-    for (const WLXRecord& record : records)
-        ids.append(record.id());
-    return ids;
-}
-
 QList<int> walk(const WLXTable& table, int resource)
 {
     QList<int> ids;

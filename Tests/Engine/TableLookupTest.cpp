@@ -15,14 +15,6 @@ namespace {
     return table.sibling(name);
 }
 
-QList<int> idsOf(const WLXRecordList& records)
-{
-    QList<int> ids;
-    for (const WLXRecord& record : records)
-        ids.append(record.id());
-    return ids;
-}
-
 } // namespace
 
 TEST_F(Shop, SpelledTableNamesFindWhatTheirTextsFind)

@@ -21,14 +21,6 @@ int componentsOf(const WLXModel& model, const WLXRecord& mix)
     return model.table(ptnMixResLMMDetail).locateAll(pfnMasterResID, mix.id()).count();
 }
 
-QList<int> idsOf(const WLXRecordList& rows)
-{
-    QList<int> ids;
-    for (const WLXRecord& row : rows)
-        ids << row.id();
-    return ids;
-}
-
 } // namespace
 
 TEST(NormDatabaseCodes, LookUpsFindWhatTheTablesHoldAndNothingElse)

@@ -38,3 +38,11 @@ QStringList valuesOf(const WLXRecordList& records, const QString& field)
         values << record.asString(field);
     return values;
 }
+
+QList<int> idsOf(const WLXRecordList& records)
+{
+    QList<int> ids;
+    for (const WLXRecord& record : records)
+        ids << record.id();
+    return ids;
+}

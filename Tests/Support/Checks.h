@@ -16,6 +16,9 @@ QString failureOf(const std::function<void()>& work);
 /// One field of each record, as text.
 QStringList valuesOf(const WLXRecordList& records, const QString& field);
 
+/// The ids of the records, in their order.
+QList<int> idsOf(const WLXRecordList& records);
+
 MATCHER_P(Mentions, text, "")
 {
     return QString(arg).contains(text);
