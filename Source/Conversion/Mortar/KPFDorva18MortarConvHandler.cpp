@@ -73,15 +73,27 @@ bool KPFDorva18MortarConvHandler::is2018Series() const
 
 WLXRecord KPFDorva18MortarConvHandler::getMortarDictRec(const QString& code) const
 {
+    const int dbID = normDBID();
+    for (const std::optional<AskedMortar>& asked : m_lastAsked) {
+        if (asked && asked->dbID == dbID && asked->code == code)
+            return asked->mortar;
+    }
+    const WLXRecord mortar = findMortarDictRec(code, dbID);
+    m_lastAsked[m_lastAskedNext++ % m_lastAsked.size()] = AskedMortar{code, dbID, mortar};
+    return mortar;
+}
+
+WLXRecord KPFDorva18MortarConvHandler::findMortarDictRec(const QString& code, int dbID) const
+{
     const QString rootCode = KPFResourceUtils::getRootCode(code);
-    const auto known = m_mortars.constFind({rootCode, normDBID()});
+    const auto known = m_mortars.constFind({rootCode, dbID});
     if (known != m_mortars.cend())
         return *known;
     const WLXTable dictionary = workTable(kMortarDict);
     WLXFieldValues key{{pfnCode, rootCode}};
     if (dictionary.hasField(pfnDBID))
-        key.emplace_back(pfnDBID, normDBID());
-    return *m_mortars.insert({rootCode, normDBID()}, dictionary.locate(key));
+        key.emplace_back(pfnDBID, dbID);
+    return *m_mortars.insert({rootCode, dbID}, dictionary.locate(key));
 }
 
 /// Only a row that holds a dictionary mortar can have been converted before. A switch includes what a cancel does.
