@@ -49,10 +49,16 @@ void forEachLiveDetail(const WLXRecord& normItem, const Visit& visit)
     });
 }
 
+/// Codes of another length are told apart without comparing their letters.
+bool sameCode(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && sameText(a, b);
+}
+
 WLXRecord firstDetailOf(const WLXRecord& normItem, const QString& code)
 {
     return findLiveDetail(normItem, [&](const WLXRecord&, const WLXRecord& resource) {
-        return sameText(resource.asString(pfnCode), code);
+        return sameCode(resource.asString(pfnCode), code);
     });
 }
 
@@ -60,7 +66,7 @@ WLXRecordList detailsOf(const WLXRecord& normItem, const QString& code)
 {
     WLXRecordList details;
     forEachLiveDetail(normItem, [&](const WLXRecord& detail, const WLXRecord& resource) {
-        if (sameText(resource.asString(pfnCode), code))
+        if (sameCode(resource.asString(pfnCode), code))
             details.add(detail);
     });
     return details;

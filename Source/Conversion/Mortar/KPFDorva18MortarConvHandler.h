@@ -35,7 +35,8 @@ private:
     bool undoEarlier(Undo undo, KPFDorvaReplacements& origin);
     void dealNormDes() const;
     void dropUnchangedRows(WLXRecordList& rows) const;
-    void noteTargetKind(const WLXRecord& row) const;
+    /// Notes the kind of the row's target on its item.
+    void noteTargetKind(const WLXRecord& target) const;
     /// The root code of the detail's resource.
     QString rootCodeOfResource(const WLXRecord& detail) const;
 
