@@ -89,6 +89,20 @@ void KPFShareWLXUtils::assignRecordOnlyValue(const WLXRecord& source, const WLXR
     update.commit();
 }
 
+bool KPFShareWLXUtils::hasMasterRecord(const WLXRecord& record, const char* referenceField)
+{
+    if (!record)
+        return false;
+    wlx::Row& row = record.part();
+    wlx::Column* reference = row.table->layout.find(referenceField);
+    wlx::Row* master = reference ? row.master(*reference) : nullptr;
+    if (!master)
+        return false;
+    // A calculation that asks must still hear of the master's deletion, as it would through masterRecord().
+    master->readOwnByHost(master->table->layout.key());
+    return true;
+}
+
 void KPFShareTriggerUtils::attachAfterFieldUpdate(const WLXModel& model, const QString& table, const QString& field,
                                                   WLXAfterUpdateFieldImpl* trigger, const QString& name)
 {

@@ -1,5 +1,6 @@
 #include "Host/Features/Conversion/KPFNormConvService.h"
 
+#include "Host/Engine/KPFShareWLXUtils.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/NormLibrary/KPFResourceService.h"
 
@@ -150,7 +151,7 @@ std::vector<KPFNormConvInfo> IKPFNormConvService::getConvInfos(const WLXRecord& 
 WLXRecordList IKPFNormConvService::liveDetails(const WLXRecord& normItem)
 {
     const auto isLive = [](const WLXRecord& detail) {
-        return !detail.asBoolean(pfnIsPreDeleted) && detail.masterRecord(pfnResID);
+        return !detail.asBoolean(pfnIsPreDeleted) && KPFShareWLXUtils::hasMasterRecord(detail, pfnResID);
     };
     // Most items have every detail in use, and then their own list is the answer, without copying it.
     WLXRecordList all = IKPFNormItemService::details(normItem);
