@@ -13,6 +13,8 @@ public:
     /// Writes what the source's fields read as, calculated or not, into the target's fields of the same name.
     /// The target keeps its id, its calculated fields and its nested tables.
     static void assignRecordOnlyValue(const WLXRecord& source, const WLXRecord& target);
+    /// Whether the reference field points to a record, as masterRecord() tells, without a handle on that record.
+    static bool hasMasterRecord(const WLXRecord& record, const char* referenceField);
 };
 
 /// Attaches and detaches triggers by the names of table and field; where these are missing, nothing happens.

@@ -1,5 +1,6 @@
 #include "Host/Features/Conversion/KPFNormConvService.h"
 
+#include "Host/Engine/KPFShareWLXUtils.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/NormLibrary/KPFResourceService.h"
 
@@ -49,10 +50,16 @@ void forEachLiveDetail(const WLXRecord& normItem, const Visit& visit)
     });
 }
 
+/// Codes of another length are told apart without comparing their letters.
+bool sameCode(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && sameText(a, b);
+}
+
 WLXRecord firstDetailOf(const WLXRecord& normItem, const QString& code)
 {
     return findLiveDetail(normItem, [&](const WLXRecord&, const WLXRecord& resource) {
-        return sameText(resource.asString(pfnCode), code);
+        return sameCode(resource.asString(pfnCode), code);
     });
 }
 
@@ -60,7 +67,7 @@ WLXRecordList detailsOf(const WLXRecord& normItem, const QString& code)
 {
     WLXRecordList details;
     forEachLiveDetail(normItem, [&](const WLXRecord& detail, const WLXRecord& resource) {
-        if (sameText(resource.asString(pfnCode), code))
+        if (sameCode(resource.asString(pfnCode), code))
             details.add(detail);
     });
     return details;
@@ -144,7 +151,7 @@ std::vector<KPFNormConvInfo> IKPFNormConvService::getConvInfos(const WLXRecord& 
 WLXRecordList IKPFNormConvService::liveDetails(const WLXRecord& normItem)
 {
     const auto isLive = [](const WLXRecord& detail) {
-        return !detail.asBoolean(pfnIsPreDeleted) && detail.masterRecord(pfnResID);
+        return !detail.asBoolean(pfnIsPreDeleted) && KPFShareWLXUtils::hasMasterRecord(detail, pfnResID);
     };
     // Most items have every detail in use, and then their own list is the answer, without copying it.
     WLXRecordList all = IKPFNormItemService::details(normItem);

@@ -93,10 +93,11 @@ WLXFieldSetting ZKRColSetting::fieldSettingFor(const WLXTable& table) const
 {
     if (fieldSettings.isEmpty())
         return {};
-    // Asked for every cell that a grid paints or fills: names of another length are told apart without a comparison.
+    // Asked for every cell that a grid paints or fills: names of another length are told apart without a comparison,
+    // and a name written as the table spells it is known without folding its letters.
     for (const QString& name : {table.fullName(), table.name()}) {
         for (auto entry = fieldSettings.begin(); entry != fieldSettings.end(); ++entry) {
-            if (entry.key().size() == name.size() && sameText(entry.key(), name))
+            if (entry.key().size() == name.size() && (entry.key() == name || sameText(entry.key(), name)))
                 return *entry;
         }
     }

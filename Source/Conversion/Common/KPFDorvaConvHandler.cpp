@@ -99,8 +99,9 @@ void KPFDorvaConvHandler::dealTempLMMDetailList(const WLXRecord& row, const QStr
 
 void KPFDorvaConvHandler::convertRow(const WLXRecord& row)
 {
-    const WLXRecord srcRes =
-        m_job.model().table(ptnFBFXLMMDetail).findByID(row.asInteger(kProjectDetailID)).masterRecord(pfnResID);
+    if (!m_projectDetails)
+        m_projectDetails = m_job.model().table(ptnFBFXLMMDetail);
+    const WLXRecord srcRes = m_projectDetails->findByID(row.asInteger(kProjectDetailID)).masterRecord(pfnResID);
     const QString code = targetCode(row);
     if (!srcRes || code.isEmpty() || sameText(srcRes.asString(pfnCode), code))
         return;
@@ -174,7 +175,9 @@ void KPFDorvaConvHandler::addMachine(const QString& code, double usage)
 
 void KPFDorvaConvHandler::setUsage(const WLXRecord& detail, double usage) const
 {
-    m_job.service<IKPFNormItemService>().setUsage(detail, usage);
+    if (!m_normItems)
+        m_normItems = &m_job.service<IKPFNormItemService>();
+    m_normItems->setUsage(detail, usage);
 }
 
 double KPFDorvaConvHandler::getPrecisionUsage(double usage) const

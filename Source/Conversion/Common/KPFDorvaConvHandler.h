@@ -3,6 +3,8 @@
 #include "Host/Features/Conversion/KPFNormConvService.h"
 #include "Source/Conversion/Common/KPFDorvaConvHistory.h"
 
+class IKPFNormItemService;
+
 /// What converting the mortar and converting the concrete of a norm item have in common: an earlier conversion is
 /// undone, then each work row's mix is replaced by its target, and labour and machines follow the norm book's rule.
 class KPFDorvaConvHandler
@@ -86,4 +88,7 @@ private:
     mutable std::optional<int> m_usagePrecision;
     /// By database and code. Items share their targets, and no step of a run changes a resource's code.
     mutable QHash<std::pair<int, QString>, WLXRecord> m_targets;
+    // The project's tables and services stay the same during a run; each is asked for once, when first needed.
+    std::optional<WLXTable> m_projectDetails;
+    mutable IKPFNormItemService* m_normItems = nullptr;
 };

@@ -19,6 +19,12 @@ constexpr double kGroutLaborPerM3 = 0.07;
 
 enum class TargetKind { SiteMixed = 1, WetMixed = 2 };
 
+/// Codes of another length are told apart without comparing their letters.
+bool sameCode(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && sameText(a, b);
+}
+
 bool asksForCancel(const WLXRecord& row)
 {
     return !row.isNull(kMortarDictID) && row.asInteger(kMortarDictID) == 0;
@@ -73,15 +79,27 @@ bool KPFDorva18MortarConvHandler::is2018Series() const
 
 WLXRecord KPFDorva18MortarConvHandler::getMortarDictRec(const QString& code) const
 {
+    const int dbID = normDBID();
+    for (const std::optional<AskedMortar>& asked : m_lastAsked) {
+        if (asked && asked->dbID == dbID && asked->code == code)
+            return asked->mortar;
+    }
+    const WLXRecord mortar = findMortarDictRec(code, dbID);
+    m_lastAsked[m_lastAskedNext++ % m_lastAsked.size()] = AskedMortar{code, dbID, mortar};
+    return mortar;
+}
+
+WLXRecord KPFDorva18MortarConvHandler::findMortarDictRec(const QString& code, int dbID) const
+{
     const QString rootCode = KPFResourceUtils::getRootCode(code);
-    const auto known = m_mortars.constFind({rootCode, normDBID()});
+    const auto known = m_mortars.constFind({rootCode, dbID});
     if (known != m_mortars.cend())
         return *known;
     const WLXTable dictionary = workTable(kMortarDict);
     WLXFieldValues key{{pfnCode, rootCode}};
     if (dictionary.hasField(pfnDBID))
-        key.emplace_back(pfnDBID, normDBID());
-    return *m_mortars.insert({rootCode, normDBID()}, dictionary.locate(key));
+        key.emplace_back(pfnDBID, dbID);
+    return *m_mortars.insert({rootCode, dbID}, dictionary.locate(key));
 }
 
 /// Only a row that holds a dictionary mortar can have been converted before. A switch includes what a cancel does.
@@ -153,6 +171,7 @@ void KPFDorva18MortarConvHandler::dropUnchangedRows(WLXRecordList& rows) const
         bool isCancel;
         bool keepsMix;
         bool keepsSameText;
+        WLXRecord target;
     };
     std::vector<Choice> choices;
     choices.reserve(rows.count());
@@ -160,7 +179,8 @@ void KPFDorva18MortarConvHandler::dropUnchangedRows(WLXRecordList& rows) const
         const WLXRecord target = row.masterRecord(kMortarDictID);
         const QString targetCode = target ? target.asString(pfnCode) : QString();
         const QString mix = rootCodeOf(row);
-        choices.push_back({row.asInteger(kMortarDictID) == 0, target && targetCode == mix, sameText(targetCode, mix)});
+        choices.push_back(
+            {row.asInteger(kMortarDictID) == 0, target && targetCode == mix, sameText(targetCode, mix), target});
     }
     const bool keepsAll =
         std::any_of(choices.begin(), choices.end(), [](const Choice& choice) { return choice.keepsMix; });
@@ -168,13 +188,12 @@ void KPFDorva18MortarConvHandler::dropUnchangedRows(WLXRecordList& rows) const
         if (!keepsAll && (choices[i].isCancel || choices[i].keepsSameText))
             rows.Delete(i);
         else
-            noteTargetKind(rows[i]);
+            noteTargetKind(choices[i].target);
     }
 }
 
-void KPFDorva18MortarConvHandler::noteTargetKind(const WLXRecord& row) const
+void KPFDorva18MortarConvHandler::noteTargetKind(const WLXRecord& target) const
 {
-    const WLXRecord target = row.masterRecord(kMortarDictID);
     if (!target.hasField(pfnConvType) || !m_workItem.hasField(pfnConvType) || m_workItem.isNull(pfnConvType))
         return;
     const QString kind = intToStr(target.asInteger(pfnConvType));
@@ -229,12 +248,13 @@ QString KPFDorva18MortarConvHandler::rootCodeOfResource(const WLXRecord& detail)
 
 void KPFDorva18MortarConvHandler::deductLaborAndWholeMixer(double labor, const QString& mixerCode)
 {
+    static const QString laborCode(kLabor2018Code);
     Deduction deduction{labor};
     for (const WLXRecord& detail : details()) {
         const QString code = rootCodeOfResource(detail);
-        if (sameText(code, mixerCode))
+        if (sameCode(code, mixerCode))
             deduct(detail, detail.asFloat(pfnUsage));
-        if (deduction.isPending && sameText(code, kLabor2018Code))
+        if (deduction.isPending && sameCode(code, laborCode))
             dealDeductionOneLMM(detail, deduction);
     }
 }

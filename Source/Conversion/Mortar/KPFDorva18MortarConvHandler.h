@@ -2,6 +2,8 @@
 
 #include "Source/Conversion/Common/KPFDorvaConvHandler.h"
 
+#include <array>
+
 /// Converts the mortar of one norm item by the rules of the 2018 books, and is the base of all other mortar rules.
 class KPFDorva18MortarConvHandler : public KPFDorvaConvHandler
 {
@@ -27,12 +29,14 @@ private:
     bool is2018Series() const;
     bool tellsDryFromWet() const { return isOneOf(normDBID(), mortarDeduction2018DBIDs); }
     WLXRecord getMortarDictRec(const QString& code) const;
+    WLXRecord findMortarDictRec(const QString& code, int dbID) const;
 
     Undo undoAskedBy(const WLXRecordList& rows, bool isCancelled) const;
     bool undoEarlier(Undo undo, KPFDorvaReplacements& origin);
     void dealNormDes() const;
     void dropUnchangedRows(WLXRecordList& rows) const;
-    void noteTargetKind(const WLXRecord& row) const;
+    /// Notes the kind of the row's target on its item.
+    void noteTargetKind(const WLXRecord& target) const;
     /// The root code of the detail's resource.
     QString rootCodeOfResource(const WLXRecord& detail) const;
 
@@ -41,6 +45,15 @@ private:
     mutable std::optional<bool> m_is2018Series;
     /// By root code and database.
     mutable QHash<std::pair<QString, int>, WLXRecord> m_mortars;
+    /// The codes last asked for, as given: the steps of one row ask for its mix and its target again and again.
+    struct AskedMortar
+    {
+        QString code;
+        int dbID = 0;
+        WLXRecord mortar;
+    };
+    mutable std::array<std::optional<AskedMortar>, 2> m_lastAsked;
+    mutable size_t m_lastAskedNext = 0;
     /// By resource id. No step of a run changes a resource's code.
     mutable QHash<int, QString> m_rootCodes;
 };

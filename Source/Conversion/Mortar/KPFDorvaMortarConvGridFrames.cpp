@@ -77,9 +77,11 @@ void KPFDorva18BaseHSConvGridFrame::executeHS(KPFProgressScope& progress)
     const WLXRecordList workItems = workTable(ptnNormItem).createRecordList(pfnVisible);
     // One handler for each database serves all its items, and learns what they share once.
     std::map<int, Handler> handlers;
+    std::optional<WLXTable> items;
     for (int i = 0; i < workItems.count(); ++i) {
-        const WLXRecord item =
-            job().model().table(ptnFBFXNormItem).findByID(workItems[i].asInteger(kProjectNormItemID));
+        if (!items)
+            items = job().model().table(ptnFBFXNormItem);
+        const WLXRecord item = items->findByID(workItems[i].asInteger(kProjectNormItemID));
         if (!item)
             return;
         const int normDBID = item.asInteger(pfnDBID);
