@@ -47,8 +47,15 @@ public:
     void setFloat(double number) { replace(encodeFloat(number)); }
     ~Cell() { release(m_bits); }
 
-    /// The value as it went in.
-    operator WLXValue() const { return decode(m_bits); }
+    /// The value as it went in. Most are prices, which are made in place; the other kinds in a call.
+    operator WLXValue() const
+    {
+        if (tagOf(m_bits) != kFloat)
+            return decode(m_bits);
+        double number;
+        std::memcpy(&number, &m_bits, sizeof number);
+        return number;
+    }
 
     /// As `WLXValue(*this) == value`, without making a value: a write compares what it writes with what stands.
     bool holds(const WLXValue& value) const

@@ -257,7 +257,7 @@ struct Row
     /// As `read` and `readOwn`, for the reads of the host's handles. Most of those come from outside any computation,
     /// where a read notes nothing, and they then go without asking who reads.
     [[gnu::visibility("hidden")]] WLXValue readByHost(Column& column);
-    [[gnu::visibility("hidden")]] WLXValue readOwnByHost(const Column& column);
+    [[gnu::visibility("hidden"), gnu::always_inline]] WLXValue readOwnByHost(const Column& column);
     Table& nestedTable(const Column& column);
 
 private:
