@@ -221,12 +221,12 @@ struct Row
     {
         return column.valueSlot == Column::kNoValueSlot ? WLXValue() : WLXValue(values()[column.valueSlot]);
     }
-    /// As `own(column).isNull()` and `own(column).asInt64()`, without making a value.
     /// As `own(column) == value`, without making a value.
     bool ownHolds(const Column& column, const WLXValue& value) const
     {
         return column.valueSlot == Column::kNoValueSlot ? value.isNull() : values()[column.valueSlot].holds(value);
     }
+    /// As `own(column).isNull()` and `own(column).asInt64()`, without making a value.
     bool ownIsNull(const Column& column) const
     {
         return column.valueSlot == Column::kNoValueSlot || values()[column.valueSlot].isNull();
