@@ -83,7 +83,7 @@ void KPFShareWLXUtils::assignRecordOnlyValue(const WLXRecord& source, const WLXR
             if (field.kind == WLXFieldKind::Calculated || field.nested)
                 continue;
             if (wlx::Column* read = places.find(sourceLayout, i, field.name))
-                wlx::writeField(to, field, from.read(*read));
+                wlx::writeField(to, field, from.readByHost(*read));
         }
     }
     update.commit();

@@ -7,6 +7,10 @@
 #include <type_traits>
 #include <utility>
 
+namespace wlx {
+class Cell;
+}
+
 /// What a field holds or an expression gives: null, a boolean, an integer, a float or a text.
 /// Every value reads as every type; null reads as false, 0 and the empty text.
 class WLXValue
@@ -114,6 +118,9 @@ public:
     }
 
 private:
+    /// A cell compares itself with a value without making one.
+    friend class wlx::Cell;
+
     enum class Kind : quint8 { Null, Boolean, Integer, Float, Text };
 
     static int compareAny(const WLXValue& a, const WLXValue& b);

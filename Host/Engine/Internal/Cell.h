@@ -47,8 +47,52 @@ public:
     void setFloat(double number) { replace(encodeFloat(number)); }
     ~Cell() { release(m_bits); }
 
-    /// The value as it went in.
-    operator WLXValue() const { return decode(m_bits); }
+    /// The value as it went in. Most are prices, which are made in place; the other kinds in a call.
+    operator WLXValue() const
+    {
+        if (tagOf(m_bits) != kFloat)
+            return decode(m_bits);
+        double number;
+        std::memcpy(&number, &m_bits, sizeof number);
+        return number;
+    }
+
+    /// As `WLXValue(*this) == value`, without making a value: a write compares what it writes with what stands.
+    bool holds(const WLXValue& value) const
+    {
+        switch (tagOf(m_bits)) {
+        case kFloat: {
+            double number;
+            std::memcpy(&number, &m_bits, sizeof number);
+            return value.isFloat() && value.m_float == number;
+        }
+        case kNull:
+            return value.isNull();
+        case kBoolean:
+            return value.isBoolean() && value.m_boolean == ((m_bits & 1) != 0);
+        case kInteger:
+            return value.isInteger() && value.m_integer == integerOf(m_bits);
+        case kText: {
+            const QStringData* const text = pointerOf<const QStringData>(m_bits);
+            return value.isText() && QStringView(text->data(), text->size) == QStringView(value.m_text);
+        }
+        case kBoxed:
+            return *pointerOf<const WLXValue>(m_bits) == value;
+        }
+        Q_UNREACHABLE();
+    }
+
+    /// Whether the cell holds nothing apart from its bits, which copying it then only copies: no text, no value held
+    /// elsewhere.
+    bool isPlain() const { return tagOf(m_bits) < kText; }
+    /// Makes `count` cells at `to` that hold what the plain cells at `from` hold.
+    static void copyPlain(const Cell* from, size_t count, Cell* to)
+    {
+        for (size_t at = 0; at < count; ++at) {
+            Q_ASSERT(from[at].isPlain());
+            new (to + at) Cell(Bits{from[at].m_bits});
+        }
+    }
 
     bool isNull() const { return m_bits == kNullBits; }
     /// An integer is held in place, and always within the range that compares exactly.
@@ -73,6 +117,11 @@ public:
 
 private:
     enum Tag : quint16 { kFloat = 0, kNull = 0xFFF9, kBoolean, kInteger, kText, kBoxed };
+    struct Bits
+    {
+        quint64 bits;
+    };
+    explicit Cell(Bits bits) : m_bits(bits.bits) {}
 
     static constexpr int kPayloadBits = 48;
     static constexpr quint64 kPayloadMask = (quint64(1) << kPayloadBits) - 1;

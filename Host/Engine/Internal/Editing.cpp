@@ -132,19 +132,24 @@ void writeField(Row& row, Column& addressed, const WLXValue& given)
     Table& table = *row.table;
     table.model.requireWritable();
     Column& column = writtenColumn(addressed);
-    WLXValue value = column.convert(given);
-    if (value == std::as_const(row).own(column))
+    // Most values come in the field's type, and are compared and stored as they were given, without a copy.
+    const bool isAsGiven = column.storesAsGiven(given);
+    const WLXValue converted = isAsGiven ? WLXValue() : column.convert(given);
+    const WLXValue& value = isAsGiven ? given : converted;
+    if (row.ownHolds(column, value))
         return;
     if (!row.isInTable()) {
-        table.store(row, column, std::move(value));
+        table.store(row, column, value);
         return;
     }
 
+    // Triggers run before the value is stored, and may change whatever the caller's value lies in.
+    const WLXValue written = value;
     atomically(table.model, [&] {
-        if (!isUpdateAllowed(row, column, value) || value == std::as_const(row).own(column))
+        if (!isUpdateAllowed(row, column, written) || row.ownHolds(column, written))
             return;
         Readings watched = readWatchedFields(row, column);
-        table.store(row, column, std::move(value));
+        table.store(row, column, written);
         const auto isUnchanged = [&](const auto& reading) { return readOrNull(row, *reading.first) == reading.second; };
         watched.erase(std::remove_if(watched.begin(), watched.end(), isUnchanged), watched.end());
 

@@ -127,17 +127,8 @@ WLXValue storedNumber(const Column& column, const WLXValue& number, const WLXVal
 
 WLXValue Column::convert(const WLXValue& value) const
 {
-    if (value.isNull())
+    if (storesAsGiven(value))
         return value;
-    // Most values written already have the field's type, and are stored as they are.
-    if (type == WLXDataType::Text && value.isText())
-        return value;
-    if (kind != WLXFieldKind::Expression) {
-        if (type == WLXDataType::Float && value.isFloat() && std::isfinite(value.asFloat()))
-            return value;
-        if (type == WLXDataType::Integer && value.isInteger())
-            return value;
-    }
     if (type == WLXDataType::Table)
         throw WLXException(QString("不能给子表字段“%1”赋值。").arg(qualifiedName()));
     if (type == WLXDataType::Text)
@@ -185,6 +176,11 @@ Column* Layout::find(QStringView fieldName)
     return column ? *column : nullptr;
 }
 
+Column& Layout::columnNotMet(const char* name)
+{
+    return column(QString(name));
+}
+
 Column& Layout::column(const QString& fieldName)
 {
     if (Column* column = find(fieldName))
@@ -211,6 +207,7 @@ Column& Layout::add(const FieldDeclaration& declaration)
     if (added->valueSlot != Column::kNoValueSlot) {
         defaultCells.resize(valueSlots);
         defaultCells[added->valueSlot] = Cell(added->defaultValue);
+        hasPlainDefaults = hasPlainDefaults && defaultCells[added->valueSlot].isPlain();
     }
 
     Column& column = *columns.emplace_back(std::move(added));

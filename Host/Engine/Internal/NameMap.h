@@ -33,11 +33,15 @@ public:
     template<class LookUp>
     Value find(const char* name, LookUp&& lookUp)
     {
-        // Most names are met again where they were first placed; only those go without a call.
+        // Most names are met again where they were first placed, or in the slot after it when another name had
+        // taken that place; only those go without a call. No name is kept for null, which an empty slot holds.
         if (m_mask != 0) {
-            const Entry& entry = m_slots[place(name)];
-            if (entry.address == name && spells(entry.spelling, name))
-                return entry.value;
+            const size_t home = place(name);
+            const Entry* entry = &m_slots[home];
+            if (entry->address != name)
+                entry = &m_slots[(home + 1) & m_mask];
+            if (entry->address == name && name && spells(entry->spelling, name))
+                return entry->value;
         }
         return findAgain(name, lookUp);
     }
@@ -70,6 +74,8 @@ private:
     template<class LookUp>
     [[gnu::noinline]] Value findAgain(const char* name, LookUp& lookUp)
     {
+        if (!name)
+            return lookUp(QString());
         Entry& entry = slotFor(name);
         if (entry.address == name && spells(entry.spelling, name))
             return entry.value;
@@ -158,8 +164,6 @@ public:
     /// As find(), for a name spelled out in the code (see SpelledCache).
     Value* find(const char* name)
     {
-        if (!name)
-            return find(QStringView());
         return m_spelled.find(name, [this](const QString& spelled) { return find(QStringView(spelled)); });
     }
 

@@ -12,6 +12,7 @@
 
 #include <QScopedValueRollback>
 
+#include <cmath>
 #include <deque>
 #include <map>
 
@@ -39,6 +40,17 @@ struct Column : FieldDeclaration
     bool isIndexable() const { return kind == WLXFieldKind::Data && type != WLXDataType::Float; }
     /// The value as the field stores it. Throws for one that does not fit.
     WLXValue convert(const WLXValue& value) const;
+    /// Whether the field stores the value as it is, which `convert` then gives back unchanged: most values written
+    /// have the field's type already.
+    bool storesAsGiven(const WLXValue& value) const
+    {
+        if (value.isNull() || (type == WLXDataType::Text && value.isText()))
+            return true;
+        if (kind == WLXFieldKind::Expression)
+            return false;
+        return (type == WLXDataType::Float && value.isFloat() && std::isfinite(value.asFloat())) ||
+               (type == WLXDataType::Integer && value.isInteger());
+    }
     /// Null unless this is a reference into a table that exists.
     Table* master() { return knownMaster || references.isEmpty() ? knownMaster : findMaster(); }
     QString qualifiedName() const;
@@ -122,8 +134,10 @@ struct Layout
     {
         if (Column* found = find(name))
             return *found;
-        return column(QString(name));
+        return columnNotMet(name);
     }
+    /// The rest of `column(const char*)`, kept out of the way of the callers' look-ups.
+    [[gnu::noinline]] Column& columnNotMet(const char* name);
     Column& key() const { return *columns.front(); }
     Column& add(const FieldDeclaration& declaration);
     /// The compiled form of a text that records of this layout evaluate.
@@ -154,6 +168,9 @@ struct Layout
     quint16 valueSlots = 0;
     /// What a new row holds in each of those places before anything is written.
     std::vector<Cell> defaultCells;
+    /// Whether every default is plain (`Cell::isPlain`), as numbers, flags and nulls are: a new row then copies them
+    /// as a block.
+    bool hasPlainDefaults = true;
     /// The fields that are worked out, always or unless set, in the order of the fields: a write reads those that have
     /// triggers before and after, to tell them of a change.
     std::vector<Column*> calculatedColumns;
@@ -204,6 +221,11 @@ struct Row
     {
         return column.valueSlot == Column::kNoValueSlot ? WLXValue() : WLXValue(values()[column.valueSlot]);
     }
+    /// As `own(column) == value`, without making a value.
+    bool ownHolds(const Column& column, const WLXValue& value) const
+    {
+        return column.valueSlot == Column::kNoValueSlot ? value.isNull() : values()[column.valueSlot].holds(value);
+    }
     /// As `own(column).isNull()` and `own(column).asInt64()`, without making a value.
     bool ownIsNull(const Column& column) const
     {
@@ -234,8 +256,8 @@ struct Row
     [[gnu::visibility("hidden")]] Row* master(Column& reference);
     /// As `read` and `readOwn`, for the reads of the host's handles. Most of those come from outside any computation,
     /// where a read notes nothing, and they then go without asking who reads.
-    WLXValue readByHost(Column& column);
-    WLXValue readOwnByHost(const Column& column);
+    [[gnu::visibility("hidden")]] WLXValue readByHost(Column& column);
+    [[gnu::visibility("hidden"), gnu::always_inline]] WLXValue readOwnByHost(const Column& column);
     Table& nestedTable(const Column& column);
 
 private:
@@ -534,7 +556,7 @@ public:
     /// computation a key that no row has gives a shared empty bucket, which the caller only reads.
     Bucket* bucket(const Column& column, const WLXValue& key);
 
-    void store(Row& row, const Column& column, WLXValue value);
+    void store(Row& row, const Column& column, const WLXValue& value);
     void insert(int position, Row& row);
     void erase(Row& row);
     void reorder(const std::vector<Row*>& order);
@@ -629,6 +651,8 @@ private:
     void removeFromIndex(Index& index, const Column& column, Row& row);
     void claimID(qint64 id, Row& row);
     void invalidateRow(Row* row);
+    /// Tells whoever read the cell, or the value worked out from it, that it was written.
+    void invalidateWritten(Row& row, const Column& column);
     /// Before the table's number of rows changes.
     void forgetLayoutReads();
 

@@ -36,8 +36,12 @@ void Row::widen(const Layout& layout, CellArena& into, CellArena* spent)
     const size_t defaults = std::max(kept, std::min<size_t>(valueCount, layout.defaultCells.size()));
     for (size_t slot = 0; slot < kept; ++slot)
         new (newValues + slot) Cell(std::move(values()[slot]));
-    for (size_t slot = kept; slot < defaults; ++slot)
-        new (newValues + slot) Cell(layout.defaultCells[slot]);
+    if (layout.hasPlainDefaults) {
+        Cell::copyPlain(layout.defaultCells.data() + kept, defaults - kept, newValues + kept);
+    } else {
+        for (size_t slot = kept; slot < defaults; ++slot)
+            new (newValues + slot) Cell(layout.defaultCells[slot]);
+    }
     for (size_t slot = defaults; slot < valueCount; ++slot)
         new (newValues + slot) Cell();
     const size_t keptResults = std::min<size_t>(m_resultCount, resultCount);
@@ -214,7 +218,15 @@ Bucket& Table::noRows()
     return none;
 }
 
-void Table::store(Row& row, const Column& column, WLXValue value)
+inline void Table::invalidateWritten(Row& row, const Column& column)
+{
+    if (const PoolIndex result = column.kind == WLXFieldKind::Data ? 0 : row.result(column))
+        model.graph.invalidate(model.graph.result(result));
+    else
+        model.graph.invalidateCell(row, column.index);
+}
+
+void Table::store(Row& row, const Column& column, const WLXValue& value)
 {
     if (column.index == 0) {
         if (value.isNull())
@@ -227,19 +239,22 @@ void Table::store(Row& row, const Column& column, WLXValue value)
         }
     }
 
+    // A row that has never been in the table is in no index and in no undo log: most such writes fill a new row
+    // before it is appended, and the value then simply takes the place of the old one.
+    if (!row.wasInserted) {
+        Q_ASSERT(!row.isInTable());
+        row.cell(column) = value;
+        invalidateWritten(row, column);
+        return;
+    }
     const auto index = row.isInTable() ? m_indexes.find(column.index) : m_indexes.end();
     if (index != m_indexes.end())
         removeFromIndex(index->second, column, row);
     Cell old = std::exchange(row.cell(column), Cell(value));
     if (index != m_indexes.end())
         addToIndex(index->second, column, row);
-
-    if (const PoolIndex result = column.kind == WLXFieldKind::Data ? 0 : row.result(column))
-        model.graph.invalidate(model.graph.result(result));
-    else
-        model.graph.invalidateCell(row, column.index);
-    if (row.wasInserted)
-        model.changed(Change::stored(row, column, std::move(old)));
+    invalidateWritten(row, column);
+    model.changed(Change::stored(row, column, std::move(old)));
 }
 
 void Table::insert(int position, Row& row)

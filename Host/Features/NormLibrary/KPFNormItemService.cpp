@@ -101,7 +101,9 @@ WLXRecord IKPFNormItemService::replaceResource(const WLXRecord& detail, const WL
 
 void IKPFNormItemService::setUsage(const WLXRecord& detail, double usage)
 {
-    detail.setAsFloat(pfnUsage, fRound(usage, KPFSharePrecisionUtils::getPrecision(m_job.model(), pfnUsage)));
+    // The precision is asked by a text; made once, it is not made again for every usage a conversion writes.
+    static const QString usageName = QString::fromLatin1(pfnUsage);
+    detail.setAsFloat(pfnUsage, fRound(usage, KPFSharePrecisionUtils::getPrecision(m_job.model(), usageName)));
 }
 
 std::vector<KPFNormCandidate> IKPFNormItemSmartInput::candidates(const QString& code)
