@@ -50,16 +50,10 @@ void forEachLiveDetail(const WLXRecord& normItem, const Visit& visit)
     });
 }
 
-/// Codes of another length are told apart without comparing their letters.
-bool sameCode(const QString& a, const QString& b)
-{
-    return a.size() == b.size() && sameText(a, b);
-}
-
 WLXRecord firstDetailOf(const WLXRecord& normItem, const QString& code)
 {
     return findLiveDetail(normItem, [&](const WLXRecord&, const WLXRecord& resource) {
-        return sameCode(resource.asString(pfnCode), code);
+        return sameResourceCode(resource.asString(pfnCode), code);
     });
 }
 
@@ -67,7 +61,7 @@ WLXRecordList detailsOf(const WLXRecord& normItem, const QString& code)
 {
     WLXRecordList details;
     forEachLiveDetail(normItem, [&](const WLXRecord& detail, const WLXRecord& resource) {
-        if (sameCode(resource.asString(pfnCode), code))
+        if (sameResourceCode(resource.asString(pfnCode), code))
             details.add(detail);
     });
     return details;
@@ -239,9 +233,11 @@ void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
     // An item without records that a restore would leave as it is holds no change by hand.
     bool isUnchanged = records(normItem).isEmpty();
     const WLXTable inserted = insertedDetails(normItem);
-    for (const WLXRecord& detail : IKPFNormItemService::details(normItem)) {
-        const WLXRecord resource = detail.masterRecord(pfnResID);
-        if (!resource || detail.asBoolean(pfnIsPreDeleted)) {
+    const WLXRecordList details = IKPFNormItemService::details(normItem);
+    lines.reserve(size_t(details.count()));
+    for (const WLXRecord& detail : details) {
+        // Whose resource it is matters only once the item turns out changed.
+        if (!KPFShareWLXUtils::hasMasterRecord(detail, pfnResID) || detail.asBoolean(pfnIsPreDeleted)) {
             isUnchanged = isUnchanged && isAsRestored(inserted, detail);
             continue;
         }
@@ -262,13 +258,15 @@ void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
         // A restore releases a typed usage back to the original.
         isUnchanged =
             isUnchanged && (!hasOriginalUsage || detail.field(pfnUsage).dataIsNull()) && !isInserted(inserted, detail);
-        lines.push_back({detail, resource});
+        lines.push_back({detail, {}});
     }
     if (isUnchanged)
         return;
-    // Filling in the originals above keeps every usage as it was.
-    for (Line& line : lines)
+    // Filling in the originals above keeps every usage as it was, and every resource.
+    for (Line& line : lines) {
+        line.resource = line.detail.masterRecord(pfnResID);
         line.usage = line.detail.asFloat(pfnUsage);
+    }
     const Usages actualUsages = usagesOf(normItem);
 
     std::vector<KPFNormConvInfo> changes;
