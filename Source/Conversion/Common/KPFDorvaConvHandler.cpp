@@ -165,7 +165,7 @@ void KPFDorvaConvHandler::deductLaborAndMachine(const WLXFilterRecordEvent& isLa
 
 WLXFilterRecordEvent KPFDorvaConvHandler::uses(const QString& rootCode)
 {
-    return [rootCode](const WLXRecord& detail) { return sameText(rootCodeOfDetail(detail), rootCode); };
+    return [rootCode](const WLXRecord& detail) { return sameResourceCode(rootCodeOfDetail(detail), rootCode); };
 }
 
 void KPFDorvaConvHandler::addMachine(const QString& code, double usage)
@@ -209,6 +209,15 @@ WLXRecord KPFDorvaConvHandler::targetResource(const QString& code) const
 WLXRecordList KPFDorvaConvHandler::detailsUsing(const WLXRecord& resource) const
 {
     WLXRecordList lines;
+    // A detail names a resource of the project by its id, which no other record of the table has.
+    if (resource && resource.recNo() >= 0) {
+        const WLXValue id(resource.id());
+        for (const WLXRecord& detail : details()) {
+            if (detail.value(pfnResID) == id)
+                lines.add(detail);
+        }
+        return lines;
+    }
     for (const WLXRecord& detail : details()) {
         if (detail.masterRecord(pfnResID) == resource)
             lines.add(detail);
