@@ -233,8 +233,10 @@ void KPFDorvaConvGridFrame::addTempData(const WLXRecord& normItem, const WLXReco
     if (details.isEmpty())
         return;
     const WLXRecord workItem = addTempNormTblData(normItem);
+    // The work item is new, so its first row has none to merge with.
+    bool hasRows = false;
     for (const WLXRecord& detail : details)
-        addTempLMMTblData(workItem, normItem, detail);
+        addTempLMMTblData(workItem, normItem, detail, std::exchange(hasRows, true));
     addTempParent(normItem, workItem, isBQPriced() ? ptnBQItem : ptnNormItemTitle);
 }
 
@@ -251,12 +253,12 @@ WLXRecord KPFDorvaConvGridFrame::addTempNormTblData(const WLXRecord& normItem)
 }
 
 void KPFDorvaConvGridFrame::addTempLMMTblData(const WLXRecord& workItem, const WLXRecord& normItem,
-                                              const WLXRecord& detail)
+                                              const WLXRecord& detail, bool hasRows)
 {
     const WLXTable rows = workTable(ptnLMMDetail);
     const WLXRecord resource = detail.masterRecord(pfnResID);
     const QString code = resource.asString(pfnCode);
-    if (const WLXRecord same = rows.locate({{pfnNormItemID, workItem.id()}, {pfnCode, code}})) {
+    if (const WLXRecord same = hasRows ? rows.locate({{pfnNormItemID, workItem.id()}, {pfnCode, code}}) : WLXRecord()) {
         for (const char* field : {pfnUsage, pfnQuantity})
             same.setAsFloat(field, same.asFloat(field) + detail.asFloat(field));
         return;
@@ -276,6 +278,8 @@ void KPFDorvaConvGridFrame::addTempLMMTblData(const WLXRecord& workItem, const W
 WLXRecord KPFDorvaConvGridFrame::firstTarget(const WLXRecord& workItem, const WLXRecord& normItem,
                                              const QString& code) const
 {
+    static const QString isBuildingTrade(MortarKind::BuildingTrade);
+    static const QString isOtherTrade = "not " + isBuildingTrade;
     const WLXTable dictionary = workTable(kMortarDict);
     const auto find = [&](const QString& condition) {
         const auto search = [&] {
@@ -286,15 +290,15 @@ WLXRecord KPFDorvaConvGridFrame::firstTarget(const WLXRecord& workItem, const WL
         };
         if (!m_answers.isOn)
             return search();
-        const QString key = condition + '\n' + code;
+        const std::pair key{condition, code};
         const auto known = m_answers.firstTargets.constFind(key);
         return known != m_answers.firstTargets.cend() ? *known : *m_answers.firstTargets.insert(key, search());
     };
     if (!workItem.hasField(MortarKind::BuildingTrade))
         return find(firstTargetCondition(normItem));
     if (workItem.asBoolean(MortarKind::BuildingTrade))
-        return find("isTJZS");
-    if (const WLXRecord own = find("not isTJZS"))
+        return find(isBuildingTrade);
+    if (const WLXRecord own = find(isOtherTrade))
         return own;
     const QString counterpart = counterpartOf(KPFResourceUtils::getRootCode(code));
     return counterpart.isEmpty() ? WLXRecord() : dictionary.locate(pfnCode, counterpart);

@@ -66,7 +66,8 @@ private:
     void initData();
     void addTempData(const WLXRecord& normItem, const WLXRecordList& details);
     WLXRecord addTempNormTblData(const WLXRecord& normItem);
-    void addTempLMMTblData(const WLXRecord& workItem, const WLXRecord& normItem, const WLXRecord& detail);
+    /// A row of a work item that `hasRows` already may add to one of them.
+    void addTempLMMTblData(const WLXRecord& workItem, const WLXRecord& normItem, const WLXRecord& detail, bool hasRows);
     WLXRecord firstTarget(const WLXRecord& workItem, const WLXRecord& normItem, const QString& code) const;
     void addTempParent(const WLXRecord& original, const WLXRecord& copy, const char* table);
 
@@ -85,7 +86,8 @@ private:
         bool isOn = false;
         std::map<ProjectFact, bool> facts;
         std::vector<Listing> listings;
-        QHash<QString, WLXRecord> firstTargets;
+        /// By condition and code.
+        QHash<std::pair<QString, QString>, WLXRecord> firstTargets;
         /// By resource id.
         QHash<int, ResourceRole> roles;
     };
