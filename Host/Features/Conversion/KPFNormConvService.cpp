@@ -50,11 +50,15 @@ void forEachLiveDetail(const WLXRecord& normItem, const Visit& visit)
     });
 }
 
+/// Asks whether a detail awaits deletion only of the few whose code is the one looked for.
 WLXRecord firstDetailOf(const WLXRecord& normItem, const QString& code)
 {
-    return findLiveDetail(normItem, [&](const WLXRecord&, const WLXRecord& resource) {
-        return sameResourceCode(resource.asString(pfnCode), code);
-    });
+    for (const WLXRecord& detail : IKPFNormItemService::details(normItem)) {
+        if (const WLXRecord resource = detail.masterRecord(pfnResID);
+            resource && sameResourceCode(resource.asString(pfnCode), code) && !detail.asBoolean(pfnIsPreDeleted))
+            return detail;
+    }
+    return {};
 }
 
 WLXRecordList detailsOf(const WLXRecord& normItem, const QString& code)
@@ -343,6 +347,12 @@ void IKPFNormConvService::restoreDetails(const WLXRecord& normItem)
 
 void IKPFNormConvService::apply(const WLXRecord& normItem, const QString& convString)
 {
+    // Most records hold one step, which needs no list.
+    if (!convString.contains('\n')) {
+        if (!convString.isEmpty())
+            applyStep(normItem, convString);
+        return;
+    }
     for (const QString& step : convString.split('\n', Qt::SkipEmptyParts))
         applyStep(normItem, step);
 }
@@ -371,13 +381,13 @@ void IKPFNormConvService::applyStep(const WLXRecord& normItem, const QString& st
         return;
     }
 
-    const QString verb = step.left(firstBlank);
+    const QStringView verb = QStringView(step).left(firstBlank);
     const QString code = lastBlank > firstBlank ? step.mid(firstBlank + 1, lastBlank - firstBlank - 1) : QString();
-    if (verb == "Mod")
+    if (verb == u"Mod")
         changeUsage(detailsOf(normItem, code), number);
-    else if (verb == "Set" || verb == "Ins") {
+    else if (verb == u"Set" || verb == u"Ins") {
         // A usage given outright goes to the first detail of the code; an insertion asks for none.
-        if (const WLXRecord first = verb == "Set" ? firstDetailOf(normItem, code) : WLXRecord())
+        if (const WLXRecord first = verb == u"Set" ? firstDetailOf(normItem, code) : WLXRecord())
             setUsage(first, number);
         else
             insertResource(normItem, requireResource(normItem, code), number);
