@@ -349,10 +349,19 @@ void WLXGridDataSource::fillCells(const WLXGridRect& source, const WLXGridRect& 
     for (int col = source.left; col <= source.right; ++col) {
         const WLXGridCell fromCell = cell(source.top, col);
         const WLXField from = isColumnVisible(col) ? fromCell.field : WLXField();
+        // A column shows the same field in every row of a table, so a table where it shows another field is passed
+        // over whole: a fill down a tree crosses many rows of its other levels.
+        std::vector<WLXTable> otherFields;
         for (int row = target.top; from && row <= target.bottom; ++row) {
-            const WLXGridCell to = cell(row, col);
-            if (to.field.fieldSchema() != from.fieldSchema())
+            const WLXRecord record = recordAt(row);
+            if (record && std::find(otherFields.begin(), otherFields.end(), record.table()) != otherFields.end())
                 continue;
+            const WLXGridCell to = cell(row, col);
+            if (to.field.fieldSchema() != from.fieldSchema()) {
+                if (to.field && to.record)
+                    otherFields.push_back(to.record.table());
+                continue;
+            }
             bool allowed = true;
             m_listeners.ask(&Handler::onQueryCanFillCell, fromCell, to, allowed);
             if (allowed)
@@ -409,10 +418,12 @@ bool WLXGridDataSource::runEdit(const QString& caption, const std::function<bool
 
 bool WLXGridDataSource::store(const WLXGridCell& cell, QVariant value)
 {
-    const QString typed = value.toString();
+    // What was typed is needed only to tell the user what failed; a fill stores many cells.
+    const QVariant entered = value;
     try {
         return storeChecked(cell, std::move(value));
     } catch (const WLXException& failure) {
+        const QString typed = entered.toString();
         // Whether the grid or a page's handler wrote it, a typed formula that cannot be worked out is the user's slip,
         // and the calculator names fields where the user knows rows.
         const bool isCycle = dynamic_cast<const WLXGraphCircularRefException*>(&failure);
