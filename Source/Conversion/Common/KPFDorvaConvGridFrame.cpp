@@ -1,6 +1,7 @@
 #include "Source/Conversion/Common/KPFDorvaConvGridFrame.h"
 
 #include "Host/Features/Conversion/KPFNormConvService.h"
+#include "Host/Features/NormLibrary/KPFNormItemService.h"
 
 #include <map>
 #include <string>
@@ -185,14 +186,25 @@ WLXRecordList KPFDorvaConvGridFrame::findMixes(const WLXRecord& normItem, const 
     };
     bool hasMixer = !needsMixer || isOneOf(normItem.asInteger(pfnDBID), mortarDeduction2018DBIDs);
     WLXRecordList mixes;
-    for (const WLXRecord& detail : IKPFNormConvService::liveDetails(normItem)) {
-        const ResourceRole role = roleOfDetail(detail);
+    const auto take = [&](const WLXRecord& detail, const ResourceRole& role) {
         if (role.isListedMix) {
             if (!role.isInM3)
-                continue;
+                return;
             mixes.add(detail);
         }
         hasMixer = hasMixer || role.isMixer;
+    };
+    if (!remembers) {
+        for (const WLXRecord& detail : IKPFNormConvService::liveDetails(normItem))
+            take(detail, roleOfDetail(detail));
+        return hasMixer ? mixes : WLXRecordList();
+    }
+    // Most details hold a resource whose role is known and is none; whether such a detail is in use does not matter.
+    for (const WLXRecord& detail : IKPFNormItemService::details(normItem)) {
+        const auto known = m_answers.roles.constFind(detail.asInteger(pfnResID));
+        const bool playsNone = known != m_answers.roles.cend() && !known->isListedMix && !known->isMixer;
+        if (!playsNone && !detail.asBoolean(pfnIsPreDeleted) && KPFShareWLXUtils::hasMasterRecord(detail, pfnResID))
+            take(detail, roleOfDetail(detail));
     }
     return hasMixer ? mixes : WLXRecordList();
 }
