@@ -257,9 +257,9 @@ WLXRecord KPFDorvaConvGridFrame::addTempNormTblData(const WLXRecord& normItem)
     const WLXRecord workItem = newCopy(workTable(ptnNormItem), normItem);
     workItem.setAsInteger(kProjectNormItemID, normItem.id());
     workItem.setValue(pfnCode, normItem.value(pfn_Code));
-    workItem.setValue(
-        pfnDescription,
-        normItem.value(job().option().asBoolean(pfnShowStdConv) ? pfnDescription : pfnOriginalDescription));
+    const bool showsConversions =
+        projectFact(ProjectFact::ShowsConversions, [this] { return job().option().asBoolean(pfnShowStdConv); });
+    workItem.setValue(pfnDescription, normItem.value(showsConversions ? pfnDescription : pfnOriginalDescription));
     workItem.table().append(workItem);
     return workItem;
 }
@@ -361,10 +361,13 @@ bool KPFDorvaConvGridEventHandler::hasCaption(const WLXGridCell& cell, const QSt
     return sameText(getDataSource()->headerData(cell.col, Qt::Horizontal, Qt::DisplayRole).toString(), caption);
 }
 
-bool KPFDorvaConvGridEventHandler::isTargetEntered(const WLXGridCell& cell, const QVariant& value)
+QString KPFDorvaConvGridEventHandler::enteredTarget(const WLXGridCell& cell, const QVariant& value)
 {
     // Asked for every row that a fill reaches.
     static const QString column(kTargetColumn);
     static const QString table(ptnLMMDetail);
-    return cell.field && cell.isColumn(column) && cell.isTable(table) && !value.toString().trimmed().isEmpty();
+    if (!cell.field || !cell.isColumn(column) || !cell.isTable(table))
+        return {};
+    const QString text = value.toString();
+    return text.trimmed().isEmpty() ? QString() : text;
 }

@@ -47,7 +47,7 @@ protected:
     bool isRevisedSelection() const;
 
     /// What the rules ask of the project for every item. No item changes the answer.
-    enum class ProjectFact { Only2018Series, SeriesNeedsMixer, OldNormDBSelect, RevisedSelection };
+    enum class ProjectFact { Only2018Series, SeriesNeedsMixer, OldNormDBSelect, RevisedSelection, ShowsConversions };
     /// Asked once while the work items are made, and every time otherwise.
     bool projectFact(ProjectFact fact, const std::function<bool()>& ask) const;
     /// The revised municipal and antique books leave the mixer out of most items.
@@ -110,7 +110,8 @@ public:
 
 protected:
     bool hasCaption(const WLXGridCell& cell, const QString& caption) const;
-    static bool isTargetEntered(const WLXGridCell& cell, const QVariant& value);
+    /// What was entered in the target column of a work row, as it was entered; empty when nothing was.
+    static QString enteredTarget(const WLXGridCell& cell, const QVariant& value);
 
     const WLXTable m_dictionary;
 };

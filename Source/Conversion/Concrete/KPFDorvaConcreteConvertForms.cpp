@@ -28,8 +28,8 @@ void KPFDorva18BaseConcreteConvGridEventHandler::onGetDropDownList(const WLXGrid
 void KPFDorva18BaseConcreteConvGridEventHandler::onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool& accept,
                                                                  bool& handled)
 {
-    const WLXRecord named =
-        isTargetEntered(cell, value) ? m_dictionary.locate(pfnDescription, value.toString()) : WLXRecord();
+    const QString entered = enteredTarget(cell, value);
+    const WLXRecord named = entered.isEmpty() ? WLXRecord() : m_dictionary.locate(pfnDescription, entered);
     if (!named || named.asString(pfnDBID).contains(cell.record.masterRecord(pfnNormItemID).asString(pfnDBID)))
         return;
     TXRBMessageBox::tip(QString("[%1]不在列表").arg(value.toString()));

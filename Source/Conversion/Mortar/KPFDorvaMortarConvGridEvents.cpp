@@ -36,8 +36,8 @@ void KPFDorva18BaseHSConvGridEventHandler::onGetDropDownList(const WLXGridCell& 
 /// row.
 void KPFDorva18BaseHSConvGridEventHandler::onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&, bool&)
 {
-    const WLXRecord chosen =
-        isTargetEntered(cell, value) ? m_dictionary.locate(pfnCode, value.toString()) : WLXRecord();
+    const QString entered = enteredTarget(cell, value);
+    const WLXRecord chosen = entered.isEmpty() ? WLXRecord() : m_dictionary.locate(pfnCode, entered);
     if (!chosen)
         return;
     for (const WLXRecord& row :
