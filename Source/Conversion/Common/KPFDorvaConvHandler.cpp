@@ -6,6 +6,16 @@
 namespace {
 
 constexpr double kNegligibleUsage = 1e-6;
+
+/// Whether the description holds the remark, added by a conversion after its separator.
+bool hasRemark(const QString& description, const QString& remark)
+{
+    for (int at = description.indexOf(remark); at >= 0; at = description.indexOf(remark, at + 1)) {
+        if (at > 0 && description[at - 1] == kConvRemarkSeparator)
+            return true;
+    }
+    return false;
+}
 constexpr char kMarketRateModified[] = "IsModifiedMarketRate";
 
 } // namespace
@@ -256,8 +266,7 @@ void KPFDorvaConvHandler::dealReplaceResConv(const WLXRecord& srcRes, const WLXR
 
     KPFNormConvInfo info = KPFNormConvStrBuilder().addReplaceResConv(srcRes, destRes).toInfo(replacementMark());
     // The description says it once, however many rows are converted.
-    if (const QString suffix = convShortRemark(destRes);
-        !m_item.asString(pfnDescription).contains(kConvRemarkSeparator + suffix)) {
+    if (const QString suffix = convShortRemark(destRes); !hasRemark(m_item.asString(pfnDescription), suffix)) {
         info.shortRemark = suffix;
         info.addToDesc = true;
     }
