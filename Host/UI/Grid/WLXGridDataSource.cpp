@@ -362,11 +362,19 @@ void WLXGridDataSource::fillCells(const WLXGridRect& source, const WLXGridRect& 
         // A column shows the same field in every row of a table, or none where the table lacks a field of its own
         // name, so such a table is passed over whole: a fill down a tree crosses many rows of its other levels.
         std::vector<WLXTable> otherFields;
+        // The rows of one table stand together, and share the path to their field.
+        const QString identity = columnIdentity(col);
+        WLXTable pathTable;
+        QString path;
         for (int row = target.top; from && row <= target.bottom; ++row) {
             const WLXRecord record = recordAt(row);
             if (record && std::find(otherFields.begin(), otherFields.end(), record.table()) != otherFields.end())
                 continue;
-            const WLXGridCell to = cell(row, col);
+            if (record && !(record.table() == pathTable)) {
+                pathTable = record.table();
+                path = fieldPath(col, pathTable);
+            }
+            const WLXGridCell to{nodeAt(row), row, col, identity, record, record ? fieldAt(record, path) : WLXField()};
             if (to.field.fieldSchema() != from.fieldSchema()) {
                 if (to.record && (to.field || isOwnFieldName(fieldPath(col, to.record.table()))))
                     otherFields.push_back(to.record.table());

@@ -361,13 +361,23 @@ bool KPFDorvaConvGridEventHandler::hasCaption(const WLXGridCell& cell, const QSt
     return sameText(getDataSource()->headerData(cell.col, Qt::Horizontal, Qt::DisplayRole).toString(), caption);
 }
 
-QString KPFDorvaConvGridEventHandler::enteredTarget(const WLXGridCell& cell, const QVariant& value)
+WLXRecord KPFDorvaConvGridEventHandler::enteredDictionaryRow(const WLXGridCell& cell, const QVariant& value,
+                                                             const char* field) const
 {
     // Asked for every row that a fill reaches.
     static const QString column(kTargetColumn);
     static const QString table(ptnLMMDetail);
     if (!cell.field || !cell.isColumn(column) || !cell.isTable(table))
         return {};
+    // A fill enters one value in many rows, and the dictionary stays as its file gave it. Only values that compare
+    // as exactly as their texts are remembered.
+    const bool isExact = isOneOf(value.userType(), {int(QMetaType::QString), int(QMetaType::Int)});
+    if (const auto& last = m_lastEntered;
+        isExact && last && last->field == field && last->value.userType() == value.userType() && last->value == value)
+        return last->row;
     const QString text = value.toString();
-    return text.trimmed().isEmpty() ? QString() : text;
+    const WLXRecord row = text.trimmed().isEmpty() ? WLXRecord() : m_dictionary.locate(field, text);
+    if (isExact)
+        m_lastEntered = Entered{value, field, row};
+    return row;
 }

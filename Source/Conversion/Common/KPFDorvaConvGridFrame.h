@@ -110,8 +110,18 @@ public:
 
 protected:
     bool hasCaption(const WLXGridCell& cell, const QString& caption) const;
-    /// What was entered in the target column of a work row, as it was entered; empty when nothing was.
-    static QString enteredTarget(const WLXGridCell& cell, const QVariant& value);
+    /// The dictionary row whose field holds, as entered, what was entered in the target column of a work row; empty
+    /// when nothing was entered there.
+    WLXRecord enteredDictionaryRow(const WLXGridCell& cell, const QVariant& value, const char* field) const;
 
     const WLXTable m_dictionary;
+
+private:
+    struct Entered
+    {
+        QVariant value;
+        const char* field = nullptr;
+        WLXRecord row;
+    };
+    mutable std::optional<Entered> m_lastEntered;
 };

@@ -36,8 +36,7 @@ void KPFDorva18BaseHSConvGridEventHandler::onGetDropDownList(const WLXGridCell& 
 /// row.
 void KPFDorva18BaseHSConvGridEventHandler::onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&, bool&)
 {
-    const QString entered = enteredTarget(cell, value);
-    const WLXRecord chosen = entered.isEmpty() ? WLXRecord() : m_dictionary.locate(pfnCode, entered);
+    const WLXRecord chosen = enteredDictionaryRow(cell, value, pfnCode);
     if (!chosen)
         return;
     for (const WLXRecord& row :
