@@ -225,7 +225,7 @@ void IKPFNormConvService::mergeInsertions(const WLXRecord& normItem, const QStri
     }
 }
 
-void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
+WLXRecordList IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
 {
     struct Line
     {
@@ -264,8 +264,14 @@ void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
             isUnchanged && (!hasOriginalUsage || detail.field(pfnUsage).dataIsNull()) && !isInserted(inserted, detail);
         lines.push_back({detail, {}});
     }
-    if (isUnchanged)
-        return;
+    if (isUnchanged) {
+        // Filling in the originals changes no detail's resource, nor whether it awaits deletion.
+        WLXRecordList live;
+        live.reserve(int(lines.size()));
+        for (const Line& line : lines)
+            live.add(line.detail);
+        return live;
+    }
     // Filling in the originals above keeps every usage as it was, and every resource.
     for (Line& line : lines) {
         line.resource = line.detail.masterRecord(pfnResID);
@@ -308,6 +314,7 @@ void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
     }
     for (const KPFNormConvInfo& change : changes)
         addConvInfo(normItem, change);
+    return liveDetails(normItem);
 }
 
 void IKPFNormConvService::cancelAll(const WLXRecord& normItem)

@@ -57,8 +57,9 @@ public:
     /// their details: a re-run then brings back the whole usage, in one detail.
     static void mergeInsertions(const WLXRecord& normItem, const QString& code);
 
-    /// Records the resources and usages that were changed by hand, so that a re-run keeps them.
-    void recordManualChanges(const WLXRecord& normItem);
+    /// Records the resources and usages that were changed by hand, so that a re-run keeps them. Gives the item's live
+    /// details, which it visits anyway, as liveDetails() would give them afterwards.
+    WLXRecordList recordManualChanges(const WLXRecord& normItem);
     /// Gives the item its original details and description back.
     void cancelAll(const WLXRecord& normItem);
     /// Afterwards these conversions stand on the item, and no others.

@@ -119,13 +119,14 @@ void KPFDorvaConvHandler::convertRow(const WLXRecord& row)
     if (!destRes)
         return;
 
-    keepManualChanges();
+    // Prices of a resource are all that changes until the details are listed.
+    std::optional<WLXRecordList> live = keepManualChanges();
     dealDestResRate(srcRes, destRes);
     const QString destCode = destRes.asString(pfnCode);
     {
         // Replacing the mix and taking labour and machines off change resources and usages, not which details the
         // item has, so both steps walk one list of them.
-        m_heldDetails = IKPFNormConvService::liveDetails(m_item);
+        m_heldDetails = live ? std::move(*live) : IKPFNormConvService::liveDetails(m_item);
         const auto release = qScopeGuard([this] { releaseDetails(); });
         dealReplaceResConv(srcRes, destRes);
         if (!isOneOf(srcRes.as<MixResType>(pfnMixResTypeID), {MixResType::ReadyMortar, MixResType::ReadyConcrete}))
@@ -198,10 +199,11 @@ double KPFDorvaConvHandler::getPrecisionUsage(double usage) const
 }
 
 /// An undo rebuilds the item from its records, and must not lose what the estimator typed.
-void KPFDorvaConvHandler::keepManualChanges()
+std::optional<WLXRecordList> KPFDorvaConvHandler::keepManualChanges()
 {
-    if (!std::exchange(m_hasKeptManualChanges, true))
-        m_conversions.recordManualChanges(m_item);
+    if (std::exchange(m_hasKeptManualChanges, true))
+        return std::nullopt;
+    return m_conversions.recordManualChanges(m_item);
 }
 
 WLXRecord KPFDorvaConvHandler::targetResource(const QString& code) const
