@@ -376,8 +376,8 @@ void WLXGridDataSource::fillCells(const WLXGridRect& source, const WLXGridRect& 
             }
             const WLXGridCell to{nodeAt(row), row, col, identity, record, record ? fieldAt(record, path) : WLXField()};
             if (to.field.fieldSchema() != from.fieldSchema()) {
-                if (to.record && (to.field || isOwnFieldName(fieldPath(col, to.record.table()))))
-                    otherFields.push_back(to.record.table());
+                if (record && (to.field || isOwnFieldName(path)))
+                    otherFields.push_back(pathTable);
                 continue;
             }
             bool allowed = true;

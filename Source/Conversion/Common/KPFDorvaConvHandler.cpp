@@ -6,6 +6,7 @@
 namespace {
 
 constexpr double kNegligibleUsage = 1e-6;
+constexpr char kMarketRateModified[] = "IsModifiedMarketRate";
 
 /// Whether the description holds the remark, added by a conversion after its separator.
 bool hasRemark(const QString& description, const QString& remark)
@@ -16,7 +17,6 @@ bool hasRemark(const QString& description, const QString& remark)
     }
     return false;
 }
-constexpr char kMarketRateModified[] = "IsModifiedMarketRate";
 
 } // namespace
 

@@ -2,7 +2,7 @@
 
 namespace {
 
-// Texts, as every item of a run asks for them.
+// Made into texts once, as the steps of every item take them so.
 const QString kMixerCode = QStringLiteral("990610010");
 /// What an item without a mortar mixer gives up instead.
 constexpr char kOtherMachineCode[] = "991218050";
