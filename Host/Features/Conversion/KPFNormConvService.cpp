@@ -50,24 +50,22 @@ void forEachLiveDetail(const WLXRecord& normItem, const Visit& visit)
     });
 }
 
-/// Codes of another length are told apart without comparing their letters.
-bool sameCode(const QString& a, const QString& b)
-{
-    return a.size() == b.size() && sameText(a, b);
-}
-
+/// Asks whether a detail awaits deletion only of the few whose code is the one looked for.
 WLXRecord firstDetailOf(const WLXRecord& normItem, const QString& code)
 {
-    return findLiveDetail(normItem, [&](const WLXRecord&, const WLXRecord& resource) {
-        return sameCode(resource.asString(pfnCode), code);
-    });
+    for (const WLXRecord& detail : IKPFNormItemService::details(normItem)) {
+        if (const WLXRecord resource = detail.masterRecord(pfnResID);
+            resource && sameResourceCode(resource.asString(pfnCode), code) && !detail.asBoolean(pfnIsPreDeleted))
+            return detail;
+    }
+    return {};
 }
 
 WLXRecordList detailsOf(const WLXRecord& normItem, const QString& code)
 {
     WLXRecordList details;
     forEachLiveDetail(normItem, [&](const WLXRecord& detail, const WLXRecord& resource) {
-        if (sameCode(resource.asString(pfnCode), code))
+        if (sameResourceCode(resource.asString(pfnCode), code))
             details.add(detail);
     });
     return details;
@@ -227,7 +225,7 @@ void IKPFNormConvService::mergeInsertions(const WLXRecord& normItem, const QStri
     }
 }
 
-void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
+WLXRecordList IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
 {
     struct Line
     {
@@ -239,9 +237,11 @@ void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
     // An item without records that a restore would leave as it is holds no change by hand.
     bool isUnchanged = records(normItem).isEmpty();
     const WLXTable inserted = insertedDetails(normItem);
-    for (const WLXRecord& detail : IKPFNormItemService::details(normItem)) {
-        const WLXRecord resource = detail.masterRecord(pfnResID);
-        if (!resource || detail.asBoolean(pfnIsPreDeleted)) {
+    const WLXRecordList details = IKPFNormItemService::details(normItem);
+    lines.reserve(size_t(details.count()));
+    for (const WLXRecord& detail : details) {
+        // Whose resource it is matters only once the item turns out changed.
+        if (!KPFShareWLXUtils::hasMasterRecord(detail, pfnResID) || detail.asBoolean(pfnIsPreDeleted)) {
             isUnchanged = isUnchanged && isAsRestored(inserted, detail);
             continue;
         }
@@ -262,13 +262,21 @@ void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
         // A restore releases a typed usage back to the original.
         isUnchanged =
             isUnchanged && (!hasOriginalUsage || detail.field(pfnUsage).dataIsNull()) && !isInserted(inserted, detail);
-        lines.push_back({detail, resource});
+        lines.push_back({detail, {}});
     }
-    if (isUnchanged)
-        return;
-    // Filling in the originals above keeps every usage as it was.
-    for (Line& line : lines)
+    if (isUnchanged) {
+        // Filling in the originals changes no detail's resource, nor whether it awaits deletion.
+        WLXRecordList live;
+        live.reserve(int(lines.size()));
+        for (const Line& line : lines)
+            live.add(line.detail);
+        return live;
+    }
+    // Filling in the originals above keeps every usage as it was, and every resource.
+    for (Line& line : lines) {
+        line.resource = line.detail.masterRecord(pfnResID);
         line.usage = line.detail.asFloat(pfnUsage);
+    }
     const Usages actualUsages = usagesOf(normItem);
 
     std::vector<KPFNormConvInfo> changes;
@@ -306,6 +314,7 @@ void IKPFNormConvService::recordManualChanges(const WLXRecord& normItem)
     }
     for (const KPFNormConvInfo& change : changes)
         addConvInfo(normItem, change);
+    return liveDetails(normItem);
 }
 
 void IKPFNormConvService::cancelAll(const WLXRecord& normItem)
@@ -345,6 +354,12 @@ void IKPFNormConvService::restoreDetails(const WLXRecord& normItem)
 
 void IKPFNormConvService::apply(const WLXRecord& normItem, const QString& convString)
 {
+    // Most records hold one step, which needs no list.
+    if (!convString.contains('\n')) {
+        if (!convString.isEmpty())
+            applyStep(normItem, convString);
+        return;
+    }
     for (const QString& step : convString.split('\n', Qt::SkipEmptyParts))
         applyStep(normItem, step);
 }
@@ -373,13 +388,13 @@ void IKPFNormConvService::applyStep(const WLXRecord& normItem, const QString& st
         return;
     }
 
-    const QString verb = step.left(firstBlank);
+    const QStringView verb = QStringView(step).left(firstBlank);
     const QString code = lastBlank > firstBlank ? step.mid(firstBlank + 1, lastBlank - firstBlank - 1) : QString();
-    if (verb == "Mod")
+    if (verb == u"Mod")
         changeUsage(detailsOf(normItem, code), number);
-    else if (verb == "Set" || verb == "Ins") {
+    else if (verb == u"Set" || verb == u"Ins") {
         // A usage given outright goes to the first detail of the code; an insertion asks for none.
-        if (const WLXRecord first = verb == "Set" ? firstDetailOf(normItem, code) : WLXRecord())
+        if (const WLXRecord first = verb == u"Set" ? firstDetailOf(normItem, code) : WLXRecord())
             setUsage(first, number);
         else
             insertResource(normItem, requireResource(normItem, code), number);

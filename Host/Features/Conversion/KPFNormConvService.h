@@ -12,6 +12,29 @@ class IKPFNormConvServicePlugin : public KPFHookLists<IKPFdoBeforeSingleReExecut
 /// Stands in a description in front of each remark that a conversion has added.
 inline constexpr QChar kConvRemarkSeparator(0x7F);
 
+/// Whether two resource codes are the same, letter case aside, as sameText() tells. Codes are written in ASCII, where
+/// folding the case is lower-casing a letter, and a conversion compares some for every detail it visits; only codes
+/// with other characters need the full comparison.
+inline bool sameResourceCode(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    for (int i = 0; i < a.size(); ++i) {
+        const char16_t p = x[i].unicode();
+        const char16_t q = y[i].unicode();
+        if (p == q)
+            continue;
+        if (p >= 0x80 || q >= 0x80)
+            return sameText(a, b);
+        const char16_t lower = p | 0x20;
+        if (lower != (q | 0x20) || lower < 'a' || lower > 'z')
+            return false;
+    }
+    return true;
+}
+
 /// Carries out, records, undoes and repeats the conversions of norm items.
 class IKPFNormConvService
 {
@@ -34,8 +57,9 @@ public:
     /// their details: a re-run then brings back the whole usage, in one detail.
     static void mergeInsertions(const WLXRecord& normItem, const QString& code);
 
-    /// Records the resources and usages that were changed by hand, so that a re-run keeps them.
-    void recordManualChanges(const WLXRecord& normItem);
+    /// Records the resources and usages that were changed by hand, so that a re-run keeps them. Gives the item's live
+    /// details, which it visits anyway, as liveDetails() would give them afterwards.
+    WLXRecordList recordManualChanges(const WLXRecord& normItem);
     /// Gives the item its original details and description back.
     void cancelAll(const WLXRecord& normItem);
     /// Afterwards these conversions stand on the item, and no others.

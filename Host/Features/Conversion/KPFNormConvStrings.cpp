@@ -122,8 +122,8 @@ KPFNormConvStrBuilder& KPFNormConvStrBuilder::addSetResUsgConv(const QString& co
 KPFNormConvStrBuilder& KPFNormConvStrBuilder::add(const QString& step, const QString& remark,
                                                   const QString& shortRemark)
 {
-    m_steps << step;
-    m_remarks << remark;
-    m_shortRemarks << shortRemark;
+    m_steps.add(step);
+    m_remarks.add(remark);
+    m_shortRemarks.add(shortRemark);
     return *this;
 }

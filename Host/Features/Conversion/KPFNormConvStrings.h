@@ -40,27 +40,49 @@ public:
     KPFNormConvStrBuilder& addSetResUsgConv(const QString& code, double usage);
 
     // Joining also gives each text no more room than it needs, which the record then keeps.
-    QString toString() const { return joined(m_steps, QStringLiteral("\n")); }
-    QString toRemark() const { return joined(m_remarks, QStringLiteral("；")); }
-    QString toShortRemark() const { return joined(m_shortRemarks, QStringLiteral("；")); }
+    QString toString() const { return m_steps.joined(QStringLiteral("\n")); }
+    QString toRemark() const { return m_remarks.joined(QStringLiteral("；")); }
+    QString toShortRemark() const { return m_shortRemarks.joined(QStringLiteral("；")); }
     KPFNormConvInfo toInfo(const QString& extData = {}, KPFConvReason source = KPFConvReason::Region) const
     {
         return {toString(), toRemark(), toShortRemark(), false, extData, source};
     }
 
 private:
-    /// Most conversions are one step, whose texts were made to measure: they are shared rather than copied. An empty
-    /// text is left to the join, which makes it null.
-    static QString joined(const QStringList& pieces, const QString& separator)
+    /// The texts of one kind, one for each step. Most conversions are one step, which is held without a list: a run
+    /// words some for every item it converts.
+    class Pieces
     {
-        if (pieces.size() == 1 && !pieces.front().isEmpty() && pieces.front().capacity() == pieces.front().size())
-            return pieces.front();
-        return pieces.join(separator);
-    }
+    public:
+        void add(const QString& piece)
+        {
+            if (m_count++ == 0)
+                m_first = piece;
+            else
+                m_further << piece;
+        }
+
+        /// The one text of a step, made to measure, is shared rather than copied. An empty text is left to the join,
+        /// which makes it null.
+        QString joined(const QString& separator) const
+        {
+            if (m_count == 1 && !m_first.isEmpty() && m_first.capacity() == m_first.size())
+                return m_first;
+            QStringList all;
+            if (m_count > 0)
+                all << m_first << m_further;
+            return all.join(separator);
+        }
+
+    private:
+        int m_count = 0;
+        QString m_first;
+        QStringList m_further;
+    };
 
     KPFNormConvStrBuilder& add(const QString& step, const QString& remark, const QString& shortRemark);
 
-    QStringList m_steps;
-    QStringList m_remarks;
-    QStringList m_shortRemarks;
+    Pieces m_steps;
+    Pieces m_remarks;
+    Pieces m_shortRemarks;
 };

@@ -22,11 +22,17 @@ QString withoutEqualsSign(const QString& expression)
     return expression.startsWith('=') ? expression.mid(1) : expression;
 }
 
+/// Not a path through a reference.
+bool isOwnFieldName(const QString& path)
+{
+    return !path.contains('.') && !path.contains('~');
+}
+
 /// "Unit" or "~ResID.Unit".
 WLXField fieldAt(WLXRecord record, const QString& path)
 {
     // Most columns show a field of the row itself, and every painted or filled cell asks.
-    if (!path.contains('.') && !path.contains('~'))
+    if (isOwnFieldName(path))
         return record.findField(path);
     QStringList steps = QString(path).remove('~').split('.');
     const QString name = steps.takeLast();
@@ -267,12 +273,16 @@ bool WLXGridDataSource::isColumnVisible(int col) const
 WLXGridCell WLXGridDataSource::cell(int row, int col) const
 {
     WLXGridCell cell{nodeAt(row), row, col, columnIdentity(col), recordAt(row), {}};
-    if (cell.record && col >= 0 && col < columnCount()) {
-        const WLXFieldSetting setting = m_setting.colSettings()[col].fieldSettingFor(cell.record.table());
-        const bool showsField = setting.editFieldName.isEmpty() && setting.displayExpr.startsWith('#');
-        cell.field = fieldAt(cell.record, showsField ? setting.displayExpr.mid(1) : setting.editFieldName);
-    }
+    if (cell.record && col >= 0 && col < columnCount())
+        cell.field = fieldAt(cell.record, fieldPath(col, cell.record.table()));
     return cell;
+}
+
+QString WLXGridDataSource::fieldPath(int col, const WLXTable& table) const
+{
+    const WLXFieldSetting setting = m_setting.colSettings()[col].fieldSettingFor(table);
+    const bool showsField = setting.editFieldName.isEmpty() && setting.displayExpr.startsWith('#');
+    return showsField ? setting.displayExpr.mid(1) : setting.editFieldName;
 }
 
 bool WLXGridDataSource::isEditable(const WLXGridCell& cell) const
@@ -349,10 +359,27 @@ void WLXGridDataSource::fillCells(const WLXGridRect& source, const WLXGridRect& 
     for (int col = source.left; col <= source.right; ++col) {
         const WLXGridCell fromCell = cell(source.top, col);
         const WLXField from = isColumnVisible(col) ? fromCell.field : WLXField();
+        // A column shows the same field in every row of a table, or none where the table lacks a field of its own
+        // name, so such a table is passed over whole: a fill down a tree crosses many rows of its other levels.
+        std::vector<WLXTable> otherFields;
+        // The rows of one table stand together, and share the path to their field.
+        const QString identity = columnIdentity(col);
+        WLXTable pathTable;
+        QString path;
         for (int row = target.top; from && row <= target.bottom; ++row) {
-            const WLXGridCell to = cell(row, col);
-            if (to.field.fieldSchema() != from.fieldSchema())
+            const WLXRecord record = recordAt(row);
+            if (record && std::find(otherFields.begin(), otherFields.end(), record.table()) != otherFields.end())
                 continue;
+            if (record && !(record.table() == pathTable)) {
+                pathTable = record.table();
+                path = fieldPath(col, pathTable);
+            }
+            const WLXGridCell to{nodeAt(row), row, col, identity, record, record ? fieldAt(record, path) : WLXField()};
+            if (to.field.fieldSchema() != from.fieldSchema()) {
+                if (record && (to.field || isOwnFieldName(path)))
+                    otherFields.push_back(pathTable);
+                continue;
+            }
             bool allowed = true;
             m_listeners.ask(&Handler::onQueryCanFillCell, fromCell, to, allowed);
             if (allowed)
@@ -409,10 +436,12 @@ bool WLXGridDataSource::runEdit(const QString& caption, const std::function<bool
 
 bool WLXGridDataSource::store(const WLXGridCell& cell, QVariant value)
 {
-    const QString typed = value.toString();
+    // What was typed is needed only to tell the user what failed; a fill stores many cells.
+    const QVariant entered = value;
     try {
         return storeChecked(cell, std::move(value));
     } catch (const WLXException& failure) {
+        const QString typed = entered.toString();
         // Whether the grid or a page's handler wrote it, a typed formula that cannot be worked out is the user's slip,
         // and the calculator names fields where the user knows rows.
         const bool isCycle = dynamic_cast<const WLXGraphCircularRefException*>(&failure);

@@ -49,6 +49,8 @@ public:
     /// -1 for a record that is not shown, or is folded away.
     int rowOf(const WLXRecord& record) const { return m_rowOf.value(record, -1); }
     WLXGridCell cell(int row, int col) const;
+    /// The field, or the path to it, that the column shows in a row of the table.
+    QString fieldPath(int col, const WLXTable& table) const;
     bool isExpanded(const WLXRecord& record) const { return !m_folded.contains(record); }
     void setExpanded(const WLXRecord& record, bool expanded);
     /// Unfolds the rows above the record.

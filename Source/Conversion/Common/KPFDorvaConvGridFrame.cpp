@@ -1,6 +1,7 @@
 #include "Source/Conversion/Common/KPFDorvaConvGridFrame.h"
 
 #include "Host/Features/Conversion/KPFNormConvService.h"
+#include "Host/Features/NormLibrary/KPFNormItemService.h"
 
 #include <map>
 #include <string>
@@ -185,14 +186,25 @@ WLXRecordList KPFDorvaConvGridFrame::findMixes(const WLXRecord& normItem, const 
     };
     bool hasMixer = !needsMixer || isOneOf(normItem.asInteger(pfnDBID), mortarDeduction2018DBIDs);
     WLXRecordList mixes;
-    for (const WLXRecord& detail : IKPFNormConvService::liveDetails(normItem)) {
-        const ResourceRole role = roleOfDetail(detail);
+    const auto take = [&](const WLXRecord& detail, const ResourceRole& role) {
         if (role.isListedMix) {
             if (!role.isInM3)
-                continue;
+                return;
             mixes.add(detail);
         }
         hasMixer = hasMixer || role.isMixer;
+    };
+    if (!remembers) {
+        for (const WLXRecord& detail : IKPFNormConvService::liveDetails(normItem))
+            take(detail, roleOfDetail(detail));
+        return hasMixer ? mixes : WLXRecordList();
+    }
+    // Most details hold a resource whose role is known and is none; whether such a detail is in use does not matter.
+    for (const WLXRecord& detail : IKPFNormItemService::details(normItem)) {
+        const auto known = m_answers.roles.constFind(detail.asInteger(pfnResID));
+        const bool playsNone = known != m_answers.roles.cend() && !known->isListedMix && !known->isMixer;
+        if (!playsNone && !detail.asBoolean(pfnIsPreDeleted) && KPFShareWLXUtils::hasMasterRecord(detail, pfnResID))
+            take(detail, roleOfDetail(detail));
     }
     return hasMixer ? mixes : WLXRecordList();
 }
@@ -233,8 +245,10 @@ void KPFDorvaConvGridFrame::addTempData(const WLXRecord& normItem, const WLXReco
     if (details.isEmpty())
         return;
     const WLXRecord workItem = addTempNormTblData(normItem);
+    // The work item is new, so its first row has none to merge with.
+    bool hasRows = false;
     for (const WLXRecord& detail : details)
-        addTempLMMTblData(workItem, normItem, detail);
+        addTempLMMTblData(workItem, normItem, detail, std::exchange(hasRows, true));
     addTempParent(normItem, workItem, isBQPriced() ? ptnBQItem : ptnNormItemTitle);
 }
 
@@ -243,20 +257,20 @@ WLXRecord KPFDorvaConvGridFrame::addTempNormTblData(const WLXRecord& normItem)
     const WLXRecord workItem = newCopy(workTable(ptnNormItem), normItem);
     workItem.setAsInteger(kProjectNormItemID, normItem.id());
     workItem.setValue(pfnCode, normItem.value(pfn_Code));
-    workItem.setValue(
-        pfnDescription,
-        normItem.value(job().option().asBoolean(pfnShowStdConv) ? pfnDescription : pfnOriginalDescription));
+    const bool showsConversions =
+        projectFact(ProjectFact::ShowsConversions, [this] { return job().option().asBoolean(pfnShowStdConv); });
+    workItem.setValue(pfnDescription, normItem.value(showsConversions ? pfnDescription : pfnOriginalDescription));
     workItem.table().append(workItem);
     return workItem;
 }
 
 void KPFDorvaConvGridFrame::addTempLMMTblData(const WLXRecord& workItem, const WLXRecord& normItem,
-                                              const WLXRecord& detail)
+                                              const WLXRecord& detail, bool hasRows)
 {
     const WLXTable rows = workTable(ptnLMMDetail);
     const WLXRecord resource = detail.masterRecord(pfnResID);
     const QString code = resource.asString(pfnCode);
-    if (const WLXRecord same = rows.locate({{pfnNormItemID, workItem.id()}, {pfnCode, code}})) {
+    if (const WLXRecord same = hasRows ? rows.locate({{pfnNormItemID, workItem.id()}, {pfnCode, code}}) : WLXRecord()) {
         for (const char* field : {pfnUsage, pfnQuantity})
             same.setAsFloat(field, same.asFloat(field) + detail.asFloat(field));
         return;
@@ -276,6 +290,8 @@ void KPFDorvaConvGridFrame::addTempLMMTblData(const WLXRecord& workItem, const W
 WLXRecord KPFDorvaConvGridFrame::firstTarget(const WLXRecord& workItem, const WLXRecord& normItem,
                                              const QString& code) const
 {
+    static const QString isBuildingTrade(MortarKind::BuildingTrade);
+    static const QString isOtherTrade = "not " + isBuildingTrade;
     const WLXTable dictionary = workTable(kMortarDict);
     const auto find = [&](const QString& condition) {
         const auto search = [&] {
@@ -286,15 +302,15 @@ WLXRecord KPFDorvaConvGridFrame::firstTarget(const WLXRecord& workItem, const WL
         };
         if (!m_answers.isOn)
             return search();
-        const QString key = condition + '\n' + code;
+        const std::pair key{condition, code};
         const auto known = m_answers.firstTargets.constFind(key);
         return known != m_answers.firstTargets.cend() ? *known : *m_answers.firstTargets.insert(key, search());
     };
     if (!workItem.hasField(MortarKind::BuildingTrade))
         return find(firstTargetCondition(normItem));
     if (workItem.asBoolean(MortarKind::BuildingTrade))
-        return find("isTJZS");
-    if (const WLXRecord own = find("not isTJZS"))
+        return find(isBuildingTrade);
+    if (const WLXRecord own = find(isOtherTrade))
         return own;
     const QString counterpart = counterpartOf(KPFResourceUtils::getRootCode(code));
     return counterpart.isEmpty() ? WLXRecord() : dictionary.locate(pfnCode, counterpart);
@@ -345,10 +361,23 @@ bool KPFDorvaConvGridEventHandler::hasCaption(const WLXGridCell& cell, const QSt
     return sameText(getDataSource()->headerData(cell.col, Qt::Horizontal, Qt::DisplayRole).toString(), caption);
 }
 
-bool KPFDorvaConvGridEventHandler::isTargetEntered(const WLXGridCell& cell, const QVariant& value)
+WLXRecord KPFDorvaConvGridEventHandler::enteredDictionaryRow(const WLXGridCell& cell, const QVariant& value,
+                                                             const char* field) const
 {
     // Asked for every row that a fill reaches.
     static const QString column(kTargetColumn);
     static const QString table(ptnLMMDetail);
-    return cell.field && cell.isColumn(column) && cell.isTable(table) && !value.toString().trimmed().isEmpty();
+    if (!cell.field || !cell.isColumn(column) || !cell.isTable(table))
+        return {};
+    // A fill enters one value in many rows, and the dictionary stays as its file gave it. Only values that compare
+    // as exactly as their texts are remembered.
+    const bool isExact = isOneOf(value.userType(), {int(QMetaType::QString), int(QMetaType::Int)});
+    if (const auto& last = m_lastEntered;
+        isExact && last && last->field == field && last->value.userType() == value.userType() && last->value == value)
+        return last->row;
+    const QString text = value.toString();
+    const WLXRecord row = text.trimmed().isEmpty() ? WLXRecord() : m_dictionary.locate(field, text);
+    if (isExact)
+        m_lastEntered = Entered{value, field, row};
+    return row;
 }

@@ -47,7 +47,7 @@ protected:
     bool isRevisedSelection() const;
 
     /// What the rules ask of the project for every item. No item changes the answer.
-    enum class ProjectFact { Only2018Series, SeriesNeedsMixer, OldNormDBSelect, RevisedSelection };
+    enum class ProjectFact { Only2018Series, SeriesNeedsMixer, OldNormDBSelect, RevisedSelection, ShowsConversions };
     /// Asked once while the work items are made, and every time otherwise.
     bool projectFact(ProjectFact fact, const std::function<bool()>& ask) const;
     /// The revised municipal and antique books leave the mixer out of most items.
@@ -66,7 +66,8 @@ private:
     void initData();
     void addTempData(const WLXRecord& normItem, const WLXRecordList& details);
     WLXRecord addTempNormTblData(const WLXRecord& normItem);
-    void addTempLMMTblData(const WLXRecord& workItem, const WLXRecord& normItem, const WLXRecord& detail);
+    /// A row of a work item that `hasRows` already may add to one of them.
+    void addTempLMMTblData(const WLXRecord& workItem, const WLXRecord& normItem, const WLXRecord& detail, bool hasRows);
     WLXRecord firstTarget(const WLXRecord& workItem, const WLXRecord& normItem, const QString& code) const;
     void addTempParent(const WLXRecord& original, const WLXRecord& copy, const char* table);
 
@@ -85,7 +86,8 @@ private:
         bool isOn = false;
         std::map<ProjectFact, bool> facts;
         std::vector<Listing> listings;
-        QHash<QString, WLXRecord> firstTargets;
+        /// By condition and code.
+        QHash<std::pair<QString, QString>, WLXRecord> firstTargets;
         /// By resource id.
         QHash<int, ResourceRole> roles;
     };
@@ -108,7 +110,18 @@ public:
 
 protected:
     bool hasCaption(const WLXGridCell& cell, const QString& caption) const;
-    static bool isTargetEntered(const WLXGridCell& cell, const QVariant& value);
+    /// The dictionary row whose field holds, as entered, what was entered in the target column of a work row; empty
+    /// when nothing was entered there.
+    WLXRecord enteredDictionaryRow(const WLXGridCell& cell, const QVariant& value, const char* field) const;
 
     const WLXTable m_dictionary;
+
+private:
+    struct Entered
+    {
+        QVariant value;
+        const char* field = nullptr;
+        WLXRecord row;
+    };
+    mutable std::optional<Entered> m_lastEntered;
 };

@@ -8,6 +8,16 @@ namespace {
 constexpr double kNegligibleUsage = 1e-6;
 constexpr char kMarketRateModified[] = "IsModifiedMarketRate";
 
+/// Whether the description holds the remark, added by a conversion after its separator.
+bool hasRemark(const QString& description, const QString& remark)
+{
+    for (int at = description.indexOf(remark); at >= 0; at = description.indexOf(remark, at + 1)) {
+        if (at > 0 && description[at - 1] == kConvRemarkSeparator)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void KPFDorvaConvHandler::executeNormConv(const WLXRecord& workItem)
@@ -109,13 +119,14 @@ void KPFDorvaConvHandler::convertRow(const WLXRecord& row)
     if (!destRes)
         return;
 
-    keepManualChanges();
+    // Prices of a resource are all that changes until the details are listed.
+    std::optional<WLXRecordList> live = keepManualChanges();
     dealDestResRate(srcRes, destRes);
     const QString destCode = destRes.asString(pfnCode);
     {
         // Replacing the mix and taking labour and machines off change resources and usages, not which details the
         // item has, so both steps walk one list of them.
-        m_heldDetails = IKPFNormConvService::liveDetails(m_item);
+        m_heldDetails = live ? std::move(*live) : IKPFNormConvService::liveDetails(m_item);
         const auto release = qScopeGuard([this] { releaseDetails(); });
         dealReplaceResConv(srcRes, destRes);
         if (!isOneOf(srcRes.as<MixResType>(pfnMixResTypeID), {MixResType::ReadyMortar, MixResType::ReadyConcrete}))
@@ -165,7 +176,7 @@ void KPFDorvaConvHandler::deductLaborAndMachine(const WLXFilterRecordEvent& isLa
 
 WLXFilterRecordEvent KPFDorvaConvHandler::uses(const QString& rootCode)
 {
-    return [rootCode](const WLXRecord& detail) { return sameText(rootCodeOfDetail(detail), rootCode); };
+    return [rootCode](const WLXRecord& detail) { return sameResourceCode(rootCodeOfDetail(detail), rootCode); };
 }
 
 void KPFDorvaConvHandler::addMachine(const QString& code, double usage)
@@ -188,10 +199,11 @@ double KPFDorvaConvHandler::getPrecisionUsage(double usage) const
 }
 
 /// An undo rebuilds the item from its records, and must not lose what the estimator typed.
-void KPFDorvaConvHandler::keepManualChanges()
+std::optional<WLXRecordList> KPFDorvaConvHandler::keepManualChanges()
 {
-    if (!std::exchange(m_hasKeptManualChanges, true))
-        m_conversions.recordManualChanges(m_item);
+    if (std::exchange(m_hasKeptManualChanges, true))
+        return std::nullopt;
+    return m_conversions.recordManualChanges(m_item);
 }
 
 WLXRecord KPFDorvaConvHandler::targetResource(const QString& code) const
@@ -209,6 +221,15 @@ WLXRecord KPFDorvaConvHandler::targetResource(const QString& code) const
 WLXRecordList KPFDorvaConvHandler::detailsUsing(const WLXRecord& resource) const
 {
     WLXRecordList lines;
+    // A detail names a resource of the project by its id, which no other record of the table has.
+    if (resource && resource.recNo() >= 0) {
+        const WLXValue id(resource.id());
+        for (const WLXRecord& detail : details()) {
+            if (detail.value(pfnResID) == id)
+                lines.add(detail);
+        }
+        return lines;
+    }
     for (const WLXRecord& detail : details()) {
         if (detail.masterRecord(pfnResID) == resource)
             lines.add(detail);
@@ -247,8 +268,7 @@ void KPFDorvaConvHandler::dealReplaceResConv(const WLXRecord& srcRes, const WLXR
 
     KPFNormConvInfo info = KPFNormConvStrBuilder().addReplaceResConv(srcRes, destRes).toInfo(replacementMark());
     // The description says it once, however many rows are converted.
-    if (const QString suffix = convShortRemark(destRes);
-        !m_item.asString(pfnDescription).contains(kConvRemarkSeparator + suffix)) {
+    if (const QString suffix = convShortRemark(destRes); !hasRemark(m_item.asString(pfnDescription), suffix)) {
         info.shortRemark = suffix;
         info.addToDesc = true;
     }

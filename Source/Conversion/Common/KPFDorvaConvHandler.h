@@ -73,7 +73,8 @@ protected:
     WLXRecord m_item;
 
 private:
-    void keepManualChanges();
+    /// The item's live details when it has looked at them now, for the first time in the item's run.
+    std::optional<WLXRecordList> keepManualChanges();
     /// The project's resource that a row's target names, brought in from the database where needed.
     WLXRecord targetResource(const QString& code) const;
     WLXRecordList detailsUsing(const WLXRecord& resource) const;

@@ -28,8 +28,7 @@ void KPFDorva18BaseConcreteConvGridEventHandler::onGetDropDownList(const WLXGrid
 void KPFDorva18BaseConcreteConvGridEventHandler::onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool& accept,
                                                                  bool& handled)
 {
-    const WLXRecord named =
-        isTargetEntered(cell, value) ? m_dictionary.locate(pfnDescription, value.toString()) : WLXRecord();
+    const WLXRecord named = enteredDictionaryRow(cell, value, pfnDescription);
     if (!named || named.asString(pfnDBID).contains(cell.record.masterRecord(pfnNormItemID).asString(pfnDBID)))
         return;
     TXRBMessageBox::tip(QString("[%1]不在列表").arg(value.toString()));

@@ -2,10 +2,11 @@
 
 namespace {
 
-constexpr char kMixerCode[] = "990610010";
+// Made into texts once, as the steps of every item take them so.
+const QString kMixerCode = QStringLiteral("990610010");
 /// What an item without a mortar mixer gives up instead.
 constexpr char kOtherMachineCode[] = "991218050";
-constexpr char kSiloMixerCode[] = "990611010";
+const QString kSiloMixerCode = QStringLiteral("990611010");
 constexpr char kRepairSiloMixerCode[] = "9905A18B010";
 
 // For each m3 of mortar.
@@ -18,12 +19,6 @@ constexpr double kOtherMachinePerM3 = 35.95;
 constexpr double kGroutLaborPerM3 = 0.07;
 
 enum class TargetKind { SiteMixed = 1, WetMixed = 2 };
-
-/// Codes of another length are told apart without comparing their letters.
-bool sameCode(const QString& a, const QString& b)
-{
-    return a.size() == b.size() && sameText(a, b);
-}
 
 bool asksForCancel(const WLXRecord& row)
 {
@@ -204,10 +199,13 @@ void KPFDorva18MortarConvHandler::noteTargetKind(const WLXRecord& target) const
 
 QString KPFDorva18MortarConvHandler::convShortRemark(const WLXRecord& destRes) const
 {
+    // Every item of a run says it again.
+    static const QString ready(ConvSuffix::ReadyMortar);
+    static const QString dry(ConvSuffix::DryMortar);
+    static const QString wet(ConvSuffix::WetMortar);
     if (!tellsDryFromWet())
-        return ConvSuffix::ReadyMortar;
-    return hasFlag(getMortarDictRec(destRes.asString(pfnCode)), MortarKind::DryMixed) ? ConvSuffix::DryMortar
-                                                                                      : ConvSuffix::WetMortar;
+        return ready;
+    return hasFlag(getMortarDictRec(destRes.asString(pfnCode)), MortarKind::DryMixed) ? dry : wet;
 }
 
 void KPFDorva18MortarConvHandler::dealDeductionCLConv(double usage, const QString& destCode)
@@ -252,9 +250,9 @@ void KPFDorva18MortarConvHandler::deductLaborAndWholeMixer(double labor, const Q
     Deduction deduction{labor};
     for (const WLXRecord& detail : details()) {
         const QString code = rootCodeOfResource(detail);
-        if (sameCode(code, mixerCode))
+        if (sameResourceCode(code, mixerCode))
             deduct(detail, detail.asFloat(pfnUsage));
-        if (deduction.isPending && sameCode(code, laborCode))
+        if (deduction.isPending && sameResourceCode(code, laborCode))
             dealDeductionOneLMM(detail, deduction);
     }
 }

@@ -36,8 +36,7 @@ void KPFDorva18BaseHSConvGridEventHandler::onGetDropDownList(const WLXGridCell& 
 /// row.
 void KPFDorva18BaseHSConvGridEventHandler::onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&, bool&)
 {
-    const WLXRecord chosen =
-        isTargetEntered(cell, value) ? m_dictionary.locate(pfnCode, value.toString()) : WLXRecord();
+    const WLXRecord chosen = enteredDictionaryRow(cell, value, pfnCode);
     if (!chosen)
         return;
     for (const WLXRecord& row :

@@ -78,6 +78,7 @@ void KPFDorva18BaseHSConvGridFrame::executeHS(KPFProgressScope& progress)
     // One handler for each database serves all its items, and learns what they share once.
     std::map<int, Handler> handlers;
     std::optional<WLXTable> items;
+    const QString converting("正在换算：");
     for (int i = 0; i < workItems.count(); ++i) {
         if (!items)
             items = job().model().table(ptnFBFXNormItem);
@@ -89,7 +90,7 @@ void KPFDorva18BaseHSConvGridFrame::executeHS(KPFProgressScope& progress)
         if (!handler)
             handler = getConvHandler(normDBID);
         handler->executeNormConv(workItems[i], item);
-        progress.update(QString("正在换算：%1").arg(workItems[i].asString(pfnCode)), i * 100 / workItems.count());
+        progress.update(converting + workItems[i].asString(pfnCode), i * 100 / workItems.count());
     }
 }
 
