@@ -245,11 +245,10 @@ void KPFDorvaConvGridFrame::addTempData(const WLXRecord& normItem, const WLXReco
     if (details.isEmpty())
         return;
     const WLXRecord workItem = addTempNormTblData(normItem);
-    // The work item is new, so its first row has none to merge with.
-    bool hasRows = false;
-    for (const WLXRecord& detail : details)
-        addTempLMMTblData(workItem, normItem, detail, std::exchange(hasRows, true));
-    addTempParent(normItem, workItem, isBQPriced() ? ptnBQItem : ptnNormItemTitle);
+    if (addTempLMMTblData(workItem, normItem, details) > 0)
+        addTempParent(normItem, workItem, isBQPriced() ? ptnBQItem : ptnNormItemTitle);
+    else
+        workItem.table().remove(workItem);
 }
 
 WLXRecord KPFDorvaConvGridFrame::addTempNormTblData(const WLXRecord& normItem)
@@ -264,27 +263,36 @@ WLXRecord KPFDorvaConvGridFrame::addTempNormTblData(const WLXRecord& normItem)
     return workItem;
 }
 
-void KPFDorvaConvGridFrame::addTempLMMTblData(const WLXRecord& workItem, const WLXRecord& normItem,
-                                              const WLXRecord& detail, bool hasRows)
+int KPFDorvaConvGridFrame::addTempLMMTblData(const WLXRecord& workItem, const WLXRecord& normItem,
+                                             const WLXRecordList& details)
 {
     const WLXTable rows = workTable(ptnLMMDetail);
-    const WLXRecord resource = detail.masterRecord(pfnResID);
-    const QString code = resource.asString(pfnCode);
-    if (const WLXRecord same = hasRows ? rows.locate({{pfnNormItemID, workItem.id()}, {pfnCode, code}}) : WLXRecord()) {
-        for (const char* field : {pfnUsage, pfnQuantity})
-            same.setAsFloat(field, same.asFloat(field) + detail.asFloat(field));
-        return;
-    }
+    int added = 0;
+    for (const WLXRecord& detail : details) {
+        const WLXRecord resource = detail.masterRecord(pfnResID);
+        if (!resource)
+            continue;
+        // Details of one mix share a row; the work item is new, so before its first row there is none to share.
+        const QString code = resource.asString(pfnCode);
+        if (const WLXRecord same =
+                added > 0 ? rows.locate({{pfnNormItemID, workItem.id()}, {pfnCode, code}}) : WLXRecord()) {
+            for (const char* field : {pfnUsage, pfnQuantity})
+                same.setAsFloat(field, same.asFloat(field) + detail.asFloat(field));
+            continue;
+        }
 
-    const WLXRecord row = newCopy(rows, resource);
-    row.setAsInteger(pfnNormItemID, workItem.id());
-    row.setAsInteger(kProjectNormItemID, normItem.id());
-    row.setAsInteger(kProjectDetailID, detail.id());
-    for (const char* field : {pfnUsage, pfnQuantity})
-        row.setValue(field, detail.value(field));
-    if (const WLXRecord target = firstTarget(workItem, normItem, code))
-        row.setAsInteger(kMortarDictID, target.id());
-    rows.append(row);
+        const WLXRecord row = newCopy(rows, resource);
+        row.setAsInteger(pfnNormItemID, workItem.id());
+        row.setAsInteger(kProjectNormItemID, normItem.id());
+        row.setAsInteger(kProjectDetailID, detail.id());
+        for (const char* field : {pfnUsage, pfnQuantity})
+            row.setValue(field, detail.value(field));
+        if (const WLXRecord target = firstTarget(workItem, normItem, code))
+            row.setAsInteger(kMortarDictID, target.id());
+        rows.append(row);
+        ++added;
+    }
+    return added;
 }
 
 WLXRecord KPFDorvaConvGridFrame::firstTarget(const WLXRecord& workItem, const WLXRecord& normItem,

@@ -66,8 +66,8 @@ private:
     void initData();
     void addTempData(const WLXRecord& normItem, const WLXRecordList& details);
     WLXRecord addTempNormTblData(const WLXRecord& normItem);
-    /// A row of a work item that `hasRows` already may add to one of them.
-    void addTempLMMTblData(const WLXRecord& workItem, const WLXRecord& normItem, const WLXRecord& detail, bool hasRows);
+    /// The work item's rows of the project item's details, one for each mix; gives how many rows it made.
+    int addTempLMMTblData(const WLXRecord& workItem, const WLXRecord& normItem, const WLXRecordList& details);
     WLXRecord firstTarget(const WLXRecord& workItem, const WLXRecord& normItem, const QString& code) const;
     void addTempParent(const WLXRecord& original, const WLXRecord& copy, const char* table);
 
