@@ -1,5 +1,6 @@
 #include "Host/UI/ZKRAction.h"
 #include "Source/Entry/Common/KPFDorvaFeaturePlugin.h"
+#include "Source/Entry/Facades/KPFDorvaServiceFacades.h"
 #include "Source/Entry/Facades/KPFDorvaUIPlugins.h"
 #include "Tests/Support/TestProject.h"
 
@@ -64,6 +65,19 @@ TEST(Loading, FacadesAnswerWhatTheyKnowAndNothingElse)
     const std::unique_ptr<IZKRUIPlugin> plugin(p.application.uiFacade()->createUIPlugin(&mergedEditor));
     EXPECT_TRUE(dynamic_cast<KPFDorvaMergedBidEditorUIPlugin*>(plugin.get()));
     EXPECT_EQ(p.application.uiFacade()->createUIPlugin(&unknownWindow), nullptr);
+}
+
+TEST(Loading, NoTwoFeatureRowsServeOneHostPlugin)
+{
+    // A second row for the same host plug-in would never be asked: the first one wins.
+    for (const int normDB : {NormDB::Building2018, NormDB::Building2000}) {
+        TestProject p{Options(normDB)};
+        ASSERT_FALSE(p.job.plugins().empty());
+        for (const auto& hostPlugin : p.job.plugins())
+            EXPECT_LE(KPFDorvaJobServiceFacade::rowsServing(hostPlugin.get()), 1) << typeid(*hostPlugin).name();
+        for (const auto& hostPlugin : p.bid->plugins())
+            EXPECT_LE(KPFDorvaBidServiceFacade::rowsServing(hostPlugin.get()), 1) << typeid(*hostPlugin).name();
+    }
 }
 
 TEST(Loading, TranslationsLastAsLongAsSomeFacadeDoes)

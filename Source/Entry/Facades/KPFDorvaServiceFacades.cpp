@@ -24,21 +24,26 @@
 #include "Source/Resource/Materials/KPFDorvaMaterialPages.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
 
+#include <algorithm>
+
 namespace {
 
 struct Row
 {
-    IZKRRegionServicePlugin* (*createIfServed)(IZKRServicePlugin* hostPlugin, IZKRService* service);
+    bool (*serves)(IZKRServicePlugin* hostPlugin);
+    IZKRRegionServicePlugin* (*create)(IZKRServicePlugin* hostPlugin, IZKRService* service);
 };
 
 /// A feature plug-in names the host plug-in that it serves, as the argument of its base.
 template<class Plugin>
-constexpr Row row{[](IZKRServicePlugin* hostPlugin, IZKRService* service) -> IZKRRegionServicePlugin* {
-    return dynamic_cast<typename Plugin::Host*>(hostPlugin) ? new Plugin(hostPlugin, service) : nullptr;
-}};
+constexpr Row row{
+    [](IZKRServicePlugin* hostPlugin) { return dynamic_cast<typename Plugin::Host*>(hostPlugin) != nullptr; },
+    [](IZKRServicePlugin* hostPlugin, IZKRService* service) -> IZKRRegionServicePlugin* {
+        return new Plugin(hostPlugin, service);
+    }};
 
-// The first row that serves a host plug-in wins. Every row is unconditional: a plug-in looks at the kind of project
-// when it registers.
+// At most one row serves a host plug-in (a test asks each host plug-in of a project). Every row is unconditional: a
+// plug-in looks at the kind of project when it registers.
 
 // clang-format off
 const std::vector<Row> kJobFeatures = {
@@ -103,10 +108,15 @@ const std::vector<Row> kBidFeatures = {
 IZKRRegionServicePlugin* createFirst(const std::vector<Row>& rows, IZKRServicePlugin* hostPlugin, IZKRService* service)
 {
     for (const Row& candidate : rows) {
-        if (IZKRRegionServicePlugin* plugin = candidate.createIfServed(hostPlugin, service))
-            return plugin;
+        if (candidate.serves(hostPlugin))
+            return candidate.create(hostPlugin, service);
     }
     return nullptr;
+}
+
+int countServing(const std::vector<Row>& rows, IZKRServicePlugin* hostPlugin)
+{
+    return int(std::count_if(rows.begin(), rows.end(), [&](const Row& row) { return row.serves(hostPlugin); }));
 }
 
 } // namespace
@@ -119,4 +129,14 @@ IZKRRegionServicePlugin* KPFDorvaJobServiceFacade::createServicePlugin(IZKRServi
 IZKRRegionServicePlugin* KPFDorvaBidServiceFacade::createServicePlugin(IZKRServicePlugin* hostPlugin)
 {
     return createFirst(kBidFeatures, hostPlugin, m_bid);
+}
+
+int KPFDorvaJobServiceFacade::rowsServing(IZKRServicePlugin* hostPlugin)
+{
+    return countServing(kJobFeatures, hostPlugin);
+}
+
+int KPFDorvaBidServiceFacade::rowsServing(IZKRServicePlugin* hostPlugin)
+{
+    return countServing(kBidFeatures, hostPlugin);
 }

@@ -10,6 +10,8 @@ public:
     explicit KPFDorvaJobServiceFacade(IKPFJobService* job) : m_job(job) {}
 
     IZKRRegionServicePlugin* createServicePlugin(IZKRServicePlugin* hostPlugin) override;
+    /// How many of the feature rows would answer this host plug-in: never more than one.
+    static int rowsServing(IZKRServicePlugin* hostPlugin);
 
 private:
     IKPFJobService* m_job;
@@ -22,6 +24,8 @@ public:
     explicit KPFDorvaBidServiceFacade(IKPFBidService* bid) : m_bid(bid) {}
 
     IZKRRegionServicePlugin* createServicePlugin(IZKRServicePlugin* hostPlugin) override;
+    /// How many of the feature rows would answer this host plug-in: never more than one.
+    static int rowsServing(IZKRServicePlugin* hostPlugin);
 
 private:
     IKPFBidService* m_bid;
