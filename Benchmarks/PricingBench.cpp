@@ -91,10 +91,9 @@ void priceInFull(benchmark::State& state)
     first.start();
     project.job.total();
     state.counters["firstMs"] = double(first.elapsed());
+    // What a user waits for includes forgetting every calculated value, which the yardstick has no need to do.
     for (auto _ : state) {
-        state.PauseTiming();
         project.job.model().recalculate();
-        state.ResumeTiming();
         benchmark::DoNotOptimize(project.job.total());
     }
     state.counters["works"] = project.table(ptnFBFXBQItemTitle).first().asFloat(pfnAmount);
