@@ -1,6 +1,26 @@
 #include "Source/ProjectHooks/BQCodes/KPFDorvaBidBQTitleCodeAdjuster.h"
 
+#include "Host/Engine/WLXDataSource.h"
+
 #include <QDebug>
+
+namespace {
+
+/// The bid's nodes as its tree shows them, each unit project below its building, whatever order they were made in.
+WLXRecordList nodesInTreeOrder(const WLXTable& nodes)
+{
+    WLXDataSource tree;
+    tree.viewNodes() = {nodes.createView()};
+    tree.setActive(true);
+    std::vector<WLXCustomRowNode*> rows;
+    tree.rootRowNode().allRowNodes(rows);
+    WLXRecordList ordered;
+    for (const WLXCustomRowNode* row : rows)
+        ordered.add(row->record());
+    return ordered;
+}
+
+} // namespace
 
 bool KPFDorvaBidBQTitleCodeAdjuster::adjustTitleCodes(IKPFBidService* bid, IKPFJobService* job)
 {
@@ -21,7 +41,7 @@ bool KPFDorvaBidBQTitleCodeAdjuster::adjustBid()
     KPFProgressScope progress({});
     progress.update({}, 0);
     bool allAdjusted = true;
-    const WLXRecordList nodes = m_bid->model().table(ptnBidNode).records();
+    const WLXRecordList nodes = nodesInTreeOrder(m_bid->model().table(ptnBidNode));
     for (int i = 0; i < nodes.count(); ++i) {
         IKPFJobService* job = m_bid->job(int(nodes[i].id()));
         if (!job)
