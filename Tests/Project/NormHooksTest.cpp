@@ -63,10 +63,13 @@ TEST(NormItems, ANegativeStandardConversionMovesTheSignToTheQuantity)
     EXPECT_DOUBLE_EQ(factored.asFloat(pfnUsage), -2);
     EXPECT_DOUBLE_EQ(item.asFloat(pfnMaterialAmount), -120);
 
-    // Undone, the item has its quantity and usage again.
+    // Undone, the item has its quantity and usages again: 1.5 × 10 + 0.5 × 20 + 2 × 4 = 33 a unit, 330 for the ten.
     p.job.service<IKPFNormStdConvService>().undoLast(item);
     EXPECT_EQ(item.expression(pfnQuantityExpr), "10");
     EXPECT_DOUBLE_EQ(detail.asFloat(pfnUsage), 1.5);
+    EXPECT_DOUBLE_EQ(percentage.asFloat(pfnUsage), 0.5);
+    EXPECT_DOUBLE_EQ(factored.asFloat(pfnFactor1), 2);
+    EXPECT_DOUBLE_EQ(item.asFloat(pfnMaterialAmount), 330);
     EXPECT_TRUE(IKPFNormConvService::records(item).isEmpty());
     EXPECT_THROW(p.job.service<IKPFNormStdConvService>().undoLast(item), KPFException);
 
