@@ -4,24 +4,6 @@
 
 #include <QDebug>
 
-namespace {
-
-/// The bid's nodes as its tree shows them, each unit project below its building, whatever order they were made in.
-WLXRecordList nodesInTreeOrder(const WLXTable& nodes)
-{
-    WLXDataSource tree;
-    tree.viewNodes() = {nodes.createView()};
-    tree.setActive(true);
-    std::vector<WLXCustomRowNode*> rows;
-    tree.rootRowNode().allRowNodes(rows);
-    WLXRecordList ordered;
-    for (const WLXCustomRowNode* row : rows)
-        ordered.add(row->record());
-    return ordered;
-}
-
-} // namespace
-
 bool KPFDorvaBidBQTitleCodeAdjuster::adjustTitleCodes(IKPFBidService* bid, IKPFJobService* job)
 {
     KPFDorvaBidBQTitleCodeAdjuster adjuster(bid, job);
@@ -41,7 +23,8 @@ bool KPFDorvaBidBQTitleCodeAdjuster::adjustBid()
     KPFProgressScope progress({});
     progress.update({}, 0);
     bool allAdjusted = true;
-    const WLXRecordList nodes = nodesInTreeOrder(m_bid->model().table(ptnBidNode));
+    // As the bid's tree shows them, each unit project below its building, whatever order they were made in.
+    const WLXRecordList nodes = WLXDataSource::recordsInTreeOrder(m_bid->model().table(ptnBidNode));
     for (int i = 0; i < nodes.count(); ++i) {
         IKPFJobService* job = m_bid->job(int(nodes[i].id()));
         if (!job)
