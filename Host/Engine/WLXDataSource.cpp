@@ -23,6 +23,20 @@ void WLXCustomRowNode::allRowNodes(std::vector<WLXCustomRowNode*>& nodes) const
     }
 }
 
+WLXRecordList WLXDataSource::recordsInTreeOrder(const WLXTable& table)
+{
+    WLXDataSource tree;
+    tree.viewNodes() = {table.createView()};
+    tree.setActive(true);
+    std::vector<WLXCustomRowNode*> nodes;
+    tree.rootRowNode().allRowNodes(nodes);
+    WLXRecordList ordered;
+    ordered.reserve(int(nodes.size()));
+    for (const WLXCustomRowNode* node : nodes)
+        ordered.add(node->record());
+    return ordered;
+}
+
 void WLXDataSource::setActive(bool active)
 {
     clear();

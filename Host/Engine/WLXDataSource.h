@@ -44,6 +44,9 @@ public:
     /// Rebuilds a stale tree, which ends the life of its nodes.
     void rebuild();
 
+    /// The table's records in the order of its tree over "PID": each after its parent and the rows above it.
+    static WLXRecordList recordsInTreeOrder(const WLXTable& table);
+
     const WLXCustomRowNode& rootRowNode() const { return m_root; }
     WLXCustomRowNode* findNode(const WLXRecord& record) const { return m_nodeOf.value(record); }
 

@@ -189,6 +189,7 @@ inline constexpr char pfnProvisionalResourceID[] = "ProvisionalResourceID";
 inline constexpr char pfnQualityGrade[] = "QualityGrade";
 inline constexpr char pfnQuantity[] = "Quantity";
 inline constexpr char pfnQuantityExprBefore[] = "QuantityExprBefore";
+inline constexpr char pfnDetailsBefore[] = "DetailsBefore";
 inline constexpr char pfnQuantityExpr[] = "QuantityExpr";
 inline constexpr char pfnRate[] = "Rate";
 inline constexpr char pfnRateBySum[] = "RateBySum";

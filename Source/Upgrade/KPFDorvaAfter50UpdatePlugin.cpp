@@ -76,22 +76,19 @@ void renameRailEarthworks(const WLXModel& model)
     }
 }
 
-/// Appends a cost condition that the project lacks, at the node of the first one. Returns whether it added one.
-bool addCostCondition(const WLXTable& conditions, const QString& name)
+enum class ConditionNode { None, OfTheFirst };
+
+/// Appends a cost condition that the project lacks, at no node or at the node of the first one. Returns whether it
+/// added one.
+bool addCostCondition(const WLXTable& conditions, const QString& name, ConditionNode node)
 {
     if (conditions.locate(pfnTableName, name))
         return false;
     WLXFieldValues values{{pfnTableName, name}, {pfnContent, "0"}};
-    if (conditions.hasField(pfnBidNodeID) && conditions.recordCount() > 0)
+    if (node == ConditionNode::OfTheFirst && conditions.hasField(pfnBidNodeID) && conditions.recordCount() > 0)
         values.emplace_back(pfnBidNodeID, conditions.records().first().value(pfnBidNodeID));
     conditions.appendNew(values);
     return true;
-}
-
-bool isSimpleTaxShown2018(const WLXModel& model)
-{
-    return KPFDorvaUtils::isAVTFAKETaxMethod(model) &&
-           (KPFDorvaUtils::isOnly2018SeriesID(model) || KPFDorvaUtils::is2020SeriesID(model));
 }
 
 } // namespace
@@ -145,10 +142,11 @@ void KPFDorvaAfterUpdate_After50::doAfterUpdate(WLXModel oldModel, WLXModel newM
 
     KPFDorvaUtils::doUpdateGrossRateTypeDict(newModel, m_service->getContextService());
 
-    if (isSimpleTaxShown2018(newModel)) {
+    if (KPFDorvaUtils::isAVTFAKETaxMethod(newModel) &&
+        (KPFDorvaUtils::isOnly2018SeriesID(newModel) || KPFDorvaUtils::is2020SeriesID(newModel))) {
         if (const WLXTable conditions = newModel.findTable(ptnCostConditions)) {
-            addCostCondition(conditions, "GCSZD");
-            if (addCostCondition(conditions, "HTRQ"))
+            addCostCondition(conditions, "GCSZD", ConditionNode::None);
+            if (addCostCondition(conditions, "HTRQ", ConditionNode::OfTheFirst))
                 KPFDorvaUtils::doUpdateTradeCostRatios(newModel, false);
         }
     }
@@ -336,10 +334,12 @@ void KPFDorvaAfterBidUpdate_After50::doAfterBidUpdate(IKPFBidDataProvider* provi
 
 void KPFDorvaAfterBidUpdate_After50::addCostRatio(const WLXModel& model)
 {
-    if (!isSimpleTaxShown2018(model))
+    // Unlike a unit project's, a bid's ratios are rebuilt for the whole 2018 family, whichever norm database it names.
+    if (!KPFDorvaUtils::isAVTFAKETaxMethod(model) ||
+        !(KPFDorvaUtils::is2018SeriesID(model) || KPFDorvaUtils::is2020SeriesID(model)))
         return;
     if (const WLXTable conditions = model.findTable(ptnCostConditions);
-        conditions && addCostCondition(conditions, "HTRQ"))
+        conditions && addCostCondition(conditions, "HTRQ", ConditionNode::OfTheFirst))
         KPFDorvaUtils::doUpdateTradeCostRatios(model, true);
     dealBidTradeCostRatiosTable(model);
 }

@@ -223,15 +223,18 @@ void KPFDorvaVerticalTransController::batchSet(const WLXRecordList& rows, const 
 
 void KPFDorvaVerticalTransController::applyToAll(const WLXRecord& source, const WLXRecordList& rows)
 {
+    // The rows take what the source shows now, before the top title or any row changes what it inherits.
+    const std::pair<const char*, WLXValue> shown[] = {{pfnCZYSStatType, source.value(pfnCZYSStatType)},
+                                                      {pfnCZYSFilterType, source.value(pfnCZYSFilterType)}};
     const WLXRecord firstTitle = directTitleTable(m_temp).first();
     // The top title decides for everything below it, so it takes a value of its own, not the all-project row's.
     if (m_temp.findTable(ptnCZYSFilterTypeDict).first() && firstTitle &&
         firstTitle.field(pfnCZYSFilterType).dataIsNull())
         firstTitle.setAsInteger(pfnCZYSFilterType, 0);
     for (const WLXRecord& row : rows) {
-        for (const char* field : {pfnCZYSStatType, pfnCZYSFilterType}) {
+        for (const auto& [field, value] : shown) {
             if (!row.field(field).dataIsNull())
-                row.setValue(field, source.value(field));
+                row.setValue(field, value);
         }
     }
 }

@@ -167,6 +167,24 @@ TEST(Accordance, TheRenumberingReportsItsProgressByNode)
     EXPECT_THAT(p.prompt.progressLog, ElementsAre("", " 0", " 40", " 60", " 80"));
 }
 
+TEST(Accordance, TheRenumberingCountsTheNodesAsTheBidsTreeShowsThem)
+{
+    // The second building was made before the first got its second unit project: the tree shows the bid, the first
+    // building with its two unit projects, then the second building with its one.
+    Accordance p;
+    const WLXRecord first = p.job.bidNode().masterRecord(pfnPID);
+    const WLXRecord second = p.bid->addBuilding("二号楼");
+    const auto unit = [&] { return KPFProjectFactory::newJobModel(p.application, Options(NormDB::Building2018)); };
+    p.bid->addUnitProject(second, "二号楼建筑", unit());
+    p.bid->addUnitProject(first, "一号楼装饰", unit());
+    p.prompt.progressLog.clear();
+
+    EXPECT_TRUE(KPFDorvaBidBQTitleCodeAdjuster::adjustTitleCodes(p.bid.get(), nullptr));
+    // Six nodes; the unit projects stand third, fourth and sixth: 2 × 100 / 6, 3 × 100 / 6 and 5 × 100 / 6.
+    EXPECT_THAT(p.prompt.progressLog, ElementsAre("", " 0", " 33", " 50", " 83"));
+    EXPECT_EQ(p.earthworks.asString(pfnCode), "1");
+}
+
 TEST(Accordance, TheTenthSubTitleIsNumberedTenAndNotTakenForADecimal)
 {
     TestProject p(Options(NormDB::Building2018));

@@ -1,4 +1,5 @@
 #include "Source/Entry/Common/KPFDorvaDropSelectMultiGridFrame.h"
+#include "Source/Job/Features/KPFDorvaTitleSpecGridFrame.h"
 #include "Tests/Support/TestProject.h"
 
 #include <QDialog>
@@ -192,6 +193,29 @@ TEST(DivisionFeatures, AreInsertedMovedAndNumbered)
     EXPECT_EQ(features.rowCount(), 1);
     items.select(2);
     EXPECT_FALSE(features.view().isVisible());
+}
+
+TEST(DivisionFeatures, AreReadFromTheFeaturesOfTheDivisionsOwnPart)
+{
+    TestProject p{kBidder};
+    const WLXRecord masonry = p.add.title("砌筑");
+    const WLXRecord earthworks = p.add.title("土方");
+    // The measures division has the id of a sub-item works one, and features of its own.
+    const WLXRecord measures = p.table(ptnCSXMMeasureItemTitle)
+                                   .appendNew({{pfnMeasureItemTitleID, masonry.id()}, {pfnDescription, "总价措施"}});
+    ASSERT_EQ(measures.id(), masonry.id());
+    const WLXTable items = p.table("FBFX:TitleSpec");
+    for (const auto& [division, name] : {std::pair{masonry, "甲"}, {earthworks, "乙"}, {masonry, "丙"}})
+        items.appendNew({{pfnBQItemTitleID, division.id()}, {pfnDescription, name}});
+    p.table("CSXM:TitleSpec").appendNew({{pfnMeasureItemTitleID, measures.id()}, {pfnDescription, "丁"}});
+
+    const auto read = [](const WLXRecord& division) {
+        return valuesOf(KPFDorvaTitleSpecReader().titleSpecRecords(division), pfnDescription);
+    };
+    EXPECT_EQ(read(masonry), (QStringList{"甲", "丙"}));
+    EXPECT_EQ(read(measures), (QStringList{"丁"}));
+    EXPECT_EQ(read(p.add.resource("R1", CostType::Material, 1)), QStringList()) << "no part of the project";
+    EXPECT_EQ(read(WLXRecord()), QStringList());
 }
 
 TEST(MultiSelect, WritesEachClickAndIsEmptyWithoutItsModel)

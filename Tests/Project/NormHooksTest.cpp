@@ -36,6 +36,9 @@ TEST(NormItems, ANegativeStandardConversionMovesTheSignToTheQuantity)
     const WLXRecord detail = p.add.detail("C", 1.5);
     p.add.resource("QT", CostType::Material, 20, "%");
     const WLXRecord percentage = p.add.detail("QT", 0.5);
+    p.add.resource("QS", CostType::Material, 4, "%");
+    const WLXRecord factored = p.add.detail("QS", 1);
+    factored.setAsFloat(pfnFactor1, 2);
     p.job.service<IKPFNormStdConvService>().execute(item, condition("*-2"));
 
     const WLXRecord conversion = IKPFNormConvService::records(item).first();
@@ -43,20 +46,30 @@ TEST(NormItems, ANegativeStandardConversionMovesTheSignToTheQuantity)
     EXPECT_EQ(conversion.asString(pfnRemark), "乘以系数*2");
     EXPECT_EQ(item.expression(pfnQuantityExpr), "-1*(10)");
     EXPECT_EQ(item.asString(pfnCode), "J1-25") << "the norm's own hyphen stays";
+    // The factor reached only the material: -3 × 10 + 0.5 × 20 + 2 × 4 = -12 a unit, -120 for the ten. With the
+    // sign on the quantity every detail turns over: (3 × 10 - 0.5 × 20 - 2 × 4) × -10 is still -120.
     EXPECT_DOUBLE_EQ(detail.asFloat(pfnUsage), 3);
-    EXPECT_DOUBLE_EQ(percentage.asFloat(pfnUsage), 0.5) << "the factor never reached the percentage";
-    EXPECT_DOUBLE_EQ(item.asFloat(pfnMaterialRate), 40);
+    EXPECT_DOUBLE_EQ(percentage.asFloat(pfnOriginalUsage), -0.5);
+    EXPECT_DOUBLE_EQ(percentage.asFloat(pfnUsage), -0.5);
+    EXPECT_DOUBLE_EQ(factored.asFloat(pfnFactor1), -2);
+    EXPECT_DOUBLE_EQ(factored.asFloat(pfnUsage), -2);
+    EXPECT_DOUBLE_EQ(item.asFloat(pfnMaterialRate), 12);
     EXPECT_DOUBLE_EQ(item.asFloat(pfnQuantity), -10);
+    EXPECT_DOUBLE_EQ(item.asFloat(pfnMaterialAmount), -120);
     // Replaying the conversions gives the same usages.
     p.job.service<IKPFNormConvService>().reExecute(item, IKPFNormConvService::getConvInfos(item));
     EXPECT_DOUBLE_EQ(detail.asFloat(pfnUsage), 3);
-    EXPECT_DOUBLE_EQ(percentage.asFloat(pfnUsage), 0.5);
+    EXPECT_DOUBLE_EQ(percentage.asFloat(pfnUsage), -0.5);
+    EXPECT_DOUBLE_EQ(factored.asFloat(pfnUsage), -2);
+    EXPECT_DOUBLE_EQ(item.asFloat(pfnMaterialAmount), -120);
 
-    // Undone, the item has its quantity and usage again.
+    // Undone, the item has its quantity and usages again: 1.5 × 10 + 0.5 × 20 + 2 × 4 = 33 a unit, 330 for the ten.
     p.job.service<IKPFNormStdConvService>().undoLast(item);
     EXPECT_EQ(item.expression(pfnQuantityExpr), "10");
     EXPECT_DOUBLE_EQ(detail.asFloat(pfnUsage), 1.5);
     EXPECT_DOUBLE_EQ(percentage.asFloat(pfnUsage), 0.5);
+    EXPECT_DOUBLE_EQ(factored.asFloat(pfnFactor1), 2);
+    EXPECT_DOUBLE_EQ(item.asFloat(pfnMaterialAmount), 330);
     EXPECT_TRUE(IKPFNormConvService::records(item).isEmpty());
     EXPECT_THROW(p.job.service<IKPFNormStdConvService>().undoLast(item), KPFException);
 

@@ -95,6 +95,25 @@ TEST(After50Steps, RailAndRepairSeriesBecomeThe2018Series)
     }
 }
 
+TEST(After50Steps, OnlyTheContractDateConditionTakesTheNodeOfTheFirst)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    IKPFUpdateService service(p.application, UpdateKind::After50);
+    KPFDorvaAfterUpdate_After50 hook(&service);
+    const WLXModel model = convertedModel("DV2018", TaxMethod::VatShownAsSimple);
+    const WLXTable conditions =
+        model.addTable(ptnCostConditions, {"TableName: text", "Content: text", "BidNodeID: int"});
+    conditions.appendNew({{pfnTableName, "RatepayingSiteDict"}, {pfnContent, "2"}, {pfnBidNodeID, 7}});
+    hook.doAfterUpdate(convertedModel("DV2018", TaxMethod::VatShownAsSimple), model, int(UpdateModelKind::Job));
+    const WLXRecord site = conditions.locate(pfnTableName, "GCSZD");
+    const WLXRecord contractDate = conditions.locate(pfnTableName, "HTRQ");
+    ASSERT_TRUE(site && contractDate);
+    EXPECT_EQ(site.asString(pfnContent), "0");
+    EXPECT_TRUE(site.isNull(pfnBidNodeID));
+    EXPECT_EQ(contractDate.asString(pfnContent), "0");
+    EXPECT_EQ(contractDate.asInteger(pfnBidNodeID), 7);
+}
+
 TEST(After50Steps, ReportChoicesOfTheNewSeriesAreDroppedUpToTheirLastVersion)
 {
     KPFDorvaForceUpdateFuncDataPlugin_After50 hook;
@@ -152,6 +171,31 @@ TEST(After50Steps, BidRatiosAreRebuiltOnlyWhenTheTemplateCanRebuildThem)
         EXPECT_EQ(valuesOf(ratios.records(), pfnCostRatios), c.ratiosAfter);
         EXPECT_EQ(jobRatios[0].asInteger(pfnTradeSummaryID), 1012);
         EXPECT_TRUE(model.table(ptnCostConditions).locate(pfnTableName, "HTRQ"));
+    }
+}
+
+TEST(After50Steps, RailAndRepairBidsAreRebuiltLikeThe2018Series)
+{
+    // The bid's series alone says that it is priced as the 2018 series, whichever norm database its option names.
+    const TestInstallation installation;
+    installation.write("Regions/Dorva/WLXFiles/CostRatioTemplate.WLX", R"({"format": "WLX", "tables": [
+        {"name": "CostRatioMap", "fields": ["TradeSummaryID: int", "Ratio1: float"],
+         "rows": [{"TradeSummaryID": 1012, "Ratio1": 2}, {"TradeSummaryID": 1003, "Ratio1": 5}]}]})");
+    TestProject p{Options(NormDB::Building2018), installation.path()};
+    IKPFUpdateService service(p.application, UpdateKind::After50);
+    KPFDorvaAfterBidUpdate_After50 hook(&service);
+    const BidFile file;
+    for (const char* series : {"DV2020", "DV2021"}) {
+        const WLXModel model = convertedModel(series, TaxMethod::VatShownAsSimple);
+        model.addTable(ptnCostConditions, {"TableName: text", "Content: text"});
+        const WLXRecord root = model.addTable(ptnBidNode, {"NodeType: int"}).appendNew({{pfnNodeType, NodeType::Bid}});
+        const WLXTable ratios =
+            model.addTable(ptnTradeCostRatios, {"BidNodeID: int", "TradeSummaryID: int", "CostRatios: text"});
+        ratios.appendNew({{pfnBidNodeID, root.id()}, {pfnTradeSummaryID, 1003}, {pfnCostRatios, "Ratio1=9"}});
+        hook.doAfterBidUpdate(const_cast<BidFile*>(&file), model, KPFBidType::Bidder, WLXModel::create());
+        EXPECT_TRUE(model.table(ptnCostConditions).locate(pfnTableName, "HTRQ")) << series;
+        EXPECT_EQ(valuesOf(ratios.records(), pfnTradeSummaryID), QStringList({"1003", "1012"})) << series;
+        EXPECT_EQ(valuesOf(ratios.records(), pfnCostRatios), QStringList({"Ratio1=5", "Ratio1=2"})) << series;
     }
 }
 

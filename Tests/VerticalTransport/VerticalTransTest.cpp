@@ -207,11 +207,13 @@ TEST(VerticalTransport, ApplyingToAllStopsTheTopTitleCounting)
     controller.setStatType(items[2], "4");
     controller.applyToAll(items[2], items);
     EXPECT_FALSE(top.field(pfnCZYSFilterType).dataIsNull());
-    // Only the second item stores a filter type; it takes the source's, which now comes from the top title.
-    EXPECT_EQ(valuesOf(items, pfnCZYSFilterType), (QStringList{"0", "0", "0"}));
+    // Only the second item stores a filter type; it takes what the source showed when the user applied it, before
+    // the top title stopped counting. The other two follow the top title.
+    EXPECT_EQ(valuesOf(items, pfnCZYSFilterType), (QStringList{"0", "1", "0"}));
     EXPECT_EQ(valuesOf(items, pfnCZYSStatType), (QStringList{"0", "0", "4"}));
     controller.getTempModel().table(ptnCZYSOption).first().setValue(pfnNormItemLocation, NormItemLocation::OwnParent);
     controller.setStatType(top, "2");
     controller.executeVerticalTrans();
-    EXPECT_EQ(p.generated().count(), 0);
+    // 6 % of the second item's labour of 2380.
+    EXPECT_EQ(valuesOf(p.generated(), pfnLaborAmount), (QStringList{"142.8"}));
 }

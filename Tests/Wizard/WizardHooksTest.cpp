@@ -1,4 +1,5 @@
 // The province's answers to the wizards' questions, asked through the host's lists after real registration.
+#include "Host/Features/Surcharges/KPFSurcharges.h"
 #include "Host/Features/Wizard/KPFNewProjectWizard.h"
 #include "Source/ProjectHooks/Wizard/KPFDorvaNewWizardUIPlugin.h"
 #include "Tests/Support/TestProject.h"
@@ -197,4 +198,27 @@ TEST(WizardHooks, PagesOfTheProvince)
     KPFNewProjectWizard wizard(application, &ui, bid2006.get());
     EXPECT_EQ(wizard.unitColumns(), QStringList({"单位工程", "定额专业"}));
     EXPECT_TRUE(wizard.isTplTypeChoiceEnabled()) << "a unit of a 2005 BQ bid may take its own template type";
+}
+
+TEST(WizardHooks, ARevisedJobStartsItsTopDivisionsAndNormItemsInTheLowestBand)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    const WLXRecord top = p.table(ptnFBFXBQItemTitle).locateEx("PID = NULL");
+    const WLXRecord division = p.add.title("砌筑");
+    const WLXRecord bqItem = p.add.bqItem("010401001001", 1);
+    const WLXRecord normItem = p.add.customNormItem("A-1", 1);
+    for (const WLXRecord& row : {top, division, bqItem, normItem})
+        row.setAsInteger(pfnCZYSStatType, 5);
+    IKPFNewJobWizardInfo info;
+    const IKPFNewJobWizardService wizard(p.application, info, &p.job);
+    wizard.call(&IKPFAfterFillJobServicePlugin::doAfterFillJobService, &p.job, true);
+    EXPECT_EQ(top.asInteger(pfnCZYSStatType), 0);
+    EXPECT_FALSE(top.field(pfnCZYSStatType).dataIsNull());
+    EXPECT_EQ(normItem.asInteger(pfnCZYSStatType), 0);
+    EXPECT_FALSE(normItem.field(pfnCZYSStatType).dataIsNull());
+    // The division and its BQ item hold no band of their own: they take the top division's.
+    for (const WLXRecord& row : {division, bqItem}) {
+        EXPECT_TRUE(row.field(pfnCZYSStatType).dataIsNull());
+        EXPECT_EQ(row.asInteger(pfnCZYSStatType), 0);
+    }
 }

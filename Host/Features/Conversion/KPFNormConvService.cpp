@@ -137,12 +137,14 @@ std::vector<KPFNormConvInfo> IKPFNormConvService::getConvInfos(const WLXRecord& 
 {
     std::vector<KPFNormConvInfo> infos;
     for (const WLXRecord& record : records(normItem))
-        infos.push_back({record.asString(pfnConvString), record.asString(pfnRemark), record.asString(pfnShortRemark),
-                         record.asBoolean(pfnAddToDesc), record.asString(pfnExtData),
-                         record.as<KPFConvReason>(pfnSource),
-                         record.hasField(pfnQuantityExprBefore) && !record.isNull(pfnQuantityExprBefore)
-                             ? record.asString(pfnQuantityExprBefore)
-                             : QString()});
+        infos.push_back(
+            {record.asString(pfnConvString), record.asString(pfnRemark), record.asString(pfnShortRemark),
+             record.asBoolean(pfnAddToDesc), record.asString(pfnExtData), record.as<KPFConvReason>(pfnSource),
+             record.hasField(pfnQuantityExprBefore) && !record.isNull(pfnQuantityExprBefore)
+                 ? record.asString(pfnQuantityExprBefore)
+                 : QString(),
+             record.hasField(pfnDetailsBefore) && !record.isNull(pfnDetailsBefore) ? record.asString(pfnDetailsBefore)
+                                                                                   : QString()});
     return infos;
 }
 
@@ -183,6 +185,8 @@ WLXRecord IKPFNormConvService::addConvInfo(const WLXRecord& normItem, const KPFN
     // A project saved before conversions could be taken back has no room for the quantity.
     if (!info.quantityBefore.isNull() && table.hasField(pfnQuantityExprBefore))
         record.setAsString(pfnQuantityExprBefore, info.quantityBefore);
+    if (!info.detailsBefore.isNull() && table.hasField(pfnDetailsBefore))
+        record.setAsString(pfnDetailsBefore, info.detailsBefore);
     return record;
 }
 

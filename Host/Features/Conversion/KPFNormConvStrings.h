@@ -27,6 +27,9 @@ struct KPFNormConvInfo
     KPFConvReason source = KPFConvReason::Region;
     /// The item's quantity before a standard conversion, for taking it back; a null text where it is not known.
     QString quantityBefore = {};
+    /// The own usages and factors that the region changed with a standard conversion, as they were before it, for
+    /// taking it back; a null text where it changed none.
+    QString detailsBefore = {};
 };
 
 /// Words the steps of one conversion.

@@ -64,15 +64,7 @@ WLXRecordList itemsInTreeOrder(const WLXTable& items)
     const WLXRecordList all = items.createRecordList({});
     if (std::all_of(all.begin(), all.end(), [](const WLXRecord& item) { return item.isNull(pfnPID); }))
         return all;
-    WLXDataSource tree;
-    tree.viewNodes() = {items.createView()};
-    tree.setActive(true);
-    std::vector<WLXCustomRowNode*> nodes;
-    tree.rootRowNode().allRowNodes(nodes);
-    WLXRecordList ordered;
-    for (const WLXCustomRowNode* node : nodes)
-        ordered.add(node->record());
-    return ordered;
+    return WLXDataSource::recordsInTreeOrder(items);
 }
 
 } // namespace

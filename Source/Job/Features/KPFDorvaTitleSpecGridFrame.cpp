@@ -80,18 +80,48 @@ struct KPFDorvaTitleSpecGridEventHandler : KPFGridEventHandler
     }
 };
 
-QString buildTitleSpecText(const WLXRecord& division)
+QString formatTitleSpecText(const WLXRecordList& entries)
 {
     QStringList lines;
-    for (const WLXRecord& entry :
-         division.detailRecords(division.table().sibling(ptnTitleSpec), primaryKeyName(division.table()))) {
+    for (const WLXRecord& entry : entries) {
         if (const QString value = entry.asString(pfnValue); !value.isEmpty())
             lines << QString("%1.%2:%3").arg(intToStr(lines.size() + 1), entry.asString(pfnDescription), value);
     }
     return lines.join("\r\n");
 }
 
+QString buildTitleSpecText(const WLXRecord& division)
+{
+    return formatTitleSpecText(KPFDorvaTitleSpecReader().titleSpecRecords(division));
+}
+
 } // namespace
+
+void KPFDorvaTitleSpecReader::initFromDivision(const WLXRecord& division)
+{
+    m_titleSpecs = {};
+    m_titleIDField.clear();
+    if (!division)
+        return;
+    const QString table = division.table().fullName();
+    QString space;
+    if (table.contains(pnsFBFX))
+        space = pnsFBFX, m_titleIDField = pfnBQItemTitleID;
+    else if (table.contains(pnsCSXM))
+        space = pnsCSXM, m_titleIDField = pfnMeasureItemTitleID;
+    else
+        return;
+    m_titleSpecs = division.model().findTable(space + ':' + ptnTitleSpec);
+}
+
+WLXRecordList KPFDorvaTitleSpecReader::titleSpecRecords(const WLXRecord& division)
+{
+    if (!m_titleSpecs)
+        initFromDivision(division);
+    if (!m_titleSpecs)
+        return {};
+    return m_titleSpecs.locateAll(m_titleIDField, division.id());
+}
 
 void queryTitleSpecCellValue(const QString& column, const WLXRecord& record, QVariant& value, bool& handled)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Host/UI/Grid/ZKRGridFrame.h"
+#include "Source/Entry/Common/KPFDorvaExport.h"
 
 class QTextEdit;
 
@@ -36,6 +37,21 @@ class KPFDorvaBQItemTitleSpecGridFrame : public KPFDorvaTitleSpecGridFrame
 {};
 class KPFDorvaMeasureTitleSpecGridFrame : public KPFDorvaTitleSpecGridFrame
 {};
+
+/// Finds the features of a division, for one look-up: those of a sub-item works division or of a measures division
+/// stand in the features table of its own part of the project.
+class KPF_DORVA_EXPORT KPFDorvaTitleSpecReader
+{
+public:
+    /// Finds the features table of the division's part of the project; a division of any other part has none.
+    void initFromDivision(const WLXRecord& division);
+    /// The division's features in the order that the user gave them; none where its part has no features table.
+    WLXRecordList titleSpecRecords(const WLXRecord& division);
+
+private:
+    WLXTable m_titleSpecs;
+    QString m_titleIDField;
+};
 
 /// Gives a division's cell in a feature column its features as numbered lines.
 void queryTitleSpecCellValue(const QString& column, const WLXRecord& record, QVariant& value, bool& handled);

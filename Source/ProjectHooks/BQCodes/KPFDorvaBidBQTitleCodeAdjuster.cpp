@@ -1,5 +1,7 @@
 #include "Source/ProjectHooks/BQCodes/KPFDorvaBidBQTitleCodeAdjuster.h"
 
+#include "Host/Engine/WLXDataSource.h"
+
 #include <QDebug>
 
 bool KPFDorvaBidBQTitleCodeAdjuster::adjustTitleCodes(IKPFBidService* bid, IKPFJobService* job)
@@ -21,7 +23,8 @@ bool KPFDorvaBidBQTitleCodeAdjuster::adjustBid()
     KPFProgressScope progress({});
     progress.update({}, 0);
     bool allAdjusted = true;
-    const WLXRecordList nodes = m_bid->model().table(ptnBidNode).records();
+    // As the bid's tree shows them, each unit project below its building, whatever order they were made in.
+    const WLXRecordList nodes = WLXDataSource::recordsInTreeOrder(m_bid->model().table(ptnBidNode));
     for (int i = 0; i < nodes.count(); ++i) {
         IKPFJobService* job = m_bid->job(int(nodes[i].id()));
         if (!job)

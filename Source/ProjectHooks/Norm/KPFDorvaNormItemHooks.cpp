@@ -44,11 +44,16 @@ public:
         conversion.setAsString(pfnRemark, conversion.asString(pfnRemark).replace(signedFactor, factor));
         for (const WLXRecord& detail :
              normItem.table().sibling(ptnLMMDetail).createRecordList(wlxFilter("NormItemID = %1", normItem.id()))) {
-            // The conversion stores the usage that it multiplied, and a replay rebuilds it from the positive factor.
-            // A usage that it left alone (a percentage follows its base) never took the minus sign, so it keeps its
-            // own: turning it over would count it against the item's negative quantity a second time.
+            // Every detail turns over against the item's negative quantity, so that its amount keeps its sign. A usage
+            // that the conversion multiplied is stored, and a replay rebuilds it from the positive factor: only the
+            // stored figure turns. Any other usage is worked out from the detail's own usage and factor, and one of
+            // them takes the sign.
             if (const WLXField usage = detail.field(pfnUsage); !usage.dataIsNull())
                 usage.setAsFloat(-usage.asFloat());
+            else if (!sameValue(detail.asFloat(pfnFactor1), 1, 1e-12))
+                detail.setAsFloat(pfnFactor1, -detail.asFloat(pfnFactor1));
+            else if (!detail.isNull(pfnOriginalUsage))
+                detail.setAsFloat(pfnOriginalUsage, -detail.asFloat(pfnOriginalUsage));
         }
         const WLXField quantity = normItem.field(pfnQuantityExpr);
         quantity.setExpression(quantity.dataIsNull() ? QString("-1*0") : QString("-1*(%1)").arg(quantity.expression()));

@@ -58,7 +58,8 @@ void setConcreteLinkLocation(IKPFJobService* job, const WLXPropTable& option)
         option.setValue(pfnConcreteLinkLocationTypeID, ConcreteLinkLocation::InMeasures);
 }
 
-/// Norm items and top titles of the revised 2018 databases count towards vertical transport from the start.
+/// Norm items and top titles of the revised 2018 databases count towards vertical transport from the start; lower
+/// titles and BQ items take what stands above them.
 void setCZYSStatTypes(const WLXModel& model)
 {
     for (const char* name : {ptnFBFXBQItemTitle, ptnFBFXNormItemTitle, ptnFBFXBQItem, ptnFBFXNormItem}) {
@@ -67,10 +68,9 @@ void setCZYSStatTypes(const WLXModel& model)
             continue;
         const bool isTitle = table.isSelfName(ptnFBFXBQItemTitle) || table.isSelfName(ptnFBFXNormItemTitle);
         for (const WLXRecord& record : table.records()) {
-            if ((isTitle && record.hasField(pfnPID) && record.isNull(pfnPID)) || table.isSelfName(ptnFBFXNormItem)) {
-                record.setIsNull(pfnCZYSStatType);
+            record.setIsNull(pfnCZYSStatType);
+            if ((isTitle && record.hasField(pfnPID) && record.isNull(pfnPID)) || table.isSelfName(ptnFBFXNormItem))
                 record.setAsInteger(pfnCZYSStatType, 0);
-            }
         }
     }
 }
