@@ -86,7 +86,7 @@ TEST(ExcelImport, AWorkbookThatCannotBeReadIsNamedAndChangesNothing)
         {"不是工作簿.xlsx", "不是工作簿.xlsx不是Excel工作簿"},
         {"不完整.xlsx", "不完整.xlsx已损坏或不完整"},
         {"已加密.xlsx", "已加密.xlsx已加密"},
-        {"满表.xlsx", "满表.xlsx的工作表“满表”有1048576行"},
+        {"满表.xlsx", "满表.xlsx的工作表“满表”第1048576行有内容"},
         {"半个.xls", "半个.xls已损坏或不完整"},
         {"半个.ods", "半个.ods已损坏或不完整"},
     };
