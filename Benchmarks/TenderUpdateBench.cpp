@@ -39,6 +39,35 @@ void matchAndApplyTender(benchmark::State& state)
     }
 }
 
+/// A tender that adds all its BQ items under one title of a bid that has only that title: the update must stay linear
+/// in the items that the tender adds.
+void applyTenderOfNewItems(benchmark::State& state)
+{
+    KPFSandbox project{KPFProjectOptions(NormDB::Building2018)};
+    project.add.title("土石方工程");
+    project.add.bqItem("010101001001", 10, "平整场地", "m2");
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("tender.HF21ZB");
+    {
+        WLXTransactionGuard owner(project.job.model());
+        for (int i = 0; i < state.range(); ++i)
+            project.add.bqItem(QString("0105%1").arg(i, 8, 10, QChar('0')), 5 + i % 50, "新增清单", "m3");
+        const KPFEBiddingGenerateExecutor executor(*project.bid);
+        writeFile(path, executor.generate(executor.convert(), KPFBidType::Tender).value());
+    }
+    const WLXTable items = project.job.model().table(ptnFBFXBQItem);
+    auto& update = project.bid->service<KPFEBiddingService>().updateOwnerEBiddingFileService();
+    for (auto _ : state) {
+        WLXTransactionGuard bid(project.bid->model());
+        WLXTransactionGuard job(project.job.model());
+        update.prepare(path);
+        update.apply();
+        if (items.recordCount() != state.range() + 1)
+            state.SkipWithError("the new items were not taken");
+    }
+}
+
 } // namespace
 
 DORVA_BENCHMARK("TenderUpdate", matchAndApplyTender);
+DORVA_BENCHMARK("TenderUpdateNewItems", applyTenderOfNewItems);
