@@ -1,9 +1,12 @@
 #include "Host/Base/KPFException.h"
+#include "Host/Base/KPFFiles.h"
 #include "Host/Features/Excel/TVNExcelModel.h"
 #include "Tests/Support/HandMadeWorkbooks.h"
 #include "Tests/Support/TestProject.h"
 
 #include <QElapsedTimer>
+
+#include <random>
 
 using namespace HandMade;
 
@@ -199,4 +202,24 @@ TEST_F(HostileWorkbook, AFileOrItsPartsPastTheirSizeAreRefusedBeforeAnythingIsUn
     ASSERT_TRUE(large.resize(kMostBytes));
     EXPECT_THAT(readFile(large.fileName()).refusal, Mentions("过大.xlsx不是Excel工作簿"))
         << "read, and found no workbook";
+}
+
+TEST_F(HostileWorkbook, DamagedBinaryWorkbooksAreReadOrRefusedNamingTheFile)
+{
+    // Seeded, so that a run that fails can be run again: bytes of the sample changed and the file cut short.
+    const QByteArray sample = ::readFile(KPFBuildTree::workbookPath("控制价清单.xls"));
+    std::mt19937 random(45);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray damaged = sample;
+        if (round % 3 == 0)
+            damaged.truncate(int(random() % sample.size()));
+        for (int flip = 0; flip < 1 + round % 8; ++flip)
+            damaged[int(random() % damaged.size())] = char(random());
+        const QString name = QString("损坏%1.xls").arg(round);
+        const Reading reading = read(name, damaged);
+        if (!reading.refusal.isEmpty()) {
+            EXPECT_THAT(reading.refusal, Mentions(name)) << round;
+        }
+        EXPECT_LT(reading.milliseconds, kQuickly) << round;
+    }
 }

@@ -5,6 +5,7 @@
 #include "Host/Base/KPFFiles.h"
 #include "Host/Features/Excel/TVNExcelModel.h"
 
+#include <QDataStream>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +17,11 @@
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -611,6 +616,114 @@ std::vector<SheetBuilder> readWithFreeXL(const QString& path)
     return result;
 }
 
+/// The sheets as one block of bytes, and back: how a reading in a child process hands its result over.
+QByteArray serialized(const std::vector<SheetBuilder>& sheets)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << quint32(sheets.size());
+    for (const SheetBuilder& sheet : sheets) {
+        const TVNExcelModel& model = sheet.model;
+        out << model.getSheetName() << qint32(model.usedRows().size());
+        for (const int row : model.usedRows()) {
+            out << qint32(row) << qint32(model.rowLength(row));
+            for (int col = 0; col < model.rowLength(row); ++col) {
+                const TVNExcelCell& cell = *model.cell(row, col);
+                out << cell.text << bool(cell.number) << cell.number.value_or(0);
+            }
+        }
+    }
+    return bytes;
+}
+
+std::vector<SheetBuilder> deserialized(const QByteArray& bytes, CellBudget& budget)
+{
+    QDataStream in(bytes);
+    quint32 count = 0;
+    in >> count;
+    std::vector<SheetBuilder> sheets;
+    for (quint32 index = 0; index < count && in.status() == QDataStream::Ok; ++index) {
+        QString name;
+        qint32 rows = 0;
+        in >> name >> rows;
+        SheetBuilder sheet(name, budget);
+        for (qint32 used = 0; used < rows && in.status() == QDataStream::Ok; ++used) {
+            qint32 row = 0, length = 0;
+            in >> row >> length;
+            for (qint32 col = 0; col < length && in.status() == QDataStream::Ok; ++col) {
+                TVNExcelCell cell;
+                bool isNumber = false;
+                double number = 0;
+                in >> cell.text >> isNumber >> number;
+                if (isNumber)
+                    cell.number = number;
+                sheet.set(row, col, std::move(cell));
+            }
+        }
+        sheets.push_back(std::move(sheet));
+    }
+    if (in.status() != QDataStream::Ok)
+        throw KPFException(QString("工作簿%1已损坏或不完整，无法读取。").arg(budget.file));
+    return sheets;
+}
+
+/// FreeXL does not survive every damaged file: it reads in a child process of its own, which hands the sheets back
+/// through a pipe, so that a crash or a leak inside the library costs the child alone and the user gets a message.
+std::vector<SheetBuilder> readWithFreeXLApart(const QString& path)
+{
+    const QString damaged = QString("工作簿%1已损坏或不完整，无法读取。").arg(fileLabel(path));
+    int ends[2];
+    if (pipe(ends) != 0)
+        throw KPFException(damaged);
+    const pid_t child = fork();
+    if (child < 0) {
+        close(ends[0]);
+        close(ends[1]);
+        throw KPFException(damaged);
+    }
+    if (child == 0) {
+        close(ends[0]);
+        QByteArray answer;
+        try {
+            answer = 'S' + serialized(readWithFreeXL(path));
+        } catch (const KPFException& failure) {
+            answer = 'F' + failure.message().toUtf8();
+        } catch (...) {
+            answer = 'F' + damaged.toUtf8();
+        }
+        for (qint64 written = 0; written < answer.size();) {
+            const ssize_t step = write(ends[1], answer.constData() + written, size_t(answer.size() - written));
+            if (step <= 0)
+                _exit(1);
+            written += step;
+        }
+        // Nothing of the parent's may run here: no handlers at exit, no flushing of its buffers.
+        _exit(0);
+    }
+    close(ends[1]);
+    QByteArray answer;
+    char buffer[1 << 16];
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            break;
+        answer.append(buffer, int(got));
+    }
+    close(ends[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+        ;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.isEmpty()) {
+        qWarning("the binary workbook reader stopped on %s (status %d)", qPrintable(fileLabel(path)), status);
+        throw KPFException(damaged);
+    }
+    if (answer.startsWith('F'))
+        throw KPFException(QString::fromUtf8(answer.mid(1)));
+    CellBudget budget{fileLabel(path)};
+    return deserialized(answer.mid(1), budget);
+}
+
 /// What the parts of a zipped file say they unpack to, by its central directory alone, so that nothing is unpacked
 /// before the size is known; none when the directory cannot be read.
 std::optional<quint64> unzippedSize(const QByteArray& content)
@@ -674,7 +787,7 @@ TVNExcelWorkbook readExcelWorkbook(const QString& path)
     if (isCompoundFile(content)) {
         if (isEncryptedPackage(content))
             throw KPFException(QString("工作簿%1已加密，请先在表格软件中取消密码再导入。").arg(fileLabel(path)));
-        sheets = readWithFreeXL(path);
+        sheets = readWithFreeXLApart(path);
     } else {
         if (content.startsWith("PK")) {
             const std::optional<quint64> unzipped = unzippedSize(content);
