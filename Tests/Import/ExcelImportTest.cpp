@@ -1,8 +1,10 @@
 #include "Host/Base/KPFFiles.h"
 #include "Host/Features/Items/KPFItemTables.h"
 #include "Host/Screens/Import/KPFImportExcelForm.h"
+#include "Tests/Support/HandMadeWorkbooks.h"
 #include "Tests/Support/TestProject.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -125,4 +127,44 @@ TEST(ExcelImport, ABadFileOrQuantityIsNamedAndChangesNothing)
     frame.clearMarks();
     EXPECT_FALSE(frame.importSheet());
     EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(c_sNotRecognizeRecord));
+}
+
+TEST(ExcelImport, WorkbooksOfEachCommonWriterComeIn)
+{
+    // Absolute and relative part names, inline and shared strings, texts of several runs.
+    for (const char* file : {"清单_openpyxl.xlsx", "清单_xlsxwriter.xlsx", "清单_Excel.xlsx"}) {
+        ExcelImport p;
+        EXPECT_THAT(p.import(file), testing::IsEmpty()) << file;
+        ASSERT_THAT(p.items(), testing::ElementsAre("土石方工程|010101001001|平整场地|m2|100",
+                                                    "土石方工程|010101002001|挖一般土方|m3|12.5"))
+            << file;
+        EXPECT_EQ(p.table(ptnFBFXBQItem)[1].asString(pfnSpec), "1.挖土深度：2m以内\n2.弃土运距：1km") << file;
+    }
+}
+
+TEST(ExcelImport, EmptyRowsBetweenItemsCostNothing)
+{
+    const auto text = [](const char* value) {
+        return QByteArray(R"(<table:table-cell office:value-type="string"><text:p>)") + value +
+               "</text:p></table:table-cell>";
+    };
+    const auto row = [&](std::initializer_list<const char*> values) {
+        QByteArray cells;
+        for (const char* value : values)
+            cells += text(value);
+        return "<table:table-row>" + cells + "</table:table-row>";
+    };
+    const QByteArray rows =
+        row({"项目编码", "项目名称", "计量单位", "工程量"}) + row({"010101001001", "平整场地", "m2", "10"}) +
+        R"(<table:table-row table:number-rows-repeated="1000000"><table:table-cell/></table:table-row>)" +
+        row({"010101002001", "挖一般土方", "m3", "12.5"});
+    QTemporaryDir folder;
+    const QString path = HandMade::write(folder.filePath("空行.ods"), HandMade::zip(HandMade::odsParts(rows)));
+    ExcelImport p;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_THAT(p.import(path), testing::IsEmpty());
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_THAT(p.items(), testing::ElementsAre(Mentions("|010101001001|平整场地|m2|10"),
+                                                Mentions("|010101002001|挖一般土方|m3|12.5")));
 }

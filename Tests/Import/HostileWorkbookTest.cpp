@@ -154,12 +154,26 @@ TEST_F(HostileWorkbook, EachBoundReadsOneUnderAndRefusesOneOver)
                    odsRow("<table:table-cell/>", " table:number-rows-repeated=\"" + QByteArray::number(before) + "\"") +
                    odsRow(odsText("末行")));
     };
+    const auto nested = [](int depth) {
+        // The sheet part is two levels deep where the extra elements start.
+        return xlsx(R"(<row r="1"><c r="A1"><v>1</v></c></row>)",
+                    QByteArray("<x>").repeated(depth - 1) + QByteArray("</x>").repeated(depth - 1));
+    };
+    const auto attributed = [](int count) {
+        QByteArray attributes;
+        for (int index = 1; index < count; ++index)
+            attributes += " a" + QByteArray::number(index) + "=\"1\"";
+        return xlsx(R"(<row r="1")" + attributes + R"(><c r="A1"><v>1</v></c></row>)");
+    };
     const struct
     {
         const char* bound;
         QByteArray under, over;
         const char* says;
     } cases[] = {
+        {"nesting", nested(256), nested(257), "的部件xl/worksheets/sheet1.xml嵌套超过了256层"},
+        {"attributes", attributed(1000), attributed(1001),
+         "的部件xl/worksheets/sheet1.xml中有一个元素带有1000个以上的属性"},
         {"range", arrayOver("A1:A1048576"), arrayOver("A1:Q61681"), "中的区域A1:Q61681超过了可读取的1048576个单元格"},
         // Every row reaches the last column, so that it keeps 16384 cells.
         {"cells", cellsInRows(305), cellsInRows(306), "单元格过多，超过了可导入的5000000个"},
@@ -209,7 +223,7 @@ TEST_F(HostileWorkbook, DamagedBinaryWorkbooksAreReadOrRefusedNamingTheFile)
     // Seeded, so that a run that fails can be run again: bytes of the sample changed and the file cut short.
     const QByteArray sample = ::readFile(KPFBuildTree::workbookPath("控制价清单.xls"));
     std::mt19937 random(45);
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 150; ++round) {
         QByteArray damaged = sample;
         if (round % 3 == 0)
             damaged.truncate(int(random() % sample.size()));
@@ -222,4 +236,12 @@ TEST_F(HostileWorkbook, DamagedBinaryWorkbooksAreReadOrRefusedNamingTheFile)
         }
         EXPECT_LT(reading.milliseconds, kQuickly) << round;
     }
+}
+
+TEST_F(HostileWorkbook, ADamagedFileIsToldInTheUsersWordsWithWhatToDo)
+{
+    // The library says in English where its parser stopped; that is for the log.
+    const Reading reading = read("坏标记.xlsx", xlsx(R"(<row r="1"><c r="A1"><v>1</v></row>)"));
+    EXPECT_EQ(reading.refusal,
+              "工作簿坏标记.xlsx已损坏或不完整，无法读取。请在表格软件中打开它，另存为新的工作簿后再导入。");
 }

@@ -1,16 +1,12 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-
-#include <utility>
-#include <vector>
+#include "Host/Base/KPFZip.h"
 
 /// Workbooks made in a few lines for the reader's tests, written as the programs that make them store them. Each
 /// part is stored in the archive as it stands.
 namespace HandMade {
 
-using Parts = std::vector<std::pair<QString, QByteArray>>;
+using Parts = KPFZipParts;
 
 /// A zip archive of the parts, in their order.
 QByteArray zip(const Parts& parts);

@@ -4,6 +4,7 @@
 #include "Host/Base/KPFException.h"
 #include "Host/Base/KPFFiles.h"
 #include "Host/Features/Excel/TVNExcelModel.h"
+#include "Host/Features/Excel/TVNXlsxForms.h"
 
 #include <QDataStream>
 #include <QDate>
@@ -36,6 +37,16 @@ using orcus::spreadsheet::row_t;
 QString fileLabel(const QString& path)
 {
     return QFileInfo(path).fileName();
+}
+
+/// The refusal of a file that cannot be read: the user is told in plain words what to do; what the library said of it
+/// goes to the log.
+KPFException damagedWorkbook(const QString& file, const char* libraryText = nullptr)
+{
+    if (libraryText)
+        qWarning("workbook %s cannot be read: %s", qPrintable(file), libraryText);
+    return KPFException(
+        QString("工作簿%1已损坏或不完整，无法读取。请在表格软件中打开它，另存为新的工作簿后再导入。").arg(file));
 }
 
 /// A number as the sheet shows it without a format of its own: whole numbers without a point, others without the
@@ -553,7 +564,7 @@ std::vector<SheetBuilder> readWithOrcus(const QString& path, const QByteArray& c
                                .arg(fileLabel(path), sheet, range.range)
                                .arg(kMostRangeCells));
     } catch (const std::exception& failure) {
-        throw KPFException(QString("工作簿%1已损坏或不完整，无法读取（%2）。").arg(fileLabel(path), failure.what()));
+        throw damagedWorkbook(fileLabel(path), failure.what());
     }
     std::vector<SheetBuilder> result;
     for (auto& sheet : factory.sheets)
@@ -568,7 +579,7 @@ std::vector<SheetBuilder> readWithFreeXL(const QString& path)
     if (freexl_open(local.constData(), &handle) != FREEXL_OK) {
         if (handle)
             freexl_close(handle);
-        throw KPFException(QString("工作簿%1已损坏或不完整，无法读取。").arg(fileLabel(path)));
+        throw damagedWorkbook(fileLabel(path));
     }
     const std::unique_ptr<const void, int (*)(const void*)> closer(handle, freexl_close);
     unsigned int value = 0;
@@ -585,7 +596,7 @@ std::vector<SheetBuilder> readWithFreeXL(const QString& path)
         if (freexl_get_worksheet_name(handle, index, &name) != FREEXL_OK ||
             freexl_select_active_worksheet(handle, index) != FREEXL_OK ||
             freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
-            throw KPFException(QString("工作簿%1已损坏或不完整，无法读取。").arg(fileLabel(path)));
+            throw damagedWorkbook(fileLabel(path));
         SheetBuilder sheet(QString::fromUtf8(name), budget);
         for (unsigned int row = 0; row < rows; ++row) {
             for (unsigned short col = 0; col < cols; ++col) {
@@ -663,7 +674,7 @@ std::vector<SheetBuilder> deserialized(const QByteArray& bytes, CellBudget& budg
         sheets.push_back(std::move(sheet));
     }
     if (in.status() != QDataStream::Ok)
-        throw KPFException(QString("工作簿%1已损坏或不完整，无法读取。").arg(budget.file));
+        throw damagedWorkbook(budget.file);
     return sheets;
 }
 
@@ -671,7 +682,7 @@ std::vector<SheetBuilder> deserialized(const QByteArray& bytes, CellBudget& budg
 /// through a pipe, so that a crash or a leak inside the library costs the child alone and the user gets a message.
 std::vector<SheetBuilder> readWithFreeXLApart(const QString& path)
 {
-    const QString damaged = QString("工作簿%1已损坏或不完整，无法读取。").arg(fileLabel(path));
+    const QString damaged = damagedWorkbook(fileLabel(path)).message();
     int ends[2];
     if (pipe(ends) != 0)
         throw KPFException(damaged);
@@ -715,8 +726,8 @@ std::vector<SheetBuilder> readWithFreeXLApart(const QString& path)
     while (waitpid(child, &status, 0) < 0 && errno == EINTR)
         ;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.isEmpty()) {
-        qWarning("the binary workbook reader stopped on %s (status %d)", qPrintable(fileLabel(path)), status);
-        throw KPFException(damaged);
+        throw damagedWorkbook(fileLabel(path),
+                              qPrintable(QString("the reading process ended with status %1").arg(status)));
     }
     if (answer.startsWith('F'))
         throw KPFException(QString::fromUtf8(answer.mid(1)));
@@ -792,7 +803,7 @@ TVNExcelWorkbook readExcelWorkbook(const QString& path)
         if (content.startsWith("PK")) {
             const std::optional<quint64> unzipped = unzippedSize(content);
             if (!unzipped)
-                throw KPFException(QString("工作簿%1已损坏或不完整，无法读取。").arg(fileLabel(path)));
+                throw damagedWorkbook(fileLabel(path));
             if (*unzipped > kMostUnzippedBytes)
                 throw KPFException(
                     QString("工作簿%1解压后大于%2 MB，无法导入。").arg(fileLabel(path)).arg(kMostUnzippedBytes >> 20));
@@ -804,11 +815,29 @@ TVNExcelWorkbook readExcelWorkbook(const QString& path)
         }
         if (format != orcus::format_t::xlsx && format != orcus::format_t::ods && format != orcus::format_t::xls_xml) {
             if (content.startsWith("PK"))
-                throw KPFException(QString("工作簿%1已损坏或不完整，无法读取。").arg(fileLabel(path)));
+                throw damagedWorkbook(fileLabel(path));
             throw KPFException(
                 QString("%1不是Excel工作簿，请选择.xls、.xlsx、.ods或XML表格文件。").arg(fileLabel(path)));
         }
-        sheets = readWithOrcus(path, content, format);
+        // The XML's shape is looked over before the library reads it, and the zipped one's forms made readable.
+        std::optional<QByteArray> readable;
+        if (format == orcus::format_t::xls_xml) {
+            checkXmlShape(fileLabel(path), fileLabel(path), content);
+        } else {
+            KPFZipParts parts;
+            try {
+                parts = unpackedParts(content);
+            } catch (const std::exception& failure) {
+                throw damagedWorkbook(fileLabel(path), failure.what());
+            }
+            for (const auto& [name, part] : parts) {
+                if (name.endsWith(".xml") || name.endsWith(".rels"))
+                    checkXmlShape(fileLabel(path), name, part);
+            }
+            if (format == orcus::format_t::xlsx)
+                readable = xlsxInReadableForm(std::move(parts));
+        }
+        sheets = readWithOrcus(path, readable ? *readable : content, format);
     }
 
     TVNExcelWorkbook workbook{path, {}};
