@@ -2,7 +2,7 @@
 """Writes one small BQ list as each common workbook writer stores it, so that the reader is tried on every form.
 
     清单_openpyxl.xlsx     by openpyxl: the sheet named by an absolute part name, texts as inline strings
-    清单_xlsxwriter.xlsx   by xlsxwriter: shared strings, a text of rich runs
+    清单_xlsxwriter.xlsx   by xlsxwriter: shared strings, a text of rich runs, a conditional format, checks of entries
     清单_Excel.xlsx        as Excel stores it: relative part names, shared strings with rich runs and phonetic runs
                            (written here part by part, in the form Excel gives them)
 
@@ -49,6 +49,10 @@ def with_xlsxwriter(path):
         sheet.write_row(index + 2, 0, [value for value in row])
     # The name of the second item in two runs, the first of them bold.
     sheet.write_rich_string(4, 2, bold, "挖一般", "土方")
+    # A sheet's conditional format, its checks of entries and a filter change no cell.
+    sheet.conditional_format("F4:F5", {"type": "cell", "criteria": ">", "value": 50, "format": bold})
+    sheet.data_validation("F4:F5", {"validate": "decimal", "criteria": ">=", "value": 0})
+    sheet.autofilter("A2:F5")
     book.close()
 
 

@@ -1,5 +1,25 @@
 // The one place that knows which library reads a workbook: liborcus for the zipped and XML formats, FreeXL for the
 // binary one. Both fill the same sheets, so nothing above can tell them apart.
+//
+// The limits that a hostile file meets, each checked before the work that it would make (the tests try each at its
+// edge: one under is read, one over refused at once, naming the file and, where there is one, the sheet or the part):
+//
+//     bytes of the file            256 MB       by its size on disk, before it is read
+//     unpacked bytes of a package  512 MB       all parts together, by the zip's directory, before anything is
+//     unpacked;
+//                                               a size marked too large for its field is over
+//     nesting of the XML           256 levels   every XML part, looked over before the library reads it
+//     attributes of one element    1,000        likewise
+//     cells that the sheets keep   5,000,000    counted as they are stored: a row reaches as far as its last cell
+//     rows of a sheet              1,048,575    a cell past the last row refuses the sheet at its first step there, so
+//     columns of a sheet           16,384       that a repeat count of billions costs no more than one cell
+//     cells of a range             1,048,576    every range that the library has us resolve (array and shared
+//                                               formulas among them), before it sizes anything by the range
+//     formula pieces               none read    only the result that the file keeps for a formula is read; its text is
+//                                               neither parsed nor kept
+//
+// A binary workbook is read in a child process, so that a file that breaks FreeXL is refused as damaged. A tender's
+// rows come through the e-bid reader, which bounds its file; the update that takes them in is linear in their number.
 
 #include "Host/Base/KPFException.h"
 #include "Host/Base/KPFFiles.h"
@@ -63,9 +83,7 @@ TVNExcelCell numberCell(double value)
     return {numberText(value), value};
 }
 
-/// What a workbook may hold, so that a small hostile file cannot fill the memory: the file itself, what its zipped
-/// parts unpack to (the reader unpacks each part whole), and the cells that its sheets keep, counted as the model
-/// stores them: a row reaches as far as its last cell.
+/// What a workbook may hold, so that a small hostile file cannot fill the memory (the table above).
 constexpr qint64 kMostWorkbookBytes = qint64(256) << 20;
 constexpr quint64 kMostUnzippedBytes = quint64(512) << 20;
 constexpr qint64 kMostCells = 5'000'000;

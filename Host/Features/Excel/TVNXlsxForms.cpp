@@ -148,6 +148,17 @@ bool sharedInlineStrings(QByteArray& sheet, QByteArray& strings, int& count)
     return true;
 }
 
+/// Conditional formats change nothing that the import reads, and the library cannot read them where Excel puts them.
+bool withoutConditionalFormats(QByteArray& sheet)
+{
+    if (!sheet.contains("<conditionalFormatting"))
+        return false;
+    static const QRegularExpression format(R"(<conditionalFormatting\b.*?</conditionalFormatting>)",
+                                           QRegularExpression::DotMatchesEverythingOption);
+    sheet = QString::fromUtf8(sheet).remove(format).toUtf8();
+    return true;
+}
+
 int sharedStringCount(const QByteArray& strings)
 {
     return int(strings.count("<si>") + strings.count("<si "));
@@ -180,8 +191,10 @@ std::optional<QByteArray> xlsxInReadableForm(KPFZipParts parts)
     QByteArray added;
     int count = existing ? sharedStringCount(*existing) : 0;
     for (auto& [name, content] : parts) {
-        if (name.startsWith("xl/worksheets/") && name.endsWith(".xml"))
+        if (name.startsWith("xl/worksheets/") && name.endsWith(".xml")) {
             changed = sharedInlineStrings(content, added, count) || changed;
+            changed = withoutConditionalFormats(content) || changed;
+        }
     }
     if (!added.isEmpty()) {
         if (existing) {

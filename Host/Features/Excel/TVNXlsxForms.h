@@ -18,6 +18,7 @@ void checkXmlShape(const QString& file, const QString& part, const QByteArray& x
 
 /// Writers of workbooks store the same sheet in more than one form, and the workbook library reads only some of them:
 /// relationships that name a part by its absolute name ("/xl/worksheets/sheet1.xml", as openpyxl writes them) and
-/// texts kept in the cell (`t="inlineStr"`) rather than in the shared strings. This gives the package in the forms
+/// texts kept in the cell (`t="inlineStr"`) rather than in the shared strings; and it stops at a sheet's conditional
+/// formats, which change no cell. This gives the package in the forms
 /// that the library reads, with the same cells; none when it is in them already.
 std::optional<QByteArray> xlsxInReadableForm(KPFZipParts parts);
