@@ -12,8 +12,12 @@ using namespace HandMade;
 
 namespace {
 
-/// A refusal of a hostile file must come before the file has cost anything.
+/// A refusal of a hostile file must come before the file has cost anything; the sanitizers slow every step down.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kQuickly = 2000;
+#else
 constexpr qint64 kQuickly = 500;
+#endif
 
 struct Reading
 {
