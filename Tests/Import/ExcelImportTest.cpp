@@ -91,6 +91,8 @@ TEST(ExcelImport, AWorkbookThatCannotBeReadIsNamedAndChangesNothing)
         {"满表.xlsx", "满表.xlsx的工作表“满表”第1048576行有内容"},
         {"半个.xls", "半个.xls已损坏或不完整"},
         {"半个.ods", "半个.ods已损坏或不完整"},
+        {"手工数组.xlsx", "手工数组.xlsx的工作表“清单”中的区域A1:XFD1048576超过了可读取的1048576个单元格"},
+        {"手工列.ods", "手工列.ods的工作表“清单”第16385列有内容"},
     };
     // The older and the open formats are read by other libraries: half of each file is cut off.
     QTemporaryDir folder;
@@ -98,11 +100,20 @@ TEST(ExcelImport, AWorkbookThatCannotBeReadIsNamedAndChangesNothing)
         const QByteArray whole = readFile(KPFBuildTree::workbookPath(QString("控制价清单.") + format));
         writeFile(folder.filePath(QString("半个.") + format), whole.left(whole.size() / 2));
     }
+    // Files made to keep a reader busy.
+    HandMade::write(folder.filePath("手工数组.xlsx"),
+                    HandMade::zip(HandMade::xlsxParts(
+                        R"(<row r="1"><c r="A1"><f t="array" ref="A1:XFD1048576">1</f><v>1</v></c></row>)")));
+    HandMade::write(folder.filePath("手工列.ods"),
+                    HandMade::zip(HandMade::odsParts(R"(<table:table-row><table:table-cell office:value-type="string" )"
+                                                     R"(table:number-columns-repeated="2147483647"><text:p>x</text:p>)"
+                                                     R"(</table:table-cell></table:table-row>)")));
     for (const auto& refused : cases) {
         ExcelImport p;
         p.add.bqItem("010101001001", 10, "平整场地", "m2");
         const std::string before = snapshot(p.job.model());
-        const QString file = QString(refused.file).startsWith("半个") ? folder.filePath(refused.file) : refused.file;
+        const QString file =
+            QFile::exists(folder.filePath(refused.file)) ? folder.filePath(refused.file) : refused.file;
         EXPECT_THAT(p.import(file), testing::ElementsAre(Mentions(refused.says))) << refused.file;
         EXPECT_EQ(snapshot(p.job.model()), before) << refused.file;
     }
