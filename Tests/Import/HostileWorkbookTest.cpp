@@ -100,6 +100,20 @@ TEST_F(HostileWorkbook, AnArrayFormulaAndTheSheetsOtherPartsAreRead)
     EXPECT_EQ(sheet.asNumber(3, 4), 9);
 }
 
+TEST_F(HostileWorkbook, IdenticalRowsThatAnOdsStoresOnceComeInAsOftenAsTheyStand)
+{
+    const Reading reading =
+        read("重复行.ods",
+             ods(odsRow(odsText("首行")) + odsRow(odsText("同行"), R"( table:number-rows-repeated="3")") +
+                 odsRow("<table:table-cell/>", R"( table:number-rows-repeated="2")") + odsRow(odsText("末行"))));
+    ASSERT_EQ(reading.refusal, "");
+    const TVNExcelModel& sheet = reading.book.sheets.at(0);
+    QStringList column;
+    for (int row = 0; row < sheet.rowCount(); ++row)
+        column << sheet.asString(row, 0);
+    EXPECT_EQ(column, (QStringList{"首行", "同行", "同行", "同行", "", "", "末行"}));
+}
+
 TEST_F(HostileWorkbook, EachHostileFileIsRefusedAtOnceNamingTheFileAndTheSheet)
 {
     const QByteArray sheetPart = R"(<row r="1"><c r="A1"><v>1</v></c></row>)";
@@ -125,6 +139,8 @@ TEST_F(HostileWorkbook, EachHostileFileIsRefusedAtOnceNamingTheFileAndTheSheet)
          ods(odsRow(odsText("首行")) + odsRow("<table:table-cell/>", R"( table:number-rows-repeated="2147483646")") +
              odsRow(odsText("末行"))),
          "工作簿行重复.ods的工作表“清单”第2147483648行有内容，超出了可导入的1048575行"},
+        {"重复有内容.ods", ods(odsRow(odsText("x"), R"( table:number-rows-repeated="2147483647")")),
+         "工作簿重复有内容.ods的工作表“清单”第1048576行有内容，超出了可导入的1048575行"},
         {"行数溢出.ods",
          ods(odsRow(odsText("首行")) + odsRow("<table:table-cell/>", R"( table:number-rows-repeated="2147483647")") +
              odsRow(odsText("末行"))),

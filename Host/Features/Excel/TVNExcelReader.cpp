@@ -854,6 +854,8 @@ TVNExcelWorkbook readExcelWorkbook(const QString& path)
             }
             if (format == orcus::format_t::xlsx)
                 readable = xlsxInReadableForm(std::move(parts));
+            else
+                readable = odsInReadableForm(std::move(parts), fileLabel(path), qint64(kMostUnzippedBytes));
         }
         sheets = readWithOrcus(path, readable ? *readable : content, format);
     }

@@ -1,6 +1,7 @@
 #include "Host/Features/Excel/TVNXlsxForms.h"
 
 #include "Host/Base/KPFException.h"
+#include "Host/Features/Excel/TVNExcelModel.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -210,5 +211,53 @@ std::optional<QByteArray> xlsxInReadableForm(KPFZipParts parts)
     }
     if (!changed)
         return std::nullopt;
+    return storedZip(parts);
+}
+
+std::optional<QByteArray> odsInReadableForm(KPFZipParts parts, const QString& file, qint64 mostBytes)
+{
+    QByteArray* content = part(parts, "content.xml");
+    if (!content || !content->contains("table:number-rows-repeated"))
+        return std::nullopt;
+    static const QRegularExpression element(
+        R"re(<table:table\b[^>]*?table:name="([^"]*)"|<table:table-row\b([^>]*?)(/>|>(.*?)</table:table-row>))re",
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression repeat(R"re(\s+table:number-rows-repeated="(\d+)")re");
+    const QString text = QString::fromUtf8(*content);
+    QString result, sheet;
+    qint64 row = 0;
+    int last = 0;
+    bool changed = false;
+    for (auto match = element.globalMatch(text); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        if (found.capturedLength(1) > 0 || found.captured(0).startsWith("<table:table ")) {
+            sheet = found.captured(1);
+            row = 0;
+            continue;
+        }
+        const QRegularExpressionMatch repeated = repeat.match(found.captured(2));
+        const qint64 count = repeated.hasMatch() ? repeated.captured(1).toLongLong() : 1;
+        const QString cells = found.captured(4);
+        const bool holdsSomething = cells.contains("office:value-type") || cells.contains("<text:p>");
+        if (count > 1 && holdsSomething) {
+            if (row + count > kMaxExcelRows)
+                throw KPFException(QString("工作簿%1的工作表“%2”第%3行有内容，超出了可导入的%4行。")
+                                       .arg(file, sheet)
+                                       .arg(qint64(kMaxExcelRows) + 1)
+                                       .arg(kMaxExcelRows));
+            const QString once = QString("<table:table-row%1>%2</table:table-row>")
+                                     .arg(QString(found.captured(2)).remove(repeat), cells);
+            if (result.size() + text.size() + count * once.size() > mostBytes)
+                throw KPFException(QString("工作簿%1解压后大于%2 MB，无法导入。").arg(file).arg(mostBytes >> 20));
+            result += text.mid(last, found.capturedStart() - last);
+            result += once.repeated(int(count));
+            last = found.capturedEnd();
+            changed = true;
+        }
+        row += count;
+    }
+    if (!changed)
+        return std::nullopt;
+    *content = (result + text.mid(last)).toUtf8();
     return storedZip(parts);
 }

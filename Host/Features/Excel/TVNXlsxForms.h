@@ -22,3 +22,9 @@ void checkXmlShape(const QString& file, const QString& part, const QByteArray& x
 /// formats, which change no cell. This gives the package in the forms
 /// that the library reads, with the same cells; none when it is in them already.
 std::optional<QByteArray> xlsxInReadableForm(KPFZipParts parts);
+
+/// An OpenDocument file stores a run of identical rows once, with a repeat count, and the workbook library reads such a
+/// row once. This gives the package with each such row that holds something written out as often as it stands; none
+/// when it has none. Throws a KPFException naming the file and the sheet when the rows would reach past the sheet's
+/// last row, or past `mostBytes` written out.
+std::optional<QByteArray> odsInReadableForm(KPFZipParts parts, const QString& file, qint64 mostBytes);
