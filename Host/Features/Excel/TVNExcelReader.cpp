@@ -1,13 +1,12 @@
 // The one place that knows which library reads a workbook: liborcus for the zipped and XML formats, FreeXL for the
 // binary one. Both fill the same sheets, so nothing above can tell them apart.
 //
-// The limits that a hostile file meets, each checked before the work that it would make (the tests try each at its
-// edge: one under is read, one over refused at once, naming the file and, where there is one, the sheet or the part):
+// The limits that a hostile file meets, each checked before the work that it would make; the tests try each at its
+// edge, and one over is refused at once, naming the file and, where there is one, the sheet or the part:
 //
 //     bytes of the file            256 MB       by its size on disk, before it is read
-//     unpacked bytes of a package  512 MB       all parts together, by the zip's directory, before anything is
-//     unpacked;
-//                                               a size marked too large for its field is over
+//     unpacked bytes of a package  512 MB       all parts together, by the zip's directory, before unpacking; a
+//                                               size marked as too large for its field is over
 //     nesting of the XML           256 levels   every XML part, looked over before the library reads it
 //     attributes of one element    1,000        likewise
 //     cells that the sheets keep   5,000,000    counted as they are stored: a row reaches as far as its last cell
