@@ -576,7 +576,12 @@ std::vector<SheetBuilder> readWithOrcus(const QString& path, const QByteArray& c
     } catch (const KPFException&) {
         throw;
     } catch (const RangeTooLarge& range) {
-        const QString sheet = budget.reading ? budget.reading->getSheetName() : QString();
+        // A sheet that has not been asked for its properties yet is the one added last: an OpenDocument file adds each
+        // sheet as it comes to it.
+        const TVNExcelModel* reading = budget.reading
+                                           ? budget.reading
+                                           : (factory.sheets.empty() ? nullptr : &factory.sheets.back()->builder.model);
+        const QString sheet = reading ? reading->getSheetName() : QString();
         throw KPFException(QString("工作簿%1的工作表“%2”中的区域%3超过了可读取的%4个单元格。")
                                .arg(fileLabel(path), sheet, range.range)
                                .arg(kMostRangeCells));
