@@ -154,7 +154,7 @@ bool withoutConditionalFormats(QByteArray& sheet)
 {
     if (!sheet.contains("<conditionalFormatting"))
         return false;
-    static const QRegularExpression format(R"(<conditionalFormatting\b.*?</conditionalFormatting>)",
+    static const QRegularExpression format(R"(<conditionalFormatting\b[^>]*?(/>|>.*?</conditionalFormatting>))",
                                            QRegularExpression::DotMatchesEverythingOption);
     sheet = QString::fromUtf8(sheet).remove(format).toUtf8();
     return true;
