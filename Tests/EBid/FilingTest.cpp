@@ -400,7 +400,7 @@ TEST(FilingImport, RefusesABadFileAndMakesNoBid)
         const int hooks = conversionHooks(*p.bid);
         const int units = int(p.bid->jobs().size());
         EXPECT_FALSE(KPFDorvaNewBidByBAXml(nullptr, p.bid.get(), &p.prompt).createBidFromFilingFile(path));
-        EXPECT_THAT(p.prompt.takeMessages(), ElementsAre(kRefusal));
+        EXPECT_THAT(p.prompt.takeMessages(), ElementsAre(QString(kRefusal) + "\n文件：bad.xml"));
         EXPECT_EQ(conversionHooks(*p.bid), hooks);
         EXPECT_EQ(int(p.bid->jobs().size()), units);
         EXPECT_FALSE(KPFDorvaUtils::isBAEbidding(p.bid.get()));
@@ -588,7 +588,8 @@ TEST(FilingImport, AFailureOfAnyKindIsRefusedWithTheOneMessageAndLeavesNothingBe
     IKPFNewBidWizardService wizard(p.application, info);
     EXPECT_FALSE(
         KPFDorvaNewBidByBAXml(&wizard, p.bid.get(), &p.prompt).createBidFromFilingFile(p.target.filePath(kFilingFile)));
-    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre(kRefusal));
+    EXPECT_THAT(p.prompt.takeMessages(),
+                ElementsAre(QString(kRefusal) + "\n文件：" + QFileInfo(kFilingFile).fileName()));
     EXPECT_FALSE(p.prompt.isProgressOpen());
     EXPECT_EQ(conversionHooks(*p.bid), hooks);
     EXPECT_FALSE(KPFDorvaUtils::isBAEbidding(p.bid.get()));

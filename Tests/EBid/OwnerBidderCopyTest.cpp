@@ -155,6 +155,16 @@ TEST(OwnerBidderCopy, AFailedCopyOrSaveIsToldLeavesTheTargetAloneAndReportsNoSuc
     EXPECT_FALSE(messages[0].startsWith("转换成功："));
     EXPECT_EQ(readFile(p.target), "older file");
     EXPECT_FALSE(p.prompt.isProgressOpen());
+
+    // A damaged saved file is named as the user knows it, not by the draft that the copy is made in.
+    for (const char* damage : {"{\"format\": ", "not a bid"}) {
+        writeLocalFile(p.path, damage);
+        messages = p.run("TransferBidderToOwner", p.target);
+        ASSERT_EQ(messages.size(), 1) << damage;
+        EXPECT_THAT(messages[0], Mentions(p.path)) << damage;
+        EXPECT_THAT(messages[0], testing::Not(Mentions("copy.kpf"))) << damage;
+        EXPECT_EQ(readFile(p.target), "older file");
+    }
 }
 
 TEST(OwnerBidderCopy, AskForASavedFileWithEveryUnitProjectMadeAndAreOfferedOnlyUnderThe2021Interface)

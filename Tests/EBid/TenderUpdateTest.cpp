@@ -448,3 +448,27 @@ TEST(TenderUpdate, AnImportedBidOutsideBengbuWhoseRatiosAreSetAtBidLevelHasNoPag
         EXPECT_EQ(workspace->pageCaptions().contains("需评审材料(0)"), c.hasPage);
     }
 }
+
+TEST(TenderUpdate, NewItemsFollowTheLastItemOfTheirTitleInTheTendersOrder)
+{
+    TestProject p(Options(NormDB::Building2018).with(ProductRole::Bidder));
+    const WLXRecord earthworks = p.add.title("土石方工程");
+    p.add.bqItem("010101001001", 10, "平整场地", "m2");
+    p.add.title("砌筑工程");
+    p.add.bqItem("010401001001", 30, "砖墙", "m3");
+    QTemporaryDir folder;
+    const QString path = folder.filePath("招标.HF21ZB");
+    {
+        WLXTransactionGuard owner(p.job.model());
+        // Written last, but under the first title.
+        for (const char* code : {"010101002001", "010101003001"})
+            p.add.bqItem(code, 5, "挖土方", "m3").setAsInteger(pfnBQItemTitleID, earthworks.id());
+        const KPFEBiddingGenerateExecutor executor(*p.bid);
+        writeFile(path, executor.generate(executor.convert(), KPFBidType::Tender).value());
+    }
+    auto& update = p.bid->service<KPFEBiddingService>().updateOwnerEBiddingFileService();
+    update.prepare(path);
+    update.apply();
+    EXPECT_EQ(valuesOf(p.table(ptnFBFXBQItem).records(), pfnCode),
+              (QStringList{"010101001001", "010101002001", "010101003001", "010401001001"}));
+}

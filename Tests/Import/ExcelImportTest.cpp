@@ -1,8 +1,10 @@
 #include "Host/Base/KPFFiles.h"
 #include "Host/Features/Items/KPFItemTables.h"
 #include "Host/Screens/Import/KPFImportExcelForm.h"
+#include "Tests/Support/HandMadeWorkbooks.h"
 #include "Tests/Support/TestProject.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -86,9 +88,11 @@ TEST(ExcelImport, AWorkbookThatCannotBeReadIsNamedAndChangesNothing)
         {"不是工作簿.xlsx", "不是工作簿.xlsx不是Excel工作簿"},
         {"不完整.xlsx", "不完整.xlsx已损坏或不完整"},
         {"已加密.xlsx", "已加密.xlsx已加密"},
-        {"满表.xlsx", "满表.xlsx的工作表“满表”有1048576行"},
+        {"满表.xlsx", "满表.xlsx的工作表“满表”第1048576行有内容"},
         {"半个.xls", "半个.xls已损坏或不完整"},
         {"半个.ods", "半个.ods已损坏或不完整"},
+        {"手工数组.xlsx", "手工数组.xlsx的工作表“清单”中的区域A1:XFD1048576超过了可读取的1048576个单元格"},
+        {"手工列.ods", "手工列.ods的工作表“清单”第16385列有内容"},
     };
     // The older and the open formats are read by other libraries: half of each file is cut off.
     QTemporaryDir folder;
@@ -96,11 +100,20 @@ TEST(ExcelImport, AWorkbookThatCannotBeReadIsNamedAndChangesNothing)
         const QByteArray whole = readFile(KPFBuildTree::workbookPath(QString("控制价清单.") + format));
         writeFile(folder.filePath(QString("半个.") + format), whole.left(whole.size() / 2));
     }
+    // Files made to keep a reader busy.
+    HandMade::write(folder.filePath("手工数组.xlsx"),
+                    HandMade::zip(HandMade::xlsxParts(
+                        R"(<row r="1"><c r="A1"><f t="array" ref="A1:XFD1048576">1</f><v>1</v></c></row>)")));
+    HandMade::write(folder.filePath("手工列.ods"),
+                    HandMade::zip(HandMade::odsParts(R"(<table:table-row><table:table-cell office:value-type="string" )"
+                                                     R"(table:number-columns-repeated="2147483647"><text:p>x</text:p>)"
+                                                     R"(</table:table-cell></table:table-row>)")));
     for (const auto& refused : cases) {
         ExcelImport p;
         p.add.bqItem("010101001001", 10, "平整场地", "m2");
         const std::string before = snapshot(p.job.model());
-        const QString file = QString(refused.file).startsWith("半个") ? folder.filePath(refused.file) : refused.file;
+        const QString file =
+            QFile::exists(folder.filePath(refused.file)) ? folder.filePath(refused.file) : refused.file;
         EXPECT_THAT(p.import(file), testing::ElementsAre(Mentions(refused.says))) << refused.file;
         EXPECT_EQ(snapshot(p.job.model()), before) << refused.file;
     }
@@ -125,4 +138,44 @@ TEST(ExcelImport, ABadFileOrQuantityIsNamedAndChangesNothing)
     frame.clearMarks();
     EXPECT_FALSE(frame.importSheet());
     EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(c_sNotRecognizeRecord));
+}
+
+TEST(ExcelImport, WorkbooksOfEachCommonWriterComeIn)
+{
+    // Absolute and relative part names, inline and shared strings, texts of several runs.
+    for (const char* file : {"清单_openpyxl.xlsx", "清单_xlsxwriter.xlsx", "清单_Excel.xlsx"}) {
+        ExcelImport p;
+        EXPECT_THAT(p.import(file), testing::IsEmpty()) << file;
+        ASSERT_THAT(p.items(), testing::ElementsAre("土石方工程|010101001001|平整场地|m2|100",
+                                                    "土石方工程|010101002001|挖一般土方|m3|12.5"))
+            << file;
+        EXPECT_EQ(p.table(ptnFBFXBQItem)[1].asString(pfnSpec), "1.挖土深度：2m以内\n2.弃土运距：1km") << file;
+    }
+}
+
+TEST(ExcelImport, EmptyRowsBetweenItemsCostNothing)
+{
+    const auto text = [](const char* value) {
+        return QByteArray(R"(<table:table-cell office:value-type="string"><text:p>)") + value +
+               "</text:p></table:table-cell>";
+    };
+    const auto row = [&](std::initializer_list<const char*> values) {
+        QByteArray cells;
+        for (const char* value : values)
+            cells += text(value);
+        return "<table:table-row>" + cells + "</table:table-row>";
+    };
+    const QByteArray rows =
+        row({"项目编码", "项目名称", "计量单位", "工程量"}) + row({"010101001001", "平整场地", "m2", "10"}) +
+        R"(<table:table-row table:number-rows-repeated="1000000"><table:table-cell/></table:table-row>)" +
+        row({"010101002001", "挖一般土方", "m3", "12.5"});
+    QTemporaryDir folder;
+    const QString path = HandMade::write(folder.filePath("空行.ods"), HandMade::zip(HandMade::odsParts(rows)));
+    ExcelImport p;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_THAT(p.import(path), testing::IsEmpty());
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_THAT(p.items(), testing::ElementsAre(Mentions("|010101001001|平整场地|m2|10"),
+                                                Mentions("|010101002001|挖一般土方|m3|12.5")));
 }

@@ -10,6 +10,8 @@
 #include "Host/Features/EBid/KPFBDSData.h"
 #include "Host/Plugin/KPFHooks.h"
 
+#include <QHash>
+
 #include <memory>
 #include <set>
 #include <vector>
@@ -301,11 +303,18 @@ class KPFUpdateEBiddingBQDataHandler : public KPFUpdateEBiddingDataHandler
 {
 public:
     QString getItemTableName() const override { return ptnFBFXBQItem; }
+    void update(const WLXModel& matchModel, const WLXModel& project, IKPFBidService* bid, KPFEBiddingService* ebidding,
+                const WLXModel& bidModel, int bidNodeID) override;
 
 protected:
     QString getTitleTableName() const override { return ptnFBFXBQItemTitle; }
     WLXRecord findTitle(const WLXTable& titles, const WLXRecord& result) const override;
     void placeRecord(const WLXTable& table, const WLXRecord& record, const WLXRecord& result) const override;
+
+private:
+    /// The item that the update placed last under each title, by the title's id, so that the next one follows it
+    /// without a search of the whole table: an update stays linear in the items that the tender adds.
+    mutable QHash<int, WLXRecord> m_lastPlaced;
 };
 
 /// The columns of a report page: field and caption.

@@ -228,11 +228,25 @@ void KPFUpdateEBiddingBQDataHandler::placeRecord(const WLXTable& table, const WL
     // The new item follows the last item of its title, so that the bill reads as the tender's.
     int position = table.recordCount();
     if (title) {
-        const WLXRecordList siblings = table.locateAll(pfnBQItemTitleID, title.id());
-        if (!siblings.isEmpty())
-            position = siblings[siblings.count() - 1].recNo() + 1;
+        const WLXRecord placed = m_lastPlaced.value(title.id());
+        if (placed && placed.recNo() >= 0 && placed.asInteger(pfnBQItemTitleID) == title.id()) {
+            position = placed.recNo() + 1;
+        } else {
+            const WLXRecordList siblings = table.locateAll(pfnBQItemTitleID, title.id());
+            if (!siblings.isEmpty())
+                position = siblings[siblings.count() - 1].recNo() + 1;
+        }
+        m_lastPlaced.insert(title.id(), record);
     }
     table.insert(position, record);
+}
+
+void KPFUpdateEBiddingBQDataHandler::update(const WLXModel& matchModel, const WLXModel& project, IKPFBidService* bid,
+                                            KPFEBiddingService* ebidding, const WLXModel& bidModel, int bidNodeID)
+{
+    m_lastPlaced.clear();
+    KPFUpdateEBiddingDataHandler::update(matchModel, project, bid, ebidding, bidModel, bidNodeID);
+    m_lastPlaced.clear();
 }
 
 void KPFUpdateEBiddingReportFiller::init(const WLXModel& matchModel, const WLXModel& project, IKPFBidService* bid,

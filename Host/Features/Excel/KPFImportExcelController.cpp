@@ -32,7 +32,7 @@ bool KPFImportExcelController::isQuantityText(const QString& text)
 int KPFImportFromExcelTableController::getMatchedRecordCount() const
 {
     int count = 0;
-    for (int row = 0; row < m_sheet.rowCount(); ++row) {
+    for (const int row : m_sheet.identifiedRows()) {
         const QString kind = m_sheet.rowIdentity(row);
         count += !kind.isEmpty() && kind != kExcelNoneRow;
     }
@@ -61,8 +61,7 @@ void KPFImportExcelController::recognize(TVNExcelModel& sheet)
 {
     tellProcess(&IKPFImportProcessPlugin::beforeRecognize, &sheet);
     sheet.clearColRules();
-    for (int row = 0; row < sheet.rowCount(); ++row)
-        sheet.clearRowIdentity(row);
+    sheet.clearRowIdentities();
     recognizeColumns(&sheet);
     askRegionAfterMatch(sheet, false);
     recognizeRows(&sheet);
@@ -97,7 +96,7 @@ void KPFImportExcelController::askRegionAfterMatch(TVNExcelModel& sheet, bool ro
     auto& process = m_job->plugin<IKPFImportExcelServicePlugin>();
     KPFExcelRowKinds kinds(sheet);
     process.call(&IKPFImportProcessPlugin::beginImport, int(m_type), &kinds, sheet.getSheetName(), sheet.rowCount());
-    for (int row = 0; row < sheet.rowCount(); ++row)
+    for (const int row : sheet.usedRows())
         process.call(&IKPFImportProcessPlugin::relabelMeasureRow, row, static_cast<const TVNExcelModel*>(&sheet));
     process.call(&IKPFImportProcessPlugin::endImport);
 }
@@ -161,7 +160,9 @@ void KPFImportExcelController::recognizeRows(TVNExcelModel* model)
         header = std::max(header, model->colRule(index).matchRow);
     // A BQ sheet may end with the measures priced by quantity; from a title that names them, its rows are measure rows.
     bool inMeasures = false;
-    for (int row = header + 1; row < model->rowCount(); ++row) {
+    for (const int row : model->usedRows()) {
+        if (row <= header)
+            continue;
         const QString code = model->asString(row, codeCol).trimmed();
         const QString name = model->asString(row, nameCol).trimmed();
         const QString unit = model->asString(row, unitCol).trimmed();
@@ -244,7 +245,7 @@ WLXModel KPFImportExcelController::dealExcelToWLXModel(TVNExcelModel* model)
     }
     const WLXModel converted = WLXModel::create();
     const WLXTable table = converted.addTable("ExcelTable", declarations);
-    for (int row = 0; row < model->rowCount(); ++row) {
+    for (const int row : model->usedRows()) {
         WLXFieldValues values{{"_Row", row + 1}, {"_RecordType", model->rowIdentity(row)}};
         for (const auto& [field, col] : columns)
             values.emplace_back(field, model->asString(row, col));

@@ -202,7 +202,9 @@ void KPFImportExcelListController::recognizeRows(TVNExcelModel* model)
     if (header < 0)
         return;
     QString lastMeasureKind;
-    for (int row = header + 1; row < model->rowCount(); ++row) {
+    for (const int row : model->usedRows()) {
+        if (row <= header)
+            continue;
         const QString code = cell(row, pfnCode);
         const QString name = cell(row, pfnDescription);
         const QString unit = cell(row, pfnUnit);

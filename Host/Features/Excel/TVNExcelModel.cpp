@@ -31,8 +31,15 @@ std::optional<double> TVNExcelModel::asNumber(int row, int col) const
 
 void TVNExcelModel::setCell(int row, int col, TVNExcelCell cell)
 {
-    if (row >= rowCount())
+    if (row >= rowCount()) {
         m_cells.resize(row + 1);
+        m_isUsed.resize(row + 1);
+    }
+    if (!cell.text.isEmpty() && !m_isUsed[row]) {
+        m_isUsed[row] = true;
+        m_usedRowsInOrder = m_usedRowsInOrder && (m_usedRows.empty() || m_usedRows.back() < row);
+        m_usedRows.push_back(row);
+    }
     QVector<TVNExcelCell>& cells = m_cells[row];
     if (col >= cells.size())
         cells.resize(col + 1);
@@ -85,9 +92,18 @@ bool TVNExcelModel::rowIsIdentity(int row, QString* identity) const
     return true;
 }
 
+const std::vector<int>& TVNExcelModel::usedRows() const
+{
+    if (!m_usedRowsInOrder) {
+        std::sort(m_usedRows.begin(), m_usedRows.end());
+        m_usedRowsInOrder = true;
+    }
+    return m_usedRows;
+}
+
 int TVNExcelModel::firstUsedRow() const
 {
-    for (int row = 0; row < rowCount(); ++row) {
+    for (const int row : usedRows()) {
         if (firstUsedCol(row) >= 0)
             return row;
     }

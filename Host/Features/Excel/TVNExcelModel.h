@@ -81,10 +81,17 @@ public:
 
     void addRowIdentity(int row, const QString& identity) { m_rowIdentities[row] = identity; }
     void clearRowIdentity(int row) { m_rowIdentities.remove(row); }
+    void clearRowIdentities() { m_rowIdentities.clear(); }
+    /// The rows that were given an identity, in order.
+    QList<int> identifiedRows() const { return m_rowIdentities.keys(); }
     QString rowIdentity(int row) const { return m_rowIdentities.value(row); }
     bool rowIsIdentity(int row, const QString& identity) const { return rowIdentity(row) == identity; }
     /// Reports the row's identity into the text; whether it has one.
     bool rowIsIdentity(int row, QString* identity) const;
+
+    /// The rows that hold a text, in order. An empty row is no row of a list: walking these keeps an import's work in
+    /// proportion to what the sheet holds, however far apart its rows stand.
+    const std::vector<int>& usedRows() const;
 
     /// The first row and column that hold anything; 0 when the sheet is empty.
     int firstUsedRow() const;
@@ -96,6 +103,9 @@ public:
 private:
     QString m_sheetName;
     std::vector<QVector<TVNExcelCell>> m_cells;
+    std::vector<bool> m_isUsed;
+    mutable std::vector<int> m_usedRows;
+    mutable bool m_usedRowsInOrder = true;
     int m_colCount = 0;
     QList<TVNExcelRange> m_merged;
     QStringList m_known;

@@ -205,8 +205,7 @@ void KPFImportExcelFrame::clearMarks()
     if (!m_sheet)
         return;
     m_sheet->clearColRules();
-    for (int row = 0; row < m_sheet->rowCount(); ++row)
-        m_sheet->clearRowIdentity(row);
+    m_sheet->clearRowIdentities();
     tellProcess([&](IKPFImportProcessPlugin& hook) { hook.afterClearMarks(m_sheet); });
     refresh();
 }

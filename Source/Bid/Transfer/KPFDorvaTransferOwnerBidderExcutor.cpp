@@ -140,7 +140,8 @@ bool KPFDorvaBaseTransferOwnerBidderExcutor::transfer(const QString& target)
         progress.update(progressTitle(), 100);
         return true;
     } catch (const KPFException& failure) {
-        TXRBMessageBox::tip(failure.message());
+        // The draft is ours alone: the user knows the file that it was made from.
+        TXRBMessageBox::tip(failure.message().replace(draft, m_bidService->filePath()));
         return false;
     }
 }

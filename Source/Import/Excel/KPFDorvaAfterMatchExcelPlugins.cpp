@@ -113,7 +113,7 @@ void KPFDorvaAfterMatchExcelRowPlugin::afterMatchExcelRow(TVNExcelModel* sheet, 
     const bool materialSummary =
         !analysis && (sameText(first, "分项工程人材机汇总表") || name.contains("分项工程人材机汇总表"));
 
-    for (int row = 0; row < sheet->rowCount(); ++row) {
+    for (const int row : sheet->usedRows()) {
         if ((analysis || materialSummary) && sameText(sheet->asString(row, 0), "定额编码"))
             sheet->addRowIdentity(row, "无效行");
         if (!materialSummary) {

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -85,8 +86,9 @@ bool KPFDorvaNewBidByBAXml::createBidFromFilingFile(const QString& path)
             TXRBMessageBox::warn(m_copyFailure);
         return true;
     }
-    // Told once the progress form is gone, so that nothing covers the message.
-    TXRBMessageBox::tip(kFailure);
+    // Told once the progress form is gone, so that nothing covers the message; the file that was refused stands
+    // beside it, so that the user knows which one to choose again.
+    TXRBMessageBox::tip(QString("%1\n文件：%2").arg(kFailure, QFileInfo(path).fileName()));
     return false;
 }
 

@@ -1,0 +1,267 @@
+#include "Host/Base/KPFException.h"
+#include "Host/Base/KPFFiles.h"
+#include "Host/Features/Excel/TVNExcelModel.h"
+#include "Tests/Support/HandMadeWorkbooks.h"
+#include "Tests/Support/TestProject.h"
+
+#include <QElapsedTimer>
+
+#include <random>
+
+using namespace HandMade;
+
+namespace {
+
+/// A refusal of a hostile file must come before the file has cost anything; the sanitizers slow every step down.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kQuickly = 2000;
+#else
+constexpr qint64 kQuickly = 500;
+#endif
+
+struct Reading
+{
+    QString refusal;
+    qint64 milliseconds = 0;
+    TVNExcelWorkbook book;
+};
+
+class HostileWorkbook : public ::testing::Test
+{
+protected:
+    QString path(const QString& name) const { return m_folder.filePath(name); }
+
+    Reading read(const QString& name, const QByteArray& content) const { return readFile(write(path(name), content)); }
+
+    static Reading readFile(const QString& path)
+    {
+        Reading reading;
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            reading.book = readExcelWorkbook(path);
+        } catch (const KPFException& failure) {
+            reading.refusal = failure.message();
+        }
+        reading.milliseconds = timer.elapsed();
+        return reading;
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+QByteArray xlsx(const QByteArray& rows, const QByteArray& extras = {})
+{
+    return zip(xlsxParts(rows, extras));
+}
+
+QByteArray ods(const QByteArray& rows)
+{
+    return zip(odsParts(rows));
+}
+
+QByteArray odsText(const QByteArray& text, const QByteArray& repeat = {})
+{
+    return "<table:table-cell office:value-type=\"string\"" + repeat + "><text:p>" + text +
+           "</text:p></table:table-cell>";
+}
+
+QByteArray odsRow(const QByteArray& cells, const QByteArray& repeat = {})
+{
+    return "<table:table-row" + repeat + ">" + cells + "</table:table-row>";
+}
+
+/// The directory of the archive says that its last part unpacks to the size.
+QByteArray claimingUnpackedSize(QByteArray archive, quint32 size)
+{
+    const int entry = archive.lastIndexOf(QByteArray::fromHex("504b0102"));
+    for (int byte = 0; byte < 4; ++byte)
+        archive[entry + 24 + byte] = char(size >> (8 * byte) & 0xFF);
+    return archive;
+}
+
+} // namespace
+
+TEST_F(HostileWorkbook, AnArrayFormulaAndTheSheetsOtherPartsAreRead)
+{
+    // The results that the sheet keeps for an array formula and a data table, beside a filter.
+    const Reading reading = read("数组公式.xlsx", xlsx(R"(<row r="3"><c r="B3"><v>3</v></c>)"
+                                                       R"(<c r="D3"><f t="array" ref="D3:D4">B3:B4*2</f><v>6</v></c>)"
+                                                       R"(<c r="E3"><f t="dataTable" ref="E3:E4" dt2D="0" dtr="0" )"
+                                                       R"(r1="B1"/><v>7</v></c></row>)"
+                                                       R"(<row r="4"><c r="B4"><v>4</v></c><c r="D4"><v>8</v></c>)"
+                                                       R"(<c r="E4"><v>9</v></c></row>)",
+                                                       R"(<autoFilter ref="B2:E4"/>)"));
+    ASSERT_EQ(reading.refusal, "");
+    const TVNExcelModel& sheet = reading.book.sheets.at(0);
+    EXPECT_EQ(sheet.asNumber(2, 3), 6);
+    EXPECT_EQ(sheet.asNumber(3, 3), 8);
+    EXPECT_EQ(sheet.asNumber(3, 4), 9);
+}
+
+TEST_F(HostileWorkbook, IdenticalRowsThatAnOdsStoresOnceComeInAsOftenAsTheyStand)
+{
+    const Reading reading =
+        read("重复行.ods",
+             ods(odsRow(odsText("首行")) + odsRow(odsText("同行"), R"( table:number-rows-repeated="3")") +
+                 odsRow("<table:table-cell/>", R"( table:number-rows-repeated="2")") + odsRow(odsText("末行"))));
+    ASSERT_EQ(reading.refusal, "");
+    const TVNExcelModel& sheet = reading.book.sheets.at(0);
+    QStringList column;
+    for (int row = 0; row < sheet.rowCount(); ++row)
+        column << sheet.asString(row, 0);
+    EXPECT_EQ(column, (QStringList{"首行", "同行", "同行", "同行", "", "", "末行"}));
+}
+
+TEST_F(HostileWorkbook, EachHostileFileIsRefusedAtOnceNamingTheFileAndTheSheet)
+{
+    const QByteArray sheetPart = R"(<row r="1"><c r="A1"><v>1</v></c></row>)";
+    const struct
+    {
+        const char* file;
+        QByteArray content;
+        const char* says;
+    } cases[] = {
+        // The library would size the results of the whole range before it reads them.
+        {"数组公式过大.xlsx", xlsx(R"(<row r="3"><c r="A3"><f t="array" ref="A3:XFD1048576">1</f><v>6</v></c></row>)"),
+         "工作簿数组公式过大.xlsx的工作表“清单”中的区域A3:XFD1048576超过了可读取的1048576个单元格"},
+        {"共享公式过大.xlsx",
+         xlsx(R"(<row r="1"><c r="A1"><f t="shared" ref="A1:XFD1048576" si="0">1</f><v>1</v></c></row>)"),
+         "工作簿共享公式过大.xlsx的工作表“清单”中的区域A1:XFD1048576超过了可读取的1048576个单元格"},
+        // Sizes marked as too large for the directory's fields, which the format detection would unpack first.
+        {"标记过大.xlsx", claimingUnpackedSize(xlsx(sheetPart), 0xFFFFFFFF), "工作簿标记过大.xlsx解压后大于512 MB"},
+        {"目录损坏.xlsx", xlsx(sheetPart).chopped(30), "工作簿目录损坏.xlsx已损坏或不完整"},
+        {"列重复.ods", ods(odsRow(odsText("x", R"( table:number-columns-repeated="2147483647")"))),
+         "工作簿列重复.ods的工作表“清单”第16385列有内容，超出了可导入的16384列"},
+        // Past the last row, and past what the library can count, where the row's number turns negative.
+        {"行重复.ods",
+         ods(odsRow(odsText("首行")) + odsRow("<table:table-cell/>", R"( table:number-rows-repeated="2147483646")") +
+             odsRow(odsText("末行"))),
+         "工作簿行重复.ods的工作表“清单”第2147483648行有内容，超出了可导入的1048575行"},
+        {"重复有内容.ods", ods(odsRow(odsText("x"), R"( table:number-rows-repeated="2147483647")")),
+         "工作簿重复有内容.ods的工作表“清单”第1048576行有内容，超出了可导入的1048575行"},
+        {"行数溢出.ods",
+         ods(odsRow(odsText("首行")) + odsRow("<table:table-cell/>", R"( table:number-rows-repeated="2147483647")") +
+             odsRow(odsText("末行"))),
+         "工作簿行数溢出.ods的工作表“清单”第2147483648行有内容，超出了可导入的1048575行"},
+    };
+    for (const auto& hostile : cases) {
+        const Reading reading = read(hostile.file, hostile.content);
+        EXPECT_THAT(reading.refusal, Mentions(hostile.says)) << hostile.file;
+        EXPECT_LT(reading.milliseconds, kQuickly) << hostile.file;
+    }
+}
+
+TEST_F(HostileWorkbook, EachBoundReadsOneUnderAndRefusesOneOver)
+{
+    const auto arrayOver = [](const char* range) {
+        return xlsx(QByteArray(R"(<row r="1"><c r="A1"><f t="array" ref=")") + range + R"(">1</f><v>1</v></c></row>)");
+    };
+    const auto cellsInRows = [](int rows) {
+        QByteArray out;
+        for (int row = 1; row <= rows; ++row)
+            out += QByteArray(R"(<row r=")") + QByteArray::number(row) + R"("><c r="XFD)" + QByteArray::number(row) +
+                   R"("><v>1</v></c></row>)";
+        return xlsx(out);
+    };
+    const QByteArray emptyCells = "<table:table-cell table:number-columns-repeated=\"%1\"/>";
+    const auto valueAtColumn = [&](int before) {
+        return ods(odsRow(QByteArray(emptyCells).replace("%1", QByteArray::number(before)) + odsText("x")));
+    };
+    const auto valueAtRow = [](int before) {
+        return ods(odsRow(odsText("首行")) +
+                   odsRow("<table:table-cell/>", " table:number-rows-repeated=\"" + QByteArray::number(before) + "\"") +
+                   odsRow(odsText("末行")));
+    };
+    const auto nested = [](int depth) {
+        // The sheet part is two levels deep where the extra elements start.
+        return xlsx(R"(<row r="1"><c r="A1"><v>1</v></c></row>)",
+                    QByteArray("<x>").repeated(depth - 1) + QByteArray("</x>").repeated(depth - 1));
+    };
+    const auto attributed = [](int count) {
+        QByteArray attributes;
+        for (int index = 1; index < count; ++index)
+            attributes += " a" + QByteArray::number(index) + "=\"1\"";
+        return xlsx(R"(<row r="1")" + attributes + R"(><c r="A1"><v>1</v></c></row>)");
+    };
+    const struct
+    {
+        const char* bound;
+        QByteArray under, over;
+        const char* says;
+    } cases[] = {
+        {"nesting", nested(256), nested(257), "的部件xl/worksheets/sheet1.xml嵌套超过了256层"},
+        {"attributes", attributed(1000), attributed(1001),
+         "的部件xl/worksheets/sheet1.xml中有一个元素带有1000个以上的属性"},
+        {"range", arrayOver("A1:A1048576"), arrayOver("A1:Q61681"), "中的区域A1:Q61681超过了可读取的1048576个单元格"},
+        // Every row reaches the last column, so that it keeps 16384 cells.
+        {"cells", cellsInRows(305), cellsInRows(306), "单元格过多，超过了可导入的5000000个"},
+        {"columns", valueAtColumn(16383), valueAtColumn(16384), "第16385列有内容，超出了可导入的16384列"},
+        {"rows", valueAtRow(1048573), valueAtRow(1048574), "第1048576行有内容，超出了可导入的1048575行"},
+    };
+    for (const auto& edge : cases) {
+        const Reading under =
+            read(QString("%1.%2").arg(edge.bound, edge.under.contains("office:") ? "ods" : "xlsx"), edge.under);
+        EXPECT_EQ(under.refusal, "") << edge.bound;
+        const Reading over =
+            read(QString("过%1.%2").arg(edge.bound, edge.over.contains("office:") ? "ods" : "xlsx"), edge.over);
+        EXPECT_THAT(over.refusal, Mentions(edge.says)) << edge.bound;
+        EXPECT_LT(over.milliseconds, kQuickly) << edge.bound;
+    }
+}
+
+TEST_F(HostileWorkbook, AFileOrItsPartsPastTheirSizeAreRefusedBeforeAnythingIsUnpacked)
+{
+    const QByteArray sheetPart = R"(<row r="1"><c r="A1"><v>1</v></c></row>)";
+    // The directory's sizes of all parts together, as the writer made them; the last part is the sheet's.
+    const QByteArray archive = xlsx(sheetPart);
+    quint64 others = 0;
+    for (const auto& [name, content] : xlsxParts(sheetPart))
+        others += name.endsWith("sheet1.xml") ? 0 : content.size();
+    constexpr quint64 kMostUnpacked = quint64(512) << 20;
+    const Reading over = read("解压过大.xlsx", claimingUnpackedSize(archive, quint32(kMostUnpacked - others + 1)));
+    EXPECT_THAT(over.refusal, Mentions("工作簿解压过大.xlsx解压后大于512 MB"));
+    EXPECT_LT(over.milliseconds, kQuickly);
+    const Reading under = read("解压正好.xlsx", claimingUnpackedSize(archive, quint32(kMostUnpacked - others)));
+    EXPECT_THAT(under.refusal, testing::Not(Mentions("解压后大于"))) << "the size alone is no reason to refuse";
+
+    constexpr qint64 kMostBytes = qint64(256) << 20;
+    QFile large(path("过大.xlsx"));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(kMostBytes + 1));
+    large.close();
+    const Reading tooLarge = readFile(large.fileName());
+    EXPECT_THAT(tooLarge.refusal, Mentions("工作簿过大.xlsx大于256 MB"));
+    EXPECT_LT(tooLarge.milliseconds, kQuickly);
+    ASSERT_TRUE(large.resize(kMostBytes));
+    EXPECT_THAT(readFile(large.fileName()).refusal, Mentions("过大.xlsx不是Excel工作簿"))
+        << "read, and found no workbook";
+}
+
+TEST_F(HostileWorkbook, DamagedBinaryWorkbooksAreReadOrRefusedNamingTheFile)
+{
+    // Seeded, so that a run that fails can be run again: bytes of the sample changed and the file cut short.
+    const QByteArray sample = ::readFile(KPFBuildTree::workbookPath("控制价清单.xls"));
+    std::mt19937 random(45);
+    for (int round = 0; round < 150; ++round) {
+        QByteArray damaged = sample;
+        if (round % 3 == 0)
+            damaged.truncate(int(random() % sample.size()));
+        for (int flip = 0; flip < 1 + round % 8; ++flip)
+            damaged[int(random() % damaged.size())] = char(random());
+        const QString name = QString("损坏%1.xls").arg(round);
+        const Reading reading = read(name, damaged);
+        if (!reading.refusal.isEmpty()) {
+            EXPECT_THAT(reading.refusal, Mentions(name)) << round;
+        }
+        EXPECT_LT(reading.milliseconds, kQuickly) << round;
+    }
+}
+
+TEST_F(HostileWorkbook, ADamagedFileIsToldInTheUsersWordsWithWhatToDo)
+{
+    // The library says in English where its parser stopped; that is for the log.
+    const Reading reading = read("坏标记.xlsx", xlsx(R"(<row r="1"><c r="A1"><v>1</v></row>)"));
+    EXPECT_EQ(reading.refusal,
+              "工作簿坏标记.xlsx已损坏或不完整，无法读取。请在表格软件中打开它，另存为新的工作簿后再导入。");
+}
