@@ -82,6 +82,23 @@ TEST(NormItems, ANegativeStandardConversionMovesTheSignToTheQuantity)
     }
 }
 
+TEST(NormItems, ADetailWithoutAFactorOfItsOwnKeepsItsUsageUnderANegativeConversion)
+{
+    // A percentage that a file brought without a factor counts its usage once; turned over, it is still 3 % of 20.
+    TestProject p{Options(NormDB::Building2018)};
+    p.add.resource("QT", CostType::Material, 20, "%");
+    p.add.bqItem("010101001001", 10);
+    const WLXRecord item = p.add.customNormItem("J1-25", 10);
+    const WLXRecord detail = p.add.detail("QT", 3);
+    detail.setIsNull(pfnFactor1);
+    p.job.service<IKPFNormStdConvService>().execute(item, condition("*-2"));
+    EXPECT_DOUBLE_EQ(detail.asFloat(pfnUsage), -3);
+    EXPECT_DOUBLE_EQ(item.asFloat(pfnMaterialAmount), 600) << "-3 × 20 × -10";
+    p.job.service<IKPFNormStdConvService>().undoLast(item);
+    EXPECT_TRUE(detail.isNull(pfnFactor1));
+    EXPECT_DOUBLE_EQ(detail.asFloat(pfnUsage), 3);
+}
+
 TEST(NormItems, AMovedItemKeepsItsQuantityAtFullPrecision)
 {
     TestProject p{Options(NormDB::Building2018)};

@@ -47,11 +47,12 @@ public:
             // Every detail turns over against the item's negative quantity, so that its amount keeps its sign. A usage
             // that the conversion multiplied is stored, and a replay rebuilds it from the positive factor: only the
             // stored figure turns. Any other usage is worked out from the detail's own usage and factor, and one of
-            // them takes the sign.
+            // them takes the sign. A detail without a factor of its own counts its own usage once.
+            const double ownFactor = detail.isNull(pfnFactor1) ? 1.0 : detail.asFloat(pfnFactor1);
             if (const WLXField usage = detail.field(pfnUsage); !usage.dataIsNull())
                 usage.setAsFloat(-usage.asFloat());
-            else if (!sameValue(detail.asFloat(pfnFactor1), 1, 1e-12))
-                detail.setAsFloat(pfnFactor1, -detail.asFloat(pfnFactor1));
+            else if (!sameValue(ownFactor, 1, 1e-12))
+                detail.setAsFloat(pfnFactor1, -ownFactor);
             else if (!detail.isNull(pfnOriginalUsage))
                 detail.setAsFloat(pfnOriginalUsage, -detail.asFloat(pfnOriginalUsage));
         }
