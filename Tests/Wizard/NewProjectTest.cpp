@@ -63,6 +63,7 @@ TEST(NewProject, A2018BidOpensPricedWithTheProvincesDefaults)
     EXPECT_EQ(KPFUserActionLogUtils::entries().front().key, "DorvaNewKPFProject");
     EXPECT_TRUE(KPFUserActionLogUtils::entries().front().content.contains(pfnRateTypeID));
     ASSERT_EQ(bid->jobs().size(), 2u);
+    EXPECT_EQ(bid->productRole(), ProductRole::Bidder) << "the bidder's imports and checks are offered";
     IKPFJobService& job = *bid->jobs()[0];
     const WLXPropTable option = optionOf(job);
     EXPECT_EQ(option.asString(pfnJobTplName), "合肥市");

@@ -412,7 +412,8 @@ std::unique_ptr<IKPFBidService> KPFNewProjectWizard::createBid(const QString& pa
     }
 
     IKPFNewJobWizardInfo first = unitInfo(units.front().first, units.front().second);
-    KPFProjectOptions options = optionsFor(first);
+    // A bid made from nothing is the bidder's own; the owner's copy comes of converting it.
+    const KPFProjectOptions options = optionsFor(first).with(ProductRole::Bidder);
     auto bid = KPFProjectFactory::newBid(m_context, m_bidInfo.name, options);
     checkRepeats(*bid);
     const WLXPropTable option = bid->option();
