@@ -179,6 +179,31 @@ TEST(Grid, ItemsAreInsertedEnteredAndDeleted)
     EXPECT_EQ(details.rowCount(), 0);
 }
 
+TEST(Grid, ACodeThatTheLibraryLacksIsRefusedAtOnceAndLeavesNoEmptyRow)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    KPFGridDriver grid = p.grid();
+    for (const char* button : {"插入分部", "插入清单"})
+        p.press(button);
+    grid.type(2, cidCode, "010199001");
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("清单库中没有编码为“010199001”的清单")));
+    EXPECT_EQ(p.table(ptnFBFXBQItem).recordCount(), 0) << "the inserted row goes";
+
+    p.press("插入清单");
+    grid.type(2, cidCode, "010101001");
+    EXPECT_EQ(grid.text(2, cidDescription), "平整场地");
+    p.press("插入子目");
+    grid.type(3, cidCode, "J9-999");
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("J9-999")));
+    EXPECT_EQ(p.table(ptnFBFXNormItem).recordCount(), 0);
+
+    grid.type(2, cidCode, "010199001");
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("清单库中没有")));
+    EXPECT_EQ(grid.text(2, cidCode), "010101001001") << "a filled item keeps its code";
+    grid.type(2, cidCode, "ZB010101001001");
+    EXPECT_EQ(p.prompt.takeMessages(), QStringList()) << "a supplementary code is the user's own";
+}
+
 TEST(Grid, FillsDownChoosesFromListsAndKeepsItsPlace)
 {
     TestProject p{"2018"};
