@@ -66,8 +66,14 @@ TEST(Grid, RefusesNumbersThatCannotBeCarriedToTheFen)
     const std::pair<KPFGridDriver*, const char*> cells[] = {{&grid, cidQuantity}, {&details, cidMarketPreTaxRate}};
     for (const auto& [driver, column] : cells) {
         for (const char* typed : {"1e20", "-10000000000000", "100000000*100000"}) {
+            // A negative price is asked about first.
+            const bool isNegativePrice = driver == &details && typed[0] == '-';
+            if (isNegativePrice)
+                p.prompt.willAnswer(kAnswerYes);
             driver->type(driver == &grid ? item : 0, column, typed);
-            EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("无法精确到分"))) << column << typed;
+            const QStringList told = p.prompt.takeMessages();
+            EXPECT_THAT(told.mid(isNegativePrice ? 1 : 0), testing::ElementsAre(Mentions("无法精确到分")))
+                << column << typed;
         }
     }
     // Nor may two numbers that fit multiply past what the row's amount carries.
@@ -81,9 +87,10 @@ TEST(Grid, RefusesNumbersThatCannotBeCarriedToTheFen)
         EXPECT_EQ(grid.text(item, cidQuantity), typed);
     }
     grid.select(item); // Enter went on to the row below
+    p.prompt.willAnswer(kAnswerYes);
     details.type(0, cidMarketPreTaxRate, "-3");
     EXPECT_EQ(details.text(0, cidMarketPreTaxRate), "-3.00");
-    EXPECT_TRUE(p.prompt.takeMessages().isEmpty());
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("是负数"))) << "taken once confirmed";
 
     // What a file brings in beyond that is still written out in full.
     grid.record(item).setAsFloat(pfnQuantity, 1e20);

@@ -105,14 +105,13 @@ TEST(Workbench, ExportingAgainAsksBeforeReplacingAndLeavesTheBidUnchanged)
     press(window, "保存");
     ASSERT_FALSE(window.isWindowModified());
 
-    // The sample's sections have no codes: the user exports all the same.
+    // The sample passes its checks, so the only question is whether to replace an earlier file.
     const auto exportInto = [&](std::optional<KPFAnswer> replace = {}) {
         p.prompt.willChooseFile(folder.path());
         p.prompt.willRun([](QDialog& form) {
             press(form, "...");
             press(form, "确定");
         });
-        p.prompt.willAnswer(kAnswerYes);
         if (replace)
             p.prompt.willAnswer(*replace);
         press(window, "导出标书");
@@ -131,7 +130,7 @@ TEST(Workbench, ExportingAgainAsksBeforeReplacingAndLeavesTheBidUnchanged)
     for (const KPFAnswer answer : {kAnswerNo, kAnswerClosed, kAnswerYes}) {
         exportInto(answer);
         EXPECT_EQ(readFile(files[0]) == "earlier", answer != kAnswerYes) << answer;
-        EXPECT_THAT(p.prompt.takeMessages().value(1).toStdString(), testing::HasSubstr("已有导出的标书，是否替换？"));
+        EXPECT_THAT(p.prompt.takeMessages().value(0).toStdString(), testing::HasSubstr("已有导出的标书，是否替换？"));
         EXPECT_FALSE(window.isWindowModified()) << answer;
     }
     EXPECT_TRUE(p.prompt.isUsedUp());
