@@ -365,7 +365,7 @@ TEST(Workbench, CtrlZTakesBackATypedPriceAndAPriceFileWhole)
     QTest::qWait(0);
     ASSERT_NE(window.bid()->total(), total);
     EXPECT_TRUE(undo->isEnabled());
-    EXPECT_TRUE(undo->toolTip().startsWith("撤销“编辑")) << undo->toolTip().toStdString();
+    EXPECT_EQ(undo->toolTip(), QString("撤销：修改") + cidMarketPreTaxRate);
 
     grid.view().setFocus();
     QTest::keyClick(&grid.view(), Qt::Key_Z, Qt::ControlModifier);
@@ -375,6 +375,7 @@ TEST(Workbench, CtrlZTakesBackATypedPriceAndAPriceFileWhole)
     EXPECT_TRUE(window.bid()->isModified()) << "an undo is a change as an edit is";
     EXPECT_FALSE(undo->isEnabled());
     ASSERT_TRUE(redo->isEnabled());
+    EXPECT_EQ(redo->toolTip(), QString("恢复：修改") + cidMarketPreTaxRate);
     QTest::keyClick(&grid.view(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(resources.locate(pfnCode, "0413A09B01BN").asFloat(pfnMarketPreTaxRate), 68.5);
     ASSERT_TRUE(window.undo());
@@ -391,11 +392,11 @@ TEST(Workbench, CtrlZTakesBackATypedPriceAndAPriceFileWhole)
     p.prompt.willChooseFile(path);
     press(window, "载价");
     ASSERT_NE(snapshot(job.model()), opened);
-    EXPECT_EQ(undo->toolTip(), "撤销“载价”");
+    EXPECT_EQ(undo->toolTip(), "撤销：载价");
     ASSERT_TRUE(window.undo());
     EXPECT_EQ(snapshot(job.model()), opened);
     EXPECT_EQ(window.bid()->total(), total);
-    EXPECT_EQ(redo->toolTip(), "恢复“载价”");
+    EXPECT_EQ(redo->toolTip(), "恢复：载价");
 
     // A new edit leaves nothing to redo.
     grid.type(bricks, cidMarketPreTaxRate, "60");

@@ -215,6 +215,23 @@ TEST(NewProject, AUnitProjectListedTwiceIsRefusedAsTheRegionComparesThem)
     EXPECT_EQ(QDir(desk.folder.path()).entryList(QDir::Files), QStringList());
 }
 
+TEST(NewProject, TheProposedNameOfAnotherUnitProjectIsAFreeOne)
+{
+    Desk desk;
+    const auto bid = IKPFBidService::open(desk.application, KPFBuildTree::samplePath("2006"));
+    QStringList names;
+    for (const IKPFJobService* job : bid->jobs())
+        names << job->bidNode().asString(pfnNodeName);
+    KPFNewProjectWizard wizard(desk.application, &desk.ui, bid.get());
+    ASSERT_EQ(wizard.units.size(), 1u);
+    EXPECT_FALSE(names.contains(wizard.units.front().first)) << wizard.units.front().first.toStdString();
+    const QString next = wizard.freeUnitName({wizard.units.front().first});
+    EXPECT_NE(next, wizard.units.front().first);
+    EXPECT_FALSE(names.contains(next));
+    const std::vector<IKPFJobService*> added = wizard.addUnits();
+    ASSERT_EQ(added.size(), 1u) << "the proposal is taken as it stands";
+}
+
 TEST(NewProject, UnitsJoinAnOpenBidOrNoneDo)
 {
     const TestInstallation installation;

@@ -533,7 +533,7 @@ void KPFWorkbenchWindow::updateStatus()
     setWindowModified(m_bid && m_bid->isModified());
     const auto offer = [](QAction* action, const QString& verb, const QString& step, bool can) {
         action->setEnabled(can);
-        action->setToolTip(can && !step.isEmpty() ? QString("%1“%2”").arg(verb, step) : verb);
+        action->setToolTip(can && !step.isEmpty() ? QString("%1：%2").arg(verb, step) : verb);
     };
     offer(m_undo, "撤销", m_bid ? m_bid->history().undoName() : QString(), m_bid && m_bid->history().canUndo());
     offer(m_redo, "恢复", m_bid ? m_bid->history().redoName() : QString(), m_bid && m_bid->history().canRedo());

@@ -73,7 +73,7 @@ KPFNewProjectWizard::KPFNewProjectWizard(IKPFContextService& context, IKPFNewWiz
         const WLXRecord spec = m_data.table(ptnBQSpec).locate(pfnStandard, m_bidInfo.bqName);
         m_bidInfo.bqDBID = spec ? spec.asInteger(pfnBQDBID) : 0;
         const std::vector<const INormDBInfo*> offered = normDBs();
-        units = {{"单位工程", offered.empty() ? option.asInteger(pfnNormDBID) : offered.front()->id()}};
+        units = {{freeUnitName({}), offered.empty() ? option.asInteger(pfnNormDBID) : offered.front()->id()}};
     } else {
         QString defaultName;
         for (IKPFJobReadWriteDefaultDBNamePlugin* hook : m_jobWizard->hooks<IKPFJobReadWriteDefaultDBNamePlugin>())
@@ -360,6 +360,20 @@ KPFProjectOptions KPFNewProjectWizard::optionsFor(const IKPFNewJobWizardInfo& un
         .inCity(m_bidInfo.city)
         .fromTemplate(unit.jobTplTypeName)
         .underStandard(m_bidInfo.bqName);
+}
+
+QString KPFNewProjectWizard::freeUnitName(const QStringList& listed) const
+{
+    QStringList taken = listed;
+    if (m_openBid) {
+        for (const IKPFJobService* job : m_openBid->jobs())
+            taken << job->bidNode().asString(pfnNodeName);
+    }
+    const QString base = "单位工程";
+    QString name = base;
+    for (int number = 2; taken.contains(name); ++number)
+        name = base + QString::number(number);
+    return name;
 }
 
 void KPFNewProjectWizard::checkNames() const
