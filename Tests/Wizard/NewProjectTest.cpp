@@ -46,7 +46,11 @@ TEST(NewProject, A2018BidOpensPricedWithTheProvincesDefaults)
 {
     Desk desk;
     KPFNewProjectWizard wizard(desk.application, &desk.ui);
-    EXPECT_EQ(wizard.choices().bqName, "Dorva18清单计价规范") << "the region's default specification";
+    EXPECT_EQ(wizard.choices().bqName, "Dorva18清单计价规范-建标[2021]42号新接口")
+        << "the region's default specification, whose interface carries the price composition";
+    EXPECT_EQ(wizard.instruction(), "");
+    wizard.chooseSpec(specOf(wizard, "Dorva18清单计价规范"));
+    EXPECT_THAT(wizard.instruction(), Mentions("不含单价构成")) << "the older interface says what it loses";
     wizard.chooseCity("合肥市");
     EXPECT_EQ(wizard.taxMethods(), KPFTaxMethodChoices({{1, "增值税"}, {4, "增值税(简易计税方法)"}, {2, "营业税"}}));
     wizard.chooseTaxMethod(TaxMethod::GeneralVat);
