@@ -384,9 +384,14 @@ TEST(EBidExport, TheComplianceCheckAsksAndAStoppedExportShowsWhatItFoundTableByT
         press(form, "关闭");
     });
     exportEBiddingFile(window, nullptr);
+    // Each finding is named by its unit project, code and name, with what to correct.
     EXPECT_THAT(p.prompt.takeMessages(),
                 ElementsAre("标书不符合接口规范，是否继续导出？\r\n\r\n详细信息："
-                            "检查分部编码是否为空：1处\r\n检查接口数据的编码和名称是否为空：2处"));
+                            "检查分部编码是否为空：1处（请给这些分部编上编码，或在符合性检查中点“点此统一调整”）\r\n"
+                            "    单位工程“单位工程”：（无编码） 砌筑\r\n"
+                            "检查接口数据的编码和名称是否为空：2处（请补上这些行的编码和名称）\r\n"
+                            "    单位工程“单位工程”的单位工程费用汇总：A （无名称）\r\n"
+                            "    单位工程“单位工程”的评标材料：（无编码） （无名称）"));
     EXPECT_TRUE(QDir(p.folder.path()).isEmpty());
     EXPECT_THAT(pages, ElementsAre("检查出的问题", "接口数据：单位工程费用汇总", "接口数据：评标材料"));
     // The region lays out the findings in the fee summary of this standard as its own screens show the summary.

@@ -10,16 +10,6 @@ namespace {
 
 constexpr char kResultGroup[] = "AccordanceCheckSlaveGroup";
 
-/// How the user knows the interface tables.
-QString captionOf(const QString& table)
-{
-    static const QHash<QString, QString> kCaptions = {{ptnFBFXBQItem, "分部分项清单"},
-                                                      {ptnResource, "人材机汇总"},
-                                                      {ptnSummary, "单位工程费用汇总"},
-                                                      {ptnPartyEvaluationMaterial, "评标材料"}};
-    return kCaptions.value(table, table);
-}
-
 } // namespace
 
 KPFAccordanceCheckForm::KPFAccordanceCheckForm(IZKRUIService* bidWindow, QWidget* parent, Results results)
@@ -67,6 +57,6 @@ void KPFAccordanceCheckForm::addInterfacePages(IKPFBidService& bid, IZKRUIServic
         auto* page =
             new KPFModelGridFrame(findings.createView(wlxFilter("%1 = %2", WLXName{pfnInterfaceTable}, table)), layout);
         page->init(this, bidWindow, kResultGroup, "AccordanceCheckInterface");
-        m_pages->addTab(page, "接口数据：" + captionOf(table));
+        m_pages->addTab(page, "接口数据：" + interfaceTableCaption(table));
     }
 }
