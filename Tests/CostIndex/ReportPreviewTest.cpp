@@ -90,6 +90,25 @@ TEST(ReportPreview, IndexSummaryAsksForTheAreasAndKeepsThemOnlyOnOK)
     EXPECT_TRUE(p.prompt.takeSurprises().isEmpty());
 }
 
+namespace {
+QStringList printed;
+void notePrinted(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    printed << text;
+}
+} // namespace
+
+TEST(ReportPreview, OpeningAReportPrintsNothing)
+{
+    TestProject p{costIndex(NormDB::Building2018)};
+    Preview preview(p);
+    printed.clear();
+    const QtMessageHandler before = qInstallMessageHandler(notePrinted);
+    preview.open("单位工程费汇总表");
+    qInstallMessageHandler(before);
+    EXPECT_THAT(printed, testing::IsEmpty());
+}
+
 TEST(ReportPreview, ClosingTheAreaDialogByItsWindowButtonRollsBack)
 {
     TestProject p{costIndex(NormDB::Building2018)};
