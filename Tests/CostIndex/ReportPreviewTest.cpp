@@ -98,6 +98,18 @@ void notePrinted(QtMsgType, const QMessageLogContext&, const QString& text)
 }
 } // namespace
 
+TEST(ReportPreview, TheListShowsEveryReportsWholeName)
+{
+    TestProject p{costIndex(NormDB::Building2018)};
+    Preview preview(p);
+    auto* list = preview.window->navigator().findChild<QListWidget*>();
+    ASSERT_TRUE(list && list->count() > 0);
+    const QFontMetrics metrics(list->font());
+    for (int row = 0; row < list->count(); ++row)
+        EXPECT_GE(list->viewport()->width(), metrics.horizontalAdvance(list->item(row)->text()))
+            << list->item(row)->text().toStdString();
+}
+
 TEST(ReportPreview, OpeningAReportPrintsNothing)
 {
     TestProject p{costIndex(NormDB::Building2018)};
