@@ -134,6 +134,20 @@ TEST(Workbench, ExportingAgainAsksBeforeReplacingAndLeavesTheBidUnchanged)
         EXPECT_FALSE(window.isWindowModified()) << answer;
     }
     EXPECT_TRUE(p.prompt.isUsedUp());
+
+    // A bid made of the exported file is saved beside that file, not in the program's folder.
+    exportInto(kAnswerYes);
+    p.prompt.takeMessages();
+    p.prompt.willChooseFile(files[0]);
+    p.prompt.willAnswer(kAnswerYes);
+    press(window, "打开");
+    settle();
+    p.prompt.takeMessages();
+    ASSERT_TRUE(window.bid() && window.bid()->filePath().isEmpty());
+    p.prompt.willChooseFile({});
+    press(window, "另存为");
+    EXPECT_EQ(QFileInfo(p.prompt.fileSuggestions.value(p.prompt.fileSuggestions.size() - 1)).absolutePath(),
+              QFileInfo(files[0]).absolutePath());
 }
 
 TEST(Workbench, AFolderCanBeTypedAndTheNextChooserStartsThere)

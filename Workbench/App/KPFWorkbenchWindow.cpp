@@ -446,8 +446,11 @@ void KPFWorkbenchWindow::chooseAndOpen()
     else if (!path.isEmpty() && mayDropBid())
         runShowingErrors(
             [&] {
-                if (std::unique_ptr<IKPFBidService> imported = importEBiddingFile(m_application, path))
+                if (std::unique_ptr<IKPFBidService> imported = importEBiddingFile(m_application, path)) {
                     present(std::move(imported));
+                    // The new bid belongs beside the file that it came of.
+                    m_originFolder = extractFilePath(path);
+                }
             },
             this);
 }
@@ -456,7 +459,11 @@ bool KPFWorkbenchWindow::saveAs()
 {
     if (!m_bid)
         return false;
-    const QString suggestion = m_bid->rootNode().asString(pfnNodeName) + kBidExtension;
+    // Beside the bid's own file, else beside the file it came of, else among the user's projects.
+    const QString folder = !m_savePath.isEmpty()       ? extractFilePath(m_savePath)
+                           : !m_originFolder.isEmpty() ? m_originFolder
+                                                       : m_projectFolder;
+    const QString suggestion = QDir(folder).filePath(m_bid->rootNode().asString(pfnNodeName) + kBidExtension);
     QString path =
         IKPFPrompt::current().chooseFile({KPFFileRequest::Kind::Save, "保存工程", suggestion, kBidFilter, this});
     if (!path.isEmpty() && extractFileExt(path).isEmpty())
@@ -518,6 +525,7 @@ void KPFWorkbenchWindow::closeBid()
     m_bidWindow.reset();
     m_bid.reset();
     m_savePath.clear();
+    m_originFolder.clear();
 }
 
 void KPFWorkbenchWindow::modelChanged()
