@@ -106,6 +106,34 @@ TEST(EBidExport, WritesAnOwnersFilesForTheChosenCity)
     EXPECT_EQ(p.bid->context().settings().value("ExportRegio", "ExportRegioID").toInt(), 7);
 }
 
+TEST(EBidExport, ABiddersBidOfACityIsExportedForItsCityAndTheChoiceIsRemembered)
+{
+    const auto checkedRegion = [](Export& p) {
+        QString checked;
+        p.prompt.willRun([&](QDialog& dialog) {
+            for (QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
+                if (button->isChecked())
+                    checked = button->text();
+            }
+            dialog.reject();
+        });
+        p.run();
+        p.prompt.takeMessages();
+        return checked;
+    };
+    Export huangshan(ProductRole::Bidder);
+    huangshan.bid->bidOption().setAsString(pfnCityName, "黄山市");
+    EXPECT_EQ(checkedRegion(huangshan), "黄山市");
+
+    Export province(ProductRole::Bidder);
+    EXPECT_EQ(checkedRegion(province), "Dorva省");
+    province.willConfirm("合肥市");
+    province.run();
+    province.prompt.takeMessages();
+    province.bid->bidOption().setAsString(pfnCityName, "滨湖新区");
+    EXPECT_EQ(checkedRegion(province), "合肥市") << "the last choice stands for a place that the list lacks";
+}
+
 TEST(EBidExport, ASchemaErrorRefusesAnOwnerAndAsksABidder)
 {
     for (const ProductRole role : {ProductRole::Owner, ProductRole::ControlPrice, ProductRole::Bidder}) {
