@@ -102,6 +102,22 @@ TEST(Accordance, TheShippedBidsPassTheirOwnChecks)
     }
 }
 
+TEST(Accordance, ADoubleClickOnAFindingShowsItsRowInTheUnitProject)
+{
+    Accordance p;
+    KPFAccordanceCheckForm form(&p.window, nullptr);
+    form.show();
+    KPFGridDriver findings(*qobject_cast<ZKRGridFrame*>(form.findingPages()->widget(0))->getGrid());
+    const int row = findings.row("砖墙");
+    // As the view tells of a double click; a real one would leave the pointer's state to the tests after this one.
+    emit findings.view().doubleClicked(findings.index(row, "名称"));
+    settle();
+    EXPECT_EQ(form.result(), QDialog::Accepted) << "the form makes way for the row";
+    const WLXRecord shown =
+        KPFGridDriver::at(p.window.showJob(p.job), KPFJobFrameURLUtils::bqGridFrameURL()).view().currentRecord();
+    EXPECT_EQ(shown, p.wall);
+}
+
 TEST(Accordance, TheLinkRenumbersEverySectionAndSaysSoOnlyWhenAllSucceeded)
 {
     Accordance p;
