@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTranslator>
+#include <QTreeView>
 
 namespace {
 
@@ -113,6 +116,18 @@ QString chooseFolder(const KPFFileRequest& request)
     return chosen;
 }
 
+/// Qt's own file dialog, its list's columns as wide as what they show, so that sizes and dates are never cut short.
+QString chooseFileIn(QFileDialog& dialog)
+{
+    if (auto* files = dialog.findChild<QFileSystemModel*>()) {
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, &dialog, [&dialog] {
+            if (auto* list = dialog.findChild<QTreeView*>("treeView"))
+                list->header()->resizeSections(QHeaderView::ResizeToContents);
+        });
+    }
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
 } // namespace
 
 KPFDesktopPrompt::KPFDesktopPrompt() = default;
@@ -127,14 +142,17 @@ KPFAnswer KPFDesktopPrompt::show(const KPFMessage& message)
 
 QString KPFDesktopPrompt::chooseFile(const KPFFileRequest& request)
 {
-    switch (request.kind) {
-    case KPFFileRequest::Kind::Save:
-        return QFileDialog::getSaveFileName(request.parent, request.title, request.suggestion, request.filter);
-    case KPFFileRequest::Kind::Folder:
+    if (request.kind == KPFFileRequest::Kind::Folder)
         return chooseFolder(request);
-    default:
-        return QFileDialog::getOpenFileName(request.parent, request.title, request.suggestion, request.filter);
+    QFileDialog dialog(request.parent, request.title, request.suggestion, request.filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (request.kind == KPFFileRequest::Kind::Save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
     }
+    return chooseFileIn(dialog);
 }
 
 int KPFDesktopPrompt::run(QDialog& dialog)

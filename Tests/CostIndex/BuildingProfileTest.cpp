@@ -4,6 +4,8 @@
 #include "Tests/Support/TestProject.h"
 
 #include <QColor>
+#include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -102,6 +104,25 @@ TEST(BuildingProfile, CostIndexBuildingGetsItsInformationPageSeededOnce)
     TestProject plain{Options(NormDB::Building2018)};
     Building other(plain);
     EXPECT_EQ(other.window.getFrameByURL(kInfoPage), nullptr) << "only a cost-index bid has the page";
+}
+
+TEST(BuildingProfile, InformationItemsOtherThanTheClassificationAreTypedAndDatesChecked)
+{
+    TestProject p{costIndexBid()};
+    Building building(p);
+    KPFGridDriver info = building.info();
+    info.type(info.row("建设单位"), kContent, "滨湖置业");
+    info.type(info.row("开工日期"), kContent, "2024-03-01");
+    EXPECT_EQ(building.level("建设单位"), "滨湖置业");
+    EXPECT_EQ(building.level("开工日期"), "2024-03-01");
+    auto& date = info.edit<QLineEdit>(info.row("竣工日期"), kContent);
+    EXPECT_EQ(date.placeholderText(), "yyyy-MM-dd") << "the date editor";
+    QTest::keyClick(&date, Qt::Key_Escape);
+
+    info.type(info.row("竣工日期"), kContent, "2025-02-30");
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("不是日期")));
+    EXPECT_EQ(building.level("竣工日期"), "") << "a date that is none is not taken";
+    EXPECT_EQ(building.level("工程类别一级分类"), "") << "no other item changes";
 }
 
 TEST(BuildingProfile, ClassificationCascadesAndRebuildsTheProfileKeepingTypedValues)

@@ -52,16 +52,20 @@ TEST(ReportPreview, IndexSummaryAsksForTheAreasAndKeepsThemOnlyOnOK)
 {
     TestProject p{costIndex(NormDB::Building2018)};
     Preview preview(p);
-    QStringList listed;
+    QStringList listed, databases;
     p.prompt.willRun([&](QDialog& dialog) {
         KPFGridDriver grid = KPFGridDriver::in(dialog);
-        for (int row = 0; row < grid.rowCount(); ++row)
+        for (int row = 0; row < grid.rowCount(); ++row) {
             listed << grid.text(row, "单位工程");
+            databases << grid.text(row, "定额库");
+        }
         grid.type(grid.row("单位工程"), kArea, "1500");
         press(dialog, "取消");
     });
     preview.open(kIndexSummary);
     EXPECT_EQ(listed, QStringList({"单位工程", "装饰工程"})) << "the unit projects of the two building databases";
+    EXPECT_EQ(databases.value(0), p.application.normDBList().findNormDB(NormDB::Building2018)->name())
+        << "a database by its name";
     EXPECT_EQ(preview.area("单位工程"), 0) << "cancel leaves the bid as it was";
 
     preview.open("单位工程费汇总表");
@@ -84,6 +88,37 @@ TEST(ReportPreview, IndexSummaryAsksForTheAreasAndKeepsThemOnlyOnOK)
     preview.window->preview().refreshReport(preview.window->navigator().currentReport());
     EXPECT_TRUE(p.prompt.isUsedUp()) << "a refresh asks nothing";
     EXPECT_TRUE(p.prompt.takeSurprises().isEmpty());
+}
+
+namespace {
+QStringList printed;
+void notePrinted(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    printed << text;
+}
+} // namespace
+
+TEST(ReportPreview, TheListShowsEveryReportsWholeName)
+{
+    TestProject p{costIndex(NormDB::Building2018)};
+    Preview preview(p);
+    auto* list = preview.window->navigator().findChild<QListWidget*>();
+    ASSERT_TRUE(list && list->count() > 0);
+    const QFontMetrics metrics(list->font());
+    for (int row = 0; row < list->count(); ++row)
+        EXPECT_GE(list->viewport()->width(), metrics.horizontalAdvance(list->item(row)->text()))
+            << list->item(row)->text().toStdString();
+}
+
+TEST(ReportPreview, OpeningAReportPrintsNothing)
+{
+    TestProject p{costIndex(NormDB::Building2018)};
+    Preview preview(p);
+    printed.clear();
+    const QtMessageHandler before = qInstallMessageHandler(notePrinted);
+    preview.open("单位工程费汇总表");
+    qInstallMessageHandler(before);
+    EXPECT_THAT(printed, testing::IsEmpty());
 }
 
 TEST(ReportPreview, ClosingTheAreaDialogByItsWindowButtonRollsBack)

@@ -1,4 +1,5 @@
 #include "Host/Features/EBid/KPFAccordanceCheck.h"
+#include "Host/Features/EBid/KPFEBiddingService.h"
 #include "Host/Screens/Bid/KPFAccordanceCheckForm.h"
 #include "Host/Screens/Bid/KPFBidWindow.h"
 #include "Source/Bid/Accordance/KPFDorvaBidAccordanceCheckServicePlugin.h"
@@ -85,6 +86,36 @@ TEST(Accordance, AUnitCheckThatFailsDoesNotLookPassed)
     // What an export asks the user about.
     EXPECT_THAT(p.check().problems(), ElementsAre("检查分部编码是否为空：2处", "检查清单编码不符合电子标规范：1处",
                                                   "检查清单编码相同但计量单位不同：未能完成检查"));
+}
+
+TEST(Accordance, TheShippedBidsPassTheirOwnChecks)
+{
+    for (const char* sample : {"2018", "2018-campus", "2021"}) {
+        TestProject p{sample};
+        auto& check = p.bid->service<IKPFAccordanceCheckService>();
+        // As the export runs it, over the interface data too.
+        KPFEBiddingGenerateExecutor executor(*p.bid);
+        const KPFBDSData data = executor.convert();
+        check.run(&data);
+        EXPECT_GE(check.results().table(ptnCheckOption).recordCount(), 4);
+        EXPECT_THAT(check.problems(), testing::IsEmpty()) << sample;
+    }
+}
+
+TEST(Accordance, ADoubleClickOnAFindingShowsItsRowInTheUnitProject)
+{
+    Accordance p;
+    KPFAccordanceCheckForm form(&p.window, nullptr);
+    form.show();
+    KPFGridDriver findings(*qobject_cast<ZKRGridFrame*>(form.findingPages()->widget(0))->getGrid());
+    const int row = findings.row("砖墙");
+    // As the view tells of a double click; a real one would leave the pointer's state to the tests after this one.
+    emit findings.view().doubleClicked(findings.index(row, "名称"));
+    settle();
+    EXPECT_EQ(form.result(), QDialog::Accepted) << "the form makes way for the row";
+    const WLXRecord shown =
+        KPFGridDriver::at(p.window.showJob(p.job), KPFJobFrameURLUtils::bqGridFrameURL()).view().currentRecord();
+    EXPECT_EQ(shown, p.wall);
 }
 
 TEST(Accordance, TheLinkRenumbersEverySectionAndSaysSoOnlyWhenAllSucceeded)

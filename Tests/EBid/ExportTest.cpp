@@ -106,6 +106,34 @@ TEST(EBidExport, WritesAnOwnersFilesForTheChosenCity)
     EXPECT_EQ(p.bid->context().settings().value("ExportRegio", "ExportRegioID").toInt(), 7);
 }
 
+TEST(EBidExport, ABiddersBidOfACityIsExportedForItsCityAndTheChoiceIsRemembered)
+{
+    const auto checkedRegion = [](Export& p) {
+        QString checked;
+        p.prompt.willRun([&](QDialog& dialog) {
+            for (QRadioButton* button : dialog.findChildren<QRadioButton*>()) {
+                if (button->isChecked())
+                    checked = button->text();
+            }
+            dialog.reject();
+        });
+        p.run();
+        p.prompt.takeMessages();
+        return checked;
+    };
+    Export huangshan(ProductRole::Bidder);
+    huangshan.bid->bidOption().setAsString(pfnCityName, "黄山市");
+    EXPECT_EQ(checkedRegion(huangshan), "黄山市");
+
+    Export province(ProductRole::Bidder);
+    EXPECT_EQ(checkedRegion(province), "Dorva省");
+    province.willConfirm("合肥市");
+    province.run();
+    province.prompt.takeMessages();
+    province.bid->bidOption().setAsString(pfnCityName, "滨湖新区");
+    EXPECT_EQ(checkedRegion(province), "合肥市") << "the last choice stands for a place that the list lacks";
+}
+
 TEST(EBidExport, ASchemaErrorRefusesAnOwnerAndAsksABidder)
 {
     for (const ProductRole role : {ProductRole::Owner, ProductRole::ControlPrice, ProductRole::Bidder}) {
@@ -119,6 +147,8 @@ TEST(EBidExport, ASchemaErrorRefusesAnOwnerAndAsksABidder)
         EXPECT_THAT(p.boxText, Mentions(role == ProductRole::Bidder ? "是否继续导出" : "请修改后重新导出"));
         EXPECT_THAT(p.boxText,
                     Mentions(R"(详细信息：\总项目\单项工程信息\单位工程信息\分部分项清单计价表\分部分项标题\)"));
+        EXPECT_THAT(p.boxText, Mentions("位置：单位工程“单位工程”，编码 010101001001，名称 平整场地"))
+            << p.boxText.toStdString();
         EXPECT_EQ(snapshot(p.bid->model()), before);
         if (role == ProductRole::Bidder) {
             p.willConfirm();
@@ -384,9 +414,14 @@ TEST(EBidExport, TheComplianceCheckAsksAndAStoppedExportShowsWhatItFoundTableByT
         press(form, "关闭");
     });
     exportEBiddingFile(window, nullptr);
+    // Each finding is named by its unit project, code and name, with what to correct.
     EXPECT_THAT(p.prompt.takeMessages(),
                 ElementsAre("标书不符合接口规范，是否继续导出？\r\n\r\n详细信息："
-                            "检查分部编码是否为空：1处\r\n检查接口数据的编码和名称是否为空：2处"));
+                            "检查分部编码是否为空：1处（请给这些分部编上编码，或在符合性检查中点“点此统一调整”）\r\n"
+                            "    单位工程“单位工程”：（无编码） 砌筑\r\n"
+                            "检查接口数据的编码和名称是否为空：2处（请补上这些行的编码和名称）\r\n"
+                            "    单位工程“单位工程”的单位工程费用汇总：A （无名称）\r\n"
+                            "    单位工程“单位工程”的评标材料：（无编码） （无名称）"));
     EXPECT_TRUE(QDir(p.folder.path()).isEmpty());
     EXPECT_THAT(pages, ElementsAre("检查出的问题", "接口数据：单位工程费用汇总", "接口数据：评标材料"));
     // The region lays out the findings in the fee summary of this standard as its own screens show the summary.

@@ -621,7 +621,7 @@ TEST(FilingImport, TheWizardShowsTheSpecificationThatTheFileWasMadeUnder)
     p.prompt.willChooseFile(p.target.path());
     ASSERT_THAT(p.runExport(), ElementsAre(Mentions("标书已导出到")));
     KPFNewProjectWizard wizard(p.application, nullptr);
-    ASSERT_EQ(wizard.choices().bqName, "Dorva18清单计价规范");
+    ASSERT_EQ(wizard.choices().bqName, "Dorva18清单计价规范-建标[2021]42号新接口");
     wizard.chooseSpecOfFile(p.target.filePath(kFilingFile));
     EXPECT_EQ(wizard.choices().bqName, "Dorva05清单计价规范");
     EXPECT_EQ(wizard.choices().seriesCode, "DV2006");

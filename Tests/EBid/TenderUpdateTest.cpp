@@ -355,13 +355,19 @@ TEST(TenderUpdate, TheUserGoesThroughTheWorkspaceWithTheProvincesPageTheReportAn
     p.job.model().table(ptnPartyEvaluationMaterial).appendNew({{pfnPartACode, "P01"}, {pfnDescription, "水泥"}});
     const QString path = p.writeTender([&] { p.wall.setAsFloat(pfnQuantity, 36); });
     KPFBidWindow window{*p.bid, p.application.uiFacade()};
-    QStringList captions;
+    QStringList captions, infoCodes;
     int unmatched = -1;
     p.prompt.willChooseFile(path);
     p.prompt.willRun([&](QDialog& dialog) {
         const auto* form = dynamic_cast<KPFEBiddingMatchForm*>(&dialog);
         ASSERT_TRUE(form);
         ASSERT_EQ(form->pages()->count(), 2);
+        // The project information shows its items by name; their keys are no words for the user.
+        for (auto* grid : form->pages()->widget(0)->findChildren<WLXTableView*>()) {
+            KPFGridDriver info(*grid);
+            for (int row = 0; row < info.rowCount(); ++row)
+                infoCodes << info.text(row, "编码") << info.text(row, "招标编码");
+        }
         auto* workspace = qobject_cast<KPFEBiddingMatchJobWorkSpaceFrame*>(form->pages()->widget(1));
         captions = workspace->pageCaptions();
         for (auto* grid : workspace->findChildren<ZKRGridFrame*>()) {
@@ -374,6 +380,8 @@ TEST(TenderUpdate, TheUserGoesThroughTheWorkspaceWithTheProvincesPageTheReportAn
     EXPECT_TRUE(updateFromTenderFile(&window, nullptr));
     EXPECT_EQ(captions, (QStringList{"分部分项清单(1)", "计日工(0)", "暂估材料(0)", "甲供材料(0)", "评标材料(0)",
                                      "费用汇总(0)", "需评审材料(0)"}));
+    EXPECT_FALSE(infoCodes.isEmpty());
+    EXPECT_THAT(infoCodes, testing::Each(QString()));
     // The tender file carries no materials under evaluation, so the bid's stay as they are.
     EXPECT_EQ(unmatched, 0);
     EXPECT_TRUE(p.table(ptnPartyEvaluationMaterial).locate(pfnPartACode, "P01"));

@@ -113,8 +113,26 @@ TEST(ControlPriceFile, FeaturesQuantitiesAndSectionsMustAgreeAsWritten)
             EXPECT_EQ(snapshot(p.bid->model()), bidBefore) << tender.message;
             EXPECT_EQ(snapshot(p.job.model()), unitBefore) << tender.message;
         }
-        EXPECT_EQ(p.shownPath.isEmpty(), QString(tender.message) != "导入成功！");
+        EXPECT_EQ(p.shownPath, p.path) << "a refused file stays chosen";
     }
+}
+
+TEST(ControlPriceFile, AFileOfTheWrongKindOrAMissingOneIsNamedAndStaysChosen)
+{
+    ControlPrices p;
+    p.writeTender(kItems);
+    const QString tender = p.path;
+    p.path = p.folder.filePath("控制价清单.xlsx");
+    writeFile(p.path, readFile(tender));
+    EXPECT_THAT(p.import(),
+                testing::ElementsAre(testing::AllOf(Mentions("“控制价清单.xlsx”不是电子招标控制价文件"),
+                                                    Mentions(KPFDorvaUtils::getZBPriceFileExt(p.bid.get())))));
+    EXPECT_EQ(p.shownPath, p.path);
+
+    p.path = tender + ".gone." + QFileInfo(tender).suffix();
+    EXPECT_THAT(p.import(), testing::ElementsAre(Mentions("找不到文件")));
+    EXPECT_EQ(p.shownPath, p.path);
+    EXPECT_EQ(p.limit(p.site), -1);
 }
 
 TEST(ControlPriceFile, ACancelledChoiceKeepsTheFileChosenBefore)

@@ -41,6 +41,27 @@ struct WorkbookPrices : TestProject
         return prompt.takeMessages();
     }
 
+    /// Imports a sheet of this name, with the header and the BQ rows given, as the form imports its ticked sheets;
+    /// what the user was told.
+    QStringList importSheet(const QString& name, const QList<QStringList>& rows)
+    {
+        TVNExcelModel sheet(name);
+        const QList<QStringList> all = QList<QStringList>{{"项目编码", "项目名称", "项目特征", "计量单位", "综合单价",
+                                                           "工程量", "合价", "备注", "x"}} +
+                                       rows + QList<QStringList>{{"合计"}};
+        for (int row = 0; row < all.size(); ++row) {
+            for (int col = 0; col < all[row].size(); ++col)
+                sheet.setCell(row, col, {all[row][col], {}});
+        }
+        KPFDorvaImportExcelKZJFrame frame(&job, KPFImportCatalogType::ControlPrice, nullptr, nullptr);
+        frame.initialize();
+        frame.setSheet(&sheet);
+        frame.beforeImportSheets();
+        if (frame.importSheet())
+            frame.afterImportSheets();
+        return prompt.takeMessages();
+    }
+
     double limit(const WLXRecord& record) const
     {
         return record.isNull(pfnLimitingRate) ? -1 : record.asFloat(pfnLimitingRate);
@@ -56,7 +77,7 @@ TEST(ControlPriceWorkbook, WritesEachRowsPriceIntoItsBQItemsRoundedToTwoDecimals
 {
     for (const char* file : {"控制价清单.xlsx", "控制价清单.xls", "控制价清单.ods"}) {
         WorkbookPrices p;
-        EXPECT_THAT(p.import(file), testing::IsEmpty()) << file;
+        EXPECT_THAT(p.import(file), testing::ElementsAre("已为表中 4 行清单中的 4 行写入控制价。")) << file;
         EXPECT_EQ(p.title, "导入Excel控制价文件");
         EXPECT_EQ(p.page, "分部分项及措施项目");
         EXPECT_EQ(p.limit(p.site), 3.46) << file;
@@ -127,7 +148,7 @@ TEST(ControlPriceWorkbook, MatchesTheFirstOfEqualRowsAndForgivesOnlyBlanksAndLet
     EXPECT_EQ(p.limit(p.other), 0) << "an empty price writes 0";
 }
 
-TEST(ControlPriceWorkbook, ASheetWithoutAllSixColumnsOrWithATextQuantityIsRefused)
+TEST(ControlPriceWorkbook, ASheetWithoutAllSixColumnsIsRefused)
 {
     WorkbookPrices p;
     KPFDorvaImportExcelKZJFrame frame(&p.job, KPFImportCatalogType::ControlPrice, nullptr, nullptr);
@@ -140,17 +161,41 @@ TEST(ControlPriceWorkbook, ASheetWithoutAllSixColumnsOrWithATextQuantityIsRefuse
     frame.setSheet(&noQuantity);
     EXPECT_FALSE(frame.importSheet());
     EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("导入Excel控制价文件失败")));
+}
 
-    TVNExcelModel textQuantity(
-        QList<QStringList>{{"项目编码", "项目名称", "项目特征", "计量单位", "综合单价", "工程量", "x", "y", "z"},
-                           {"010101001001", "平整场地", "1.土壤类别：三类土", "m2", "3.333", "100"},
-                           {"010401001001", "砖基础", "", "m3", "9", "八"},
-                           {"尾行"}},
-        {});
-    frame.setSheet(&textQuantity);
-    EXPECT_FALSE(frame.importSheet());
-    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("导入Excel控制价文件失败")));
-    EXPECT_EQ(p.limit(p.site), 3.33) << "rows before the failure keep their price";
+TEST(ControlPriceWorkbook, ARowThatCannotBeReadTakesEveryPriceBackAndIsNamed)
+{
+    WorkbookPrices p;
+    const std::string before = snapshot(p.job.model());
+    EXPECT_THAT(p.importSheet("控制价", {{"010101001001", "平整场地", "1.土壤类别：三类土", "m2", "3.333", "100"},
+                                         {"010401001001", "砖基础", "", "m3", "9", "八"}}),
+                testing::ElementsAre("导入Excel控制价文件失败：工作表“控制价”第3行的工程量“八”不是数字。"
+                                     "没有导入任何控制价。"));
+    EXPECT_EQ(p.limit(p.site), -1) << "the row before the failure is taken back";
+    EXPECT_EQ(snapshot(p.job.model()), before);
+}
+
+TEST(ControlPriceWorkbook, SaysHowManyRowsFoundTheirItemsAndWhereTheOthersDiffer)
+{
+    WorkbookPrices p;
+    p.site.setAsString(pfnSpec, "土壤类别：三类土");
+    const QStringList told = p.import("控制价清单.xlsx");
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_THAT(told[0].split('\n'),
+                testing::ElementsAre("已为表中 4 行清单中的 3 行写入控制价。", Mentions("没有找到"),
+                                     "工作表“分部分项工程清单与计价表”第5行 010101001001 平整场地："
+                                     "项目特征不同（表中“1.土壤类别：三类土”，工程中“土壤类别：三类土”）"));
+    EXPECT_EQ(p.limit(p.site), -1) << "numbering of the features is not forgiven";
+    EXPECT_EQ(p.limit(p.dig), 28.1);
+
+    WorkbookPrices q;
+    EXPECT_THAT(
+        q.importSheet("控制价", {{"010101009009", "挖沟槽", "", "m3", "5", "12"},
+                                 {"010401001001", "砖基础", "1.砖品种：页岩砖 2.砂浆：M5水泥砂浆", "m3", "9", "8"}}),
+        testing::ElementsAre("表中 2 行清单都没有找到对应的清单项，控制价没有改动。\n"
+                             "以下各行没有找到编码、名称、单位、项目特征和工程量都相同的清单项：\n"
+                             "工作表“控制价”第2行 010101009009 挖沟槽：工程中没有这个编码的清单项\n"
+                             "工作表“控制价”第3行 010401001001 砖基础：工程量不同（表中“8”，工程中“8.2”）"));
 }
 
 TEST(ControlPriceWorkbook, WithoutAUnitProjectThereIsNoPageAndACancelledChoiceShowsNothing)
@@ -181,6 +226,7 @@ TEST(ControlPriceWorkbook, TheSubItemWorksOfABiddersFileOfferTheImport)
     p.window();
     p.press("导入Excel控制价文件");
     EXPECT_EQ(p.limit(p.site), 3.46);
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("写入控制价")));
     EXPECT_EQ(p.job.operationLog().back().text, "导入控制价(Excel)");
 }
 
@@ -195,5 +241,6 @@ TEST(ControlPriceWorkbook, TheMeasuresOfferTheSameImportIntoTheSubItemWorks)
     p.press("导入Excel控制价文件");
     EXPECT_EQ(p.limit(p.site), 3.46);
     EXPECT_EQ(p.limit(measure), -1);
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("写入控制价")));
     EXPECT_EQ(p.job.operationLog().back().text, "导入控制价(Excel)");
 }

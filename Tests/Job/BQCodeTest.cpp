@@ -51,7 +51,7 @@ TEST(BQCodes, SmartInputContinuesTheHighestSequenceOfItsSystemCode)
     EXPECT_EQ(entered(p, "010101001"), "|010101001009") << "the measure item counts too";
     EXPECT_EQ(entered(p, "010101001"), "|010101001010");
     EXPECT_EQ(entered(p, "WB010101001"), "WB|010101001010") << "numbered among the items with its prefix";
-    EXPECT_EQ(entered(p, "010201001"), "|010201001001");
+    EXPECT_EQ(entered(p, "010401001"), "|010401001001");
 }
 
 TEST(BQCodes, SupplementaryItemsAreZBAndTwelveCharacters)
@@ -85,8 +85,10 @@ TEST(BQCodes, InstallationCodesComeFromTheFamilysBQDatabases)
     EXPECT_EQ(item.asString(pfnDescription), "通风空调系统调试");
     EXPECT_EQ(item.asString(pfnUnit), "系统");
     const WLXRecord unknown = p.add.bqItem({}, 1);
-    p.job.service<IKPFBQItemService>().enterCode(unknown, "392009001");
-    EXPECT_EQ(unknown.asString(pfnDescription), "") << "only the nine codes are looked up elsewhere";
+    EXPECT_THAT(failureOf([&] { p.job.service<IKPFBQItemService>().enterCode(unknown, "392009001"); }),
+                Mentions("清单库中没有编码为“392009001”的清单"))
+        << "only the nine codes are looked up elsewhere";
+    EXPECT_EQ(unknown.asString(pfnCode), "");
 
     TestProject rail{Options(NormDB::RailCivil2020)};
     QString code = "010101001";

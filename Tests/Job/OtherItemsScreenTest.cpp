@@ -50,9 +50,11 @@ TEST(OtherItems, EnteredAmountsRatiosAndDayWorkReachTheFeeSummary)
     EXPECT_EQ(dayWork.text(0, cidTotal), "380.00");
     EXPECT_DOUBLE_EQ(otherItemsFee(p), 50000 + 1500 + 380);
 
-    // The list of all other items shows each kind; one left out of the sum no longer counts.
+    // The list of all other items shows every line of the figure; one left out of the sum no longer counts.
     KPFGridDriver all = p.grid(JobURL::otherGridFrameURL());
-    EXPECT_EQ(all.rowCount(), 2);
+    EXPECT_EQ(all.rowCount(), 3);
+    EXPECT_EQ(all.text(2, "类别"), "计日工");
+    EXPECT_EQ(all.text(2, "金额"), "380.00");
     all.toggle(all.row("暂列金额"), cidNotSumToAmount);
     EXPECT_DOUBLE_EQ(otherItemsFee(p), 1500 + 380);
 
@@ -62,6 +64,35 @@ TEST(OtherItems, EnteredAmountsRatiosAndDayWorkReachTheFeeSummary)
         EXPECT_EQ(again.text(0, cidTotal), "380.00") << bad;
     }
     EXPECT_THAT(p.prompt.takeMessages(), testing::SizeIs(2));
+}
+
+TEST(OtherItems, TheListOfTheSampleAddsUpToItsFigureAndInsertsTheKindsOnItsPages)
+{
+    TestProject p{"2018"};
+    KPFGridDriver all = p.grid(JobURL::otherGridFrameURL());
+    double listed = 0;
+    for (int row = 0; row < all.rowCount(); ++row) {
+        const WLXRecord line = all.record(row);
+        if (!(line.hasField(pfnNotSumToAmount) && line.asBoolean(pfnNotSumToAmount)))
+            listed += strToFloat(all.text(row, "金额"));
+    }
+    ASSERT_GT(p.table(ptnDayWork).recordCount(), 0);
+    EXPECT_EQ(all.rowCount(), p.table(ptnOtherItem).recordCount() + p.table(ptnDayWork).recordCount());
+    EXPECT_NEAR(listed, otherItemsFee(p), 0.005) << "the page adds up to the fee summary's other items";
+
+    TestProject empty{Options(NormDB::Building2018)};
+    KPFGridDriver list = empty.grid(JobURL::otherGridFrameURL());
+    empty.press("插入暂列金额");
+    list.type(0, "金额", "50000");
+    empty.press("插入计日工");
+    EXPECT_EQ(list.text(1, "类别"), "计日工");
+    list.select(0);
+    empty.press("插入");
+    EXPECT_EQ(list.text(1, "类别"), "暂列金额") << "after the current row, of its kind";
+    EXPECT_EQ(list.rowCount(), 3);
+    EXPECT_THAT(failureOf([&] { empty.press("插入签证及索赔"); }), Mentions("no enabled button"))
+        << "a 2018 bid has no page of visas and claims";
+    EXPECT_DOUBLE_EQ(otherItemsFee(empty), 50000);
 }
 
 TEST(OtherItems, EachSeriesKeepsItsPagesAndColumns)

@@ -97,6 +97,28 @@ TEST(ResourceSummary, TakesAPriceDifferenceAndRefusesToSupplyAProvisionalResourc
     EXPECT_EQ(snapshot(p.job.model()), before);
 }
 
+TEST(ResourceSummary, ANegativeMarketPriceIsTakenOnlyWhenTheUserConfirmsIt)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    p.add.normItem("J1-1");
+    const WLXRecord labour = p.table(ptnResource).first();
+    const double total = p.job.total();
+    KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::resSumGridFrameURL());
+    const QString column = grid.captions().contains(cidMarketPreTaxRate) ? cidMarketPreTaxRate : cidMarketRate;
+    const std::string before = snapshot(p.job.model());
+    p.prompt.willAnswer(kAnswerNo);
+    grid.type(grid.row(labour), column, "-80");
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("是负数，会使工程造价减少")));
+    EXPECT_EQ(snapshot(p.job.model()), before);
+
+    p.prompt.willAnswer(kAnswerYes);
+    grid.type(grid.row(labour), column, "-80");
+    p.prompt.takeMessages();
+    EXPECT_LT(p.job.total(), total) << "taken once the user confirms";
+    grid.type(grid.row(labour), column, "90");
+    EXPECT_THAT(p.prompt.takeMessages(), testing::IsEmpty()) << "a price above nought is taken without a question";
+}
+
 TEST(ResourceSummary, FillingDownOwnerSupplyPassesOverAProvisionalResource)
 {
     TestProject p{Options(NormDB::Building2006)};

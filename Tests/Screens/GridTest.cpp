@@ -66,8 +66,14 @@ TEST(Grid, RefusesNumbersThatCannotBeCarriedToTheFen)
     const std::pair<KPFGridDriver*, const char*> cells[] = {{&grid, cidQuantity}, {&details, cidMarketPreTaxRate}};
     for (const auto& [driver, column] : cells) {
         for (const char* typed : {"1e20", "-10000000000000", "100000000*100000"}) {
+            // A negative price is asked about first.
+            const bool isNegativePrice = driver == &details && typed[0] == '-';
+            if (isNegativePrice)
+                p.prompt.willAnswer(kAnswerYes);
             driver->type(driver == &grid ? item : 0, column, typed);
-            EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("无法精确到分"))) << column << typed;
+            const QStringList told = p.prompt.takeMessages();
+            EXPECT_THAT(told.mid(isNegativePrice ? 1 : 0), testing::ElementsAre(Mentions("无法精确到分")))
+                << column << typed;
         }
     }
     // Nor may two numbers that fit multiply past what the row's amount carries.
@@ -81,9 +87,10 @@ TEST(Grid, RefusesNumbersThatCannotBeCarriedToTheFen)
         EXPECT_EQ(grid.text(item, cidQuantity), typed);
     }
     grid.select(item); // Enter went on to the row below
+    p.prompt.willAnswer(kAnswerYes);
     details.type(0, cidMarketPreTaxRate, "-3");
     EXPECT_EQ(details.text(0, cidMarketPreTaxRate), "-3.00");
-    EXPECT_TRUE(p.prompt.takeMessages().isEmpty());
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("是负数"))) << "taken once confirmed";
 
     // What a file brings in beyond that is still written out in full.
     grid.record(item).setAsFloat(pfnQuantity, 1e20);
@@ -177,6 +184,31 @@ TEST(Grid, ItemsAreInsertedEnteredAndDeleted)
     p.prompt.takeMessages();
     EXPECT_EQ(grid.rowCount(), 1);
     EXPECT_EQ(details.rowCount(), 0);
+}
+
+TEST(Grid, ACodeThatTheLibraryLacksIsRefusedAtOnceAndLeavesNoEmptyRow)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    KPFGridDriver grid = p.grid();
+    for (const char* button : {"插入分部", "插入清单"})
+        p.press(button);
+    grid.type(2, cidCode, "010199001");
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("清单库中没有编码为“010199001”的清单")));
+    EXPECT_EQ(p.table(ptnFBFXBQItem).recordCount(), 0) << "the inserted row goes";
+
+    p.press("插入清单");
+    grid.type(2, cidCode, "010101001");
+    EXPECT_EQ(grid.text(2, cidDescription), "平整场地");
+    p.press("插入子目");
+    grid.type(3, cidCode, "J9-999");
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("J9-999")));
+    EXPECT_EQ(p.table(ptnFBFXNormItem).recordCount(), 0);
+
+    grid.type(2, cidCode, "010199001");
+    EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("清单库中没有")));
+    EXPECT_EQ(grid.text(2, cidCode), "010101001001") << "a filled item keeps its code";
+    grid.type(2, cidCode, "ZB010101001001");
+    EXPECT_EQ(p.prompt.takeMessages(), QStringList()) << "a supplementary code is the user's own";
 }
 
 TEST(Grid, FillsDownChoosesFromListsAndKeepsItsPlace)

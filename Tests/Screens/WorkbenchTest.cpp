@@ -105,14 +105,13 @@ TEST(Workbench, ExportingAgainAsksBeforeReplacingAndLeavesTheBidUnchanged)
     press(window, "保存");
     ASSERT_FALSE(window.isWindowModified());
 
-    // The sample's sections have no codes: the user exports all the same.
+    // The sample passes its checks, so the only question is whether to replace an earlier file.
     const auto exportInto = [&](std::optional<KPFAnswer> replace = {}) {
         p.prompt.willChooseFile(folder.path());
         p.prompt.willRun([](QDialog& form) {
             press(form, "...");
             press(form, "确定");
         });
-        p.prompt.willAnswer(kAnswerYes);
         if (replace)
             p.prompt.willAnswer(*replace);
         press(window, "导出标书");
@@ -131,10 +130,24 @@ TEST(Workbench, ExportingAgainAsksBeforeReplacingAndLeavesTheBidUnchanged)
     for (const KPFAnswer answer : {kAnswerNo, kAnswerClosed, kAnswerYes}) {
         exportInto(answer);
         EXPECT_EQ(readFile(files[0]) == "earlier", answer != kAnswerYes) << answer;
-        EXPECT_THAT(p.prompt.takeMessages().value(1).toStdString(), testing::HasSubstr("已有导出的标书，是否替换？"));
+        EXPECT_THAT(p.prompt.takeMessages().value(0).toStdString(), testing::HasSubstr("已有导出的标书，是否替换？"));
         EXPECT_FALSE(window.isWindowModified()) << answer;
     }
     EXPECT_TRUE(p.prompt.isUsedUp());
+
+    // A bid made of the exported file is saved beside that file, not in the program's folder.
+    exportInto(kAnswerYes);
+    p.prompt.takeMessages();
+    p.prompt.willChooseFile(files[0]);
+    p.prompt.willAnswer(kAnswerYes);
+    press(window, "打开");
+    settle();
+    p.prompt.takeMessages();
+    ASSERT_TRUE(window.bid() && window.bid()->filePath().isEmpty());
+    p.prompt.willChooseFile({});
+    press(window, "另存为");
+    EXPECT_EQ(QFileInfo(p.prompt.fileSuggestions.value(p.prompt.fileSuggestions.size() - 1)).absolutePath(),
+              QFileInfo(files[0]).absolutePath());
 }
 
 TEST(Workbench, AFolderCanBeTypedAndTheNextChooserStartsThere)
@@ -366,7 +379,7 @@ TEST(Workbench, CtrlZTakesBackATypedPriceAndAPriceFileWhole)
     QTest::qWait(0);
     ASSERT_NE(window.bid()->total(), total);
     EXPECT_TRUE(undo->isEnabled());
-    EXPECT_TRUE(undo->toolTip().startsWith("撤销“编辑")) << undo->toolTip().toStdString();
+    EXPECT_EQ(undo->toolTip(), QString("撤销：修改") + cidMarketPreTaxRate);
 
     grid.view().setFocus();
     QTest::keyClick(&grid.view(), Qt::Key_Z, Qt::ControlModifier);
@@ -376,6 +389,7 @@ TEST(Workbench, CtrlZTakesBackATypedPriceAndAPriceFileWhole)
     EXPECT_TRUE(window.bid()->isModified()) << "an undo is a change as an edit is";
     EXPECT_FALSE(undo->isEnabled());
     ASSERT_TRUE(redo->isEnabled());
+    EXPECT_EQ(redo->toolTip(), QString("恢复：修改") + cidMarketPreTaxRate);
     QTest::keyClick(&grid.view(), Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(resources.locate(pfnCode, "0413A09B01BN").asFloat(pfnMarketPreTaxRate), 68.5);
     ASSERT_TRUE(window.undo());
@@ -392,11 +406,11 @@ TEST(Workbench, CtrlZTakesBackATypedPriceAndAPriceFileWhole)
     p.prompt.willChooseFile(path);
     press(window, "载价");
     ASSERT_NE(snapshot(job.model()), opened);
-    EXPECT_EQ(undo->toolTip(), "撤销“载价”");
+    EXPECT_EQ(undo->toolTip(), "撤销：载价");
     ASSERT_TRUE(window.undo());
     EXPECT_EQ(snapshot(job.model()), opened);
     EXPECT_EQ(window.bid()->total(), total);
-    EXPECT_EQ(redo->toolTip(), "恢复“载价”");
+    EXPECT_EQ(redo->toolTip(), "恢复：载价");
 
     // A new edit leaves nothing to redo.
     grid.type(bricks, cidMarketPreTaxRate, "60");

@@ -46,7 +46,11 @@ TEST(NewProject, A2018BidOpensPricedWithTheProvincesDefaults)
 {
     Desk desk;
     KPFNewProjectWizard wizard(desk.application, &desk.ui);
-    EXPECT_EQ(wizard.choices().bqName, "Dorva18清单计价规范") << "the region's default specification";
+    EXPECT_EQ(wizard.choices().bqName, "Dorva18清单计价规范-建标[2021]42号新接口")
+        << "the region's default specification, whose interface carries the price composition";
+    EXPECT_EQ(wizard.instruction(), "");
+    wizard.chooseSpec(specOf(wizard, "Dorva18清单计价规范"));
+    EXPECT_THAT(wizard.instruction(), Mentions("不含单价构成")) << "the older interface says what it loses";
     wizard.chooseCity("合肥市");
     EXPECT_EQ(wizard.taxMethods(), KPFTaxMethodChoices({{1, "增值税"}, {4, "增值税(简易计税方法)"}, {2, "营业税"}}));
     wizard.chooseTaxMethod(TaxMethod::GeneralVat);
@@ -63,6 +67,7 @@ TEST(NewProject, A2018BidOpensPricedWithTheProvincesDefaults)
     EXPECT_EQ(KPFUserActionLogUtils::entries().front().key, "DorvaNewKPFProject");
     EXPECT_TRUE(KPFUserActionLogUtils::entries().front().content.contains(pfnRateTypeID));
     ASSERT_EQ(bid->jobs().size(), 2u);
+    EXPECT_EQ(bid->productRole(), ProductRole::Bidder) << "the bidder's imports and checks are offered";
     IKPFJobService& job = *bid->jobs()[0];
     const WLXPropTable option = optionOf(job);
     EXPECT_EQ(option.asString(pfnJobTplName), "合肥市");
@@ -212,6 +217,23 @@ TEST(NewProject, AUnitProjectListedTwiceIsRefusedAsTheRegionComparesThem)
         EXPECT_THAT(failureOf([&] { wizard.createBid(desk.path("东区")); }), Mentions(message));
     }
     EXPECT_EQ(QDir(desk.folder.path()).entryList(QDir::Files), QStringList());
+}
+
+TEST(NewProject, TheProposedNameOfAnotherUnitProjectIsAFreeOne)
+{
+    Desk desk;
+    const auto bid = IKPFBidService::open(desk.application, KPFBuildTree::samplePath("2006"));
+    QStringList names;
+    for (const IKPFJobService* job : bid->jobs())
+        names << job->bidNode().asString(pfnNodeName);
+    KPFNewProjectWizard wizard(desk.application, &desk.ui, bid.get());
+    ASSERT_EQ(wizard.units.size(), 1u);
+    EXPECT_FALSE(names.contains(wizard.units.front().first)) << wizard.units.front().first.toStdString();
+    const QString next = wizard.freeUnitName({wizard.units.front().first});
+    EXPECT_NE(next, wizard.units.front().first);
+    EXPECT_FALSE(names.contains(next));
+    const std::vector<IKPFJobService*> added = wizard.addUnits();
+    ASSERT_EQ(added.size(), 1u) << "the proposal is taken as it stands";
 }
 
 TEST(NewProject, UnitsJoinAnOpenBidOrNoneDo)

@@ -446,8 +446,11 @@ void KPFWorkbenchWindow::chooseAndOpen()
     else if (!path.isEmpty() && mayDropBid())
         runShowingErrors(
             [&] {
-                if (std::unique_ptr<IKPFBidService> imported = importEBiddingFile(m_application, path))
+                if (std::unique_ptr<IKPFBidService> imported = importEBiddingFile(m_application, path)) {
                     present(std::move(imported));
+                    // The new bid belongs beside the file that it came of.
+                    m_originFolder = extractFilePath(path);
+                }
             },
             this);
 }
@@ -456,7 +459,11 @@ bool KPFWorkbenchWindow::saveAs()
 {
     if (!m_bid)
         return false;
-    const QString suggestion = m_bid->rootNode().asString(pfnNodeName) + kBidExtension;
+    // Beside the bid's own file, else beside the file it came of, else among the user's projects.
+    const QString folder = !m_savePath.isEmpty()       ? extractFilePath(m_savePath)
+                           : !m_originFolder.isEmpty() ? m_originFolder
+                                                       : m_projectFolder;
+    const QString suggestion = QDir(folder).filePath(m_bid->rootNode().asString(pfnNodeName) + kBidExtension);
     QString path =
         IKPFPrompt::current().chooseFile({KPFFileRequest::Kind::Save, "保存工程", suggestion, kBidFilter, this});
     if (!path.isEmpty() && extractFileExt(path).isEmpty())
@@ -518,6 +525,7 @@ void KPFWorkbenchWindow::closeBid()
     m_bidWindow.reset();
     m_bid.reset();
     m_savePath.clear();
+    m_originFolder.clear();
 }
 
 void KPFWorkbenchWindow::modelChanged()
@@ -533,7 +541,7 @@ void KPFWorkbenchWindow::updateStatus()
     setWindowModified(m_bid && m_bid->isModified());
     const auto offer = [](QAction* action, const QString& verb, const QString& step, bool can) {
         action->setEnabled(can);
-        action->setToolTip(can && !step.isEmpty() ? QString("%1“%2”").arg(verb, step) : verb);
+        action->setToolTip(can && !step.isEmpty() ? QString("%1：%2").arg(verb, step) : verb);
     };
     offer(m_undo, "撤销", m_bid ? m_bid->history().undoName() : QString(), m_bid && m_bid->history().canUndo());
     offer(m_redo, "恢复", m_bid ? m_bid->history().redoName() : QString(), m_bid && m_bid->history().canRedo());

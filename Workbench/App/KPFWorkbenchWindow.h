@@ -75,6 +75,8 @@ private:
     std::unique_ptr<KPFBidReportWindow> m_reports;
     QString m_savePath;
     QString m_projectFolder;
+    /// The folder of the file that an imported bid was made of, until the bid has a file of its own.
+    QString m_originFolder;
     std::unique_ptr<IKPFNewWizardUIPlugin> m_wizardUI;
     QLabel* m_total;
     QAction* m_undo;

@@ -65,8 +65,10 @@ void addDustControl(const WLXModel& model, const QJsonValue& fees)
 void fill(IKPFJobService& job, const QJsonValue& unit)
 {
     KPFJobBuilder builder(job);
+    int section = 0;
     for (const QJsonValue& title : unit["works"].toArray()) {
-        builder.title(title["title"].toString());
+        // Sections are numbered as the compliance check's own adjustment numbers them.
+        builder.title(title["title"].toString()).setAsString(pfnCode, QString::number(++section));
         addNorms(builder, title);
         addItems(builder, title["items"], &KPFJobBuilder::bqItem);
     }

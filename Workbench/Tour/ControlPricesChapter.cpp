@@ -77,6 +77,10 @@ void walkControlPrices(KPFTour& tour)
             dialog.findChild<KPFImportExcelForm*>()->accept();
         });
         tour.press("导入Excel控制价文件");
+        const QStringList told = tour.prompt().takeMessages();
+        KPFTour::require(told.size() == 1 && told[0].startsWith("已为表中 4 行清单中的 1 行写入控制价。") &&
+                             told[0].contains("工程中没有这个编码的清单项"),
+                         "the import says which rows found no item and why");
         KPFTour::require(site.asFloat(pfnLimitingRate) == 3.46, "平整场地 takes 3.456 rounded");
         KPFTour::require(tour.total() == total, "nothing else changes");
     });

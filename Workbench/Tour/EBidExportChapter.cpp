@@ -34,7 +34,7 @@ void willFillRequiredInformation(KPFTour& tour)
     });
 }
 
-/// The sample's sections have no codes: the compliance check asks, and the user exports all the same.
+/// The sample passes the compliance check, so the export asks no question of it.
 void willExportTo(KPFTour& tour, const QString& folder, bool photographs)
 {
     tour.prompt().willChooseFile(folder);
@@ -44,9 +44,9 @@ void willExportTo(KPFTour& tour, const QString& folder, bool photographs)
             tour.photograph(dialog);
         press(dialog, "确定");
     });
-    tour.prompt().willAnswer(kAnswerYes);
 }
 
+/// The schema refuses what the step broke, and the file is not left behind.
 void exportAndMeet(KPFTour& tour, const QString& complaint, const QString& button)
 {
     const QString folder = tour.scratchPath("refused");
@@ -57,8 +57,7 @@ void exportAndMeet(KPFTour& tour, const QString& complaint, const QString& butto
         press(box, button);
     });
     tour.press("导出标书");
-    KPFTour::require(tour.prompt().takeMessages().value(0).startsWith("标书不符合接口规范，是否继续导出？"),
-                     "the compliance check asked first");
+    tour.prompt().takeMessages();
     KPFTour::require(filesIn(folder).isEmpty(), "no file is left");
 }
 
@@ -69,7 +68,9 @@ void walk(KPFTour& tour)
         willFillRequiredInformation(tour);
         willExportTo(tour, tour.scratchPath("bid"), true);
         tour.press("导出标书");
-        tour.prompt().takeMessages();
+        const QStringList told = tour.prompt().takeMessages();
+        KPFTour::require(told.size() == 1 && told[0].startsWith("标书已导出到"),
+                         "the sample passes its own checks: " + told.join('|'));
 
         const QByteArray content = readFile(filesIn(tour.scratchPath("bid")).value(0));
         writeFile(tour.outputPath("ebid.xml"), content);

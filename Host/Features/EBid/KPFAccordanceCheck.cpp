@@ -284,6 +284,57 @@ QStringList IKPFAccordanceCheckService::problems() const
     return problems;
 }
 
+QString interfaceTableCaption(const QString& table)
+{
+    static const QHash<QString, QString> kCaptions = {{ptnFBFXBQItem, "分部分项清单"},
+                                                      {ptnResource, "人材机汇总"},
+                                                      {ptnSummary, "单位工程费用汇总"},
+                                                      {ptnPartyEvaluationMaterial, "评标材料"}};
+    return kCaptions.value(table, table);
+}
+
+QStringList IKPFAccordanceCheckService::problemPlaces(int mostPerItem) const
+{
+    // What each of the own checks asks the user to correct; a region's items speak for themselves.
+    static const QHash<QString, QString> corrections{
+        {kEmptyTitleCodeCheck, "请给这些分部编上编码，或在符合性检查中点“点此统一调整”"},
+        {kBQCodeFormCheck, "清单编码应为12位数字，补充清单为ZB加12位数字"},
+        {kBQUnitCheck, "编码相同的清单应使用同一计量单位"},
+        {kInterfaceRowsCheck, "请补上这些行的编码和名称"}};
+    QStringList lines;
+    const WLXTable details = m_results.table(ptnDetailVisualItem);
+    for (const WLXRecord& item : m_results.table(ptnCheckOption).records()) {
+        if (item.asBoolean(kIsChecked) && item.asInteger(pfnFoundCount) <= 0)
+            continue;
+        if (!item.asBoolean(kIsChecked)) {
+            lines << QString("%1：未能完成检查").arg(item.asString(pfnDescription));
+            continue;
+        }
+        const QString correction = corrections.value(item.asString(pfnCommand));
+        lines << QString("%1：%2处%3")
+                     .arg(item.asString(pfnDescription))
+                     .arg(item.asInteger(pfnFoundCount))
+                     .arg(correction.isEmpty() ? QString() : "（" + correction + "）");
+        const WLXRecordList found = details.locateAll(pfnCheckOptionID, item.id());
+        for (int index = 0; index < found.count() && index < mostPerItem; ++index) {
+            const WLXRecord row = found[index];
+            const QString where =
+                row.asString(pfnInterfaceTable).isEmpty()
+                    ? QString("单位工程“%1”").arg(row.asString(pfnNodeName))
+                    : QString("单位工程“%1”的%2")
+                          .arg(row.asString(pfnNodeName), interfaceTableCaption(row.asString(pfnInterfaceTable)));
+            const QString code = row.asString(pfnCode).trimmed();
+            const QString name = row.asString(pfnDescription).trimmed();
+            lines << QString("    %1：%2 %3")
+                         .arg(where, code.isEmpty() ? QString("（无编码）") : code,
+                              name.isEmpty() ? QString("（无名称）") : name);
+        }
+        if (found.count() > mostPerItem)
+            lines << QString("    ……另有 %1 处").arg(found.count() - mostPerItem);
+    }
+    return lines;
+}
+
 std::vector<IKPFJobService*> IKPFAccordanceCheckService::checkedJobs() const
 {
     auto& hooks = m_bid.plugin<IKPFBidAccordanceCheckServicePlugin>();

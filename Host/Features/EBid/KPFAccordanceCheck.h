@@ -19,6 +19,9 @@ inline constexpr char kBQUnitCheck[] = "BQUnit";
 /// Runs only inside an export, over the interface data that the file is written from.
 inline constexpr char kInterfaceRowsCheck[] = "InterfaceRows";
 
+/// How the user knows an interface table: its page's name; a table without one by its own name.
+QString interfaceTableCaption(const QString& table);
+
 class IKPFAccordanceCheckService;
 
 /// Finds what breaks one rule in one unit project, and lists it in the results.
@@ -126,6 +129,9 @@ public:
 
     /// Each check item that found something or could not finish, with what it found, for the user to decide on.
     QStringList problems() const;
+    /// The same, each found row named below its item by unit project, code and name, at most so many of each item,
+    /// with what the user is to correct.
+    QStringList problemPlaces(int mostPerItem) const;
     /// Whether the user stopped the last export over the problems of its check.
     bool stoppedExport() const { return m_stoppedExport; }
     void setStoppedExport(bool stopped) { m_stoppedExport = stopped; }

@@ -135,9 +135,11 @@ bool KPFEBiddingGenerateExecutor::passesAccordanceCheck(const KPFBDSData& data) 
 {
     auto& check = m_bid.service<IKPFAccordanceCheckService>();
     check.run(&data);
-    const QStringList problems = check.problems();
-    if (problems.isEmpty())
+    if (check.problems().isEmpty())
         return true;
+    // Each item names the first places that it found, so that the user knows where to look.
+    constexpr int kPlacesPerItem = 5;
+    const QStringList problems = check.problemPlaces(kPlacesPerItem);
     // The check advises; the schema of the file is what refuses. The user decides, knowing what was found, with the
     // question that a bidder's file failing its schema asks as well.
     const bool goesOn =

@@ -2,6 +2,8 @@
 
 #include "Host/Features/Items/KPFBQLibrary.h"
 
+#include <QRegularExpression>
+
 KPFBQCode KPFBQCode::split(const QString& fullCode)
 {
     const QString prefix = "WB";
@@ -40,21 +42,36 @@ void IKPFBQItemService::fillByCode(const WLXRecord& bqItem, const QString& code)
     fill(bqItem, KPFBQCode::split(code.trimmed()));
 }
 
+WLXRecord IKPFBQItemService::standardItem(const KPFBQCode& parts)
+{
+    if (WLXRecord standard = m_job.service<KPFBQLibrary>().find(parts.code))
+        return standard;
+    // The region may know where a code that the library lacks is to be found.
+    WLXModel found = WLXModel::create();
+    found.addTable(ptnBQItem, {"Code: text", "Description: text", "Unit: text"});
+    const QString systemCode = parts.addiCode + parts.code.left(codeRules().systemCodeLength());
+    m_job.plugin<IKPFBQItemServicePlugin>().call(&IKPFQueryBQItemModelByCodePlugin::queryBQItemModelByCode, found,
+                                                 systemCode);
+    return found ? found.findTable(ptnBQItem).first() : WLXRecord();
+}
+
+void IKPFBQItemService::checkKnown(const KPFBQCode& parts)
+{
+    // A code of the national digits names an item of the library; one that the library lacks is a slip of the
+    // keyboard far more often than an item of its own, which the supplementary items are for.
+    static const QRegularExpression nationalCode("^\\d{9}(\\d{3})?$");
+    if (!nationalCode.match(parts.code).hasMatch() || codeRules().isSpecial(parts.code) || standardItem(parts))
+        return;
+    throw KPFException(QString("清单库中没有编码为“%1”的清单，请检查编码；清单库以外的清单请用“补充清单”编写。")
+                           .arg(parts.addiCode + parts.code));
+}
+
 void IKPFBQItemService::fill(const WLXRecord& bqItem, const KPFBQCode& parts)
 {
     WLXUpdateGuard update(m_job.model());
     bqItem.setAsString(pfnCode, parts.code);
     bqItem.setValue(pfnAddiCode, parts.addiCode.isEmpty() ? WLXValue() : WLXValue(parts.addiCode));
-    WLXRecord standard = m_job.service<KPFBQLibrary>().find(parts.code);
-    if (!standard) {
-        // The region may know where a code that the library lacks is to be found.
-        WLXModel found = WLXModel::create();
-        found.addTable(ptnBQItem, {"Code: text", "Description: text", "Unit: text"});
-        const QString systemCode = parts.addiCode + parts.code.left(codeRules().systemCodeLength());
-        m_job.plugin<IKPFBQItemServicePlugin>().call(&IKPFQueryBQItemModelByCodePlugin::queryBQItemModelByCode, found,
-                                                     systemCode);
-        standard = found ? found.findTable(ptnBQItem).first() : WLXRecord();
-    }
+    const WLXRecord standard = standardItem(parts);
     if (standard) {
         for (const char* field : {pfnDescription, pfnUnit})
             bqItem.setValue(field, standard.value(field));
@@ -79,6 +96,7 @@ void IKPFBQItemService::enterCode(const WLXRecord& bqItem, const QString& text)
                text.trimmed(), bqItem);
     if (!need)
         parts = KPFBQCode::split(text.trimmed());
+    checkKnown(parts);
 
     WLXUpdateGuard update(m_job.model());
     bqItem.setValue(pfnAddiCode, parts.addiCode.isEmpty() ? WLXValue() : WLXValue(parts.addiCode));

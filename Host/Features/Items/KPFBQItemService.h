@@ -117,7 +117,8 @@ public:
     /// The same for an item that collects generated costs: without a quantity it would carry none of them.
     void fillAsLumpSum(const WLXRecord& bqItem, const QString& code);
     /// What the user types into an item's code: checked, split, numbered when it is a system code alone, and
-    /// completed from the BQ library. Throws a KPFException with the region's message for a code it refuses.
+    /// completed from the BQ library. Throws a KPFException with the region's message for a code it refuses, and one
+    /// that names a national code that the library lacks.
     void enterCode(const WLXRecord& bqItem, const QString& text);
     /// A supplementary item that the user makes up: the region's default code, numbered after the others.
     void makeSupplementary(const WLXRecord& bqItem);
@@ -125,6 +126,10 @@ public:
 
 private:
     void fill(const WLXRecord& bqItem, const KPFBQCode& code);
+    /// The library's item of the code, or the region's; empty when neither has it.
+    WLXRecord standardItem(const KPFBQCode& parts);
+    /// Refuses a national code that the library lacks.
+    void checkKnown(const KPFBQCode& parts);
 
     IKPFJobService& m_job;
 };

@@ -73,7 +73,7 @@ KPFNewProjectWizard::KPFNewProjectWizard(IKPFContextService& context, IKPFNewWiz
         const WLXRecord spec = m_data.table(ptnBQSpec).locate(pfnStandard, m_bidInfo.bqName);
         m_bidInfo.bqDBID = spec ? spec.asInteger(pfnBQDBID) : 0;
         const std::vector<const INormDBInfo*> offered = normDBs();
-        units = {{"单位工程", offered.empty() ? option.asInteger(pfnNormDBID) : offered.front()->id()}};
+        units = {{freeUnitName({}), offered.empty() ? option.asInteger(pfnNormDBID) : offered.front()->id()}};
     } else {
         QString defaultName;
         for (IKPFJobReadWriteDefaultDBNamePlugin* hook : m_jobWizard->hooks<IKPFJobReadWriteDefaultDBNamePlugin>())
@@ -362,6 +362,20 @@ KPFProjectOptions KPFNewProjectWizard::optionsFor(const IKPFNewJobWizardInfo& un
         .underStandard(m_bidInfo.bqName);
 }
 
+QString KPFNewProjectWizard::freeUnitName(const QStringList& listed) const
+{
+    QStringList taken = listed;
+    if (m_openBid) {
+        for (const IKPFJobService* job : m_openBid->jobs())
+            taken << job->bidNode().asString(pfnNodeName);
+    }
+    const QString base = "单位工程";
+    QString name = base;
+    for (int number = 2; taken.contains(name); ++number)
+        name = base + QString::number(number);
+    return name;
+}
+
 void KPFNewProjectWizard::checkNames() const
 {
     if (!isAddingUnits())
@@ -412,7 +426,8 @@ std::unique_ptr<IKPFBidService> KPFNewProjectWizard::createBid(const QString& pa
     }
 
     IKPFNewJobWizardInfo first = unitInfo(units.front().first, units.front().second);
-    KPFProjectOptions options = optionsFor(first);
+    // A bid made from nothing is the bidder's own; the owner's copy comes of converting it.
+    const KPFProjectOptions options = optionsFor(first).with(ProductRole::Bidder);
     auto bid = KPFProjectFactory::newBid(m_context, m_bidInfo.name, options);
     checkRepeats(*bid);
     const WLXPropTable option = bid->option();

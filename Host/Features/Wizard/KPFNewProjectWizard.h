@@ -66,6 +66,9 @@ public:
     /// The captions of the columns of the unit-project list.
     QStringList unitColumns() const;
 
+    /// A name for one more unit project that neither the list nor the open bid has yet.
+    QString freeUnitName(const QStringList& listed) const;
+
     /// The unit projects to make, in order: a name and a norm database each.
     std::vector<std::pair<QString, int>> units;
 

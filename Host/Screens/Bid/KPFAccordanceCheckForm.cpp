@@ -2,23 +2,15 @@
 
 #include "Host/Features/EBid/KPFAccordanceCheck.h"
 #include "Host/Features/EBid/KPFEBiddingService.h"
+#include "Host/Screens/Bid/KPFBidWindow.h"
 #include "Host/Screens/Fees/KPFModelGridFrame.h"
+#include "Host/Screens/KPFFrameURLs.h"
 
 #include <QTabWidget>
 
 namespace {
 
 constexpr char kResultGroup[] = "AccordanceCheckSlaveGroup";
-
-/// How the user knows the interface tables.
-QString captionOf(const QString& table)
-{
-    static const QHash<QString, QString> kCaptions = {{ptnFBFXBQItem, "分部分项清单"},
-                                                      {ptnResource, "人材机汇总"},
-                                                      {ptnSummary, "单位工程费用汇总"},
-                                                      {ptnPartyEvaluationMaterial, "评标材料"}};
-    return kCaptions.value(table, table);
-}
 
 } // namespace
 
@@ -41,6 +33,15 @@ KPFAccordanceCheckForm::KPFAccordanceCheckForm(IZKRUIService* bidWindow, QWidget
     details->init(this, bidWindow, kResultGroup, "AccordanceCheckDetail");
     m_pages = new QTabWidget;
     m_pages->addTab(details, "检查出的问题");
+    // A finding of the project leads to its row: the form closes, and the unit project shows it.
+    if (auto* bidScreen = dynamic_cast<KPFBidWindow*>(bidWindow)) {
+        WLXTableView* list = details->getGrid();
+        connect(list, &QAbstractItemView::doubleClicked, this, [this, bidScreen, list](const QModelIndex& index) {
+            const WLXRecord finding = list->dataSource()->recordAt(index.row());
+            if (finding && goToFinding(*bidScreen, finding))
+                accept();
+        });
+    }
     addInterfacePages(bid, bidWindow);
 
     mainLayout()->addWidget(resultFrame, 1);
@@ -49,6 +50,33 @@ KPFAccordanceCheckForm::KPFAccordanceCheckForm(IZKRUIService* bidWindow, QWidget
     okButton()->setText("关闭");
     setWindowTitle("符合性检查");
     resize(820, 560);
+}
+
+bool KPFAccordanceCheckForm::goToFinding(KPFBidWindow& bidScreen, const WLXRecord& finding)
+{
+    for (IKPFJobService* job : static_cast<IKPFBidService*>(bidScreen.getService())->jobs()) {
+        if (job->bidNode().asString(pfnNodeName) != finding.asString(pfnNodeName))
+            continue;
+        KPFJobWindow& window = bidScreen.showJob(*job);
+        const QString url = finding.asString(pfnFrameURL).isEmpty() ? KPFJobFrameURLUtils::bqGridFrameURL()
+                                                                    : finding.asString(pfnFrameURL);
+        auto* frame = window.getFrameByURL<ZKRGridFrame>(url);
+        if (!frame)
+            return false;
+        frame->activate();
+        // The row of the found id that reads as the finding does, titles and items having ids of their own.
+        const WLXGridDataSource& rows = *frame->getGrid()->dataSource();
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            const WLXRecord record = rows.recordAt(row);
+            if (record.id() == finding.asInteger(pfnFoundID) &&
+                record.asString(pfnDescription) == finding.asString(pfnDescription)) {
+                frame->getGrid()->setCurrentRecord(record);
+                return true;
+            }
+        }
+        return false;
+    }
+    return false;
 }
 
 void KPFAccordanceCheckForm::addInterfacePages(IKPFBidService& bid, IZKRUIService* bidWindow)
@@ -67,6 +95,6 @@ void KPFAccordanceCheckForm::addInterfacePages(IKPFBidService& bid, IZKRUIServic
         auto* page =
             new KPFModelGridFrame(findings.createView(wlxFilter("%1 = %2", WLXName{pfnInterfaceTable}, table)), layout);
         page->init(this, bidWindow, kResultGroup, "AccordanceCheckInterface");
-        m_pages->addTab(page, "接口数据：" + captionOf(table));
+        m_pages->addTab(page, "接口数据：" + interfaceTableCaption(table));
     }
 }

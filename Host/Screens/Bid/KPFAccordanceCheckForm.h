@@ -3,6 +3,8 @@
 #include "Host/UI/ZKRDialog.h"
 
 class IKPFBidService;
+class KPFBidWindow;
+class WLXRecord;
 class ZKRGridFrame;
 class QTabWidget;
 
@@ -23,6 +25,8 @@ public:
 
 private:
     void addInterfacePages(IKPFBidService& bid, IZKRUIService* bidWindow);
+    /// Shows the finding's row in its unit project; false when the row is no longer there.
+    static bool goToFinding(KPFBidWindow& bidScreen, const WLXRecord& finding);
 
     ZKRGridFrame* m_results;
     QTabWidget* m_pages;

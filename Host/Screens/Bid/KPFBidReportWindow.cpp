@@ -61,8 +61,13 @@ KPFBidReportNavigator::KPFBidReportNavigator(const WLXTable& reports, int nodeID
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
-    for (const WLXRecord& report : m_reports)
+    for (const WLXRecord& report : m_reports) {
         m_list->addItem(report.asString(pfnDescription));
+        m_list->item(m_list->count() - 1)->setToolTip(report.asString(pfnDescription));
+    }
+    // The list is as wide as its longest name, so that no report is known by half its name.
+    const int scrollBar = m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_list->setMinimumWidth(m_list->sizeHintForColumn(0) + 2 * m_list->frameWidth() + scrollBar);
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             emit reportChanged(m_reports[row]);

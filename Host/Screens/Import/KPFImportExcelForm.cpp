@@ -336,7 +336,6 @@ void KPFImportExcelForm::init()
     bool created = false;
     createImportExcelFrameOfSubProduct(created);
     if (!created && getJobService()) {
-        m_hostPage = true;
         auto* frame = new KPFImportExcelFrame(m_service, m_type, uiService(), this);
         m_pages[0] = {pageCaption(), frame};
         frame->initialize();
@@ -481,13 +480,13 @@ void KPFImportExcelForm::accept()
         return;
     }
     const int shown = m_sheets->currentRow();
-    // The ticked sheets go in together, as one step of the history. On the host's own pages a sheet that is refused
-    // takes the others back with it, so that pressing OK again cannot import them twice; a region's page keeps what
-    // its own import left.
+    // The ticked sheets go in together, as one step of the history. A sheet that is refused takes the others back
+    // with it, so that pressing OK again cannot import them twice.
     const KPFHistory::Action action("导入Excel");
     std::optional<WLXUpdateGuard> update;
-    if (IKPFJobService* job = getJobService(); job && m_hostPage)
+    if (IKPFJobService* job = getJobService())
         update.emplace(job->model());
+    frame->beforeImportSheets();
     for (int index = 0; index < m_sheets->count(); ++index) {
         if (m_sheets->item(index)->checkState() != Qt::Checked)
             continue;
@@ -501,6 +500,7 @@ void KPFImportExcelForm::accept()
     }
     if (update)
         update->commit();
+    frame->afterImportSheets();
     m_resultSheets = names.join(',');
     ZKRDialog::accept();
 }

@@ -52,6 +52,10 @@ public:
     void clearMarks();
     /// Imports the sheet as it is marked; false when the controller refused it.
     bool importSheet();
+    /// Called around the import of all the ticked sheets, so that a page may tell what they brought in together;
+    /// after is called only once every sheet went in.
+    virtual void beforeImportSheets() {}
+    virtual void afterImportSheets() {}
 
 protected:
     /// The note above the grid on how to mark it.
@@ -135,6 +139,4 @@ private:
     QTabWidget* m_tabs = nullptr;
     QLabel* m_help = nullptr;
     QLabel* m_description = nullptr;
-    /// Whether the page is the host's own rather than a region's.
-    bool m_hostPage = false;
 };

@@ -39,7 +39,7 @@ public:
     void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&, bool& handled) override
     {
         if (cell.isTable(ptnBQItem) && cell.isField(pfnCode)) {
-            m_job.service<IKPFBQItemService>().enterCode(cell.record, value.toString());
+            enterBQCode(cell.record, value.toString());
             handled = true;
         }
         if (!cell.isTable(ptnNormItem) || !cell.isField(pfnCode))
@@ -49,6 +49,22 @@ public:
     }
 
 private:
+    void enterBQCode(const WLXRecord& bqItem, const QString& typed)
+    {
+        try {
+            m_job.service<IKPFBQItemService>().enterCode(bqItem, typed);
+        } catch (const KPFException& refusal) {
+            // A row inserted for the code, which holds nothing else, goes with the refused code: the edit then
+            // stands, as one step that takes the row away.
+            const WLXTable normItems = m_job.model().findTable(ptnFBFXNormItem);
+            if (!bqItem.asString(pfnCode).isEmpty() || !bqItem.asString(pfnDescription).isEmpty() ||
+                (normItems && normItems.locate(pfnBQItemID, bqItem.id())))
+                throw;
+            bqItem.Delete();
+            TXRBMessageBox::tip(refusal.message());
+        }
+    }
+
     IKPFJobService& m_job;
 };
 

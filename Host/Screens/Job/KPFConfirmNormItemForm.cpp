@@ -63,7 +63,18 @@ bool enterNormCode(IZKRUIService* uiService, IKPFJobService& job, const WLXRecor
         return false;
     const std::vector<KPFNormCandidate> candidates = input.candidates(typed);
     if (candidates.size() < 2) {
-        input.fillByCode(normItem, typed);
+        try {
+            input.fillByCode(normItem, typed);
+        } catch (const KPFException& refusal) {
+            // A row inserted for the code, which holds nothing else, goes with the refused code: the edit then
+            // stands, as one step that takes the row away.
+            if (!normItem.asString(pfnCode).isEmpty() || !normItem.asString(pfnDescription).isEmpty() ||
+                !normItem.isNull(pfnDBID))
+                throw;
+            normItem.Delete();
+            TXRBMessageBox::tip(refusal.message());
+            return false;
+        }
         return true;
     }
     KPFConfirmNormItemForm form(parent, uiService, candidates);

@@ -44,6 +44,33 @@ void enableDelete(ZKRGridFrame& frame)
     frame.getActionContainer()->find(actOtherDelete)->setEnabled(bool(frame.currentRecord()));
 }
 
+/// A kind of line of the other items, with the page on which it is entered; day work has no type.
+struct OtherItemKind
+{
+    const char* frameName;
+    const char* caption;
+    std::optional<OtherItemType> type;
+
+    QString actionName() const { return QString("Other_Insert_") + frameName; }
+};
+
+const OtherItemKind kOtherItemKinds[] = {
+    {fnProvisionalAmountModuleFrame, "暂列金额", OtherItemType::ProvisionalAmount},
+    {fnProjectProvisionalResModuleFrame, "专业工程暂估价", OtherItemType::SpecialistWorks},
+    {fnOverallServiceCostModuleFrame, "总承包服务费", OtherItemType::OverallService},
+    {fnDayWorkModuleFrame, "计日工", std::nullopt},
+    {fnVisaAndCompensationSummaryModuleFrame, "签证及索赔", OtherItemType::VisaAndClaims},
+};
+
+const KPFGroupFrame* enclosingGroup(const QWidget& page)
+{
+    for (const QWidget* widget = page.parentWidget(); widget; widget = widget->parentWidget()) {
+        if (const auto* group = qobject_cast<const KPFGroupFrame*>(widget))
+            return group;
+    }
+    return nullptr;
+}
+
 template<OtherItemType Type>
 class KPFOtherItemKindGridFrame : public KPFOtherItemGridFrame
 {
@@ -55,29 +82,77 @@ public:
 
 std::vector<WLXView> KPFOtherItemGridFrame::createViews()
 {
-    const WLXTable items = getJobService()->model().table(ptnOtherItem);
-    return {m_type ? items.createView(wlxFilter("OtherItemTypeID = %1", int(*m_type))) : items.createView()};
+    const WLXModel model = getJobService()->model();
+    const WLXTable items = model.table(ptnOtherItem);
+    if (m_type)
+        return {items.createView(wlxFilter("OtherItemTypeID = %1", int(*m_type)))};
+    // The list holds every line of the other items' figure, the day work's too.
+    return {items.createView(), model.table(ptnDayWork).createView()};
 }
 
 void KPFOtherItemGridFrame::createActions(IZKRActionContainer* actions)
 {
     KPFGridFrame::createActions(actions);
-    WLXFieldValues values;
-    if (m_type)
-        values.push_back({pfnOtherItemTypeID, int(*m_type)});
-    addRowActions(*this, actions, getJobService()->model().table(ptnOtherItem), values);
-    actions->find(actOtherInsert)->setEnabled(bool(m_type));
+    const WLXTable items = getJobService()->model().table(ptnOtherItem);
+    if (m_type) {
+        addRowActions(*this, actions, items, {{pfnOtherItemTypeID, int(*m_type)}});
+        return;
+    }
+    addRowActions(*this, actions, items, {});
+    // A row of the list is inserted after the current one, of its kind; a kind of its own is picked from the menu.
+    actions->find(actOtherInsert)->setWork(this, [this] {
+        const WLXRecord current = currentRecord();
+        if (!current)
+            return tip("请在“插入”的下拉菜单中选择要插入的项目。");
+        insertOfKind(current.isSelfName(ptnDayWork) ? std::optional<OtherItemType>()
+                                                    : OtherItemType(current.asInteger(pfnOtherItemTypeID)),
+                     current);
+    });
+    for (const OtherItemKind& kind : kOtherItemKinds) {
+        actions->add(kind.actionName(), QString("插入") + kind.caption)->setWork(this, [this, kind] {
+            insertOfKind(kind.type, {});
+        });
+    }
+}
+
+void KPFOtherItemGridFrame::insertOfKind(std::optional<OtherItemType> type, const WLXRecord& after)
+{
+    const WLXModel model = getJobService()->model();
+    const WLXTable table = model.table(type ? ptnOtherItem : ptnDayWork);
+    WLXRecord place = after;
+    if (!place) {
+        // A new line of a kind goes after the last of its kind, so that the kinds stay together.
+        for (const WLXRecord& row :
+             type ? table.createRecordList(wlxFilter("OtherItemTypeID = %1", int(*type))) : table.records())
+            place = row;
+    }
+    const WLXRecord row = table.newRecord();
+    if (type)
+        row.setAsInteger(pfnOtherItemTypeID, int(*type));
+    else
+        row.setAsString(pfnUnit, "工日");
+    table.insert(place ? place.recNo() + 1 : table.recordCount(), row);
+    getGrid()->setCurrentRecord(row);
 }
 
 IZKRToolBar* KPFOtherItemGridFrame::createToolBar()
 {
-    return rowToolBar(newToolBar());
+    IZKRToolBar* toolBar = rowToolBar(newToolBar());
+    if (!m_type) {
+        for (const OtherItemKind& kind : kOtherItemKinds)
+            toolBar->addMenuEntry(actOtherInsert, kind.actionName());
+    }
+    return toolBar;
 }
 
 void KPFOtherItemGridFrame::updateActions()
 {
-    // The list of all kinds does not know which kind a new row would be.
-    getActionContainer()->find(actOtherInsert)->setEnabled(bool(m_type));
+    if (!m_type) {
+        // The list offers the kinds whose pages the other items show.
+        const KPFGroupFrame* group = enclosingGroup(*this);
+        for (const OtherItemKind& kind : kOtherItemKinds)
+            getActionContainer()->find(kind.actionName())->setEnabled(!group || group->isPageVisible(kind.frameName));
+    }
     enableDelete(*this);
 }
 

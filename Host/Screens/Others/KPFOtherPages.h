@@ -11,7 +11,7 @@ class KPFOtherItemGridFrame : public KPFGridFrame
     Q_OBJECT
 
 public:
-    /// No kind: every other item, each kind entered on its own page.
+    /// No kind: every line of the other items, day work included.
     explicit KPFOtherItemGridFrame(std::optional<OtherItemType> type = {}) : m_type(type) {}
 
 protected:
@@ -22,6 +22,9 @@ protected:
     void updateActions() override;
 
 private:
+    /// A new line of the kind (none: day work) after the row, or after the last of its kind.
+    void insertOfKind(std::optional<OtherItemType> type, const WLXRecord& after);
+
     const std::optional<OtherItemType> m_type;
 };
 

@@ -198,6 +198,12 @@ void KPFResourceGridHandler::onQueryEditHide(const WLXGridCell& cell, QVariant& 
         KPFSharePrecisionUtils::getPrecision(m_job.model(), isWithTax ? pfnResRate : pfnMarketPreTaxRate);
     const double price =
         fRound(typed + (cell.isField(ResField::Balance) ? resource.asFloat(pfnBudgetRate) : 0), digits);
+    // A price below nought lowers the total, which a slip of the minus key must not do unnoticed.
+    if (price < 0 &&
+        TXRBMessageBox::confirm(QString("“%1”的市场价将为 %2，是负数，会使工程造价减少。确定要这样输入吗？")
+                                    .arg(resource.asString(pfnDescription), floatToStr(price)),
+                                kYesNo) != kAnswerYes)
+        return;
     if (isWithTax)
         resource.setAsFloat(pfn_MarketRate, price);
     else

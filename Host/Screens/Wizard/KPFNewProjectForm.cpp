@@ -187,7 +187,10 @@ QWidget* KPFNewProjectForm::createNamesPage()
     buttons->addStretch();
     buttons->addWidget(createButton("添加单位工程", [this] {
         const std::vector<const INormDBInfo*> offered = m_wizard.normDBs();
-        addUnitRow(QString("单位工程%1").arg(m_units->rowCount() + 1), offered.empty() ? 0 : offered.front()->id());
+        QStringList listed;
+        for (int row = 0; row < m_units->rowCount(); ++row)
+            listed << m_units->item(row, 0)->text().trimmed();
+        addUnitRow(m_wizard.freeUnitName(listed), offered.empty() ? 0 : offered.front()->id());
     }));
     buttons->addWidget(createButton("删除单位工程", [this] {
         if (m_units->currentRow() >= 0)

@@ -402,7 +402,7 @@ QString WLXGridDataSource::editCaption(const WLXGridCell& cell) const
 {
     const int count = int(m_setting.colSettings().size());
     const QString column = cell.col >= 0 && cell.col < count ? m_setting.colSettings()[cell.col].caption : QString();
-    return column.isEmpty() ? QString("编辑") : "编辑" + column;
+    return column.isEmpty() ? QString("修改") : "修改" + column;
 }
 
 bool WLXGridDataSource::runEdit(const QString& caption, const std::function<bool()>& edit)

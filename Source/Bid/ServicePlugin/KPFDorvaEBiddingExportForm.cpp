@@ -59,8 +59,7 @@ void KPFDorvaEBiddingExportForm::writeBack(QString& folder, KPFExportFileList& f
 {
     folder = m_folderEdit->text();
     storeFileTypeChecks(files);
-    if (m_bidType != KPFBidType::Bidder)
-        saveRememberedRegion();
+    saveRememberedRegion();
     applyRegionToBidOption();
 }
 
@@ -117,12 +116,14 @@ void KPFDorvaEBiddingExportForm::createRegionButtons()
 
 void KPFDorvaEBiddingExportForm::loadRememberedRegion()
 {
-    int id = kFirstRegionID;
-    if (m_bidType != KPFBidType::Bidder) {
-        id = m_bid->context().settings().value(kRegionSection, regionKey(), id).toInt();
-    } else if (answersImportedTender()) {
-        if (const WLXRecord region = m_regions.locate(pfnCityName, KPFDorvaUtils::getCityName(m_bid)))
+    // The last choice stands; a bidder's bid of a city is exported for that city, as a bid that answers an imported
+    // tender is for the tender's.
+    int id = m_bid->context().settings().value(kRegionSection, regionKey(), kFirstRegionID).toInt();
+    if (m_bidType == KPFBidType::Bidder) {
+        if (const WLXRecord region = regionOfCity(KPFDorvaUtils::getCityName(m_bid)))
             id = region.id();
+        else if (answersImportedTender())
+            id = kFirstRegionID;
     }
     if (QAbstractButton* button = m_regionButtons.button(id))
         button->setChecked(true);
@@ -169,6 +170,20 @@ void KPFDorvaEBiddingExportForm::applyRegionToBidOption() const
     for (const char* field :
          {pfnOwnerDocumentDefaultExt, pfnOwnerEstimateDocumentDefaultExt, pfnBidderDocumentDefaultExt, pfnCityName})
         m_bid->bidOption().setAsString(field, region.asString(field));
+}
+
+WLXRecord KPFDorvaEBiddingExportForm::regionOfCity(const QString& city) const
+{
+    if (city.isEmpty())
+        return {};
+    if (const WLXRecord exact = m_regions.locate(pfnCityName, city))
+        return exact;
+    // The list may name a city with a suffix of its own ("黄山市新(hs)").
+    for (const WLXRecord& region : m_regions.records()) {
+        if (region.asString(pfnCityName).startsWith(city))
+            return region;
+    }
+    return {};
 }
 
 bool KPFDorvaEBiddingExportForm::answersImportedTender() const

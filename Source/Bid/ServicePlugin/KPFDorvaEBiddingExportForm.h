@@ -33,6 +33,8 @@ private:
     void saveRememberedRegion() const;
     void applyRegionToBidOption() const;
     bool answersImportedTender() const;
+    /// The region of the list that is the city's; empty when the list has none.
+    WLXRecord regionOfCity(const QString& city) const;
     const char* regionKey() const;
 
     IKPFBidService* m_bid;

@@ -120,7 +120,7 @@ bool KPFDorvaXSDChecker::reportResult() const
 {
     const QString path = elementPathAtLine();
     const QString text = translateError(path.isEmpty() ? m_handler.message : path);
-    const QString plain = QTextDocumentFragment::fromHtml(text).toPlainText();
+    const QString plain = QTextDocumentFragment::fromHtml(text).toPlainText() + placeAtLine();
     if (m_bidType == KPFBidType::Bidder ||
         (m_bidType == KPFBidType::ControlPrice && KPFDorvaUtils::isIndexEbidding(m_bid)))
         return KPFDorvaErrMsgBox::ask("标书不符合接口规范，是否继续导出？\r\n\r\n详细信息：" + plain);

@@ -44,6 +44,8 @@ private:
     QString elementPathAtLine() const;
     bool searchChildren(const QDomNode& node, QString& path) const;
     QString describeNode(const QDomNode& node) const;
+    /// The unit project, code and name of the item that the error's line writes; empty when the line writes none.
+    QString placeAtLine() const;
     QString translateError(const QString& detail) const;
     QString translateByModel(const QString& detail) const;
 

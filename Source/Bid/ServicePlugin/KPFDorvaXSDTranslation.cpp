@@ -43,7 +43,62 @@ QString translateQuotedNames(const QString& text, const WLXRecordList& attribute
     return pieces.join('"');
 }
 
+/// The last element that starts on the line, at any depth.
+QDomElement elementOnLine(const QDomNode& node, int line)
+{
+    QDomElement found;
+    for (QDomElement child = node.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.lineNumber() > line)
+            break;
+        if (child.lineNumber() == line)
+            found = child;
+        if (const QDomElement deeper = elementOnLine(child, line); !deeper.isNull())
+            found = deeper;
+    }
+    return found;
+}
+
+/// The value of the first attribute whose name ends so ("bm" a code, "mc" a name), ignoring case.
+QString attributeEndingIn(const QDomElement& element, const QString& ending)
+{
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        if (attribute.name().endsWith(ending, Qt::CaseInsensitive) && !attribute.value().trimmed().isEmpty())
+            return attribute.value().trimmed();
+    }
+    return {};
+}
+
 } // namespace
+
+QString KPFDorvaXSDChecker::placeAtLine() const
+{
+    QDomDocument document;
+    if (!document.setContent(readFile(m_xmlPath), false))
+        return {};
+    QDomElement item = elementOnLine(document, m_handler.line);
+    // A row without a code or name of its own belongs to the nearest one above it that has them.
+    while (!item.isNull() && attributeEndingIn(item, "bm").isEmpty() && attributeEndingIn(item, "mc").isEmpty())
+        item = item.parentNode().toElement();
+    if (item.isNull() || item == document.documentElement())
+        return {};
+    QString unit;
+    for (QDomElement above = item; !above.isNull(); above = above.parentNode().toElement()) {
+        if (above.tagName().compare("Dwgcxx", Qt::CaseInsensitive) == 0) {
+            unit = above.attribute("Dwgcmc");
+            break;
+        }
+    }
+    QStringList place;
+    if (!unit.isEmpty())
+        place << QString("单位工程“%1”").arg(unit);
+    if (const QString code = attributeEndingIn(item, "bm"); !code.isEmpty() && item.tagName() != "Dwgcxx")
+        place << "编码 " + code;
+    if (const QString name = attributeEndingIn(item, "mc"); !name.isEmpty() && item.tagName() != "Dwgcxx")
+        place << "名称 " + name;
+    return place.isEmpty() ? QString() : "\r\n位置：" + place.join("，") + "。请在这一项上改正后再导出。";
+}
 
 QString KPFDorvaXSDChecker::elementPathAtLine() const
 {

@@ -5,6 +5,8 @@
 #include "Host/Engine/WLXFilter.h"
 #include "Source/CostIndex/Building/KPFDorvaBuildingNames.h"
 
+#include <QDate>
+
 namespace {
 
 using namespace KPFDorvaBuilding;
@@ -73,10 +75,14 @@ KPFDorvaBuildingInfoGridEventHandler::KPFDorvaBuildingInfoGridEventHandler(KPFDo
 
 void KPFDorvaBuildingInfoGridEventHandler::onQueryEditStyle(const WLXGridCell& cell, ZKREditStyle& style, bool& handled)
 {
-    if (cell.record && cell.isField(pfnContent)) {
-        style = ZKREditStyle::DropDownList;
-        handled = true;
-    }
+    if (!cell.record || !cell.isField(pfnContent))
+        return;
+    // Only the classification is picked from the catalogue; the other items are typed, dates as dates.
+    const QString description = cell.record.asString(pfnDescription);
+    style = levelOf(description) >= 0 ? ZKREditStyle::DropDownList
+            : isDateItem(description) ? ZKREditStyle::Date
+                                      : ZKREditStyle::Text;
+    handled = true;
 }
 
 void KPFDorvaBuildingInfoGridEventHandler::onGetDropDownList(const WLXGridCell& cell, QStringList& items,
@@ -84,27 +90,31 @@ void KPFDorvaBuildingInfoGridEventHandler::onGetDropDownList(const WLXGridCell& 
 {
     if (!cell.record || !cell.isField(pfnContent))
         return;
-    const QString description = cell.record.asString(pfnDescription);
-    for (int level = 0; level < kLevelCount; ++level) {
-        if (description != kLevels[level])
-            continue;
-        if (level == 0) {
-            for (const WLXRecord& top : m_catalog ? m_catalog.createRecordList("CatalogType=1") : WLXRecordList())
-                items << top.asString(pfnDescription);
-        } else {
-            getLevelOptions(items, cell.record, kLevels[level - 1]);
-        }
-        break;
+    const int level = levelOf(cell.record.asString(pfnDescription));
+    if (level == 0) {
+        for (const WLXRecord& top : m_catalog ? m_catalog.createRecordList("CatalogType=1") : WLXRecordList())
+            items << top.asString(pfnDescription);
+    } else if (level > 0) {
+        getLevelOptions(items, cell.record, kLevels[level - 1]);
     }
     handled = true;
 }
 
 void KPFDorvaBuildingInfoGridEventHandler::onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool& /*accept*/,
-                                                           bool& /*handled*/)
+                                                           bool& handled)
 {
     if (!cell.field || !cell.record)
         return;
-    cell.field.setAsString(value.toString());
+    // The handler writes the value itself, so the grid must not write it again.
+    handled = true;
+    const QString text = value.toString();
+    if (cell.isField(pfnContent) && isDateItem(cell.record.asString(pfnDescription)) && !text.trimmed().isEmpty() &&
+        !QDate::fromString(text.trimmed(), Qt::ISODate).isValid()) {
+        TXRBMessageBox::tip(
+            QString("“%1”不是日期，请按 2024-03-01 的样式输入%2。").arg(text, cell.record.asString(pfnDescription)));
+        return;
+    }
+    cell.field.setAsString(text);
     resetLowerLevels(cell.record);
     const bool firstLevel = cell.record.asString(pfnDescription) == kLevels[0];
     const QString path = getClassificationPath();
@@ -112,6 +122,20 @@ void KPFDorvaBuildingInfoGridEventHandler::onQueryEditHide(const WLXGridCell& ce
         applyClassification(path, firstLevel);
         m_path = path;
     }
+}
+
+int KPFDorvaBuildingInfoGridEventHandler::levelOf(const QString& description)
+{
+    for (int level = 0; level < kLevelCount; ++level) {
+        if (description == kLevels[level])
+            return level;
+    }
+    return -1;
+}
+
+bool KPFDorvaBuildingInfoGridEventHandler::isDateItem(const QString& description)
+{
+    return description.endsWith("日期");
 }
 
 WLXRecord KPFDorvaBuildingInfoGridEventHandler::levelRow(int nodeID, const QString& level) const

@@ -55,6 +55,10 @@ public:
                            const WLXTable& templateTable) const;
 
 private:
+    /// The classification level that the item is, or -1.
+    static int levelOf(const QString& description);
+    /// 开工日期, 竣工日期 and the like.
+    static bool isDateItem(const QString& description);
     WLXRecord levelRow(int nodeID, const QString& level) const;
     WLXRecord node() const { return m_frame->bidNode(); }
 

@@ -87,7 +87,16 @@ QString KPFDorvaIndexCollectGridFrame::getGridSettingFileName()
 
 std::unique_ptr<ZKRGridEventHandler> KPFDorvaIndexCollectGridFrame::createGridEventHandler()
 {
-    return std::make_unique<KPFDorvaIndexCollectHandler>();
+    return std::make_unique<KPFDorvaIndexCollectHandler>(m_bid);
+}
+
+void KPFDorvaIndexCollectHandler::onQueryCellValue(const WLXGridCell& cell, QVariant& value, bool& /*handled*/)
+{
+    // The database is shown by its name; its number means nothing to the user.
+    if (!m_bid || !cell.record || !cell.isField(pfnNormDBID))
+        return;
+    if (const INormDBInfo* normDB = m_bid->context().normDBList().findNormDB(cell.record.asInteger(pfnNormDBID)))
+        value = normDB->name();
 }
 
 void KPFDorvaIndexCollectHandler::onQueryEditStyle(const WLXGridCell& cell, ZKREditStyle& style, bool& /*handled*/)

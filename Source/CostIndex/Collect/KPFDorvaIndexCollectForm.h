@@ -54,8 +54,14 @@ class KPF_DORVA_EXPORT KPFDorvaIndexCollectHandler : public KPFGridEventHandler
     Q_OBJECT
 
 public:
+    explicit KPFDorvaIndexCollectHandler(IKPFBidService* bid = nullptr) : m_bid(bid) {}
+
     void onQueryEditStyle(const WLXGridCell& cell, ZKREditStyle& style, bool& handled) override;
     void onQueryEditorMode(const WLXGridCell& cell, bool& editable, bool& handled) override;
     void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool& accept, bool& handled) override;
     void onQueryCellAttribute(const WLXGridCell& cell, int role, QVariant& value, bool& handled) override;
+    void onQueryCellValue(const WLXGridCell& cell, QVariant& value, bool& handled) override;
+
+private:
+    IKPFBidService* m_bid;
 };

@@ -8,9 +8,14 @@
 #include <QLabel>
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace {
 
 constexpr char kFailed[] = "导入Excel控制价文件失败!可能是某些必要行或列没有识别, 请重新识别Excel列";
+constexpr char kNothingImported[] = "没有导入任何控制价。";
+/// The rows that a report lists by name; the rest are counted.
+constexpr int kListedRows = 20;
 constexpr char kOwnerRate[] = "OwnerRate";
 /// The page's key in the dialog's page map.
 constexpr int kControlPricePage = 1;
@@ -71,6 +76,18 @@ void KPFDorvaImportExcelKZJFrame::initialize()
     KPFImportExcelFrame::initialize();
     if (hintLabel())
         hintLabel()->hide();
+}
+
+void KPFDorvaImportExcelKZJFrame::beforeImportSheets()
+{
+    if (auto* prices = qobject_cast<KPFDorvaImportExcelKZJController*>(controller()))
+        prices->resetTally();
+}
+
+void KPFDorvaImportExcelKZJFrame::afterImportSheets()
+{
+    if (auto* prices = qobject_cast<KPFDorvaImportExcelKZJController*>(controller()))
+        tip(prices->tallyReport());
 }
 
 KPFImportExcelController* KPFDorvaImportExcelKZJFrame::createImportExcelController()
@@ -233,6 +250,9 @@ bool KPFDorvaImportExcelKZJController::executeImport(KPFImportFromExcelTableCont
         m_convertedModel = dealExcelToWLXModel(table->getCurExcelModel());
         importBQRows(flag);
         return true;
+    } catch (const KPFException& failure) {
+        messages()->tip(QString("导入Excel控制价文件失败：%1。%2").arg(failure.message(), kNothingImported));
+        return false;
     } catch (const std::exception&) {
         messages()->tip(kFailed);
         return false;
@@ -269,61 +289,123 @@ void KPFDorvaImportExcelKZJController::matchBQItem(const WLXRecordList& rows, bo
     const WLXTable target = project.findTable(pdnBusinessDB, subItemWorks ? ptnFBFXBQItem : ptnCSXMMeasureItem);
     if (!target)
         return;
-    // One step of the history. A row that stops the import keeps what the rows before it wrote.
+    // One step of the history. A row that stops the import takes back what the rows before it wrote.
     const KPFHistory::Action action(tr("VDQ_OwnerRate"));
     WLXUpdateGuard update(project);
     QStringList seen;
-    try {
-        for (const WLXRecord& row : rows) {
-            const QString key = QStringList{row.asString(pfnDescription), row.asString(pfnCode), row.asString(pfnUnit),
-                                            row.asString(pfnSpec), row.asString(pfnQuantity)}
-                                    .join('_');
-            if (seen.contains(key))
-                continue;
-            seen << key;
+    Tally tally = m_tally;
+    for (const WLXRecord& row : rows) {
+        const QString key = QStringList{row.asString(pfnDescription), row.asString(pfnCode), row.asString(pfnUnit),
+                                        row.asString(pfnSpec), row.asString(pfnQuantity)}
+                                .join('_');
+        if (seen.contains(key))
+            continue;
+        seen << key;
 
-            QString code = row.asString(pfnCode);
-            QString prefix;
-            if (code.startsWith("WB")) {
-                prefix = "WB";
-                code.remove(0, 2);
-            }
-            const QString name = row.asString(pfnDescription);
-            const QString features = row.asString(pfnSpec);
-            const QString unit = row.asString(pfnUnit);
-            const QString quantityText = row.asString(pfnQuantity);
-            bool isNumber = false;
-            const double quantity = quantityText.toDouble(&isNumber);
-            if (!isNumber)
-                throw KPFException(QString("工程量“%1”不是数字。").arg(quantityText));
-
-            QList<WLXRecord> matched;
-            const WLXRecordList candidates = target.createRecordList(wlxFilter(
-                "(AddiCode = %1) and (Code = %2) and (Unit = %3) and (Quantity = %4)", prefix, code, unit, quantity));
-            for (const WLXRecord& item : candidates) {
-                if (withoutQuotes(item.asString(pfnDescription)) == name &&
-                    withoutQuotes(item.asString(pfnSpec)) == features)
-                    matched << item;
-            }
-            if (matched.isEmpty()) {
-                // Blanks, apostrophes and letter case of the name and features are forgiven; the code, the unit and
-                // the quantity must be as written.
-                const QString looseName = withoutBlanksAndQuotes(name);
-                const QString looseFeatures = withoutBlanksAndQuotes(features);
-                for (const WLXRecord& item : target.createRecordList(
-                         wlxFilter("(Code = %1) and (Unit = %2) and (Quantity = %3)", code, unit, quantity))) {
-                    if (sameText(withoutBlanksAndQuotes(item.asString(pfnDescription)), looseName) &&
-                        sameText(withoutBlanksAndQuotes(item.asString(pfnSpec)), looseFeatures))
-                        matched << item;
-                }
-            }
-            const double price = strToFloatDef(row.asString(kOwnerRate), 0);
-            for (const WLXRecord& item : matched)
-                item.setAsFloat(pfnLimitingRate, fRound(price, 2, 1e-12));
+        const Row wanted = readRow(row);
+        const QList<WLXRecord> matched = matchingItems(target, wanted);
+        ++tally.rows;
+        if (matched.isEmpty()) {
+            tally.unmatched << missedRow(target, wanted);
+            continue;
         }
-    } catch (...) {
-        update.commit();
-        throw;
+        ++tally.matched;
+        const double price = strToFloatDef(row.asString(kOwnerRate), 0);
+        for (const WLXRecord& item : matched)
+            item.setAsFloat(pfnLimitingRate, fRound(price, 2, 1e-12));
     }
     update.commit();
+    m_tally = tally;
+}
+
+KPFDorvaImportExcelKZJController::Row KPFDorvaImportExcelKZJController::readRow(const WLXRecord& row) const
+{
+    Row read;
+    read.number = row.asInteger("_Row");
+    read.code = row.asString(pfnCode);
+    if (read.code.startsWith("WB")) {
+        read.prefix = "WB";
+        read.code.remove(0, 2);
+    }
+    read.name = row.asString(pfnDescription);
+    read.features = row.asString(pfnSpec);
+    read.unit = row.asString(pfnUnit);
+    read.quantityText = row.asString(pfnQuantity);
+    bool isNumber = false;
+    read.quantity = read.quantityText.toDouble(&isNumber);
+    if (!isNumber)
+        throw KPFException(
+            QString("工作表“%1”第%2行的工程量“%3”不是数字").arg(sheetName()).arg(read.number).arg(read.quantityText));
+    return read;
+}
+
+QList<WLXRecord> KPFDorvaImportExcelKZJController::matchingItems(const WLXTable& target, const Row& row)
+{
+    QList<WLXRecord> matched;
+    for (const WLXRecord& item :
+         target.createRecordList(wlxFilter("(AddiCode = %1) and (Code = %2) and (Unit = %3) and (Quantity = %4)",
+                                           row.prefix, row.code, row.unit, row.quantity))) {
+        if (withoutQuotes(item.asString(pfnDescription)) == row.name &&
+            withoutQuotes(item.asString(pfnSpec)) == row.features)
+            matched << item;
+    }
+    if (!matched.isEmpty())
+        return matched;
+    // Blanks, apostrophes and letter case of the name and features are forgiven; the code, the unit and the quantity
+    // must be as written.
+    const QString looseName = withoutBlanksAndQuotes(row.name);
+    const QString looseFeatures = withoutBlanksAndQuotes(row.features);
+    for (const WLXRecord& item : target.createRecordList(
+             wlxFilter("(Code = %1) and (Unit = %2) and (Quantity = %3)", row.code, row.unit, row.quantity))) {
+        if (sameText(withoutBlanksAndQuotes(item.asString(pfnDescription)), looseName) &&
+            sameText(withoutBlanksAndQuotes(item.asString(pfnSpec)), looseFeatures))
+            matched << item;
+    }
+    return matched;
+}
+
+QString KPFDorvaImportExcelKZJController::missedRow(const WLXTable& target, const Row& row) const
+{
+    const QString where = QString("工作表“%1”第%2行 %3%4 %5")
+                              .arg(sheetName())
+                              .arg(row.number)
+                              .arg(row.prefix, row.code, row.name.simplified());
+    // The item of the same code that comes closest tells the user what to correct.
+    std::optional<QStringList> closest;
+    for (const WLXRecord& item :
+         target.createRecordList(wlxFilter("(AddiCode = %1) and (Code = %2)", row.prefix, row.code))) {
+        QStringList differences;
+        const auto compare = [&](const QString& what, const QString& sheet, const QString& project, bool same) {
+            if (!same)
+                differences
+                    << QString("%1不同（表中“%2”，工程中“%3”）").arg(what, sheet.simplified(), project.simplified());
+        };
+        compare("名称", row.name, item.asString(pfnDescription),
+                sameText(withoutBlanksAndQuotes(item.asString(pfnDescription)), withoutBlanksAndQuotes(row.name)));
+        compare("单位", row.unit, item.asString(pfnUnit), item.asString(pfnUnit) == row.unit);
+        compare("工程量", row.quantityText, item.asString(pfnQuantity),
+                sameValue(item.asFloat(pfnQuantity), row.quantity));
+        compare("项目特征", row.features, item.asString(pfnSpec),
+                sameText(withoutBlanksAndQuotes(item.asString(pfnSpec)), withoutBlanksAndQuotes(row.features)));
+        if (!closest || differences.size() < closest->size())
+            closest = differences;
+    }
+    if (!closest)
+        return where + "：工程中没有这个编码的清单项";
+    return where + "：" + closest->join("，");
+}
+
+QString KPFDorvaImportExcelKZJController::tallyReport() const
+{
+    QString report = m_tally.matched == 0
+                         ? QString("表中 %1 行清单都没有找到对应的清单项，控制价没有改动。").arg(m_tally.rows)
+                         : QString("已为表中 %1 行清单中的 %2 行写入控制价。").arg(m_tally.rows).arg(m_tally.matched);
+    if (m_tally.unmatched.isEmpty())
+        return report;
+    report += "\n以下各行没有找到编码、名称、单位、项目特征和工程量都相同的清单项：";
+    for (const QString& row : m_tally.unmatched.mid(0, kListedRows))
+        report += "\n" + row;
+    if (m_tally.unmatched.size() > kListedRows)
+        report += QString("\n……另有 %1 行。").arg(m_tally.unmatched.size() - kListedRows);
+    return report;
 }

@@ -40,6 +40,8 @@ public:
     }
 
     void initialize() override;
+    void beforeImportSheets() override;
+    void afterImportSheets() override;
     bool isNeedClearAction() override { return false; }
     KPFImportExcelController* createImportExcelController() override;
     QStringList getFieldNames() override;
@@ -61,7 +63,31 @@ public:
     void recognizeRows(TVNExcelModel* model) override;
     void rowTypeNames(const QString& prefix, QStringList& names) override;
 
+    /// Forgets what earlier imports found.
+    void resetTally() { m_tally = {}; }
+    /// How many BQ rows found their items, of how many, and where each of the others differs from the project.
+    QString tallyReport() const;
+
 private:
+    /// A BQ row of the sheet as the matching reads it.
+    struct Row
+    {
+        int number = 0;
+        QString prefix, code, name, features, unit, quantityText;
+        double quantity = 0;
+    };
+    struct Tally
+    {
+        int rows = 0;
+        int matched = 0;
+        QStringList unmatched;
+    };
+
+    Row readRow(const WLXRecord& row) const;
+    static QList<WLXRecord> matchingItems(const WLXTable& target, const Row& row);
+    /// Why no item matched the row, naming the row.
+    QString missedRow(const WLXTable& target, const Row& row) const;
+
     bool isTitleRow(TVNExcelModel* model, int row);
     bool isBQItemRow(TVNExcelModel* model, int row);
     void markNoneRow(TVNExcelModel* model, int row);
@@ -70,4 +96,6 @@ private:
     bool hasRequiredColumns(ITVNFieldIterator& fields) const;
     static bool isFieldMapped(ITVNFieldIterator& fields, const QString& name);
     void matchBQItem(const WLXRecordList& rows, bool subItemWorks);
+
+    Tally m_tally;
 };

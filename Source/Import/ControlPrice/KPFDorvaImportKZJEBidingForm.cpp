@@ -140,32 +140,30 @@ void KPFDorvaImportKZJEBidingForm::accept()
         TXRBMessageBox::tip("请选择电子招标控制价文件！");
         return;
     }
-    if (!validateTenderFile()) {
-        clearPath();
+    // A refused file stays in the field, so that the user sees which one was meant and can choose again.
+    if (!validateTenderFile())
         return;
-    }
     importControlPrices();
     ZKRDialog::accept();
 }
 
-void KPFDorvaImportKZJEBidingForm::clearPath()
-{
-    m_tender.filePath.clear();
-    m_pathField->clear();
-}
-
 bool KPFDorvaImportKZJEBidingForm::validateTenderFile()
 {
-    const QString extension = QFileInfo(m_tender.filePath).suffix();
-    if (!KPFDorvaUtils::getZBPriceFileExt(m_bid).contains(extension))
+    const QString filter = KPFDorvaUtils::getZBPriceFileExt(m_bid);
+    const QString name = QFileInfo(m_tender.filePath).fileName();
+    if (!filter.contains(QFileInfo(m_tender.filePath).suffix())) {
+        TXRBMessageBox::tip(QString("“%1”不是电子招标控制价文件，请选择%2。").arg(name, filter));
         return false;
+    }
     return readTenderXml();
 }
 
 bool KPFDorvaImportKZJEBidingForm::readTenderXml()
 {
-    if (!fileExists(m_tender.filePath))
+    if (!fileExists(m_tender.filePath)) {
+        TXRBMessageBox::tip(QString("找不到文件“%1”，请重新选择。").arg(m_tender.filePath));
         return false;
+    }
     const QDomDocument document = loadTenderDocument(m_tender.filePath);
     const QDomElement root = document.documentElement();
     if (root.isNull()) {

@@ -52,7 +52,6 @@ private:
     void applyUnitControlPrices(const QMap<QString, double>& prices, IKPFJobService* unit) const;
     QMap<QString, double> unitControlPrices(const WLXRecord& unit) const;
     IKPFProgressForm& progressForm();
-    void clearPath();
 
     QVBoxLayout* m_layout = nullptr;
     QHBoxLayout* m_fileRow = nullptr;

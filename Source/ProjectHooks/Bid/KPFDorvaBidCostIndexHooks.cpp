@@ -11,6 +11,8 @@
 #include "Source/ProjectHooks/Bid/KPFDorvaBidHooks.h"
 #include "Source/Resource/Materials/KPFDorvaMaterialPages.h"
 
+#include <QLoggingCategory>
+
 void KPFDorvaAfterCreateBidProjectPlugin::doAfterCreateBidProject(IKPFBidService* bid)
 {
     using namespace KPFDorvaBuilding;
@@ -25,6 +27,9 @@ void KPFDorvaAfterCreateBidProjectPlugin::doAfterCreateBidProject(IKPFBidService
 }
 
 namespace {
+
+/// The reports that the user opens, for whoever follows the preview; silent unless "dorva.reports.debug" is enabled.
+Q_LOGGING_CATEGORY(reportLog, "dorva.reports", QtInfoMsg)
 
 constexpr const char* kLineFields[] = {pfnDescription, pfnContent, "Short", pfnType, pfnTrade, "IndexAnalysisTitleID"};
 
@@ -166,7 +171,7 @@ void KPFDorvaBidDoAfterGetCurrRecordPlugin::doAfterGetCurrRecord(const WLXRecord
     if (sameText(key, m_lastKey) || !navigator->viewHasFocus())
         return;
     const QString name = report.asString(pfnDescription);
-    qDebug("%s", qPrintable(name));
+    qCDebug(reportLog, "%s", qPrintable(name));
     const WLXModel model = m_bid->model();
     const bool bqPriced = m_bid->pricingMode() == PricingMode::BQ;
     bool accepted = false;

@@ -265,7 +265,8 @@ class KPFDorvaReadWriteDefaultNormDBPlugin : public KPFDorvaWizardHook<IKPFJobRe
 {
 public:
     using KPFDorvaWizardHook::KPFDorvaWizardHook;
-    void readDefaultDBName(QString& name) override { name = "Dorva省建设工程工程量清单(2018)"; }
+    /// The interface that carries the price composition comes first, so that a bidder's file keeps its norm items.
+    void readDefaultDBName(QString& name) override { name = "Dorva省建设工程工程量清单(2018，新接口)"; }
     void writeDefaultDBName(const QString& /*name*/) override {}
     void readDefaultNormDBName(QString& /*name*/) override {}
     void writeDefaultNormDBName(const QString& /*name*/) override {}
