@@ -356,3 +356,33 @@ TEST(BidStructure, TheQuickJobMenuOffersOnlyNormDatabasesThatTheBidCanPrice)
     EXPECT_EQ(old.bid->service<IKPFBidStructureService>().quickJobTemplates().count(), 0)
         << "a 2006 bid has no quick-job menu";
 }
+
+TEST(BidStructure, AUnitProjectThatComesInGivesItsNodeItsStyleLabourRateAndUnpricedAmounts)
+{
+    TestProject p{"2018"};
+    auto& structure = p.bid->service<IKPFBidStructureService>();
+    const WLXPropTable summary(p.job.model().table(ptnOptionEx));
+    const auto copied = [&](const QString& summaryTemplate) {
+        summary.setAsString(pfnSummaryTplFileName, summaryTemplate);
+        return structure.copyUnitProject(p.job.bidNode()).bidNode();
+    };
+
+    const WLXRecord plain = copied("建筑工程");
+    EXPECT_EQ(plain.asInteger(pfnBQEstiStyle), int(BQEstiStyle::Standard));
+    EXPECT_TRUE(plain.isNull(pfnLaborRate)) << "a summary without a labour adjustment names no rate";
+    EXPECT_EQ(plain.asFloat("UnPriceResAmount"), 0) << "the sample prices no equipment or main material";
+
+    // 10 boards: a main material of 1,200 and an equipment of 3,500 each.
+    p.add.title("电气");
+    p.add.bqItem("030404017001", 10, "配电箱", "台");
+    p.add.customNormItem("B-1", "QDL", "台");
+    p.add.resource("ZC-01", CostType::PrimaryMaterial, 1200, "台");
+    p.add.detail("ZC-01", 1);
+    p.add.resource("SB-01", CostType::Equipment, 3500, "台");
+    p.add.detail("SB-01", 1);
+    const WLXRecord adjusted = copied("建筑工程(2013人工费调整)");
+    EXPECT_EQ(adjusted.asFloat("UnPriceResAmount"), 47000);
+    EXPECT_EQ(adjusted.asFloat(pfnLaborRate), 68);
+    EXPECT_EQ(copied("建筑工程(2012人工费调整)").asFloat(pfnLaborRate), 57);
+    EXPECT_TRUE(copied("建筑工程(2012人工费调整)(合肥)").isNull(pfnLaborRate)) << "Hefei adjusts by its own rate";
+}
