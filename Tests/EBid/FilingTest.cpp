@@ -430,10 +430,13 @@ TEST(FilingImport, BasesOfMeasuresTakeTheCostCodesOfTheirWords)
             .appendNew({{"TableKind", "measuretable"}, {"CostBase", "分部分项人工费"}, {"CostCode", "FBFXRGF"}});
         return model;
     };
+    // The project's cost codes are its macros.
     const auto project = [](bool withFormulas) {
         const WLXModel model = WLXModel::create();
         if (withFormulas)
             model.addTable(ptnCSXMFormulaEstiItem, {"BaseAmount: text"});
+        model.defineMacro("FBFXRGF", "1");
+        model.defineMacro("措施项目合计", "2");
         return model;
     };
     const struct
@@ -444,9 +447,13 @@ TEST(FilingImport, BasesOfMeasuresTakeTheCostCodesOfTheirWords)
         const char* remark;
     } cases[] = {
         {true, true, "分部分项人工费*0.5", "FBFXRGF*0.5", ""},
-        {true, true, "FBFXRGF+1", "FBFXRGF+1", ""},
+        {true, true, "fbfxrgf+1", "fbfxrgf+1", ""},
+        {true, true, "措施项目合计*0.1", "措施项目合计*0.1", ""},
         {true, true, "", "", ""},
+        {true, true, "100", "100", ""},
         {true, true, "未知费用", "OLD", "未知费用"},
+        {true, true, "XYZ*0.5", "OLD", "XYZ*0.5"},
+        {true, true, "分部分项人工费+XYZ", "OLD", "分部分项人工费+XYZ"},
         // Without the project's formula table the step does nothing.
         {true, false, "分部分项人工费", "OLD", ""},
         {false, true, "分部分项人工费", nullptr, nullptr},

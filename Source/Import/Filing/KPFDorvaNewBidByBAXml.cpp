@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace {
 
 constexpr char kFailure[] = "目前仅支持导入2018计价规范工程备案文件，请重新导入！";
@@ -178,8 +180,11 @@ void KPFDorvaNewBidByBAXml::remapCostBase(const WLXModel& source, const WLXModel
         QString expression = written;
         if (kChinese.match(expression).hasMatch())
             expression = KPFExprReplacer::replaceVar(expression, bases, codes);
-        // A word that no cost code stands for keeps the measure's old base; the text goes to its remark.
-        const bool isValid = !kChinese.match(expression).hasMatch();
+        // A base that names anything but the project's cost codes keeps the measure's old base; the text goes to its
+        // remark.
+        const QStringList names = KPFExprVarsParser::parseExpression(expression);
+        const bool isValid =
+            std::all_of(names.begin(), names.end(), [&](const QString& name) { return project.hasMacro(name); });
         if (!isValid) {
             measure.setAsString(pfn_BaseAmountRemark, written);
             expression = measure.asString(pfn_BaseAmount);
