@@ -301,6 +301,23 @@ TEST(FilingExport, SaysSoWhenAUnitKeepsItsOwnTemplates)
     EXPECT_THAT(ratiosIn(file, 1), ElementsAre(Pair("600", "15"), Pair("700", "11")));
 }
 
+TEST(FilingExport, AUnitOnTheFilingTemplatesTakesTheFilingTemplateTypeAndOneThatFailedKeepsItsOwn)
+{
+    const TestInstallation installation;
+    installation.write(kFilingTemplate, "{ not a template");
+    Filing p(installation.path());
+    nameFilingTemplates(p);
+    EXPECT_ANY_THROW(KPFDorvaBAEbidingReplaceTempletSerive(&p.job).replaceTemplet());
+    EXPECT_TRUE(p.job.option().isNull("JobTplType"));
+
+    installation.write(kFilingTemplate, R"({"format": "WLX", "tables": [{"name": "TempletDetail", "fields": [
+        "Code: text", "Description: text", "GrossRateTypeID: int", "BaseAmount: text", "CostRatio: float"], "rows": [
+        {"Code": "D", "Description": "管理费", "GrossRateTypeID": 600, "BaseAmount": "DERGF", "CostRatio": 30}]}]})");
+    KPFDorvaBAEbidingReplaceTempletSerive(&p.job).replaceTemplet();
+    EXPECT_EQ(p.job.option().asInteger("JobTplType"), 2);
+    EXPECT_EQ(p.job.option().asInteger(pfnJobTplTypeID), 1) << "the unit's own kind of templates stays";
+}
+
 TEST(FilingExport, RefusesABidOfTheWrongStructure)
 {
     const struct
