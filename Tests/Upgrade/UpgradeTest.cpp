@@ -45,6 +45,12 @@ public:
     void doAfterJobUpdate(IKPFJobDataProvider*, WLXModel) override { throw WLXException("表“Resource”缺少字段“Code”"); }
 };
 
+class StepOutOfMemory : public IKPFAfterJobUpdatePlugin
+{
+public:
+    void doAfterJobUpdate(IKPFJobDataProvider*, WLXModel) override { throw std::bad_alloc(); }
+};
+
 /// Notes the norm databases that the upgrade is about to open, and for which unit projects.
 class NormDBWatch : public IKPFUpdateProcessBeforeOpenNormDBPlugin
 {
@@ -288,6 +294,34 @@ TEST(Upgrade, AFailingStepNamesFileAndStepAndWritesNothing)
     EXPECT_THAT(message, Mentions("单位工程升级"));
     EXPECT_THAT(message, Mentions("缺少字段"));
     EXPECT_EQ(readFile(path), old.bytes);
+    EXPECT_EQ(QDir(old.folder.path()).entryList(QDir::Files), QStringList{"old.kpf"});
+}
+
+TEST(Upgrade, AStepOutOfMemorySaysSoInTheUsersWordsAndWritesNothing)
+{
+    OldFile old("2018", KPFOldLayout::After50);
+    StepOutOfMemory step;
+    KPFUpdateFacadeWith<IKPFAfterJobUpdatePlugin> facade(*old.p.application.serviceFacade(), step);
+    const QString path = old.save();
+    const QString message = failureOf([&] { KPFProjectUpgrade::upgrade(old.p.application, facade, path); });
+    EXPECT_THAT(message, Mentions("内存不足"));
+    EXPECT_THAT(message, Mentions("单位工程升级"));
+    EXPECT_THAT(message, testing::Not(Mentions("bad_alloc")));
+    EXPECT_EQ(readFile(path), old.bytes);
+    EXPECT_EQ(QDir(old.folder.path()).entryList(QDir::Files), QStringList{"old.kpf"});
+}
+
+TEST(Upgrade, ABackupThatCannotBeWrittenTellsWhyAndLeavesTheOldFileInPlace)
+{
+    OldFile old("2018", KPFOldLayout::After50);
+    // A folder stands where the backup would go.
+    const QString backup = KPFProjectUpgrade::backupPath(old.path);
+    ASSERT_TRUE(QDir().mkpath(backup));
+    const QString message = failureOf([&] { old.upgrade(UpgradePlacement::Replace); });
+    EXPECT_THAT(message, Mentions("原文件未能备份"));
+    EXPECT_THAT(message, Mentions(QFileInfo(backup).fileName()));
+    EXPECT_THAT(message, Mentions("原文件旁"));
+    EXPECT_EQ(readFile(old.path), old.bytes);
     EXPECT_EQ(QDir(old.folder.path()).entryList(QDir::Files), QStringList{"old.kpf"});
 }
 
