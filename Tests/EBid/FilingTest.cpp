@@ -592,31 +592,45 @@ TEST(FilingExport, AUserWhoStopsOverTheComplianceFindingsGetsNoFileAndNoCopyIsLe
     EXPECT_EQ(p.savedFilingFlag(), 0);
 }
 
-TEST(FilingImport, AFailureOfAnyKindIsRefusedWithTheOneMessageAndLeavesNothingBehind)
+TEST(FilingImport, AFailureIsRefusedWithTheOneMessageAndOutOfMemoryGoesOnAndBothLeaveNothingBehind)
 {
     Filing p;
     p.prompt.willChooseFile(p.target.path());
     ASSERT_THAT(p.runExport(), ElementsAre(Mentions("标书已导出到")));
-    // Something below the region fails with what is not even a standard exception.
+    // Something below the region fails, first with a cause the user can act on, then out of memory.
     struct Failing : IKPFAfterExecuteBDSTransferPlugin
     {
-        void doAfterExecuteBDSTransfer(IKPFJobService*) override { throw 42; }
+        std::function<void()> fail;
+        void doAfterExecuteBDSTransfer(IKPFJobService*) override { fail(); }
     } failing;
     auto& lists = p.bid->plugin<IKPFBidBDSBuildServicePlugin>();
     lists.hooks<IKPFAfterExecuteBDSTransferPlugin>().push_back(&failing);
     const int hooks = conversionHooks(*p.bid);
-
-    const QTemporaryDir folder;
-    IKPFNewBidWizardInfo info;
-    info.projectPath = folder.filePath("重建.kpf");
-    IKPFNewBidWizardService wizard(p.application, info);
-    EXPECT_FALSE(
-        KPFDorvaNewBidByBAXml(&wizard, p.bid.get(), &p.prompt).createBidFromFilingFile(p.target.filePath(kFilingFile)));
-    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre(kRefusal));
-    EXPECT_FALSE(p.prompt.isProgressOpen());
-    EXPECT_EQ(conversionHooks(*p.bid), hooks);
-    EXPECT_FALSE(KPFDorvaUtils::isBAEbidding(p.bid.get()));
-    EXPECT_THAT(filesIn(folder.path()), IsEmpty());
+    const auto import = [&] {
+        const QTemporaryDir folder;
+        IKPFNewBidWizardInfo info;
+        info.projectPath = folder.filePath("重建.kpf");
+        IKPFNewBidWizardService wizard(p.application, info);
+        bool imported = true;
+        QStringList passedOn;
+        try {
+            imported = KPFDorvaNewBidByBAXml(&wizard, p.bid.get(), &p.prompt)
+                           .createBidFromFilingFile(p.target.filePath(kFilingFile));
+        } catch (const std::bad_alloc&) {
+            imported = false;
+            passedOn << "out of memory";
+        }
+        EXPECT_FALSE(imported);
+        EXPECT_FALSE(p.prompt.isProgressOpen());
+        EXPECT_EQ(conversionHooks(*p.bid), hooks);
+        EXPECT_FALSE(KPFDorvaUtils::isBAEbidding(p.bid.get()));
+        EXPECT_THAT(filesIn(folder.path()), IsEmpty());
+        return p.prompt.takeMessages() + passedOn;
+    };
+    failing.fail = [] { throw KPFException("单位工程无法建立。"); };
+    EXPECT_THAT(import(), ElementsAre(kRefusal));
+    failing.fail = [] { throw std::bad_alloc(); };
+    EXPECT_THAT(import(), ElementsAre("out of memory")) << "no refusal that blames the file";
     lists.hooks<IKPFAfterExecuteBDSTransferPlugin>().pop_back();
 }
 

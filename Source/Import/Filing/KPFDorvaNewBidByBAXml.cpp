@@ -6,6 +6,7 @@
 #include "Source/Entry/Common/KPFDorvaUtils.h"
 #include "Source/Import/Composition/KPFDorvaImportXMLDataHandler.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -82,9 +83,12 @@ void importLocation(IKPFJobService& job, const WLXModel& bid, int nodeID)
 
 bool KPFDorvaNewBidByBAXml::createBidFromFilingFile(const QString& path)
 {
+    m_incomplete.clear();
     if (buildFromFilingFile(path)) {
         if (!m_copyFailure.isEmpty())
             TXRBMessageBox::warn(m_copyFailure);
+        if (!m_incomplete.isEmpty())
+            TXRBMessageBox::warn("工程已导入，但以下子目的人材机未能导入，请核对：\n" + m_incomplete.join('\n'));
         return true;
     }
     // Told once the progress form is gone, so that nothing covers the message.
@@ -113,8 +117,10 @@ bool KPFDorvaNewBidByBAXml::buildFromFilingFile(const QString& path)
         const auto leaveFilingMode = qScopeGuard([&] { KPFDorvaUtils::setIsBAEbidding(m_bid, false); });
         runFilingTransfer(path);
         return true;
-    } catch (...) {
-        // Every failure, of whatever kind, gets the one message of the caller.
+    } catch (const KPFException& failure) {
+        // What the file or the project could not take gets the one message of the caller; running out of memory or
+        // a fault of the program goes on to whoever shows it, once everything above is undone.
+        qWarning().noquote() << "filing import refused:" << failure.message();
     }
     return false;
 }
@@ -200,7 +206,9 @@ void KPFDorvaNewBidByBAXml::afterBDS2KPFTransfer(IKPFJobService* job, const WLXM
     KPFDorvaImportOrigin origin;
     origin.madeByOwnSoftware = options && WLXPropTable(options).asBoolean("IsZKR");
     origin.fromEBidTransfer = false;
-    KPFDorvaImportXMLDataHandler(progress, origin).importPriceComposition(unit, job);
+    KPFDorvaImportXMLDataHandler composition(progress, origin);
+    composition.importPriceComposition(unit, job);
+    m_incomplete << composition.incomplete();
     importLawFees(unit, job->model());
     importLocation(*job, bid, nodeID);
 }
