@@ -91,10 +91,11 @@ std::map<QString, QString> ratiosIn(const QString& file, int templateID)
     return ratios;
 }
 
-/// The 2006 business-tax sample, saved where the test may change it, in the bid's window.
+/// The 2006 business-tax sample, or another, saved where the test may change it, in the bid's window.
 struct Filing : TestProject
 {
-    explicit Filing(const QString& installation = KPFBuildTree::installationPath()) : TestProject("2006", installation)
+    explicit Filing(const QString& installation = KPFBuildTree::installationPath(), const QString& sample = "2006")
+        : TestProject(sample, installation)
     {
         for (const char* name : {ptnProjectInfo, ptnBidderCostView}) {
             for (const WLXRecord& row : bid->model().table(name).records())
@@ -487,6 +488,94 @@ TEST(FilingImport, BasesOfMeasuresTakeTheCostCodesOfTheirWords)
             continue;
         EXPECT_EQ(file.table(ptnCSXMMeasureItem).first().asString("_BaseAmount"), test.base);
         EXPECT_EQ(file.table(ptnCSXMMeasureItem).first().asString("_BaseAmountRemark"), test.remark);
+    }
+}
+
+TEST(FilingImport, AMeasuresBaseInTheProvincesWordsComesBackOnTheProjectsCostCodes)
+{
+    Filing p(KPFBuildTree::installationPath(), "2018");
+    p.prompt.willChooseFile(p.target.path());
+    ASSERT_THAT(p.runExport(), ElementsAre(Mentions("标书已导出到")));
+    const QStringList written = filesIn(p.target.path()).filter(QRegularExpression("\\.xml$"));
+    ASSERT_EQ(written.size(), 1);
+    const QString file = p.target.filePath(written.front());
+
+    // The measures of the civil-works template stand on the labour and machine costs of the norms, which the province
+    // calls by shorter names.
+    constexpr char kCodes[] = "分部分项定额人工费+分部分项定额机械费";
+    constexpr char kWords[] = "定额人工费+定额机械费";
+    EXPECT_THAT(attributesOf(file, "CsxmMx", "Jsjcz"), AllOf(Contains(kWords), Each(AnyOf(kWords, ""))));
+    EXPECT_THAT(attributesOf(file, "CsxmMx", "Jsjc"), AllOf(Contains(kCodes), Each(AnyOf(kCodes, ""))));
+    EXPECT_THAT(attributesOf(file, "JcdyMx", "Fydm"), Contains("分部分项定额人工费"));
+    EXPECT_THAT(attributesOf(file, "JcdyMx", "Jsjc"), Contains("定额人工费"));
+
+    const WLXRecord night = p.job.model().table(ptnCSXMMeasureItem).locate(pfnCode, "JC-01");
+    ASSERT_TRUE(night);
+    const WLXRecord nightFormula = p.job.model().table(ptnCSXMFormulaEstiItem).locate(pfnMeasureItemID, night.id());
+    const double base = nightFormula.asFloat(pfnBaseAmount);
+    ASSERT_GT(base, 0);
+    // 0.5 % of the base, to the cent.
+    const double amount = std::round(base * 0.5) / 100;
+    EXPECT_DOUBLE_EQ(nightFormula.asFloat(pfnAmount), amount);
+
+    // Another program's file, which words the bases of its measures, and the words of its cost codes, as it likes.
+    const QByteArray exported = readFile(file);
+    struct Variant
+    {
+        const char* words;
+        bool renamesCodes, withMapping, withBases;
+    };
+    const auto write = [&](const Variant& variant) {
+        QString text = QString::fromUtf8(exported);
+        const auto reword = [&](const QString& element, const QString& from, const QString& to) {
+            text.replace(QRegularExpression(QString("(<%1\\b[^>]*\\bJsjcz?=\")(%2)\"").arg(element, from)),
+                         QString("\\1%1\"").arg(to));
+        };
+        if (variant.words)
+            reword("Csxm(?:Mx|Js)", QString("%1|%2").arg(kCodes, kWords).replace("+", "\\+"), variant.words);
+        if (variant.renamesCodes) {
+            reword("JcdyMx", "定额人工费", "基价人工费");
+            reword("JcdyMx", "定额机械费", "基价机械费");
+        }
+        if (!variant.withMapping)
+            text.remove(QRegularExpression("<Jcdy\\b.*?</Jcdy>", QRegularExpression::DotMatchesEverythingOption))
+                .remove(QRegularExpression("<Jcdy\\s*/>"));
+        for (const char* attribute : {"Jsjc", "Jsjcz"}) {
+            if (!variant.withBases)
+                text.replace(QRegularExpression(QString("(<CsxmMx\\b[^>]*?)\\s+%1=\"[^\"]*\"").arg(attribute)), "\\1");
+        }
+        const QString path = p.target.filePath("变体.xml");
+        writeFile(path, text.toUtf8());
+        return path;
+    };
+    constexpr char kOtherWords[] = "基价人工费+基价机械费";
+    const struct
+    {
+        const char* name;
+        Variant variant;
+        const char* base;
+        bool isTold;
+    } cases[] = {
+        {"as exported", {nullptr, false, true, true}, kCodes, false},
+        {"in the province's words", {kWords, false, true, true}, kCodes, false},
+        {"in words that only its own list names", {kOtherWords, true, true, true}, kCodes, false},
+        {"of the layout before measure bases", {nullptr, false, false, false}, kCodes, false},
+        // A base that cannot be read keeps the file's amount.
+        {"in words that nothing names", {kOtherWords, false, false, true}, nullptr, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QString path = write(test.variant);
+        const std::unique_ptr<IKPFBidService> made = createBidFromFile(p.application, "BAFile", path);
+        ASSERT_TRUE(made);
+        const QStringList messages = p.prompt.takeMessages();
+        EXPECT_EQ(messages.size(), test.isTold ? 3 : 0) << messages.join('\n').toStdString();
+        const IKPFJobService* unit = made->jobs().front();
+        const WLXRecord measure = unit->model().table(ptnCSXMMeasureItem).locate(pfnCode, "JC-01");
+        ASSERT_TRUE(measure);
+        const WLXRecord formula = unit->model().table(ptnCSXMFormulaEstiItem).locate(pfnMeasureItemID, measure.id());
+        EXPECT_EQ(formula.expression(pfnBaseAmount), test.base ? QString(test.base) : QString::number(amount));
+        EXPECT_DOUBLE_EQ(formula.asFloat(pfnAmount), amount);
     }
 }
 

@@ -1,6 +1,7 @@
 // The rows that the province's filing and cost-index interfaces expect beyond those of an e-bid.
 #include "Source/Bid/ServicePlugin/KPFDorvaKPFBDSTransferPlugin.h"
 
+#include "Host/Base/KPFExprTokens.h"
 #include "Host/Features/EBid/KPFPriceAnalysis.h"
 #include "Source/Bid/ServicePlugin/KPFDorvaExportOmissions.h"
 
@@ -13,6 +14,9 @@ constexpr char kSectionInfo[] = "FBFX:BQTitleInfo";
 constexpr char kBQGrossRates[] = "FBFX:BQGrossRate";
 constexpr char kBaseAmountValue[] = "BaseAmountValue";
 constexpr char kIsLeafTitle[] = "IsLeafTitle";
+constexpr char kCostBaseMapping[] = "CostBaseMapping";
+constexpr char kMeasureBaseWords[] = "_BaseAmountValue";
+constexpr char kMeasureTableKind[] = "MeasureTable";
 
 constexpr int kLawFeeParentType = 800;
 constexpr int kTaxType = 900;
@@ -420,5 +424,37 @@ void KPFDorvaKPFBDSTransferPlugin::fillBQTitles(const WLXModel& project, const W
             root.setAsString(pfnCode, "01");
         if (root.isNull(pfnDescription))
             root.setAsString(pfnDescription, "分部分项工程");
+    }
+}
+
+void KPFDorvaKPFBDSTransferPlugin::fillMeasureBases(const WLXModel& project, const WLXModel& unit) const
+{
+    const WLXTable mapping = unit.findTable(kCostBaseMapping);
+    const WLXTable measures = unit.findTable(ptnCSXMMeasureItem);
+    const WLXTable formulas = unit.findTable(ptnCSXMFormulaEstiItem);
+    if (!mapping || !measures || !formulas || !measures.hasField(kMeasureBaseWords))
+        return;
+    // The province's word for each cost code of the project that the interface words otherwise.
+    QStringList codes;
+    QStringList words;
+    if (m_mapping) {
+        for (const WLXRecord& rule : m_mapping.createRecordList("IsKPFToBDS and (DestBaseAmount <> NULL)")) {
+            const QString code = rule.asString(pfnBaseAmount);
+            const QString word = rule.asString("DestBaseAmount");
+            if (project.hasMacro(code) && !word.isEmpty() && !codes.contains(code, Qt::CaseInsensitive)) {
+                codes << code;
+                words << word;
+                mapping.appendNew({{"TableKind", kMeasureTableKind}, {"CostBase", word}, {"CostCode", code}});
+            }
+        }
+    }
+    for (const WLXRecord& measure : measures.records()) {
+        // A measure priced by a formula is priced on the base of its first one.
+        const WLXRecord formula = formulas.locate(pfnMeasureItemID, measure.id());
+        if (!formula || formula.asString(pfnBaseAmount).isEmpty())
+            continue;
+        const QString base = formula.asString(pfnBaseAmount);
+        measure.setAsString(pfn_BaseAmount, base);
+        measure.setAsString(kMeasureBaseWords, KPFExprReplacer::replaceVar(base, codes, words));
     }
 }
