@@ -451,9 +451,9 @@ void KPFDorvaKPFBDSTransferPlugin::fillMeasureBases(const WLXModel& project, con
     for (const WLXRecord& measure : measures.records()) {
         // A measure priced by a formula is priced on the base of its first one.
         const WLXRecord formula = formulas.locate(pfnMeasureItemID, measure.id());
-        if (!formula || formula.asString(pfnBaseAmount).isEmpty())
+        const QString base = formula ? formula.asString(pfnBaseAmount) : QString();
+        if (base.isEmpty())
             continue;
-        const QString base = formula.asString(pfnBaseAmount);
         measure.setAsString(pfn_BaseAmount, base);
         measure.setAsString(kMeasureBaseWords, KPFExprReplacer::replaceVar(base, codes, words));
     }
