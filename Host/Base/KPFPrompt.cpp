@@ -1,6 +1,7 @@
 #include "Host/Base/KPFPrompt.h"
 
 #include "Host/Base/KPFException.h"
+#include "Host/Base/KPFFailureText.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ bool runShowingErrors(const std::function<void()>& work, QWidget* parent)
         work();
         return true;
     } catch (const std::exception& failure) {
-        TXRBMessageBox::error(QString::fromUtf8(failure.what()), parent);
+        TXRBMessageBox::error(userMessageOf(failure), parent);
         return false;
     }
 }

@@ -256,6 +256,13 @@ void WLXModel::defineMacro(const QString& name, const QString& expression) const
     setMacro(part(), name, expression);
 }
 
+bool WLXModel::hasMacro(const QString& name) const
+{
+    // Undoing a new macro leaves its name without a text.
+    const QString* text = *this ? part().macros.find(QStringView(name)) : nullptr;
+    return text && !text->isEmpty();
+}
+
 void WLXModel::registerFunction(const QString& name, WLXFunction function) const
 {
     part().requireWritable();

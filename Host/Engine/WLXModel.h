@@ -101,6 +101,8 @@ public:
 
     /// A name for an expression, read in the scope of the record that uses it. Macros are saved with the model.
     void defineMacro(const QString& name, const QString& expression) const;
+    /// Whether the name, in any letter case, stands for a macro of the model.
+    bool hasMacro(const QString& name) const;
     /// Written without brackets, a function is a variable.
     void registerFunction(const QString& name, WLXFunction function) const;
     /// Declares that the function reads another model, so that its results are dropped whenever that one changes.

@@ -107,7 +107,10 @@ public:
             KPFDorvaImportOrigin origin;
             origin.madeByOwnSoftware = node && node.asString(pfnRemark).contains("Varnel");
             origin.fromEBidTransfer = true;
-            KPFDorvaImportXMLDataHandler(progress, origin).importPriceComposition(unit, job);
+            KPFDorvaImportXMLDataHandler composition(progress, origin);
+            composition.importPriceComposition(unit, job);
+            if (!composition.incomplete().isEmpty())
+                TXRBMessageBox::warn("以下子目的人材机未能导入，请核对：\n" + composition.incomplete().join('\n'));
         }
     }
 

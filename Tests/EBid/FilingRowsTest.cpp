@@ -109,6 +109,36 @@ TEST(FilingRows, EachItemGetsTheBreakdownOfItsUnitPrice)
     EXPECT_THAT(kinds, testing::IsSupersetOf({QString("600"), QString("700")}));
 }
 
+TEST(FilingRows, AComponentWhoseAmountCannotBeWorkedOutIsLeftOutAndNamedAfterTheExport)
+{
+    FilingRows p;
+    for (const char* name : {ptnProjectInfo, ptnBidderCostView}) {
+        for (const WLXRecord& row : p.bid->model().table(name).records())
+            row.setAsString(pfnContent, "1");
+    }
+    for (const WLXRecord& title : p.table(ptnFBFXBQItemTitle).createRecordList("PID <> NULL"))
+        title.setAsString(pfnCode, QString::number(title.id()));
+    // The project knows an "other" component, which its unit prices carry, but it offers no way to work it out.
+    p.table(ptnGrossRateTypeDict).appendNew({{pfnGrossRateTypeID, 1600}, {pfnDescription, "其他"}});
+    const WLXRecord trade = p.job.option().record().masterRecord(pfnTradeSummaryID);
+    trade.masterRecord(pfnGrossRateTempletID)
+        .asTable(pfnTempletDetail)
+        .appendNew({{pfnGrossRateTypeID, 1600}, {pfnDescription, "其他"}});
+    const double total = p.bid->total();
+    const QTemporaryDir folder;
+    KPFDorvaUtils::setIsBAEbidding(p.bid.get(), true);
+    p.prompt.willChooseFile(folder.path());
+    KPFEBiddingGenerateExecutor(*p.bid).exportEBiddingFile(nullptr, nullptr,
+                                                           [](const WLXRecordList&) { return false; });
+    const QStringList messages = p.prompt.takeMessages();
+    ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+    EXPECT_THAT(messages.first().toStdString(), testing::HasSubstr("标书已导出"));
+    for (const char* item : {"010101002001", "010补1040001"})
+        EXPECT_THAT(messages.first().toStdString(),
+                    testing::HasSubstr(QString("清单“%1”的单价组成“其他”").arg(item).toStdString()));
+    EXPECT_DOUBLE_EQ(p.bid->total(), total);
+}
+
 TEST(FilingRows, AMissingTemplateTitleOrParentIsPassedOver)
 {
     {

@@ -91,10 +91,11 @@ std::map<QString, QString> ratiosIn(const QString& file, int templateID)
     return ratios;
 }
 
-/// The 2006 business-tax sample, saved where the test may change it, in the bid's window.
+/// The 2006 business-tax sample, or another, saved where the test may change it, in the bid's window.
 struct Filing : TestProject
 {
-    explicit Filing(const QString& installation = KPFBuildTree::installationPath()) : TestProject("2006", installation)
+    explicit Filing(const QString& installation = KPFBuildTree::installationPath(), const QString& sample = "2006")
+        : TestProject(sample, installation)
     {
         for (const char* name : {ptnProjectInfo, ptnBidderCostView}) {
             for (const WLXRecord& row : bid->model().table(name).records())
@@ -301,6 +302,23 @@ TEST(FilingExport, SaysSoWhenAUnitKeepsItsOwnTemplates)
     EXPECT_THAT(ratiosIn(file, 1), ElementsAre(Pair("600", "15"), Pair("700", "11")));
 }
 
+TEST(FilingExport, AUnitOnTheFilingTemplatesTakesTheFilingTemplateTypeAndOneThatFailedKeepsItsOwn)
+{
+    const TestInstallation installation;
+    installation.write(kFilingTemplate, "{ not a template");
+    Filing p(installation.path());
+    nameFilingTemplates(p);
+    EXPECT_ANY_THROW(KPFDorvaBAEbidingReplaceTempletSerive(&p.job).replaceTemplet());
+    EXPECT_TRUE(p.job.option().isNull("JobTplType"));
+
+    installation.write(kFilingTemplate, R"({"format": "WLX", "tables": [{"name": "TempletDetail", "fields": [
+        "Code: text", "Description: text", "GrossRateTypeID: int", "BaseAmount: text", "CostRatio: float"], "rows": [
+        {"Code": "D", "Description": "管理费", "GrossRateTypeID": 600, "BaseAmount": "DERGF", "CostRatio": 30}]}]})");
+    KPFDorvaBAEbidingReplaceTempletSerive(&p.job).replaceTemplet();
+    EXPECT_EQ(p.job.option().asInteger("JobTplType"), 2);
+    EXPECT_EQ(p.job.option().asInteger(pfnJobTplTypeID), 1) << "the unit's own kind of templates stays";
+}
+
 TEST(FilingExport, RefusesABidOfTheWrongStructure)
 {
     const struct
@@ -430,10 +448,13 @@ TEST(FilingImport, BasesOfMeasuresTakeTheCostCodesOfTheirWords)
             .appendNew({{"TableKind", "measuretable"}, {"CostBase", "分部分项人工费"}, {"CostCode", "FBFXRGF"}});
         return model;
     };
+    // The project's cost codes are its macros.
     const auto project = [](bool withFormulas) {
         const WLXModel model = WLXModel::create();
         if (withFormulas)
             model.addTable(ptnCSXMFormulaEstiItem, {"BaseAmount: text"});
+        model.defineMacro("FBFXRGF", "1");
+        model.defineMacro("措施项目合计", "2");
         return model;
     };
     const struct
@@ -444,9 +465,13 @@ TEST(FilingImport, BasesOfMeasuresTakeTheCostCodesOfTheirWords)
         const char* remark;
     } cases[] = {
         {true, true, "分部分项人工费*0.5", "FBFXRGF*0.5", ""},
-        {true, true, "FBFXRGF+1", "FBFXRGF+1", ""},
+        {true, true, "fbfxrgf+1", "fbfxrgf+1", ""},
+        {true, true, "措施项目合计*0.1", "措施项目合计*0.1", ""},
         {true, true, "", "", ""},
+        {true, true, "100", "100", ""},
         {true, true, "未知费用", "OLD", "未知费用"},
+        {true, true, "XYZ*0.5", "OLD", "XYZ*0.5"},
+        {true, true, "分部分项人工费+XYZ", "OLD", "分部分项人工费+XYZ"},
         // Without the project's formula table the step does nothing.
         {true, false, "分部分项人工费", "OLD", ""},
         {false, true, "分部分项人工费", nullptr, nullptr},
@@ -463,6 +488,94 @@ TEST(FilingImport, BasesOfMeasuresTakeTheCostCodesOfTheirWords)
             continue;
         EXPECT_EQ(file.table(ptnCSXMMeasureItem).first().asString("_BaseAmount"), test.base);
         EXPECT_EQ(file.table(ptnCSXMMeasureItem).first().asString("_BaseAmountRemark"), test.remark);
+    }
+}
+
+TEST(FilingImport, AMeasuresBaseInTheProvincesWordsComesBackOnTheProjectsCostCodes)
+{
+    Filing p(KPFBuildTree::installationPath(), "2018");
+    p.prompt.willChooseFile(p.target.path());
+    ASSERT_THAT(p.runExport(), ElementsAre(Mentions("标书已导出到")));
+    const QStringList written = filesIn(p.target.path()).filter(QRegularExpression("\\.xml$"));
+    ASSERT_EQ(written.size(), 1);
+    const QString file = p.target.filePath(written.front());
+
+    // The measures of the civil-works template stand on the labour and machine costs of the norms, which the province
+    // calls by shorter names.
+    constexpr char kCodes[] = "分部分项定额人工费+分部分项定额机械费";
+    constexpr char kWords[] = "定额人工费+定额机械费";
+    EXPECT_THAT(attributesOf(file, "CsxmMx", "Jsjcz"), AllOf(Contains(kWords), Each(AnyOf(kWords, ""))));
+    EXPECT_THAT(attributesOf(file, "CsxmMx", "Jsjc"), AllOf(Contains(kCodes), Each(AnyOf(kCodes, ""))));
+    EXPECT_THAT(attributesOf(file, "JcdyMx", "Fydm"), Contains("分部分项定额人工费"));
+    EXPECT_THAT(attributesOf(file, "JcdyMx", "Jsjc"), Contains("定额人工费"));
+
+    const WLXRecord night = p.job.model().table(ptnCSXMMeasureItem).locate(pfnCode, "JC-01");
+    ASSERT_TRUE(night);
+    const WLXRecord nightFormula = p.job.model().table(ptnCSXMFormulaEstiItem).locate(pfnMeasureItemID, night.id());
+    const double base = nightFormula.asFloat(pfnBaseAmount);
+    ASSERT_GT(base, 0);
+    // 0.5 % of the base, to the cent.
+    const double amount = std::round(base * 0.5) / 100;
+    EXPECT_DOUBLE_EQ(nightFormula.asFloat(pfnAmount), amount);
+
+    // Another program's file, which words the bases of its measures, and the words of its cost codes, as it likes.
+    const QByteArray exported = readFile(file);
+    struct Variant
+    {
+        const char* words;
+        bool renamesCodes, withMapping, withBases;
+    };
+    const auto write = [&](const Variant& variant) {
+        QString text = QString::fromUtf8(exported);
+        const auto reword = [&](const QString& element, const QString& from, const QString& to) {
+            text.replace(QRegularExpression(QString("(<%1\\b[^>]*\\bJsjcz?=\")(%2)\"").arg(element, from)),
+                         QString("\\1%1\"").arg(to));
+        };
+        if (variant.words)
+            reword("Csxm(?:Mx|Js)", QString("%1|%2").arg(kCodes, kWords).replace("+", "\\+"), variant.words);
+        if (variant.renamesCodes) {
+            reword("JcdyMx", "定额人工费", "基价人工费");
+            reword("JcdyMx", "定额机械费", "基价机械费");
+        }
+        if (!variant.withMapping)
+            text.remove(QRegularExpression("<Jcdy\\b.*?</Jcdy>", QRegularExpression::DotMatchesEverythingOption))
+                .remove(QRegularExpression("<Jcdy\\s*/>"));
+        for (const char* attribute : {"Jsjc", "Jsjcz"}) {
+            if (!variant.withBases)
+                text.replace(QRegularExpression(QString("(<CsxmMx\\b[^>]*?)\\s+%1=\"[^\"]*\"").arg(attribute)), "\\1");
+        }
+        const QString path = p.target.filePath("变体.xml");
+        writeFile(path, text.toUtf8());
+        return path;
+    };
+    constexpr char kOtherWords[] = "基价人工费+基价机械费";
+    const struct
+    {
+        const char* name;
+        Variant variant;
+        const char* base;
+        bool isTold;
+    } cases[] = {
+        {"as exported", {nullptr, false, true, true}, kCodes, false},
+        {"in the province's words", {kWords, false, true, true}, kCodes, false},
+        {"in words that only its own list names", {kOtherWords, true, true, true}, kCodes, false},
+        {"of the layout before measure bases", {nullptr, false, false, false}, kCodes, false},
+        // A base that cannot be read keeps the file's amount.
+        {"in words that nothing names", {kOtherWords, false, false, true}, nullptr, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QString path = write(test.variant);
+        const std::unique_ptr<IKPFBidService> made = createBidFromFile(p.application, "BAFile", path);
+        ASSERT_TRUE(made);
+        const QStringList messages = p.prompt.takeMessages();
+        EXPECT_EQ(messages.size(), test.isTold ? 3 : 0) << messages.join('\n').toStdString();
+        const IKPFJobService* unit = made->jobs().front();
+        const WLXRecord measure = unit->model().table(ptnCSXMMeasureItem).locate(pfnCode, "JC-01");
+        ASSERT_TRUE(measure);
+        const WLXRecord formula = unit->model().table(ptnCSXMFormulaEstiItem).locate(pfnMeasureItemID, measure.id());
+        EXPECT_EQ(formula.expression(pfnBaseAmount), test.base ? QString(test.base) : QString::number(amount));
+        EXPECT_DOUBLE_EQ(formula.asFloat(pfnAmount), amount);
     }
 }
 
@@ -568,32 +681,45 @@ TEST(FilingExport, AUserWhoStopsOverTheComplianceFindingsGetsNoFileAndNoCopyIsLe
     EXPECT_EQ(p.savedFilingFlag(), 0);
 }
 
-TEST(FilingImport, AFailureOfAnyKindIsRefusedWithTheOneMessageAndLeavesNothingBehind)
+TEST(FilingImport, AFailureIsRefusedWithTheOneMessageAndOutOfMemoryGoesOnAndBothLeaveNothingBehind)
 {
     Filing p;
     p.prompt.willChooseFile(p.target.path());
     ASSERT_THAT(p.runExport(), ElementsAre(Mentions("标书已导出到")));
-    // Something below the region fails with what is not even a standard exception.
+    // Something below the region fails, first with a cause the user can act on, then out of memory.
     struct Failing : IKPFAfterExecuteBDSTransferPlugin
     {
-        void doAfterExecuteBDSTransfer(IKPFJobService*) override { throw 42; }
+        std::function<void()> fail;
+        void doAfterExecuteBDSTransfer(IKPFJobService*) override { fail(); }
     } failing;
     auto& lists = p.bid->plugin<IKPFBidBDSBuildServicePlugin>();
     lists.hooks<IKPFAfterExecuteBDSTransferPlugin>().push_back(&failing);
     const int hooks = conversionHooks(*p.bid);
-
-    const QTemporaryDir folder;
-    IKPFNewBidWizardInfo info;
-    info.projectPath = folder.filePath("重建.kpf");
-    IKPFNewBidWizardService wizard(p.application, info);
-    EXPECT_FALSE(
-        KPFDorvaNewBidByBAXml(&wizard, p.bid.get(), &p.prompt).createBidFromFilingFile(p.target.filePath(kFilingFile)));
-    EXPECT_THAT(p.prompt.takeMessages(),
-                ElementsAre(QString(kRefusal) + "\n文件：" + QFileInfo(kFilingFile).fileName()));
-    EXPECT_FALSE(p.prompt.isProgressOpen());
-    EXPECT_EQ(conversionHooks(*p.bid), hooks);
-    EXPECT_FALSE(KPFDorvaUtils::isBAEbidding(p.bid.get()));
-    EXPECT_THAT(filesIn(folder.path()), IsEmpty());
+    const auto import = [&] {
+        const QTemporaryDir folder;
+        IKPFNewBidWizardInfo info;
+        info.projectPath = folder.filePath("重建.kpf");
+        IKPFNewBidWizardService wizard(p.application, info);
+        bool imported = true;
+        QStringList passedOn;
+        try {
+            imported = KPFDorvaNewBidByBAXml(&wizard, p.bid.get(), &p.prompt)
+                           .createBidFromFilingFile(p.target.filePath(kFilingFile));
+        } catch (const std::bad_alloc&) {
+            imported = false;
+            passedOn << "out of memory";
+        }
+        EXPECT_FALSE(imported);
+        EXPECT_FALSE(p.prompt.isProgressOpen());
+        EXPECT_EQ(conversionHooks(*p.bid), hooks);
+        EXPECT_FALSE(KPFDorvaUtils::isBAEbidding(p.bid.get()));
+        EXPECT_THAT(filesIn(folder.path()), IsEmpty());
+        return p.prompt.takeMessages() + passedOn;
+    };
+    failing.fail = [] { throw KPFException("单位工程无法建立。"); };
+    EXPECT_THAT(import(), ElementsAre(QString(kRefusal) + "\n文件：" + QFileInfo(kFilingFile).fileName()));
+    failing.fail = [] { throw std::bad_alloc(); };
+    EXPECT_THAT(import(), ElementsAre("out of memory")) << "no refusal that blames the file";
     lists.hooks<IKPFAfterExecuteBDSTransferPlugin>().pop_back();
 }
 

@@ -83,8 +83,15 @@ TEST(OwnerBidderCopy, TheBiddersBidBecomesTheOwnersCopyInAFileOfItsOwnAndBack)
     EXPECT_EQ(roleOf(*owners), ProductRole::Owner);
     EXPECT_EQ(roleOf(*p.bid), ProductRole::Bidder);
     EXPECT_EQ(owners->bidOption().asBoolean(pfnIsImportBidFile), false);
-    for (IKPFJobService* unit : owners->jobs())
+    // The owner's copy picks its main materials afresh, in the bid and in every unit project.
+    EXPECT_FALSE(p.bid->option().asBoolean("IsAutoSetCBRMainMaterial"));
+    EXPECT_TRUE(owners->option().asBoolean("IsAutoSetCBRMainMaterial"));
+    for (IKPFJobService* unit : owners->jobs()) {
         EXPECT_FALSE(unit->option().asBoolean(pfnBQLocked));
+        EXPECT_TRUE(unit->option().asBoolean("IsAutoSetMainMaterial"));
+    }
+    for (IKPFJobService* unit : p.bid->jobs())
+        EXPECT_FALSE(unit->option().asBoolean("IsAutoSetMainMaterial"));
     EXPECT_NEAR(owners->total(), p.bid->total(), 0.005);
     EXPECT_EQ(filledInfo(*owners), QStringList({"BidName", "Owner"}));
     EXPECT_FALSE(owners->model().table(ptnProjectInfo).locate(pfnCode, "ownerAmount"));

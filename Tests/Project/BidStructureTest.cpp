@@ -1,3 +1,4 @@
+#include "Host/Features/Fees/KPFCostRatioCatalog.h"
 #include "Host/Features/Job/KPFBidProjectService.h"
 #include "Host/Features/Job/KPFBidStructureService.h"
 #include "Host/Features/Wizard/KPFNewWizard.h"
@@ -355,4 +356,77 @@ TEST(BidStructure, TheQuickJobMenuOffersOnlyNormDatabasesThatTheBidCanPrice)
     TestProject old{KPFProjectOptions(NormDB::Building2006)};
     EXPECT_EQ(old.bid->service<IKPFBidStructureService>().quickJobTemplates().count(), 0)
         << "a 2006 bid has no quick-job menu";
+}
+
+TEST(BidStructure, AUnitProjectThatComesInGivesItsNodeItsStyleLabourRateAndUnpricedAmounts)
+{
+    TestProject p{"2018"};
+    auto& structure = p.bid->service<IKPFBidStructureService>();
+    const WLXPropTable summary(p.job.model().table(ptnOptionEx));
+    const auto copied = [&](const QString& summaryTemplate) {
+        summary.setAsString(pfnSummaryTplFileName, summaryTemplate);
+        return structure.copyUnitProject(p.job.bidNode()).bidNode();
+    };
+
+    const WLXRecord plain = copied("建筑工程");
+    EXPECT_EQ(plain.asInteger(pfnBQEstiStyle), int(BQEstiStyle::Standard));
+    EXPECT_TRUE(plain.isNull(pfnLaborRate)) << "a summary without a labour adjustment names no rate";
+    EXPECT_EQ(plain.asFloat("UnPriceResAmount"), 0) << "the sample prices no equipment or main material";
+
+    // 10 boards: a main material of 1,200 and an equipment of 3,500 each.
+    p.add.title("电气");
+    p.add.bqItem("030404017001", 10, "配电箱", "台");
+    p.add.customNormItem("B-1", "QDL", "台");
+    p.add.resource("ZC-01", CostType::PrimaryMaterial, 1200, "台");
+    p.add.detail("ZC-01", 1);
+    p.add.resource("SB-01", CostType::Equipment, 3500, "台");
+    p.add.detail("SB-01", 1);
+    const WLXRecord adjusted = copied("建筑工程(2013人工费调整)");
+    EXPECT_EQ(adjusted.asFloat("UnPriceResAmount"), 47000);
+    EXPECT_EQ(adjusted.asFloat(pfnLaborRate), 68);
+    EXPECT_EQ(copied("建筑工程(2012人工费调整)").asFloat(pfnLaborRate), 57);
+    EXPECT_TRUE(copied("建筑工程(2012人工费调整)(合肥)").isNull(pfnLaborRate)) << "Hefei adjusts by its own rate";
+}
+
+// In the 2006 series a unit project that prices by BQ item has its BQ trade as its main trade, and the bid marks that
+// trade's ratios, for the unit project and for the bid itself.
+TEST(BidStructure, AUnitProjectThatComesInListsItsTradesWithTheBidAndTheMainOneIsMarked)
+{
+    TestProject p{"2006"};
+    const WLXRecordList trades = p.table(ptnTradeCostRatios).records();
+    ASSERT_GE(trades.count(), 2);
+    const int main = trades[1].asInteger(pfnTradeSummaryID);
+    // A unit project that prices all its trades by one trade's ratios.
+    const WLXPropTable option = p.job.option();
+    option.setValue(pfnMultiTradeCalcCost, false);
+    option.setValue(pfnEstiType, 1);
+    option.setValue(pfnGrossRateCalcStyle, int(GrossRateCalcStyle::ByBQItem));
+    option.setValue(pfnBQTradeSummaryID, main);
+    option.setValue(pfnTradeSummaryID, trades[0].asInteger(pfnTradeSummaryID));
+
+    const WLXRecord node = p.bid->service<IKPFBidStructureService>().copyUnitProject(p.job.bidNode()).bidNode();
+    const WLXTable ratios = p.bid->model().table(ptnTradeCostRatios);
+    const WLXRecordList own = ratios.locateAll(pfnBidNodeID, node.id());
+    ASSERT_EQ(own.count(), trades.count());
+    for (const WLXRecord& row : own) {
+        EXPECT_TRUE(row.asBoolean(pfnIsRefered));
+        EXPECT_EQ(row.asBoolean(pfnIsMajorTrade), row.asInteger(pfnTradeSummaryID) == main)
+            << row.asInteger(pfnTradeSummaryID);
+    }
+    const WLXRecordList bids = ratios.locateAll(pfnBidNodeID, p.bid->rootNode().id());
+    ASSERT_EQ(bids.count(), trades.count()) << "the bid holds each trade once";
+    for (const WLXRecord& row : bids)
+        EXPECT_EQ(row.asBoolean(pfnIsMajorTrade), row.asInteger(pfnTradeSummaryID) == main);
+
+    // Priced by norm item, the project's own trade is the main one; pricing each trade by its own ratios, none is.
+    option.setValue(pfnGrossRateCalcStyle, int(GrossRateCalcStyle::ByNormItem));
+    const WLXRecord byNorm = p.bid->service<IKPFBidStructureService>().copyUnitProject(p.job.bidNode()).bidNode();
+    const WLXRecord first =
+        ratios.locate({{pfnBidNodeID, byNorm.id()}, {pfnTradeSummaryID, trades[0].value(pfnTradeSummaryID)}});
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first.asBoolean(pfnIsMajorTrade));
+    option.setValue(pfnMultiTradeCalcCost, true);
+    const WLXRecord multi = p.bid->service<IKPFBidStructureService>().copyUnitProject(p.job.bidNode()).bidNode();
+    for (const WLXRecord& row : ratios.locateAll(pfnBidNodeID, multi.id()))
+        EXPECT_FALSE(row.asBoolean(pfnIsMajorTrade));
 }

@@ -270,6 +270,23 @@ TEST(Dialog, ExceptionFromAcceptIsShownAndTheFormStaysOpen)
     EXPECT_FALSE(KPFCustomTitleDialog::run(form));
 }
 
+TEST(Dialog, AFailureIsShownInTheUsersWordsAndOnlyAMessageOfOurOwnAsItStands)
+{
+    KPFScriptedPrompt prompt;
+    const std::vector<std::pair<std::function<void()>, QString>> cases = {
+        {[] { throw KPFException("工程量不能为负数。"); }, "工程量不能为负数。"},
+        {[] { throw std::bad_alloc(); }, "内存不足"},
+        {[] { throw std::out_of_range("vector::_M_range_check"); }, "程序内部出错"},
+    };
+    for (const auto& [work, shown] : cases) {
+        EXPECT_FALSE(runShowingErrors(work));
+        const QStringList messages = prompt.takeMessages();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_THAT(messages.first(), Mentions(shown));
+        EXPECT_THAT(messages.first(), testing::Not(testing::AnyOf(Mentions("bad_alloc"), Mentions("vector"))));
+    }
+}
+
 TEST(Workbench, NeverDropsChangesUnasked)
 {
     const TestInstallation installation;

@@ -45,6 +45,12 @@ public:
     void doAfterJobUpdate(IKPFJobDataProvider*, WLXModel) override { throw WLXException("表“Resource”缺少字段“Code”"); }
 };
 
+class StepOutOfMemory : public IKPFAfterJobUpdatePlugin
+{
+public:
+    void doAfterJobUpdate(IKPFJobDataProvider*, WLXModel) override { throw std::bad_alloc(); }
+};
+
 /// Notes the norm databases that the upgrade is about to open, and for which unit projects.
 class NormDBWatch : public IKPFUpdateProcessBeforeOpenNormDBPlugin
 {
@@ -291,6 +297,34 @@ TEST(Upgrade, AFailingStepNamesFileAndStepAndWritesNothing)
     EXPECT_EQ(QDir(old.folder.path()).entryList(QDir::Files), QStringList{"old.kpf"});
 }
 
+TEST(Upgrade, AStepOutOfMemorySaysSoInTheUsersWordsAndWritesNothing)
+{
+    OldFile old("2018", KPFOldLayout::After50);
+    StepOutOfMemory step;
+    KPFUpdateFacadeWith<IKPFAfterJobUpdatePlugin> facade(*old.p.application.serviceFacade(), step);
+    const QString path = old.save();
+    const QString message = failureOf([&] { KPFProjectUpgrade::upgrade(old.p.application, facade, path); });
+    EXPECT_THAT(message, Mentions("内存不足"));
+    EXPECT_THAT(message, Mentions("单位工程升级"));
+    EXPECT_THAT(message, testing::Not(Mentions("bad_alloc")));
+    EXPECT_EQ(readFile(path), old.bytes);
+    EXPECT_EQ(QDir(old.folder.path()).entryList(QDir::Files), QStringList{"old.kpf"});
+}
+
+TEST(Upgrade, ABackupThatCannotBeWrittenTellsWhyAndLeavesTheOldFileInPlace)
+{
+    OldFile old("2018", KPFOldLayout::After50);
+    // A folder stands where the backup would go.
+    const QString backup = KPFProjectUpgrade::backupPath(old.path);
+    ASSERT_TRUE(QDir().mkpath(backup));
+    const QString message = failureOf([&] { old.upgrade(UpgradePlacement::Replace); });
+    EXPECT_THAT(message, Mentions("原文件未能备份"));
+    EXPECT_THAT(message, Mentions(QFileInfo(backup).fileName()));
+    EXPECT_THAT(message, Mentions("原文件旁"));
+    EXPECT_EQ(readFile(old.path), old.bytes);
+    EXPECT_EQ(QDir(old.folder.path()).entryList(QDir::Files), QStringList{"old.kpf"});
+}
+
 TEST(Upgrade, EachUnitProjectIsRepairedBeforeItsNormDatabaseOpens)
 {
     OldFile old("2018", KPFOldLayout::Before50);
@@ -435,10 +469,11 @@ TEST(Upgrade, TheTourFilesChangeOnlyTheFieldsThatTheStepsName)
     // generation's mark and the selection repaired before the norm databases open; the condition of the province's
     // templates that the bid lacks; the dust-control units by their remarks; the original trade; the measure
     // template's name without its folder; the template's cost indexes and the two of the mortars; the BQ database comes
-    // from the old file.
-    QStringList before50In2018 = {"bid CostConditions rows=4",    "bid Option[0].NormDBSelectID=0",
-                                  "bid Option[0].TaxMethod=5",    "bid Option[0].IsUpdateFromV4=true",
-                                  "unit0 DustControl[0].Unit=m3", "unit0 DustControl[1].Unit=m3"};
+    // from the old file; the bid's ratios of the eleven trades of its ratio file.
+    QStringList before50In2018 = {"bid CostConditions rows=4",         "bid TradeCostRatios rows=11",
+                                  "bid Option[0].NormDBSelectID=0",    "bid Option[0].TaxMethod=5",
+                                  "bid Option[0].IsUpdateFromV4=true", "unit0 DustControl[0].Unit=m3",
+                                  "unit0 DustControl[1].Unit=m3"};
     for (const auto& [unit, trade] : {std::pair{"unit0", "1000"}, {"unit1", "2000"}}) {
         for (const char* change :
              {"Option[0].NormDBSelectID=0", "Option[0].TaxMethod=5", "Option[0].IsBeforeVersion24=true",
@@ -448,13 +483,15 @@ TEST(Upgrade, TheTourFilesChangeOnlyTheFieldsThatTheStepsName)
     }
     before50In2018 << "unit1 OptionEx[0].MeasureTplFileName=";
     // Before 5.0, a 2006 BQ bid: the bid keeps its old pricing style, takes its template type from its unit's node
-    // (none: 0) and the conditions of its ratio file that it lacks; the unit gets the flag, the original trade, the
+    // (none: 0), the conditions of its ratio file that it lacks and the ratios of the three trades that they give;
+    // the unit gets the flag, the original trade, the
     // three cost indexes of the 2006 template with the two of the mortars and the measure template's name. The old
     // file knew no job template type; on the 2005 BQ database (from the old file) it becomes 1, as today's unit has it.
     const QStringList before50In2006 = {"bid CostConditions rows=7",
                                         "bid Option[0].BQEstiStyle=1",
                                         "bid Option[0].JobTplTypeID=0",
                                         "bid Option[0].IsUpdateFromV4=true",
+                                        "bid TradeCostRatios rows=3",
                                         "unit0 Option[0].IsBeforeVersion24=true",
                                         "unit0 Option[0].OriginalTradeSummaryID=1000",
                                         "unit0 CostIndex rows=5",

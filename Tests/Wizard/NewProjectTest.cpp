@@ -74,6 +74,9 @@ TEST(NewProject, A2018BidOpensPricedWithTheProvincesDefaults)
     EXPECT_EQ(bid->bidOption().asString(pfnCityName), "合肥市");
     EXPECT_EQ(option.asInteger(pfnBQDBID), 2731);
     EXPECT_TRUE(option.asBoolean(pfnAddiCostOnMarketRate));
+    // A 2018 bid prices installation and height costs at market prices, as its unit projects do.
+    EXPECT_TRUE(bid->option().asBoolean(pfnAddiCostOnMarketRate));
+    EXPECT_TRUE(bid->option().asBoolean(pfnOverHighCostOnMarketRate));
     EXPECT_TRUE(option.asBoolean(pfnBQUnitHasFactor));
     EXPECT_EQ(option.asInteger(pfnConcreteLinkLocationTypeID), 4);
     EXPECT_EQ(option.asInteger("OriginalTradeSummaryID"), option.asInteger(pfnTradeSummaryID));
@@ -169,6 +172,8 @@ TEST(NewProject, OlderBQSpecificationsStartWithTheirSeriesOptions)
         EXPECT_EQ(option.asBoolean(pfnEstiByMarketRate), c.estiByMarketRate);
         EXPECT_EQ(option.asBoolean(pfnAddiCostOnMarketRate), c.addiCostOnMarketRate);
         EXPECT_EQ(option.asBoolean(pfnOverHighCostOnMarketRate), c.addiCostOnMarketRate);
+        EXPECT_EQ(bid->option().asBoolean(pfnAddiCostOnMarketRate), c.addiCostOnMarketRate) << "the bid agrees";
+        EXPECT_EQ(bid->option().asBoolean(pfnOverHighCostOnMarketRate), c.addiCostOnMarketRate);
         if (c.standard == "Dorva13清单计价规范") {
             EXPECT_FALSE(option.asBoolean(pfnMultiTradeCalcCost));
         }

@@ -65,7 +65,9 @@ void complete(const WLXModel& unit, const IKPFJobService& job)
     const WLXTableSchema measures = unit.table(ptnCSXMMeasureItem).tableSchema();
     measures.addField("EstiStyle: int = IIF(IsQuantifiableBill, 0, 1)");
     measures.addField("BaseAmount: text = FormulaEstiItem.BaseAmount[MeasureItemID = ?MeasureItemID]");
-    measures.addField("_BaseAmount: text");
+    // A filing file states a measure's base of its own, which the region translates into cost codes.
+    if (!unit.table(ptnCSXMMeasureItem).hasField(pfn_BaseAmount))
+        measures.addField("_BaseAmount: text");
 
     for (const WLXRecord& norm : unit.table(ptnFBFXNormItem).records()) {
         for (const auto& [field, type] :

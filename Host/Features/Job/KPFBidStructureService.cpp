@@ -1,6 +1,7 @@
 #include "Host/Features/Job/KPFBidStructureService.h"
 
 #include "Host/Engine/WLXPersistent.h"
+#include "Host/Features/Fees/KPFCostRatioCatalog.h"
 #include "Host/Features/Job/KPFBidProjectService.h"
 
 #include <QFileInfo>
@@ -210,8 +211,40 @@ void IKPFBidStructureService::moveNode(const WLXRecord& node, const WLXRecord& n
 void IKPFBidStructureService::syncUnitProjectToBid(IKPFJobService& job)
 {
     WLXUpdateGuard update(m_bid.model());
+    takeTradeRatios(job);
     hooksOf(m_bid).call(&IKPFAfterSyncKPFtoBidPlugin::doAfterSyncKPFtoBid, job.bidNode(), job.model());
     update.commit();
+}
+
+void IKPFBidStructureService::takeTradeRatios(IKPFJobService& job)
+{
+    const WLXTable ratios = m_bid.model().findTable(ptnTradeCostRatios);
+    const WLXTable trades = job.model().findTable(ptnTradeCostRatios);
+    const WLXRecord node = job.bidNode();
+    if (!ratios || !trades || !node)
+        return;
+    const WLXPropTable option = job.option();
+    const std::pair<const char*, const char*> kept[] = {{pfnEstiType, pfnEstiType},
+                                                        {pfnMultiTradeCalcCost, pfnMultiTradeCalcCost},
+                                                        {pfnGrossRateCalcStyle, pfnGrossRateCalcStyle},
+                                                        {"TradeSummaryIDInOption", pfnTradeSummaryID},
+                                                        {"BQTradeSummaryIDInOption", pfnBQTradeSummaryID}};
+    for (const auto& [nodeField, optionField] : kept) {
+        if (node.hasField(nodeField) && option.hasField(optionField))
+            node.setValue(nodeField, option.value(optionField));
+    }
+    const WLXRecord root = m_bid.rootNode();
+    auto& catalog = m_bid.service<IKPFCostRatioCatalogService>();
+    for (const WLXRecord& trade : trades.records()) {
+        const WLXValue id = trade.value(pfnTradeSummaryID);
+        if (!ratios.locate({{pfnBidNodeID, root.id()}, {pfnTradeSummaryID, id}}))
+            ratios.appendNew({{pfnBidNodeID, root.id()}, {pfnTradeSummaryID, id}});
+        if (ratios.locate({{pfnBidNodeID, node.id()}, {pfnTradeSummaryID, id}}))
+            continue;
+        const WLXRecord row =
+            ratios.appendNew({{pfnBidNodeID, node.id()}, {pfnTradeSummaryID, id}, {pfnIsRefered, true}});
+        catalog.newTradeRatios(row, node);
+    }
 }
 
 void IKPFBidStructureService::syncBidOptionsToUnitProject(IKPFJobService& job)

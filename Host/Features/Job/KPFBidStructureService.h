@@ -74,6 +74,8 @@ private:
     IKPFJobService& takeUnitProject(const WLXRecord& parentNode, const IKPFJobService& job);
     /// A unit project that has come into the bid takes the bid's options and shows itself in the bid.
     void welcome(IKPFJobService& job);
+    /// The bid notes the trades whose ratios the unit project uses, and the options that tell its main trade.
+    void takeTradeRatios(IKPFJobService& job);
 
     IKPFBidService& m_bid;
 };

@@ -1,5 +1,6 @@
 #include "Host/Features/Upgrade/KPFUpdateService.h"
 
+#include "Host/Base/KPFFailureText.h"
 #include "Host/Base/KPFFiles.h"
 #include "Host/Base/KPFText.h"
 #include "Host/Engine/KPFShareWLXUtils.h"
@@ -53,15 +54,15 @@ private:
     WLXModel m_model;
 };
 
-/// Runs one step, and turns what it throws into a message that names the file and the step.
+/// Runs one step, and turns what it throws into a message that names the file and the step and says, in the user's
+/// words, what happened.
 template<class Step>
 void runStep(const QString& path, const QString& name, Step&& step)
 {
     try {
         step();
     } catch (const std::exception& failure) {
-        throw KPFException(
-            QString("文件“%1”升级失败，步骤“%2”：%3").arg(path, name, QString::fromUtf8(failure.what())));
+        throw KPFException(QString("文件“%1”升级失败，步骤“%2”：%3").arg(path, name, userMessageOf(failure)));
     }
 }
 
@@ -383,9 +384,14 @@ QString KPFProjectUpgrade::upgrade(IKPFContextService& context, IZKRServicePlugi
             // The backup replaces an earlier one only once it is whole.
             try {
                 writeLocalFile(backupPath(path), readFile(path));
-            } catch (const std::exception&) {
+            } catch (const KPFException& failure) {
                 QFile::remove(trial);
-                throw KPFException(QString("无法写入备份“%1”。").arg(backupPath(path)));
+                throw KPFException(QString("原文件未能备份，因此没有被替换：%1请检查磁盘空间和文件夹的权限后重试，"
+                                           "或选择把升级后的工程保存在原文件旁。")
+                                       .arg(failure.message()));
+            } catch (...) {
+                QFile::remove(trial);
+                throw;
             }
         }
         // Renaming replaces the target in one step, so the old file is whole until the new one stands in its place.

@@ -1,5 +1,6 @@
 #include "Host/Screens/Query/KPFQueryForms.h"
 
+#include "Host/Base/KPFFailureText.h"
 #include "Host/Features/Items/KPFItemTables.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/NormLibrary/KPFResourceService.h"
@@ -163,7 +164,7 @@ QPushButton* KPFQueryForm::addButton(const QString& caption, std::function<void(
         try {
             work();
         } catch (const std::exception& failure) {
-            m_grid->warn(QString::fromUtf8(failure.what()));
+            m_grid->warn(userMessageOf(failure));
         }
     });
     m_buttons->addWidget(button);

@@ -1,5 +1,6 @@
 #include "Host/UI/Grid/WLXGridDataSource.h"
 
+#include "Host/Base/KPFFailureText.h"
 #include "Host/Engine/WLXEngine.h"
 #include "Host/Project/KPFProject.h"
 
@@ -424,7 +425,7 @@ bool WLXGridDataSource::runEdit(const QString& caption, const std::function<bool
             TXRBMessageBox::warn(failure.message());
             emit editRefused();
         } catch (const std::exception& failure) {
-            TXRBMessageBox::tip(QString::fromUtf8(failure.what()));
+            TXRBMessageBox::tip(userMessageOf(failure));
             emit editRefused();
         }
     }

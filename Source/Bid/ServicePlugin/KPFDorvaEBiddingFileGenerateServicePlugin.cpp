@@ -1,6 +1,7 @@
 #include "Source/Bid/ServicePlugin/KPFDorvaEBiddingExportForm.h"
 #include "Source/Bid/ServicePlugin/KPFDorvaEBiddingPlugins.h"
 #include "Source/Bid/ServicePlugin/KPFDorvaErrMsgBox.h"
+#include "Source/Bid/ServicePlugin/KPFDorvaExportOmissions.h"
 #include "Source/Entry/Common/KPFDorvaTemplateTransUtils.h"
 
 #include <QDirIterator>
@@ -218,9 +219,10 @@ public:
             if (QDir subFolder(resolvePath(folder + '/' + name)); subFolder.exists()) {
                 copyContent(subFolder, QDir(resolvePath(folder)));
                 subFolder.removeRecursively();
-                return;
+                break;
             }
         }
+        KPFDorvaExportOmissions::tell();
     }
 
 private:

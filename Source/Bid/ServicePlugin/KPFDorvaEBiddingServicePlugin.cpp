@@ -1,4 +1,5 @@
 #include "Source/Bid/ServicePlugin/KPFDorvaEBiddingPlugins.h"
+#include "Source/Bid/ServicePlugin/KPFDorvaExportOmissions.h"
 #include "Source/Bid/ServicePlugin/KPFDorvaKPFBDSTransferPlugin.h"
 #include "Source/Bid/ServicePlugin/KPFDorvaXSDChecker.h"
 #include "Source/Bid/TenderUpdate/KPFDorvaTenderUpdate.h"
@@ -112,6 +113,7 @@ void KPFDorvaEBiddingServicePlugin::doRegister()
 
 bool KPFDorvaQueryCanExportEbiddingFilePlugin::queryCanExport(QString& message)
 {
+    KPFDorvaExportOmissions::clear();
     if (!m_bid->model().findTable(ptnBidNode).locate(pfnNormDBID, int(NormDB::Maintenance2022)))
         return true;
     message = "工程中含市政养护维修定额 ，暂不支持电子标导出!";

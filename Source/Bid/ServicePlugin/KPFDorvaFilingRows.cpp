@@ -1,7 +1,9 @@
 // The rows that the province's filing and cost-index interfaces expect beyond those of an e-bid.
 #include "Source/Bid/ServicePlugin/KPFDorvaKPFBDSTransferPlugin.h"
 
+#include "Host/Base/KPFExprTokens.h"
 #include "Host/Features/EBid/KPFPriceAnalysis.h"
+#include "Source/Bid/ServicePlugin/KPFDorvaExportOmissions.h"
 
 namespace {
 
@@ -12,6 +14,9 @@ constexpr char kSectionInfo[] = "FBFX:BQTitleInfo";
 constexpr char kBQGrossRates[] = "FBFX:BQGrossRate";
 constexpr char kBaseAmountValue[] = "BaseAmountValue";
 constexpr char kIsLeafTitle[] = "IsLeafTitle";
+constexpr char kCostBaseMapping[] = "CostBaseMapping";
+constexpr char kMeasureBaseWords[] = "_BaseAmountValue";
+constexpr char kMeasureTableKind[] = "MeasureTable";
 
 constexpr int kLawFeeParentType = 800;
 constexpr int kTaxType = 900;
@@ -70,13 +75,13 @@ QString costOf(const WLXTable& summary, const QString& expression)
 {
     try {
         return textOf(summary, expression);
-    } catch (const std::exception&) {
+    } catch (const KPFException&) {
         return "0";
     }
 }
 
 /// The law fees hang below their parent, and a total closes them.
-void fillLawFeeAndTaxItems(const WLXModel& project, const WLXModel& unit)
+void fillLawFeeAndTaxItems(const WLXModel& project, const WLXModel& unit, const QString& unitName)
 {
     const WLXTable fees = unit.findTable(kLawFees);
     if (!fees)
@@ -100,8 +105,9 @@ void fillLawFeeAndTaxItems(const WLXModel& project, const WLXModel& unit)
         total.setAsFloat(pfnCostRatio, 100);
         total.setAsFloat(pfnAmount, sum.toDouble());
         fees.append(total);
-    } catch (const std::exception&) {
-        // The file does without the total rather than without the fees.
+    } catch (const KPFException& failure) {
+        // The file does without the total rather than without the fees, and the user hears of it.
+        KPFDorvaExportOmissions::note(QString("单位工程“%1”的规费、税金合计").arg(unitName), failure);
     }
     if (!Utils::is2018SeriesIDOr2019BQEsti(project))
         return;
@@ -114,14 +120,15 @@ void fillLawFeeAndTaxItems(const WLXModel& project, const WLXModel& unit)
 }
 
 /// The authority reads the overhead and profit of each norm item; a 2006-series file is sent as its prices stand.
-void runPriceAnalysis(const WLXModel& project, const WLXModel& unit)
+void runPriceAnalysis(const WLXModel& project, const WLXModel& unit, const QString& unitName)
 {
     const QList<int> kinds =
         Utils::is2006SeriesID(project) ? QList<int>() : QList<int>{GrossRateType::Overhead, GrossRateType::Profit};
     try {
         KPFPriceAnalysis(project, unit, kinds).dealPriceAnalysis(true, false);
-    } catch (const std::exception&) {
-        // The file goes out with the figures the interface copy already holds.
+    } catch (const KPFException& failure) {
+        // The file goes out with the figures the interface copy already holds, and the user hears of it.
+        KPFDorvaExportOmissions::note(QString("单位工程“%1”的综合单价分析").arg(unitName), failure);
     }
 }
 
@@ -248,7 +255,7 @@ void addBaseRateRow(const WLXTable& rates, const WLXTable& types, const WLXRecor
 }
 
 void fillBQGrossRateDetails(const WLXTable& types, const WLXModel& unit, const WLXRecord& item,
-                            const WLXRecordList& details)
+                            const WLXRecordList& details, const QString& unitName)
 {
     const WLXTable rates = unit.findTable(kBQGrossRates);
     if (!rates || !types)
@@ -269,8 +276,12 @@ void fillBQGrossRateDetails(const WLXTable& types, const WLXModel& unit, const W
             try {
                 row.setAsFloat(pfnAmount, item.evalExpr(wlxFilter("KPF4GrossRateByType(%1, AmountDetail)",
                                                                   kOtherRateComponentType)));
-            } catch (const std::exception&) {
-                // The component is written without its amount.
+            } catch (const KPFException& failure) {
+                // The component is written without its amount, and the user hears of it.
+                KPFDorvaExportOmissions::note(
+                    QString("单位工程“%1”清单“%2”的单价组成“%3”的金额")
+                        .arg(unitName, item.asString(pfnCode), detail.asString(pfnDescription)),
+                    failure);
             }
         }
         row.setAsString(pfnDescription, detail.asString(pfnDescription));
@@ -300,7 +311,8 @@ WLXTable feeKindsOf(const WLXModel& project, const IKPFContextService& context)
     return fileExists(path) ? KPFShareWLXUtils::loadWLXModel(path).findTable(ptnGrossRateTypeDict) : WLXTable();
 }
 
-void fillBQGrossRates(const WLXModel& project, const WLXModel& unit, const IKPFContextService& context)
+void fillBQGrossRates(const WLXModel& project, const WLXModel& unit, const IKPFContextService& context,
+                      const QString& unitName)
 {
     const WLXTable types = feeKindsOf(project, context);
     const WLXTable projectItems = project.findTable(ptnFBFXBQItem);
@@ -317,7 +329,7 @@ void fillBQGrossRates(const WLXModel& project, const WLXModel& unit, const IKPFC
                                           ? templates.findByID(named.asInteger(templateField))
                                           : WLXRecord();
         if (feeTemplate)
-            fillBQGrossRateDetails(types, unit, item, feeTemplate.asTable(pfnTempletDetail).records());
+            fillBQGrossRateDetails(types, unit, item, feeTemplate.asTable(pfnTempletDetail).records(), unitName);
     }
 }
 
@@ -333,6 +345,16 @@ void linkOwnerSuppliedResources(const WLXModel& unit)
         if (const WLXRecord resource = resources.locate(pfnCode, row.asString(pfnCode)))
             row.setAsInteger(pfnResID, resource.id());
     }
+}
+
+/// The name that the user gave the unit project of this model.
+QString unitNameOf(const IKPFBidService& bid, const WLXModel& project)
+{
+    for (const IKPFJobService* job : bid.jobs()) {
+        if (job->model() == project)
+            return job->bidNode().asString(pfnNodeName);
+    }
+    return {};
 }
 
 /// The root of a title's branch; a chain that breaks off ends at the last title that was found.
@@ -353,8 +375,9 @@ void KPFDorvaKPFBDSTransferPlugin::fillRegionalSummaryRows(const WLXModel& proje
 {
     if (!unit)
         return;
-    fillLawFeeAndTaxItems(project, unit);
-    runPriceAnalysis(project, unit);
+    const QString unitName = unitNameOf(*m_bid, project);
+    fillLawFeeAndTaxItems(project, unit, unitName);
+    runPriceAnalysis(project, unit, unitName);
     fillSectionNamesByTrade(project, unit);
     if (Utils::is2006SeriesID(project))
         recodeMeasureItemTypes(unit);
@@ -362,7 +385,7 @@ void KPFDorvaKPFBDSTransferPlugin::fillRegionalSummaryRows(const WLXModel& proje
         addInstallLabourAdjustRow(project, unit);
     if (!Utils::is2018SeriesID(project))
         return;
-    fillBQGrossRates(project, unit, m_bid->context());
+    fillBQGrossRates(project, unit, m_bid->context(), unitName);
     addSummaryRow(project, unit, "七", "大型机械定额人工费", "10001", "DXJX_DERGF");
     addSummaryRow(project, unit, "八", "大型机械定额机械费", "10002", "DXJX_DEJXF");
     linkOwnerSuppliedResources(unit);
@@ -401,5 +424,37 @@ void KPFDorvaKPFBDSTransferPlugin::fillBQTitles(const WLXModel& project, const W
             root.setAsString(pfnCode, "01");
         if (root.isNull(pfnDescription))
             root.setAsString(pfnDescription, "分部分项工程");
+    }
+}
+
+void KPFDorvaKPFBDSTransferPlugin::fillMeasureBases(const WLXModel& project, const WLXModel& unit) const
+{
+    const WLXTable mapping = unit.findTable(kCostBaseMapping);
+    const WLXTable measures = unit.findTable(ptnCSXMMeasureItem);
+    const WLXTable formulas = unit.findTable(ptnCSXMFormulaEstiItem);
+    if (!mapping || !measures || !formulas || !measures.hasField(kMeasureBaseWords))
+        return;
+    // The province's word for each cost code of the project that the interface words otherwise.
+    QStringList codes;
+    QStringList words;
+    if (m_mapping) {
+        for (const WLXRecord& rule : m_mapping.createRecordList("IsKPFToBDS and (DestBaseAmount <> NULL)")) {
+            const QString code = rule.asString(pfnBaseAmount);
+            const QString word = rule.asString("DestBaseAmount");
+            if (project.hasMacro(code) && !word.isEmpty() && !codes.contains(code, Qt::CaseInsensitive)) {
+                codes << code;
+                words << word;
+                mapping.appendNew({{"TableKind", kMeasureTableKind}, {"CostBase", word}, {"CostCode", code}});
+            }
+        }
+    }
+    for (const WLXRecord& measure : measures.records()) {
+        // A measure priced by a formula is priced on the base of its first one.
+        const WLXRecord formula = formulas.locate(pfnMeasureItemID, measure.id());
+        const QString base = formula ? formula.asString(pfnBaseAmount) : QString();
+        if (base.isEmpty())
+            continue;
+        measure.setAsString(pfn_BaseAmount, base);
+        measure.setAsString(kMeasureBaseWords, KPFExprReplacer::replaceVar(base, codes, words));
     }
 }

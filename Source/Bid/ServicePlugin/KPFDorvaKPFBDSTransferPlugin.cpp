@@ -188,6 +188,8 @@ void KPFDorvaKPFBDSTransferPlugin::afterKPF2BDSTransfer(const WLXModel& unit, co
         copyCostConditionRegionToBDS(project, bid, nodeID);
         if (KPFDorvaUtils::is2018SeriesID(m_bid) && KPFDorvaUtils::isBAEbidding(m_bid))
             fillBQTitles(project, unit);
+        if (KPFDorvaUtils::isBAEbidding(m_bid))
+            fillMeasureBases(project, unit);
     }
     if (hasNewInterface2021(m_bid))
         copyCostConditionRegionToBDS(project, bid, nodeID);

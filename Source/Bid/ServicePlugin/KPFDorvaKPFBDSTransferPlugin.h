@@ -19,6 +19,9 @@ public:
     void fillRegionalSummaryRows(const WLXModel& project, const WLXModel& unit) const;
     /// A filing file of the 2018 rules shows one level of sections: the items hang below the root of their branch.
     void fillBQTitles(const WLXModel& project, const WLXModel& unit) const;
+    /// A filing file states each measure's base twice, in the project's cost codes and in the province's words, and
+    /// lists the cost code that each of those words stands for, so that another program can price the measure again.
+    void fillMeasureBases(const WLXModel& project, const WLXModel& unit) const;
 
 private:
     void fillUnitExtras(const WLXModel& project, const WLXModel& unit) const;

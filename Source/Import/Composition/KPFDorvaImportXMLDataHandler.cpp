@@ -153,8 +153,12 @@ void KPFDorvaImportXMLDataHandler::importNormItemsOfBQItem(const WLXRecord& bqIt
             KPFDorvaNormResourceImporter(*m_job, source, norm, m_origin, m_sourceMixes, m_sourceResources,
                                          m_resourceUses)
                 .importNormResources();
-        } catch (const std::exception&) {
-            // One faulty composition does not cost the user the rest of the file.
+        } catch (const KPFException& failure) {
+            // One faulty composition does not cost the user the rest of the file, but the user must know which item
+            // came without it.
+            m_incomplete << QString("单位工程%1清单“%2”下的子目“%3”（%4）")
+                                .arg(shortProjectName(), bqItem.asString(pfnCode), source.asString(pfnCode),
+                                     failure.message());
         }
         m_imported.insert(source.id(), norm);
         countNormItem();

@@ -22,6 +22,8 @@ public:
 
     /// The source is the file's unit project, in the tables of a unit project. Its codes and tags are changed.
     void importPriceComposition(const WLXModel& source, IKPFJobService* job);
+    /// The norm items that came in without their resources, each with its BQ item and the cause, for the user.
+    const QStringList& incomplete() const { return m_incomplete; }
 
 private:
     void importUnitProject();
@@ -50,6 +52,7 @@ private:
     KPFDorvaResourceUses m_resourceUses;
     /// The project's norm items by the ids of the source's.
     QHash<int, WLXRecord> m_imported;
+    QStringList m_incomplete;
     int m_importedCount = 0;
     int m_totalCount = 0;
     double m_unreportedPoints = 0;

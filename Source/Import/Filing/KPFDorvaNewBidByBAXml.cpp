@@ -6,11 +6,14 @@
 #include "Source/Entry/Common/KPFDorvaUtils.h"
 #include "Source/Import/Composition/KPFDorvaImportXMLDataHandler.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
+
+#include <algorithm>
 
 namespace {
 
@@ -81,9 +84,12 @@ void importLocation(IKPFJobService& job, const WLXModel& bid, int nodeID)
 
 bool KPFDorvaNewBidByBAXml::createBidFromFilingFile(const QString& path)
 {
+    m_incomplete.clear();
     if (buildFromFilingFile(path)) {
         if (!m_copyFailure.isEmpty())
             TXRBMessageBox::warn(m_copyFailure);
+        if (!m_incomplete.isEmpty())
+            TXRBMessageBox::warn("工程已导入，但以下子目的人材机未能导入，请核对：\n" + m_incomplete.join('\n'));
         return true;
     }
     // Told once the progress form is gone, so that nothing covers the message; the file that was refused stands
@@ -113,8 +119,10 @@ bool KPFDorvaNewBidByBAXml::buildFromFilingFile(const QString& path)
         const auto leaveFilingMode = qScopeGuard([&] { KPFDorvaUtils::setIsBAEbidding(m_bid, false); });
         runFilingTransfer(path);
         return true;
-    } catch (...) {
-        // Every failure, of whatever kind, gets the one message of the caller.
+    } catch (const KPFException& failure) {
+        // What the file or the project could not take gets the one message of the caller; running out of memory or
+        // a fault of the program goes on to whoever shows it, once everything above is undone.
+        qWarning().noquote() << "filing import refused:" << failure.message();
     }
     return false;
 }
@@ -180,8 +188,11 @@ void KPFDorvaNewBidByBAXml::remapCostBase(const WLXModel& source, const WLXModel
         QString expression = written;
         if (kChinese.match(expression).hasMatch())
             expression = KPFExprReplacer::replaceVar(expression, bases, codes);
-        // A word that no cost code stands for keeps the measure's old base; the text goes to its remark.
-        const bool isValid = !kChinese.match(expression).hasMatch();
+        // A base that names anything but the project's cost codes keeps the measure's old base; the text goes to its
+        // remark.
+        const QStringList names = KPFExprVarsParser::parseExpression(expression);
+        const bool isValid =
+            std::all_of(names.begin(), names.end(), [&](const QString& name) { return project.hasMacro(name); });
         if (!isValid) {
             measure.setAsString(pfn_BaseAmountRemark, written);
             expression = measure.asString(pfn_BaseAmount);
@@ -197,7 +208,9 @@ void KPFDorvaNewBidByBAXml::afterBDS2KPFTransfer(IKPFJobService* job, const WLXM
     KPFDorvaImportOrigin origin;
     origin.madeByOwnSoftware = options && WLXPropTable(options).asBoolean("IsZKR");
     origin.fromEBidTransfer = false;
-    KPFDorvaImportXMLDataHandler(progress, origin).importPriceComposition(unit, job);
+    KPFDorvaImportXMLDataHandler composition(progress, origin);
+    composition.importPriceComposition(unit, job);
+    m_incomplete << composition.incomplete();
     importLawFees(unit, job->model());
     importLocation(*job, bid, nodeID);
 }

@@ -55,6 +55,8 @@ private:
     IKPFNewBidWizardService* m_wizard;
     /// Told once the progress form is gone: the bid is made, but its filing file could not be kept beside it.
     QString m_copyFailure;
+    /// Told once the bid stands: the norm items that came in without their resources.
+    QStringList m_incomplete;
 };
 
 /// The host's transfer with the filing configuration for bid-level and unit-level data.
