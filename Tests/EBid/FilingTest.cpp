@@ -571,6 +571,11 @@ TEST(FilingImport, AMeasuresBaseInTheProvincesWordsComesBackOnTheProjectsCostCod
         const QStringList messages = p.prompt.takeMessages();
         EXPECT_EQ(messages.size(), test.isTold ? 3 : 0) << messages.join('\n').toStdString();
         const IKPFJobService* unit = made->jobs().front();
+        // The new bid shows its unit projects as any bid does, and lists the trades whose ratios they use.
+        EXPECT_EQ(unit->bidNode().asInteger(pfnBQEstiStyle), unit->option().asInteger(pfnBQEstiStyle));
+        EXPECT_FALSE(unit->bidNode().isNull("UnPriceResAmount"));
+        EXPECT_EQ(made->model().table(ptnTradeCostRatios).locateAll(pfnBidNodeID, unit->bidNode().id()).count(),
+                  unit->model().table(ptnTradeCostRatios).recordCount());
         const WLXRecord measure = unit->model().table(ptnCSXMMeasureItem).locate(pfnCode, "JC-01");
         ASSERT_TRUE(measure);
         const WLXRecord formula = unit->model().table(ptnCSXMFormulaEstiItem).locate(pfnMeasureItemID, measure.id());

@@ -359,3 +359,30 @@ TEST(NewProject, EverySpecificationAndSeriesOnOfferMakesAPricedProject)
     for (const QString& series : offers.normSeries())
         make([&](KPFNewProjectWizard& wizard) { wizard.chooseNormSeries(series); }, series);
 }
+
+TEST(NewProject, AUnitProjectTheWizardMakesShowsItselfInTheBidAsOneThatComesInDoes)
+{
+    const auto expectJoined = [](const IKPFBidService& bid, const IKPFJobService& job) {
+        const WLXRecord node = job.bidNode();
+        EXPECT_EQ(node.asInteger(pfnBQEstiStyle), job.option().asInteger(pfnBQEstiStyle));
+        EXPECT_TRUE(node.isNull(pfnLaborRate)) << "its fee summary adjusts no labour rate";
+        EXPECT_FALSE(node.isNull("UnPriceResAmount")) << "nothing unpriced is still a figure";
+        EXPECT_EQ(node.asFloat("UnPriceResAmount"), 0);
+        const WLXTable trades = job.model().table(ptnTradeCostRatios);
+        ASSERT_GT(trades.recordCount(), 0);
+        EXPECT_EQ(bid.model().table(ptnTradeCostRatios).locateAll(pfnBidNodeID, node.id()).count(),
+                  trades.recordCount());
+    };
+    Desk desk;
+    {
+        KPFNewProjectWizard wizard(desk.application, &desk.ui);
+        wizard.choices().name = "青禾社区服务中心";
+        wizard.units = {{"建筑工程", NormDB::Building2018}};
+        const auto bid = wizard.createBid(desk.path("青禾社区服务中心"));
+        expectJoined(*bid, *bid->jobs()[0]);
+    }
+    const auto bid = IKPFBidService::open(desk.application, KPFBuildTree::samplePath("2018"));
+    KPFNewProjectWizard wizard(desk.application, &desk.ui, bid.get());
+    wizard.units = {{"安装工程", NormDB::Installation2018}};
+    expectJoined(*bid, *wizard.addUnits().at(0));
+}

@@ -2,6 +2,7 @@
 
 #include "Host/Features/EBid/KPFEBiddingImport.h"
 
+#include "Host/Features/Job/KPFBidStructureService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Options/KPFOptionService.h"
 #include "Host/Features/Wizard/KPFNewWizard.h"
@@ -360,6 +361,8 @@ IKPFJobService& buildUnit(IKPFBidService& bid, const WLXRecord& building, const 
     hooks.call(&IKPFAfterBDS2KPFTransferPlugin::afterBDS2KPFTransfer, &job, unit, data.bid, node.id(), progress);
     builder.finish();
     hooks.call(&IKPFAfterImportJobPlugin::doAfterImportJob, job.model());
+    // The bid shows the unit project as it shows any other that comes in.
+    bid.service<IKPFBidStructureService>().syncUnitProjectToBid(job);
     return job;
 }
 

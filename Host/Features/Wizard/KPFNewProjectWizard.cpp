@@ -441,7 +441,7 @@ std::unique_ptr<IKPFBidService> KPFNewProjectWizard::createBid(const QString& pa
     const WLXRecord building = bid->addBuilding(m_bidInfo.name);
     for (const auto& [name, normDBID] : units) {
         IKPFNewJobWizardInfo unit = unitInfo(name, normDBID);
-        makeUnit(*bid, building, unit, {});
+        joinBid(*bid, *makeUnit(*bid, building, unit, {}));
     }
     bid->save(path);
     // The region may note how the bid was made, once it stands whole.
@@ -477,6 +477,7 @@ std::vector<IKPFJobService*> KPFNewProjectWizard::addUnits()
             IKPFNewJobWizardInfo unit = unitInfo(name, normDBID);
             IKPFJobService& job = *makeUnit(bid, building, unit, {});
             added.push_back(&job);
+            joinBid(bid, job);
         }
     } catch (...) {
         for (IKPFJobService* job : added)
@@ -538,6 +539,13 @@ IKPFJobService* KPFNewProjectWizard::makeUnit(IKPFBidService& bid, const WLXReco
         throw;
     }
     return &job;
+}
+
+void KPFNewProjectWizard::joinBid(IKPFBidService& bid, IKPFJobService& job)
+{
+    auto& structure = bid.service<IKPFBidStructureService>();
+    structure.syncBidOptionsToUnitProject(job);
+    structure.syncUnitProjectToBid(job);
 }
 
 void KPFNewProjectWizard::fillFromTemplates(IKPFNewJobWizardService& wizard, IKPFJobService& job)

@@ -94,6 +94,9 @@ private:
     /// The unit project, made below the building; null, and the bid untouched, when its model is not admitted.
     IKPFJobService* makeUnit(IKPFBidService& bid, const WLXRecord& building, IKPFNewJobWizardInfo& unit,
                              const KPFAdmitUnitProject& admits);
+    /// A made unit project joins the bid as any other that comes in: it takes the bid's options, and the bid's node
+    /// and trade rows take what the unit project shows of itself.
+    static void joinBid(IKPFBidService& bid, IKPFJobService& job);
     void fillFromTemplates(IKPFNewJobWizardService& wizard, IKPFJobService& job);
 
     IKPFContextService& m_context;
