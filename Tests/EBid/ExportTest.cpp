@@ -147,7 +147,8 @@ TEST(EBidExport, ASchemaErrorRefusesAnOwnerAndAsksABidder)
         EXPECT_THAT(p.boxText, Mentions(role == ProductRole::Bidder ? "是否继续导出" : "请修改后重新导出"));
         EXPECT_THAT(p.boxText,
                     Mentions(R"(详细信息：\总项目\单项工程信息\单位工程信息\分部分项清单计价表\分部分项标题\)"));
-        EXPECT_THAT(p.boxText, Mentions("位置：单位工程“单位工程”，编码 010101001001，名称 平整场地"))
+        EXPECT_THAT(p.boxText, Mentions("位置：单位工程“单位工程”，编码 010101001001，名称 平整场地。"
+                                        "请填写这一项的“单位”后再导出。"))
             << p.boxText.toStdString();
         EXPECT_EQ(snapshot(p.bid->model()), before);
         if (role == ProductRole::Bidder) {

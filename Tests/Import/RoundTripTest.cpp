@@ -1,5 +1,6 @@
 #include "Host/Features/EBid/KPFEBiddingImport.h"
 #include "Host/Features/EBid/KPFEBiddingService.h"
+#include "Host/Features/Wizard/KPFNewProjectWizard.h"
 #include "Tests/Support/TestProject.h"
 
 namespace {
@@ -47,5 +48,33 @@ TEST(EBidRoundTrip, KeepsMeasuresOtherItemsAndDayWorkToTheCent)
     ASSERT_TRUE(imported);
     EXPECT_EQ(pricedRows(*imported->jobs().at(0)), before);
     // The whole total may differ, as the import warns; the sub-item works are not this test's concern.
+    p.prompt.takeMessages();
+}
+
+TEST(EBidRoundTrip, ABidOfTheWizardComesBackWithItsNormItems)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    KPFNewProjectWizard wizard(p.application, nullptr);
+    wizard.chooseCity("合肥市");
+    wizard.choices().name = "滨湖花园幼儿园";
+    wizard.units = {{"建筑工程", NormDB::Building2018}};
+    const QTemporaryDir folder;
+    const auto bid = wizard.createBid(folder.filePath("滨湖花园幼儿园.kpf"));
+    IKPFJobService& job = *bid->jobs().at(0);
+    KPFJobBuilder add{job};
+    add.bqItem("010101001001", 100, "平整场地");
+    add.normItem("J1-1");
+    add.bqItem("010101002001", 12.5, "挖一般土方");
+    add.normItem("J1-9");
+    const QString total = cents(job.total());
+
+    KPFEBiddingGenerateExecutor executor{*bid};
+    const QString path = folder.filePath("bid.HF21ZB");
+    writeFile(path, executor.generate(executor.convert(), KPFBidType::Bidder).value());
+    const auto imported = importEBiddingFile(p.application, path);
+    ASSERT_TRUE(imported);
+    const IKPFJobService& back = *imported->jobs().at(0);
+    EXPECT_EQ(back.model().table(ptnFBFXNormItem).recordCount(), 2) << "nor is a lost composition asked about";
+    EXPECT_EQ(cents(back.total()), total);
     p.prompt.takeMessages();
 }

@@ -16,9 +16,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <optional>
 
@@ -488,4 +491,62 @@ TEST(Workbench, TheEBidCommandsAreOfferedOnlyForBidsWhoseFilesTheProvinceTakes)
             }
         }
     }
+}
+
+TEST(Workbench, TheUnitProjectWizardOfAnOpenBidProposesANameItTakes)
+{
+    for (const char* sample : {"2006", "2018"}) {
+        TestProject p{sample};
+        KPFWorkbenchWindow window(p.application);
+        window.show();
+        ASSERT_TRUE(window.openCopyOf(KPFBuildTree::samplePath(sample)));
+        QStringList names;
+        for (const IKPFJobService* job : window.bid()->jobs())
+            names << job->bidNode().asString(pfnNodeName);
+        QString proposed;
+        p.prompt.willRun([&](QDialog& form) {
+            proposed = form.findChild<QTableWidget*>()->item(0, 0)->text();
+            press(form, "完成");
+        });
+        press(window, "新建单位工程");
+        EXPECT_THAT(p.prompt.takeMessages(), testing::IsEmpty()) << sample;
+        EXPECT_FALSE(names.contains(proposed)) << sample << ": " << proposed.toStdString();
+        ASSERT_EQ(window.bid()->jobs().size(), size_t(names.size() + 1)) << sample;
+        EXPECT_EQ(window.bid()->jobs().back()->bidNode().asString(pfnNodeName), proposed);
+    }
+}
+
+TEST(Workbench, TheOpenDialogShowsFileSizesWhole)
+{
+    const QTemporaryDir folder;
+    // Bids of the sizes of the samples.
+    for (const auto& [name, size] :
+         {std::pair{"东岗粮库管理用房.kpf", 16 * 1024 + 300}, {"滨湖花园.kpf", 198055}, {"校园.kpf", 380183}})
+        writeFile(folder.filePath(name), QByteArray(size, 'x'));
+    KPFDesktopPrompt desktop;
+    int shown = -1;
+    int needed = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            auto* list = dialog && dialog->isVisible() ? dialog->findChild<QTreeView*>("treeView") : nullptr;
+            if (!list || list->model()->rowCount(list->rootIndex()) < 3)
+                continue;
+            QApplication::processEvents();
+            shown = list->columnWidth(1);
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+                const QString size = list->model()->index(row, 1, list->rootIndex()).data().toString();
+                needed = std::max(needed, list->fontMetrics().horizontalAdvance(size));
+            }
+            // A cell keeps a margin on either side of its text.
+            needed += 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+            look.stop();
+            dialog->reject();
+        }
+    });
+    look.start(10);
+    desktop.chooseFile({KPFFileRequest::Kind::Open, "打开工程", folder.path(), "计价工程(*.kpf)", nullptr});
+    EXPECT_GT(needed, 0) << "the list showed the files";
+    EXPECT_GE(shown, needed) << "the size column is as wide as its texts";
 }

@@ -120,10 +120,13 @@ QWidget* KPFNewProjectForm::createSpecPage()
 
     connect(m_estiType, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { refreshSpecs(); });
     connect(m_spec, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
-        if (m_estiType->currentIndex() == BQEstimate)
-            m_wizard.chooseSpec(m_wizard.specs().at(size_t(m_spec->currentIndex())));
-        else
-            m_wizard.chooseNormSeries(m_spec->currentData().toString());
+        // Unit projects added to a bid keep its specification, and the free names that the wizard proposed for them.
+        if (!m_wizard.isAddingUnits()) {
+            if (m_estiType->currentIndex() == BQEstimate)
+                m_wizard.chooseSpec(m_wizard.specs().at(size_t(m_spec->currentIndex())));
+            else
+                m_wizard.chooseNormSeries(m_spec->currentData().toString());
+        }
         m_instruction->setText(m_wizard.instruction());
         m_interface->setText(interfaceCaption(m_context, m_wizard.choices().bqName));
     });

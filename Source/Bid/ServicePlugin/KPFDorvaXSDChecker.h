@@ -46,6 +46,8 @@ private:
     QString describeNode(const QDomNode& node) const;
     /// The unit project, code and name of the item that the error's line writes; empty when the line writes none.
     QString placeAtLine() const;
+    /// What the user is to correct on that item, in the words of the bid's screens.
+    QString correctionOfItem() const;
     QString translateError(const QString& detail) const;
     QString translateByModel(const QString& detail) const;
 

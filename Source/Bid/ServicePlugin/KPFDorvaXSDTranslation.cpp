@@ -97,7 +97,26 @@ QString KPFDorvaXSDChecker::placeAtLine() const
         place << "编码 " + code;
     if (const QString name = attributeEndingIn(item, "mc"); !name.isEmpty() && item.tagName() != "Dwgcxx")
         place << "名称 " + name;
-    return place.isEmpty() ? QString() : "\r\n位置：" + place.join("，") + "。请在这一项上改正后再导出。";
+    return place.isEmpty() ? QString() : "\r\n位置：" + place.join("，") + "。" + correctionOfItem();
+}
+
+QString KPFDorvaXSDChecker::correctionOfItem() const
+{
+    static const QRegularExpression missing("missing required attribute '([^']+)'");
+    static const QRegularExpression anyAttribute("attribute '([^']+)'");
+    const QRegularExpressionMatch absent = missing.match(m_handler.message);
+    const QRegularExpressionMatch faulty = absent.hasMatch() ? absent : anyAttribute.match(m_handler.message);
+    if (!faulty.hasMatch())
+        return "请在这一项上改正后再导出。";
+    // The schema names the attribute; the translations know it by the column that the user fills in.
+    QString field = faulty.captured(1);
+    const WLXModel translations = loadTranslations(m_bid);
+    if (const WLXTable attributes = translations ? translations.findTable("Attribute") : WLXTable()) {
+        if (const WLXRecord row = attributes.locate("Name", field); row && !row.asString("BusInfo").isEmpty())
+            field = row.asString("BusInfo");
+    }
+    return absent.hasMatch() ? QString("请填写这一项的“%1”后再导出。").arg(field)
+                             : QString("请改正这一项的“%1”后再导出。").arg(field);
 }
 
 QString KPFDorvaXSDChecker::elementPathAtLine() const
