@@ -185,7 +185,13 @@ TEST_F(HostileWorkbook, EmptyRowsAndStrayMarksCostNothingAndLoseNoCell)
     const Reading strayMarks =
         read("注释.xlsx", xlsx(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>首行</t></is></c></row>)",
                                QByteArray(R"(<!--<c r="B1" t="inlineStr">-->)").repeated(30000)));
-    for (const Reading* reading : {&emptyTexts, &strayMarks}) {
+    // Rows filled out to the last column by an empty cell, which the library would step through column by column.
+    const Reading filledOut =
+        read("整行格式.ods",
+             ods(odsRow(odsText("首行")) +
+                 odsRow(R"(<table:table-cell table:style-name="ce1" table:number-columns-repeated="16384"/>)")
+                     .repeated(100000)));
+    for (const Reading* reading : {&emptyTexts, &strayMarks, &filledOut}) {
         ASSERT_EQ(reading->refusal, "");
         EXPECT_LT(reading->milliseconds, kQuickly);
         EXPECT_EQ(reading->book.sheets.at(0).asString(0, 0), "首行");

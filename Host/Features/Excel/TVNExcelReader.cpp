@@ -13,7 +13,8 @@
 //     rows of a sheet              1,048,575    a cell past the last row refuses the sheet at its first step there, so
 //     columns of a sheet           16,384       that a repeat count of billions costs no more than one cell; an .ods
 //                                               cell repeated past the last column refuses its sheet before the
-//                                               library steps through the repeats
+//                                               library steps through the repeats, and an empty one that ends its
+//                                               row is read once
 //     cells of a range             1,048,576    every range that the library has us resolve (array and shared
 //                                               formulas among them), before it sizes anything by the range
 //     formula pieces               none read    only the result that the file keeps for a formula is read; its text is

@@ -280,15 +280,54 @@ void checkColumnRepeats(const QByteArray& content, const QString& file)
     }
 }
 
+/// An empty cell that ends its row holds nothing however often it is repeated, but the library would step through
+/// each repeat: a sheet of many rows, each filled out to the last column, would cost billions of steps. Such a cell
+/// loses its repeat count. A cell of any value, formula or merge keeps it.
+bool withoutTrailingEmptyRepeats(QByteArray& content)
+{
+    constexpr char kRepeat[] = "table:number-columns-repeated=\"";
+    constexpr char kCell[] = "<table:table-cell ";
+    constexpr char kRowEnd[] = "</table:table-row>";
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    QByteArray result;
+    int last = 0;
+    for (int at = content.indexOf(kRepeat); at >= 0; at = content.indexOf(kRepeat, at + 1)) {
+        const int element = content.lastIndexOf('<', at);
+        const int tagEnd = content.indexOf('>', at);
+        if (element < last || tagEnd < 0 || content[tagEnd - 1] != '/' ||
+            content.mid(element, int(strlen(kCell))) != kCell)
+            continue;
+        const QByteArray tag = content.mid(element, tagEnd - element);
+        if (tag.contains("office:") || tag.contains("table:formula") || tag.contains("-spanned"))
+            continue;
+        int next = tagEnd + 1;
+        while (next < content.size() && isBlank(content[next]))
+            ++next;
+        if (content.mid(next, int(strlen(kRowEnd))) != kRowEnd)
+            continue;
+        int from = at;
+        while (from > element && isBlank(content[from - 1]))
+            --from;
+        result += content.mid(last, from - last);
+        last = content.indexOf('"', at + int(strlen(kRepeat))) + 1;
+    }
+    if (last == 0)
+        return false;
+    content = result + content.mid(last);
+    return true;
+}
+
 } // namespace
 
 std::optional<QByteArray> odsInReadableForm(KPFZipParts parts, const QString& file, qint64 mostBytes)
 {
     QByteArray* content = part(parts, "content.xml");
-    if (content)
-        checkColumnRepeats(*content, file);
-    if (!content || !content->contains("table:number-rows-repeated"))
+    if (!content)
         return std::nullopt;
+    checkColumnRepeats(*content, file);
+    const bool trimmed = withoutTrailingEmptyRepeats(*content);
+    if (!content->contains("table:number-rows-repeated"))
+        return trimmed ? std::optional(storedZip(parts)) : std::nullopt;
     static const QRegularExpression element(
         R"re(<table:table\b[^>]*?table:name="([^"]*)"|<table:table-row\b([^>]*?)(/>|>(.*?)</table:table-row>))re",
         QRegularExpression::DotMatchesEverythingOption);
@@ -327,7 +366,7 @@ std::optional<QByteArray> odsInReadableForm(KPFZipParts parts, const QString& fi
         row += count;
     }
     if (!changed)
-        return std::nullopt;
+        return trimmed ? std::optional(storedZip(parts)) : std::nullopt;
     *content = (result + text.mid(last)).toUtf8();
     return storedZip(parts);
 }
