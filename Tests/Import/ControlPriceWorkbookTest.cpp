@@ -1,5 +1,9 @@
 #include "Source/Import/ControlPrice/KPFDorvaImportExcelKZJ.h"
+#include "Tests/Support/HandMadeWorkbooks.h"
 #include "Tests/Support/TestProject.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <QTabWidget>
 
@@ -30,7 +34,7 @@ struct WorkbookPrices : TestProject
     QStringList import(const QString& file)
     {
         IKPFJobUIService ui(job);
-        prompt.willChooseFile(KPFBuildTree::workbookPath(file));
+        prompt.willChooseFile(QFileInfo(file).isAbsolute() ? file : KPFBuildTree::workbookPath(file));
         prompt.willRun([&](QDialog& dialog) {
             auto* form = dialog.findChild<KPFDorvaImportExcelForm*>();
             title = form->windowTitle();
@@ -243,4 +247,28 @@ TEST(ControlPriceWorkbook, TheMeasuresOfferTheSameImportIntoTheSubItemWorks)
     EXPECT_EQ(p.limit(measure), -1);
     EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("写入控制价")));
     EXPECT_EQ(p.job.operationLog().back().text, "导入控制价(Excel)");
+}
+
+TEST(ControlPriceWorkbook, EmptyRowsBetweenTheRowsCostNothing)
+{
+    const auto row = [](std::initializer_list<const char*> values) {
+        QByteArray cells;
+        for (const char* value : values)
+            cells += QByteArray(R"(<table:table-cell office:value-type="string"><text:p>)") + value +
+                     "</text:p></table:table-cell>";
+        return "<table:table-row>" + cells + "</table:table-row>";
+    };
+    const QByteArray rows =
+        row({"序号", "项目编码", "项目名称", "项目特征", "计量单位", "工程量", "综合单价", "合价", "暂估价", "备注"}) +
+        row({"1", "010101001001", "平整场地", "1.土壤类别：三类土", "m2", "100", "3.46", "346"}) +
+        R"(<table:table-row table:number-rows-repeated="1000000"><table:table-cell/></table:table-row>)" +
+        row({"", "", "合计", "", "", "", "", "346"});
+    QTemporaryDir folder;
+    const QString path = HandMade::write(folder.filePath("空行.ods"), HandMade::zip(HandMade::odsParts(rows)));
+    WorkbookPrices p;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_THAT(p.import(path), testing::IsEmpty());
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(p.limit(p.site), 3.46);
 }

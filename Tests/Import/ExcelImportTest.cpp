@@ -92,7 +92,7 @@ TEST(ExcelImport, AWorkbookThatCannotBeReadIsNamedAndChangesNothing)
         {"半个.xls", "半个.xls已损坏或不完整"},
         {"半个.ods", "半个.ods已损坏或不完整"},
         {"手工数组.xlsx", "手工数组.xlsx的工作表“清单”中的区域A1:XFD1048576超过了可读取的1048576个单元格"},
-        {"手工列.ods", "手工列.ods的工作表“清单”第16385列有内容"},
+        {"手工列.ods", "手工列.ods的工作表“清单”中有一个单元格重复了16384次以上"},
     };
     // The older and the open formats are read by other libraries: half of each file is cut off.
     QTemporaryDir folder;
@@ -178,4 +178,32 @@ TEST(ExcelImport, EmptyRowsBetweenItemsCostNothing)
     EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_THAT(p.items(), testing::ElementsAre(Mentions("|010101001001|平整场地|m2|10"),
                                                 Mentions("|010101002001|挖一般土方|m3|12.5")));
+}
+
+TEST(ExcelImport, TextsOfSeveralRunsKeptInTheirCellsComeInBesideSharedOnesNamedAbsolutely)
+{
+    const auto cell = [](const char* at, const char* first, const char* second) {
+        return QByteArray(R"(<c r=")") + at + R"(" t="inlineStr"><is><r><t>)" + first +
+               "</t></r><r><rPr><b/></rPr><t>" + second + "</t></r></is></c>";
+    };
+    const QByteArray rows = R"(<row r="1">)" + cell("A1", "项目", "编码") + cell("B1", "项目", "名称") +
+                            cell("C1", "计量", "单位") + cell("D1", "工程", "量") + R"(</row><row r="2">)" +
+                            cell("A2", "010101", "001001") + cell("B2", "平整", "场地") +
+                            R"(<c r="C2" t="s"><v>0</v></c><c r="D2"><v>10</v></c></row>)";
+    HandMade::Parts parts = HandMade::xlsxParts(rows);
+    parts.emplace_back("xl/sharedStrings.xml",
+                       R"(<?xml version="1.0" encoding="UTF-8"?><sst xmlns="http://schemas.)"
+                       R"(openxmlformats.org/spreadsheetml/2006/main"><si><t>m2</t></si></sst>)");
+    for (auto& [name, content] : parts) {
+        content.replace(R"(Target="xl/)", R"(Target="/xl/)")
+            .replace(R"(Target="worksheets/)", R"(Target="/xl/worksheets/)");
+        if (name == "xl/_rels/workbook.xml.rels")
+            content.replace("</Relationships>", R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/)"
+                                                R"(officeDocument/2006/relationships/sharedStrings" )"
+                                                R"(Target="/xl/sharedStrings.xml"/></Relationships>)");
+    }
+    QTemporaryDir folder;
+    ExcelImport p;
+    EXPECT_THAT(p.import(HandMade::write(folder.filePath("富文本.xlsx"), HandMade::zip(parts))), testing::IsEmpty());
+    EXPECT_THAT(p.items(), testing::ElementsAre(Mentions("|010101001001|平整场地|m2|10")));
 }

@@ -81,7 +81,124 @@ QByteArray claimingUnpackedSize(QByteArray archive, quint32 size)
     return archive;
 }
 
+/// The parts of an .xlsx whose second sheet "第二" holds the rows, its parts named absolutely where asked, as openpyxl
+/// names them.
+Parts withSecondSheet(const QByteArray& firstRows, const QByteArray& secondRows, bool absoluteNames = false)
+{
+    Parts parts = xlsxParts(firstRows);
+    const QByteArray second = xlsxParts(secondRows).back().second;
+    for (auto& [name, content] : parts) {
+        if (name == "[Content_Types].xml")
+            content.replace("</Types>", R"(<Override PartName="/xl/worksheets/sheet2.xml" ContentType="application/)"
+                                        R"(vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/></Types>)");
+        if (name == "xl/workbook.xml")
+            content.replace("</sheets>", R"(<sheet name="第二" sheetId="2" r:id="rId2"/></sheets>)");
+        if (name == "xl/_rels/workbook.xml.rels")
+            content.replace("</Relationships>",
+                            R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/)"
+                            R"(relationships/worksheet" Target="worksheets/sheet2.xml"/></Relationships>)");
+        if (absoluteNames)
+            content.replace(R"(Target="xl/)", R"(Target="/xl/)")
+                .replace(R"(Target="worksheets/)", R"(Target="/xl/worksheets/)");
+    }
+    parts.emplace_back("xl/worksheets/sheet2.xml", second);
+    return parts;
+}
+
+QByteArray odsWithSecondSheet(const QByteArray& firstRows, const QByteArray& secondRows)
+{
+    Parts parts = odsParts(firstRows);
+    parts.back().second.replace("</table:table></office:spreadsheet>",
+                                R"(</table:table><table:table table:name="第二">)" + secondRows +
+                                    "</table:table></office:spreadsheet>");
+    return zip(parts);
+}
+
+/// The archive with a field of one entry of its directory, counted from the first, set to the value.
+QByteArray withDirectoryField(QByteArray archive, int entry, int offset, quint32 value)
+{
+    int at = -1;
+    for (int index = 0; index <= entry; ++index)
+        at = archive.indexOf(QByteArray::fromHex("504b0102"), at + 1);
+    for (int byte = 0; byte < 4; ++byte)
+        archive[at + offset + byte] = char(value >> (8 * byte) & 0xFF);
+    return archive;
+}
+
 } // namespace
+
+TEST_F(HostileWorkbook, AHostileSecondSheetIsRefusedAtOnceByItsName)
+{
+    const QByteArray one = R"(<row r="1"><c r="A1"><v>1</v></c></row>)";
+    const QByteArray twoSheets = zip(withSecondSheet(one, one));
+    constexpr int kPacked = 20, kUnpacked = 24;
+    const struct
+    {
+        const char* file;
+        QByteArray content;
+        const char* says;
+    } cases[] = {
+        {"第二页数组.xlsx",
+         zip(withSecondSheet(one, R"(<row r="3"><c r="A3"><f t="array" ref="A3:XFD1048576">1</f><v>6</v></c></row>)")),
+         "工作簿第二页数组.xlsx的工作表“第二”中的区域A3:XFD1048576超过了可读取的1048576个单元格"},
+        {"绝对名共享.xlsx",
+         zip(withSecondSheet(
+             one, R"(<row r="3"><c r="A3"><f t="shared" ref="B1:XFD1048576" si="0">1</f><v>6</v></c></row>)", true)),
+         "工作簿绝对名共享.xlsx的工作表“第二”中的区域B1:XFD1048576超过了可读取的1048576个单元格"},
+        // Empty cells repeated past the last column before a value: the library would step through each of them.
+        {"第二页空列.ods",
+         odsWithSecondSheet(odsRow(odsText("首行")),
+                            odsRow(R"(<table:table-cell table:number-columns-repeated="2147483647"/>)" + odsText("x"))),
+         "工作簿第二页空列.ods的工作表“第二”中有一个单元格重复了16384次以上，超出了可导入的16384列"},
+        {"第二页空列尾.ods",
+         odsWithSecondSheet(odsRow(odsText("首行")),
+                            odsRow(odsText("x") + R"(<table:table-cell table:number-columns-repeated="16385"/>)")),
+         "工作簿第二页空列尾.ods的工作表“第二”中有一个单元格重复了16384次以上"},
+        {"第二页行.ods",
+         odsWithSecondSheet(odsRow(odsText("首行")),
+                            odsRow(odsText("x"), R"( table:number-rows-repeated="2147483647")")),
+         "工作簿第二页行.ods的工作表“第二”第1048576行有内容，超出了可导入的1048575行"},
+        // The marks of sizes too large for the directory's fields, on entries other than the sheet's.
+        {"首项标记.xlsx", withDirectoryField(twoSheets, 0, kPacked, 0xFFFFFFFF), "工作簿首项标记.xlsx解压后大于512 MB"},
+        {"中项标记.xlsx", withDirectoryField(twoSheets, 2, kUnpacked, 0xFFFFFFFF),
+         "工作簿中项标记.xlsx解压后大于512 MB"},
+        {"两项合计.xlsx",
+         withDirectoryField(withDirectoryField(twoSheets, 1, kUnpacked, 0x7FFFFFFF), 3, kUnpacked, 0x7FFFFFFF),
+         "工作簿两项合计.xlsx解压后大于512 MB"},
+    };
+    for (const auto& hostile : cases) {
+        const Reading reading = read(hostile.file, hostile.content);
+        EXPECT_THAT(reading.refusal, Mentions(hostile.says)) << hostile.file;
+        EXPECT_LT(reading.milliseconds, kQuickly) << hostile.file;
+    }
+}
+
+TEST_F(HostileWorkbook, EmptyRowsAndStrayMarksCostNothingAndLoseNoCell)
+{
+    // A million repeated rows of empty texts are empty rows, whose paragraphs go with no cell after them; comments
+    // that look like unclosed cells of inline text, which a search for each cell's end would cross the whole sheet for.
+    const QByteArray emptyText =
+        odsText("") + R"(<table:table-cell office:value-type="string"><text:p/></table:table-cell>)";
+    const Reading emptyTexts =
+        read("空文字.ods", ods(odsRow(odsText("首行")) + odsRow(emptyText, R"( table:number-rows-repeated="1000000")") +
+                               odsRow(emptyText + odsText("末行"))));
+    const Reading strayMarks =
+        read("注释.xlsx", xlsx(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>首行</t></is></c></row>)",
+                               QByteArray(R"(<!--<c r="B1" t="inlineStr">-->)").repeated(30000)));
+    // Rows filled out to the last column by an empty cell, which the library would step through column by column.
+    const Reading filledOut =
+        read("整行格式.ods",
+             ods(odsRow(odsText("首行")) +
+                 odsRow(R"(<table:table-cell table:style-name="ce1" table:number-columns-repeated="16384"/>)")
+                     .repeated(100000)));
+    for (const Reading* reading : {&emptyTexts, &strayMarks, &filledOut}) {
+        ASSERT_EQ(reading->refusal, "");
+        EXPECT_LT(reading->milliseconds, kQuickly);
+        EXPECT_EQ(reading->book.sheets.at(0).asString(0, 0), "首行");
+    }
+    EXPECT_EQ(emptyTexts.book.sheets.at(0).usedRows(), (std::vector<int>{0, 1000001}));
+    EXPECT_EQ(emptyTexts.book.sheets.at(0).asString(1000001, 2), "末行");
+}
 
 TEST_F(HostileWorkbook, AnArrayFormulaAndTheSheetsOtherPartsAreRead)
 {
@@ -133,7 +250,7 @@ TEST_F(HostileWorkbook, EachHostileFileIsRefusedAtOnceNamingTheFileAndTheSheet)
         {"标记过大.xlsx", claimingUnpackedSize(xlsx(sheetPart), 0xFFFFFFFF), "工作簿标记过大.xlsx解压后大于512 MB"},
         {"目录损坏.xlsx", xlsx(sheetPart).chopped(30), "工作簿目录损坏.xlsx已损坏或不完整"},
         {"列重复.ods", ods(odsRow(odsText("x", R"( table:number-columns-repeated="2147483647")"))),
-         "工作簿列重复.ods的工作表“清单”第16385列有内容，超出了可导入的16384列"},
+         "工作簿列重复.ods的工作表“清单”中有一个单元格重复了16384次以上，超出了可导入的16384列"},
         // Past the last row, and past what the library can count, where the row's number turns negative.
         {"行重复.ods",
          ods(odsRow(odsText("首行")) + odsRow("<table:table-cell/>", R"( table:number-rows-repeated="2147483646")") +
@@ -169,6 +286,9 @@ TEST_F(HostileWorkbook, EachBoundReadsOneUnderAndRefusesOneOver)
     const auto valueAtColumn = [&](int before) {
         return ods(odsRow(QByteArray(emptyCells).replace("%1", QByteArray::number(before)) + odsText("x")));
     };
+    const auto trailingRepeat = [&](int count) {
+        return ods(odsRow(odsText("x") + QByteArray(emptyCells).replace("%1", QByteArray::number(count))));
+    };
     const auto valueAtRow = [](int before) {
         return ods(odsRow(odsText("首行")) +
                    odsRow("<table:table-cell/>", " table:number-rows-repeated=\"" + QByteArray::number(before) + "\"") +
@@ -198,6 +318,7 @@ TEST_F(HostileWorkbook, EachBoundReadsOneUnderAndRefusesOneOver)
         // Every row reaches the last column, so that it keeps 16384 cells.
         {"cells", cellsInRows(305), cellsInRows(306), "单元格过多，超过了可导入的5000000个"},
         {"columns", valueAtColumn(16383), valueAtColumn(16384), "第16385列有内容，超出了可导入的16384列"},
+        {"repeat", trailingRepeat(16384), trailingRepeat(16385), "中有一个单元格重复了16384次以上"},
         {"rows", valueAtRow(1048573), valueAtRow(1048574), "第1048576行有内容，超出了可导入的1048575行"},
     };
     for (const auto& edge : cases) {

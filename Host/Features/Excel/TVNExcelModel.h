@@ -125,6 +125,8 @@ struct TVNExcelWorkbook
 /// The most rows that a sheet may have: a sheet that reaches the format's last row was filled by mistake, and would
 /// take the import minutes to walk.
 inline constexpr int kMaxExcelRows = 1048575;
+/// The most columns that a sheet may have, the format's own.
+inline constexpr int kMaxExcelCols = 16384;
 
 /// Reads a workbook: .xlsx, .ods and XML spreadsheets, and .xls of Excel 97 to 2003. A file that is no workbook, is
 /// encrypted, damaged or empty, or has a sheet that is too long, throws a KPFException that names the file and, where

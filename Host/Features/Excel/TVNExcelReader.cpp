@@ -11,14 +11,20 @@
 //     attributes of one element    1,000        likewise
 //     cells that the sheets keep   5,000,000    counted as they are stored: a row reaches as far as its last cell
 //     rows of a sheet              1,048,575    a cell past the last row refuses the sheet at its first step there, so
-//     columns of a sheet           16,384       that a repeat count of billions costs no more than one cell
+//     columns of a sheet           16,384       that a repeat count of billions costs no more than one cell; an .ods
+//                                               cell repeated past the last column refuses its sheet before the
+//                                               library steps through the repeats, and an empty one that ends its
+//                                               row is read once
 //     cells of a range             1,048,576    every range that the library has us resolve (array and shared
 //                                               formulas among them), before it sizes anything by the range
 //     formula pieces               none read    only the result that the file keeps for a formula is read; its text is
 //                                               neither parsed nor kept
 //
-// A binary workbook is read in a child process, so that a file that breaks FreeXL is refused as damaged. A tender's
-// rows come through the e-bid reader, which bounds its file; the update that takes them in is linear in their number.
+//     reading a binary workbook    60 s         in a child process, so that a file that breaks FreeXL is refused as
+//                                  512 MB       damaged; past either bound the child is stopped, and the file refused
+//
+// A tender's rows come through the e-bid reader, which bounds its file; the update that takes them in is linear in
+// their number.
 
 #include "Host/Base/KPFException.h"
 #include "Host/Base/KPFFiles.h"
@@ -27,6 +33,7 @@
 
 #include <QDataStream>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -37,6 +44,9 @@
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,9 +96,10 @@ TVNExcelCell numberCell(double value)
 constexpr qint64 kMostWorkbookBytes = qint64(256) << 20;
 constexpr quint64 kMostUnzippedBytes = quint64(512) << 20;
 constexpr qint64 kMostCells = 5'000'000;
-constexpr int kMaxExcelCols = 16384;
 
 constexpr qint64 kMostRangeCells = qint64(1) << 20;
+/// How long the reading of a binary workbook may take, far more than the largest file that may be imported needs.
+constexpr qint64 kMostChildMilliseconds = 60'000;
 
 /// A range of the file that covers more cells than any range may.
 struct RangeTooLarge
@@ -167,13 +178,16 @@ public:
     }
 
     /// The text of a cell: in an OpenDocument file each paragraph of a cell comes as a string of its own, added just
-    /// before the cell, and the cell names only the last one.
+    /// before the cell, and the cell names only the last one. A cell of empty paragraphs alone is an empty cell that
+    /// the library names nowhere, so empty paragraphs before a text go with no cell.
     QString cellText(size_t index)
     {
         if (index >= texts.size())
             return {};
         if (!joinsParagraphs || index < m_nextOfCell)
             return texts[index];
+        while (m_nextOfCell < index && texts[m_nextOfCell].isEmpty())
+            ++m_nextOfCell;
         QStringList paragraphs;
         for (size_t next = m_nextOfCell; next <= index; ++next)
             paragraphs << texts[next];
@@ -594,22 +608,22 @@ std::vector<SheetBuilder> readWithOrcus(const QString& path, const QByteArray& c
     return result;
 }
 
-std::vector<SheetBuilder> readWithFreeXL(const QString& path)
+/// Reads the file by its name as the system spells it; the label names it to the user.
+std::vector<SheetBuilder> readWithFreeXL(const QByteArray& local, const QString& label)
 {
     const void* handle = nullptr;
-    const QByteArray local = QFile::encodeName(path);
     if (freexl_open(local.constData(), &handle) != FREEXL_OK) {
         if (handle)
             freexl_close(handle);
-        throw damagedWorkbook(fileLabel(path));
+        throw damagedWorkbook(label);
     }
     const std::unique_ptr<const void, int (*)(const void*)> closer(handle, freexl_close);
     unsigned int value = 0;
     if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &value) == FREEXL_OK && value == FREEXL_BIFF_OBFUSCATED)
-        throw KPFException(QString("工作簿%1已加密，请先在表格软件中取消密码再导入。").arg(fileLabel(path)));
+        throw KPFException(QString("工作簿%1已加密，请先在表格软件中取消密码再导入。").arg(label));
     unsigned int sheetCount = 0;
     freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount);
-    CellBudget budget{fileLabel(path)};
+    CellBudget budget{label};
     std::vector<SheetBuilder> result;
     for (unsigned short index = 0; index < sheetCount; ++index) {
         const char* name = nullptr;
@@ -618,7 +632,7 @@ std::vector<SheetBuilder> readWithFreeXL(const QString& path)
         if (freexl_get_worksheet_name(handle, index, &name) != FREEXL_OK ||
             freexl_select_active_worksheet(handle, index) != FREEXL_OK ||
             freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
-            throw damagedWorkbook(fileLabel(path));
+            throw damagedWorkbook(label);
         SheetBuilder sheet(QString::fromUtf8(name), budget);
         for (unsigned int row = 0; row < rows; ++row) {
             for (unsigned short col = 0; col < cols; ++col) {
@@ -702,11 +716,20 @@ std::vector<SheetBuilder> deserialized(const QByteArray& bytes, CellBudget& budg
 
 /// FreeXL does not survive every damaged file: it reads in a child process of its own, which hands the sheets back
 /// through a pipe, so that a crash or a leak inside the library costs the child alone and the user gets a message.
+/// The child has a minute, and may hand back no more than a zipped workbook may unpack to; past either it is stopped
+/// and the file refused, so that a child caught in a loop, or on a lock that another thread held at the fork, costs
+/// the user a wait and no more.
 std::vector<SheetBuilder> readWithFreeXLApart(const QString& path)
 {
-    const QString damaged = damagedWorkbook(fileLabel(path)).message();
+    // What the child needs is made before the fork: the child touches no lock of the text codecs that another thread
+    // may have held at that moment.
+    const QString label = fileLabel(path);
+    const QByteArray local = QFile::encodeName(path);
+    const QString damaged = damagedWorkbook(label).message();
+    const QByteArray damagedText = damaged.toUtf8();
     int ends[2];
-    if (pipe(ends) != 0)
+    // Closed on exec, so that a program that another thread starts meanwhile keeps no end of the pipe open.
+    if (pipe2(ends, O_CLOEXEC) != 0)
         throw KPFException(damaged);
     const pid_t child = fork();
     if (child < 0) {
@@ -718,11 +741,11 @@ std::vector<SheetBuilder> readWithFreeXLApart(const QString& path)
         close(ends[0]);
         QByteArray answer;
         try {
-            answer = 'S' + serialized(readWithFreeXL(path));
+            answer = 'S' + serialized(readWithFreeXL(local, label));
         } catch (const KPFException& failure) {
-            answer = 'F' + failure.message().toUtf8();
+            answer = 'F' + QByteArray(failure.what());
         } catch (...) {
-            answer = 'F' + damaged.toUtf8();
+            answer = 'F' + damagedText;
         }
         for (qint64 written = 0; written < answer.size();) {
             const ssize_t step = write(ends[1], answer.constData() + written, size_t(answer.size() - written));
@@ -735,18 +758,39 @@ std::vector<SheetBuilder> readWithFreeXLApart(const QString& path)
     }
     close(ends[1]);
     QByteArray answer;
+    QString stopped;
+    QElapsedTimer clock;
+    clock.start();
     char buffer[1 << 16];
-    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) != 0;) {
+    for (;;) {
+        const qint64 left = kMostChildMilliseconds - clock.elapsed();
+        pollfd waiting{ends[0], POLLIN, 0};
+        const int ready = left > 0 ? poll(&waiting, 1, int(left)) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0) {
+            stopped = "the reading process took too long";
+            break;
+        }
+        const ssize_t got = ready < 0 ? -1 : read(ends[0], buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0)
+        if (got <= 0)
             break;
+        if (quint64(answer.size()) + quint64(got) > kMostUnzippedBytes) {
+            stopped = "the reading process handed back too much";
+            break;
+        }
         answer.append(buffer, int(got));
     }
     close(ends[0]);
+    if (!stopped.isEmpty())
+        kill(child, SIGKILL);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR)
         ;
+    if (!stopped.isEmpty())
+        throw damagedWorkbook(fileLabel(path), qPrintable(stopped));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.isEmpty()) {
         throw damagedWorkbook(fileLabel(path),
                               qPrintable(QString("the reading process ended with status %1").arg(status)));

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include <orcus/zip_archive.hpp>
@@ -121,31 +122,58 @@ bool relativeTargets(const QString& name, QByteArray& relationships)
 }
 
 /// Moves each text kept in its cell into the shared strings, whose items have the same content as an inline string.
+/// One pass over the sheet: a cell's end is looked for once for all the cells before it, so that a sheet of many
+/// cells that never close (inside comments, say) costs no more than one that holds them.
 bool sharedInlineStrings(QByteArray& sheet, QByteArray& strings, int& count)
 {
-    if (!sheet.contains("t=\"inlineStr\""))
+    constexpr char kInline[] = "t=\"inlineStr\"";
+    if (!sheet.contains(kInline))
         return false;
-    static const QRegularExpression cell(R"(<c\b([^>]*?)\s+t="inlineStr"([^>]*?)(/>|>(.*?)</c>))",
-                                         QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression inlineString(R"(<is>(.*)</is>)", QRegularExpression::DotMatchesEverythingOption);
-    const QString text = QString::fromUtf8(sheet);
-    QString result;
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    QByteArray result;
     int last = 0;
-    for (auto match = cell.globalMatch(text); match.hasNext();) {
-        const QRegularExpressionMatch found = match.next();
-        result += text.mid(last, found.capturedStart() - last);
-        const QString attributes = found.captured(1) + found.captured(2);
-        const QRegularExpressionMatch content = inlineString.match(found.captured(4));
-        if (content.hasMatch()) {
-            strings += "<si>" + content.captured(1).toUtf8() + "</si>";
-            result += QString("<c%1 t=\"s\"><v>%2</v></c>").arg(attributes).arg(count++);
+    int close = 0;
+    for (int at = sheet.indexOf("<c", 0); at >= 0; at = sheet.indexOf("<c", at + 2)) {
+        if (at + 2 >= sheet.size() || !isBlank(sheet[at + 2]))
+            continue;
+        const int tagEnd = sheet.indexOf('>', at);
+        if (tagEnd < 0)
+            break;
+        QByteArray attributes = sheet.mid(at + 2, tagEnd - at - 2);
+        const int mark = attributes.indexOf(kInline);
+        if (mark <= 0 || !isBlank(attributes[mark - 1]))
+            continue;
+        int from = mark;
+        while (from > 0 && isBlank(attributes[from - 1]))
+            --from;
+        attributes = attributes.left(from) + attributes.mid(mark + int(strlen(kInline)));
+        QByteArray replacement;
+        int end = tagEnd + 1;
+        if (attributes.endsWith('/')) {
+            attributes.chop(1);
+            replacement = "<c" + attributes + "/>";
         } else {
-            // A cell of no text is an empty cell.
-            result += QString("<c%1/>").arg(attributes);
+            if (close >= 0 && close < tagEnd)
+                close = sheet.indexOf("</c>", tagEnd);
+            if (close < 0)
+                break;
+            const QByteArray content = sheet.mid(tagEnd + 1, close - tagEnd - 1);
+            end = close + 4;
+            const int open = content.indexOf("<is>");
+            const int shut = content.lastIndexOf("</is>");
+            if (open >= 0 && shut > open) {
+                strings += "<si>" + content.mid(open + 4, shut - open - 4) + "</si>";
+                replacement = "<c" + attributes + " t=\"s\"><v>" + QByteArray::number(count++) + "</v></c>";
+            } else {
+                // A cell of no text is an empty cell.
+                replacement = "<c" + attributes + "/>";
+            }
         }
-        last = found.capturedEnd();
+        result += sheet.mid(last, at - last) + replacement;
+        last = end;
+        at = end - 2;
     }
-    sheet = (result + text.mid(last)).toUtf8();
+    sheet = result + sheet.mid(last);
     return true;
 }
 
@@ -214,11 +242,92 @@ std::optional<QByteArray> xlsxInReadableForm(KPFZipParts parts)
     return storedZip(parts);
 }
 
+namespace {
+
+/// A cell that holds something: a value of its own, or a paragraph with some text in it. A row of cells that are
+/// empty strings is an empty row, which the library steps over however often it is repeated.
+const QRegularExpression kHoldsSomething(
+    R"re(office:(?:value|date-value|time-value|boolean-value|string-value)=|<text:p(?:\s[^>]*)?(?<!/)>(?!</text:p>))re");
+
+/// The sheet that the element at the offset of the content belongs to.
+QString sheetAt(const QByteArray& content, int offset)
+{
+    const int table = content.lastIndexOf("<table:table ", offset);
+    const int tagEnd = content.indexOf('>', table);
+    static const QRegularExpression name(R"re(table:name="([^"]*)")re");
+    return table < 0 ? QString() : name.match(QString::fromUtf8(content.mid(table, tagEnd - table))).captured(1);
+}
+
+/// A cell repeated past the sheet's last column refuses the sheet before the library steps through the repeats one by
+/// one.
+void checkColumnRepeats(const QByteArray& content, const QString& file)
+{
+    constexpr char kRepeat[] = "table:number-columns-repeated=\"";
+    for (int at = content.indexOf(kRepeat); at >= 0; at = content.indexOf(kRepeat, at + 1)) {
+        qint64 count = 0;
+        for (int digit = at + int(strlen(kRepeat));
+             digit < content.size() && std::isdigit(static_cast<unsigned char>(content[digit])) &&
+             count <= kMaxExcelCols;
+             ++digit)
+            count = count * 10 + (content[digit] - '0');
+        const int element = content.lastIndexOf('<', at);
+        const bool isCell =
+            content.mid(element, 17) == "<table:table-cell" || content.mid(element, 25) == "<table:covered-table-cell";
+        if (count > kMaxExcelCols && isCell)
+            throw KPFException(QString("工作簿%1的工作表“%2”中有一个单元格重复了%3次以上，超出了可导入的%3列。")
+                                   .arg(file, sheetAt(content, at))
+                                   .arg(kMaxExcelCols));
+    }
+}
+
+/// An empty cell that ends its row holds nothing however often it is repeated, but the library would step through
+/// each repeat: a sheet of many rows, each filled out to the last column, would cost billions of steps. Such a cell
+/// loses its repeat count. A cell of any value, formula or merge keeps it.
+bool withoutTrailingEmptyRepeats(QByteArray& content)
+{
+    constexpr char kRepeat[] = "table:number-columns-repeated=\"";
+    constexpr char kCell[] = "<table:table-cell ";
+    constexpr char kRowEnd[] = "</table:table-row>";
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    QByteArray result;
+    int last = 0;
+    for (int at = content.indexOf(kRepeat); at >= 0; at = content.indexOf(kRepeat, at + 1)) {
+        const int element = content.lastIndexOf('<', at);
+        const int tagEnd = content.indexOf('>', at);
+        if (element < last || tagEnd < 0 || content[tagEnd - 1] != '/' ||
+            content.mid(element, int(strlen(kCell))) != kCell)
+            continue;
+        const QByteArray tag = content.mid(element, tagEnd - element);
+        if (tag.contains("office:") || tag.contains("table:formula") || tag.contains("-spanned"))
+            continue;
+        int next = tagEnd + 1;
+        while (next < content.size() && isBlank(content[next]))
+            ++next;
+        if (content.mid(next, int(strlen(kRowEnd))) != kRowEnd)
+            continue;
+        int from = at;
+        while (from > element && isBlank(content[from - 1]))
+            --from;
+        result += content.mid(last, from - last);
+        last = content.indexOf('"', at + int(strlen(kRepeat))) + 1;
+    }
+    if (last == 0)
+        return false;
+    content = result + content.mid(last);
+    return true;
+}
+
+} // namespace
+
 std::optional<QByteArray> odsInReadableForm(KPFZipParts parts, const QString& file, qint64 mostBytes)
 {
     QByteArray* content = part(parts, "content.xml");
-    if (!content || !content->contains("table:number-rows-repeated"))
+    if (!content)
         return std::nullopt;
+    checkColumnRepeats(*content, file);
+    const bool trimmed = withoutTrailingEmptyRepeats(*content);
+    if (!content->contains("table:number-rows-repeated"))
+        return trimmed ? std::optional(storedZip(parts)) : std::nullopt;
     static const QRegularExpression element(
         R"re(<table:table\b[^>]*?table:name="([^"]*)"|<table:table-row\b([^>]*?)(/>|>(.*?)</table:table-row>))re",
         QRegularExpression::DotMatchesEverythingOption);
@@ -238,7 +347,7 @@ std::optional<QByteArray> odsInReadableForm(KPFZipParts parts, const QString& fi
         const QRegularExpressionMatch repeated = repeat.match(found.captured(2));
         const qint64 count = repeated.hasMatch() ? repeated.captured(1).toLongLong() : 1;
         const QString cells = found.captured(4);
-        const bool holdsSomething = cells.contains("office:value-type") || cells.contains("<text:p>");
+        const bool holdsSomething = cells.contains(kHoldsSomething);
         if (count > 1 && holdsSomething) {
             if (row + count > kMaxExcelRows)
                 throw KPFException(QString("工作簿%1的工作表“%2”第%3行有内容，超出了可导入的%4行。")
@@ -257,7 +366,7 @@ std::optional<QByteArray> odsInReadableForm(KPFZipParts parts, const QString& fi
         row += count;
     }
     if (!changed)
-        return std::nullopt;
+        return trimmed ? std::optional(storedZip(parts)) : std::nullopt;
     *content = (result + text.mid(last)).toUtf8();
     return storedZip(parts);
 }

@@ -124,7 +124,9 @@ int KPFDorvaImportExcelKZJController::recognizeColumns(TVNExcelModel* model)
     const int first = obtainVaildColIndex(model, obtainVaildRowIndex(model));
     const int end = model->colCount() - 3;
     for (int col = first; col < end; ++col) {
-        for (int row = 0; row < model->rowCount() - 1; ++row) {
+        for (const int row : model->usedRows()) {
+            if (row >= model->rowCount() - 1)
+                break;
             const QString text = model->asString(row, col).remove(' ');
             const auto word = std::find_if(std::begin(words), std::end(words),
                                            [&](const auto& candidate) { return text.contains(candidate.first); });
@@ -139,7 +141,10 @@ int KPFDorvaImportExcelKZJController::recognizeColumns(TVNExcelModel* model)
 
 void KPFDorvaImportExcelKZJController::recognizeRows(TVNExcelModel* model)
 {
-    for (int row = 0; row < model->rowCount() - 1; ++row) {
+    // An empty row is no row of the bill: only the rows that hold something are looked at, however far apart.
+    for (const int row : model->usedRows()) {
+        if (row >= model->rowCount() - 1)
+            break;
         if (isTitleRow(model, row) || isBQItemRow(model, row))
             continue;
         markNoneRow(model, row);
