@@ -41,6 +41,9 @@ inline constexpr char pfnBudgetLaborRate[] = "BudgetLaborRate";
 inline constexpr char pfnBudgetMachineRate[] = "BudgetMachineRate";
 inline constexpr char pfnBudgetPreTaxRate[] = "BudgetPreTaxRate";
 inline constexpr char pfnBudgetRate[] = "BudgetRate";
+// The surcharge for vertical transport (垂直运输, "CZYS"): which items count towards it, and the items it generates.
+inline constexpr char pfnCZYSFilterType[] = "CZYSFilterType";
+inline constexpr char pfnCZYSStatType[] = "CZYSStatType";
 inline constexpr char pfnChecked[] = "Checked";
 inline constexpr char pfnCityName[] = "CityName";
 inline constexpr char pfnCode[] = "Code";
@@ -82,6 +85,7 @@ inline constexpr char pfnHasDetail[] = "HasDetail";
 inline constexpr char pfnHashCodeInNormDB[] = "HashCodeInNormDB";
 inline constexpr char pfnInterfaceStandard[] = "InterfaceStandard";
 inline constexpr char pfnIsBQItem[] = "IsBQItem";
+inline constexpr char pfnIsCZYSNormItem[] = "IsCZYSNormItem";
 inline constexpr char pfnIsDeltaRes[] = "IsDeltaRes";
 inline constexpr char pfnIsForceModifyBudgetRate[] = "IsForceModifyBudgetRate";
 inline constexpr char pfnIsImportBidFile[] = "IsImportBidFile";

@@ -1,6 +1,6 @@
 #include "Host/Base/KPFUserActionLog.h"
 #include "Host/Engine/WLXPersistent.h"
-#include "Host/Features/Fees/KPFBidCostAnalysis.h"
+#include "Host/Features/Job/KPFBidCostAnalysis.h"
 #include "Host/Project/KPFProjectFactory.h"
 #include "Host/Screens/Bid/KPFBidSummaryWindow.h"
 #include "Host/UI/ZKRFrameExtension.h"

@@ -1,5 +1,5 @@
 #include "Host/Base/KPFException.h"
-#include "Host/Features/Resources/KPFPriceFile.h"
+#include "Host/Features/Excel/KPFPriceFile.h"
 #include "Tests/Support/TestProject.h"
 
 namespace {

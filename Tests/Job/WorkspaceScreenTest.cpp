@@ -1,4 +1,4 @@
-#include "Host/Features/Fees/KPFBidCostAnalysis.h"
+#include "Host/Features/Job/KPFBidCostAnalysis.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/Job/KPFJobWindow.h"
 #include "Host/UI/ZKRFrameExtension.h"

@@ -1,5 +1,6 @@
 // The job project's hooks, asked through the host's lists the way its features ask them.
 
+#include "Host/Features/Excel/TVNExcelModel.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Source/Entry/Common/KPFDorvaNormDBs.h"

@@ -1,7 +1,7 @@
 #include "Workbench/App/KPFWorkbenchWindow.h"
 
 #include "Host/Features/EBid/KPFEBiddingImport.h"
-#include "Host/Features/Fees/KPFBidCostAnalysis.h"
+#include "Host/Features/Job/KPFBidCostAnalysis.h"
 #include "Host/Features/Job/KPFBidStructureService.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/Features/ProjectFile/KPFProjectFileImport.h"

@@ -1,7 +1,7 @@
 // A day of a new estimator: a bidder's bid made by the wizard takes the owner's control prices from a workbook, and
 // its other items add up to what the status bar says.
 
-#include "Host/Features/Fees/KPFBidCostAnalysis.h"
+#include "Host/Features/Job/KPFBidCostAnalysis.h"
 #include "Host/Screens/Import/KPFImportExcelForm.h"
 #include "Workbench/Kit/KPFBuildTree.h"
 #include "Workbench/Tour/KPFTour.h"

@@ -5,7 +5,6 @@
 #include "Host/Features/Job/KPFBidStructureService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Options/KPFOptionService.h"
-#include "Host/Features/Wizard/KPFNewWizard.h"
 #include "Host/Project/KPFProjectFactory.h"
 
 #include <QFileInfo>
@@ -302,30 +301,6 @@ private:
     std::vector<std::pair<WLXRecord, WLXRecord>> m_formulas;
 };
 
-/// The wizard node of a unit project that a file describes, as the region completes it; nothing without a wizard or
-/// when no region knows the node.
-std::optional<IKPFNewJobWizardInfo> wizardNodeOf(const KPFTransferSettings& settings, const WLXRecord& option,
-                                                 const QString& name)
-{
-    if (!settings.wizard)
-        return std::nullopt;
-    const auto valueOf = [&](const char* field) { return option.hasField(field) ? option.asInteger(field) : 0; };
-    IKPFNewJobWizardInfo offered;
-    offered.name = name;
-    offered.bqDBID = valueOf(pfnBQDBID);
-    offered.normDBID = valueOf(pfnNormDBID);
-    offered.normTradeID = valueOf(pfnNormTradeID);
-    const std::vector<IKPFNewJobWizardInfo*> nodes{&offered};
-    for (auto* hook : settings.wizard->hooks<IKPFQueryNewJobWizardNodePlugin>()) {
-        if (IKPFNewJobWizardInfo* node = hook->queryNewJobWizardNode(offered.bqDBID, option, nodes)) {
-            settings.wizard->call(&IKPFspecialDealWithNewJobWizardInfoPlugin::specialDealWithNewJobWizardInfo, option,
-                                  *node);
-            return *node;
-        }
-    }
-    return std::nullopt;
-}
-
 IKPFJobService& buildUnit(IKPFBidService& bid, const WLXRecord& building, const KPFBDSData& data, const WLXRecord& node,
                           IKPFProgressForm* progress, const KPFTransferSettings& settings)
 {
@@ -335,7 +310,8 @@ IKPFJobService& buildUnit(IKPFBidService& bid, const WLXRecord& building, const 
     if (options.normDBID == 0)
         options.normDBID = settings.defNormDBID;
     const WLXRecord option = unit.table(ptnOption).first();
-    const std::optional<IKPFNewJobWizardInfo> wizardNode = wizardNodeOf(settings, option, node.asString(pfnNodeName));
+    const std::optional<KPFUnitWizardNode> wizardNode =
+        settings.wizard ? settings.wizard->unitWizardNode(option, node.asString(pfnNodeName)) : std::nullopt;
     IKPFJobService& job = bid.addUnitProject(building, node.asString(pfnNodeName),
                                              KPFProjectFactory::newJobModel(bid.context(), options));
     // What the file does not say of the unit project, its wizard node does.

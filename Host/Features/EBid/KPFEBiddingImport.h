@@ -3,6 +3,8 @@
 #include "Host/Features/EBid/KPFBDSData.h"
 #include "Host/Features/EBid/KPFPlainXml.h"
 
+#include <optional>
+
 KPF_HOOK(IKPFBeforeImportEBiddingFilePlugin, beforeImportEBiddingFile(const QString& path));
 // `unit` and `bid` are interface models.
 KPF_HOOK(IKPFBeforeBDS2KPFTransferPlugin, beforeBDS2KPFTransfer(IKPFJobService* job, const WLXModel& unit));
@@ -43,7 +45,22 @@ std::unique_ptr<IKPFBidService> importEBiddingFile(IKPFContextService& context, 
 /// KPFException when the data holds no unit project.
 std::unique_ptr<IKPFBidService> newBidForEBidding(IKPFContextService& context, const KPFBDSData& data);
 
-class IKPFNewBidWizardService;
+/// What the wizard node of a unit project says where its file is silent.
+struct KPFUnitWizardNode
+{
+    int bqDBID = 0;
+    int normTradeID = 0;
+};
+
+/// The wizard that a transfer makes its bid for, asked for each unit project that the file describes.
+class IKPFTransferWizard
+{
+public:
+    virtual ~IKPFTransferWizard() = default;
+    /// The wizard node of the unit project of this name and option record, as the region completes it; nothing when
+    /// no region knows the node.
+    virtual std::optional<KPFUnitWizardNode> unitWizardNode(const WLXRecord& option, const QString& name) const = 0;
+};
 
 /// Asked by a transfer after it added a building or a unit project; false stops the transfer.
 class IKPFAfterAddNodePlugin
@@ -59,8 +76,8 @@ struct KPFTransferSettings
     /// For a unit project whose file states no norm database; 0 refuses such a unit.
     int defNormDBID = 0;
     std::vector<IKPFAfterAddNodePlugin*> afterAddNode;
-    /// The new-bid wizard that the transfer makes the bid for, whose hooks tell each unit project's wizard node.
-    IKPFNewBidWizardService* wizard = nullptr;
+    /// The new-bid wizard that the transfer makes the bid for, which tells each unit project's wizard node.
+    const IKPFTransferWizard* wizard = nullptr;
 };
 
 /// Reads an e-bid XML under a transfer configuration that its user names, and fills an empty bid with its buildings
@@ -80,7 +97,7 @@ public:
     void setProcessFrom(IKPFProgressForm* progress) { m_progress = progress; }
     void setDefNormDBID(int id) { m_settings.defNormDBID = id; }
     std::vector<IKPFAfterAddNodePlugin*>& getAfterAddNodePluginContainer() { return m_settings.afterAddNode; }
-    void setWizard(IKPFNewBidWizardService* wizard) { m_settings.wizard = wizard; }
+    void setWizard(const IKPFTransferWizard* wizard) { m_settings.wizard = wizard; }
 
     /// Throws a KPFException that names the file; what the bid had gained by then stays.
     void execute(const QString& path, IKPFBidService& bid);

@@ -1,6 +1,6 @@
 #include "Host/Features/Items/KPFClipboard.h"
 
-#include "Host/Features/Surcharges/KPFSurcharges.h"
+#include "Host/Features/Items/KPFItemTables.h"
 
 WLXTable IKPFClipboard::addHoldingTable(const WLXModel& model, const WLXTable& source)
 {

@@ -21,3 +21,8 @@ bool isTitle(const WLXRecord& record)
 {
     return record.isSelfName(ptnBQItemTitle) || record.isSelfName(ptnNormItemTitle);
 }
+
+bool isVerticalTransItem(const WLXRecord& record)
+{
+    return record.hasField(pfnIsCZYSNormItem) && record.asInteger(pfnIsCZYSNormItem) == 1;
+}

@@ -10,3 +10,5 @@ WLXTable directItemTable(const WLXModel& model);
 QString primaryKeyName(const WLXTable& table);
 
 bool isTitle(const WLXRecord& record);
+/// A norm item that the surcharge for vertical transport generated.
+bool isVerticalTransItem(const WLXRecord& record);

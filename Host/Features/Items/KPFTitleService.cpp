@@ -1,6 +1,6 @@
 #include "Host/Features/Items/KPFTitleService.h"
 
-#include "Host/Features/Surcharges/KPFSurcharges.h"
+#include "Host/Features/Items/KPFItemTables.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Host/Features/Excel/TVNExcelModel.h"
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Project/KPFProject.h"
 
@@ -8,6 +7,7 @@
 
 class IZKRUIService;
 class QWidget;
+class TVNExcelModel;
 
 /// The message shown when resources chosen together have different market prices without tax.
 inline constexpr char c_sYNRatLblDesVATWithoutTaxRate[] = "YNRatLblDesVATWithoutTaxRate";

@@ -2,11 +2,6 @@
 
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 
-bool isVerticalTransItem(const WLXRecord& record)
-{
-    return record.hasField(pfnIsCZYSNormItem) && record.asInteger(pfnIsCZYSNormItem) == 1;
-}
-
 bool isAutoGenNormItem(const WLXRecord& normItem)
 {
     return isVerticalTransItem(normItem) ||

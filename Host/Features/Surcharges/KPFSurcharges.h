@@ -3,10 +3,7 @@
 
 #include "Host/Features/Items/KPFItemTables.h"
 
-inline constexpr char pfnCZYSFilterType[] = "CZYSFilterType";
-inline constexpr char pfnCZYSStatType[] = "CZYSStatType";
 inline constexpr char pfnFloorArea[] = "FloorArea";
-inline constexpr char pfnIsCZYSNormItem[] = "IsCZYSNormItem";
 inline constexpr char pfnNormItemCode[] = "NormItemCode";
 inline constexpr char pfnNormItemLocation[] = "NormItemLocation";
 
@@ -16,7 +13,6 @@ inline constexpr int kCountedFilterType = 1;
 /// Where generated norm items go.
 enum class NormItemLocation { None = -1, OwnParent = 1, ChosenParent = 2, CollectingParent = 3, Measures = 4 };
 
-bool isVerticalTransItem(const WLXRecord& record);
 /// Made by a surcharge or an additional cost rather than entered.
 bool isAutoGenNormItem(const WLXRecord& normItem);
 /// The item prices the height by a resource of its own.

@@ -95,6 +95,25 @@ IKPFNewBidWizardService::~IKPFNewBidWizardService()
     unregisterRegion();
 }
 
+std::optional<KPFUnitWizardNode> IKPFNewBidWizardService::unitWizardNode(const WLXRecord& option,
+                                                                         const QString& name) const
+{
+    const auto valueOf = [&](const char* field) { return option.hasField(field) ? option.asInteger(field) : 0; };
+    IKPFNewJobWizardInfo offered;
+    offered.name = name;
+    offered.bqDBID = valueOf(pfnBQDBID);
+    offered.normDBID = valueOf(pfnNormDBID);
+    offered.normTradeID = valueOf(pfnNormTradeID);
+    const std::vector<IKPFNewJobWizardInfo*> nodes{&offered};
+    for (auto* hook : hooks<IKPFQueryNewJobWizardNodePlugin>()) {
+        if (IKPFNewJobWizardInfo* node = hook->queryNewJobWizardNode(offered.bqDBID, option, nodes)) {
+            call(&IKPFspecialDealWithNewJobWizardInfoPlugin::specialDealWithNewJobWizardInfo, option, *node);
+            return KPFUnitWizardNode{node->bqDBID, node->normTradeID};
+        }
+    }
+    return std::nullopt;
+}
+
 int defaultNormDBOfStandard(const IKPFContextService& context, const QString& standard)
 {
     const QString path = context.installationPath() + "Templates\\NewWizard.WLX";

@@ -201,8 +201,9 @@ private:
     bool m_canAddJobTplType = true;
 };
 
-/// The new-bid wizard while it makes one bid, as regions see it.
-class IKPFNewBidWizardService : public IZKRService
+/// The new-bid wizard while it makes one bid, as regions see it. A bid that it makes from a file asks it for the wizard
+/// node of each unit project.
+class IKPFNewBidWizardService : public IZKRService, public IKPFTransferWizard
 {
 public:
     IKPFNewBidWizardService(IKPFContextService& context, IKPFNewBidWizardInfo& info);
@@ -212,6 +213,8 @@ public:
     IKPFNewBidWizardInfo* getNewBidWizardInfo() const { return &m_info; }
     /// The classification of the bid under construction: 1 for a new bid, 2 for one read from a file.
     int bidClassificationCode() const { return m_info.getKindCodeB(); }
+    /// The region's node for the unit project, completed from the file's option record.
+    std::optional<KPFUnitWizardNode> unitWizardNode(const WLXRecord& option, const QString& name) const override;
 
     template<class Hook>
     std::vector<Hook*>& hooks() const

@@ -1,9 +1,9 @@
 #include "Host/Screens/Bid/KPFBidResourceWindow.h"
 
+#include "Host/Features/Excel/KPFPriceFile.h"
 #include "Host/Features/Job/KPFBidProjectService.h"
 #include "Host/Features/Resources/KPFBidResourceService.h"
 #include "Host/Features/Resources/KPFMarketPriceService.h"
-#include "Host/Features/Resources/KPFPriceFile.h"
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Host/Screens/Resources/KPFResourcePage.h"
 #include "Host/UI/Grid/WLXGridDataSource.h"

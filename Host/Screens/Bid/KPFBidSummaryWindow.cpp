@@ -1,6 +1,6 @@
 #include "Host/Screens/Bid/KPFBidSummaryWindow.h"
 
-#include "Host/Features/Fees/KPFBidCostAnalysis.h"
+#include "Host/Features/Job/KPFBidCostAnalysis.h"
 #include "Host/Features/Job/KPFBidPreface.h"
 #include "Host/Screens/Fees/KPFFeePages.h"
 #include "Host/Screens/Fees/KPFModelGridFrame.h"

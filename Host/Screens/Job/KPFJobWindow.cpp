@@ -1,6 +1,6 @@
 #include "Host/Screens/Job/KPFJobWindow.h"
 
-#include "Host/Features/Fees/KPFBidCostAnalysis.h"
+#include "Host/Features/Job/KPFBidCostAnalysis.h"
 #include "Host/Screens/Fees/KPFFeePages.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/Job/KPFBQPage.h"

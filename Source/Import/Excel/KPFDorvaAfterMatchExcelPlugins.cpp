@@ -1,6 +1,7 @@
 #include "Source/Import/Excel/KPFDorvaAfterMatchExcelPlugins.h"
 
 #include "Host/Base/KPFText.h"
+#include "Host/Features/Excel/TVNExcelModel.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The bid's answers to the host's settings: tax method, ratio and template files, first options, status bar, the
 // user's log, market-price workbooks and column menus. The plug-in's registration ends the file.
 
+#include "Host/Features/Excel/TVNExcelModel.h"
 #include "Host/Features/Wizard/KPFNewWizard.h"
 #include "Source/ProjectHooks/Bid/KPFDorvaBidHooks.h"
 #include "Source/ProjectHooks/Bid/KPFDorvaBidProjectPlugins.h"

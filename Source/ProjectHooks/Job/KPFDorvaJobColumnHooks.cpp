@@ -1,6 +1,7 @@
 // The job project's hooks on what the user sees: resource grids' column menus, the captions of a market-price
 // workbook, and report pages that open a dialog.
 
+#include "Host/Features/Excel/TVNExcelModel.h"
 #include "Source/CostRatio/Summary/KPFDorvaDustControlForm.h"
 #include "Source/Entry/Common/KPFDorvaNormDBs.h"
 #include "Source/ProjectHooks/Job/KPFDorvaJobHooks.h"

@@ -1,4 +1,4 @@
-#include "Host/Features/Fees/KPFBidCostAnalysis.h"
+#include "Host/Features/Job/KPFBidCostAnalysis.h"
 
 #include "Host/Base/ZKRStringObjectList.h"
 #include "Host/Features/Fees/KPFRatioFilesService.h"

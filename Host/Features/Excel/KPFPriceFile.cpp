@@ -1,9 +1,10 @@
-#include "Host/Features/Resources/KPFPriceFile.h"
+#include "Host/Features/Excel/KPFPriceFile.h"
 
 #include "Host/Base/KPFException.h"
 #include "Host/Base/KPFFiles.h"
 #include "Host/Base/KPFNumbers.h"
 #include "Host/Engine/WLXTable.h"
+#include "Host/Features/Excel/TVNExcelModel.h"
 #include "Host/Features/Job/KPFBidProjectService.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/Project/KPFFieldNames.h"
