@@ -55,7 +55,9 @@ TEST(Formwork, GoesBesideItsConcreteOrToABQItemOfItsOwn)
     const WLXRecord bqItem = p.table(ptnFBFXBQItem)[1];
     EXPECT_EQ(bqItem.asString(pfnDescription), "矩形柱模板");
     EXPECT_EQ(bqItem.asFloat(pfnQuantity), 130);
-    EXPECT_GT(bqItem.asFloat(pfnAmount), 0);
+    // J8-11 on 0.84 (100 m2) at 5701.40 and J8-10 on 0.46 at 4643.00 (labour at 140 a day, boards at 38, and 15 % and
+    // 11 % of the labour): 4789.18 + 2135.78, a rate of 53.27 over 130 m2.
+    EXPECT_NEAR(bqItem.asFloat(pfnAmount), 6925.10, 0.005);
 
     const std::string before = snapshot(p.job.model());
     extract(p, kOwnBQItems);

@@ -244,7 +244,7 @@ TEST(Mortar, AnEmptyRangeSaysWhyItIsEmpty)
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].first, 0);
     EXPECT_THAT(shown[0].second, Mentions("选中的行中没有可以换算的子目"));
-    EXPECT_GT(shown[1].first, 0);
+    EXPECT_EQ(shown[1].first, 4) << "the title, the BQ item, A3-7 and its mortar";
     EXPECT_EQ(shown[1].second, "");
 }
 

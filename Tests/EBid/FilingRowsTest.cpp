@@ -51,7 +51,8 @@ TEST(FilingRows, TheLawFeesCloseWithATotalOfTheParentAndTheTaxOnly)
 
     const WLXTable fees = p.convert().table("LawfeeAndTaxItem");
     const double tax = fees.locate(pfnGrossRateTypeID, GrossRateType::Tax).asFloat(pfnAmount);
-    ASSERT_GT(fees.locate(pfnGrossRateTypeID, 802).asFloat(pfnAmount), 0);
+    // 1.5 % of the works' labour: 0.5 × 120 on 100 and 2 × 120 on 20.
+    ASSERT_NEAR(fees.locate(pfnGrossRateTypeID, 802).asFloat(pfnAmount), 162, 0.005);
     const WLXRecord total = fees.locate(pfnGrossRateTypeID, 33);
     ASSERT_TRUE(total);
     EXPECT_EQ(total.asString(pfnDescription), "合计");
@@ -184,9 +185,10 @@ TEST(FilingRows, ThePriceAnalysisCompletesTheOverheadAndProfitOfTheKindsAsked)
     const WLXRecord norm = unit.table(ptnFBFXNormItem)[0];
     const WLXRecord source = p.job.model().table(ptnFBFXNormItem).findByID(norm.id());
     ASSERT_TRUE(source);
-    ASSERT_GT(source.asFloat(pfnOverheadRate), 0);
+    // 15 % of a labour rate of 0.5 × 120.
+    ASSERT_NEAR(source.asFloat(pfnOverheadRate), 9, 0.005);
     const double overheadRatio = norm.asFloat(pfnOverheadRatio);
-    EXPECT_GT(overheadRatio, 0);
+    EXPECT_NEAR(overheadRatio, 15, 0.005);
 
     const auto clear = [&] {
         for (const char* field : {pfnOverheadRate, pfnOverheadRatio, pfnProfitRate, pfnProfitRatio})

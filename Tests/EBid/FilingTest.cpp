@@ -367,7 +367,7 @@ TEST(FilingImport, MakesTheSameBidAgainFromItsFilingFile)
     ASSERT_TRUE(made);
     EXPECT_THAT(p.prompt.takeMessages(), IsEmpty());
     EXPECT_EQ(contentOf(*made), contentOf(*p.bid));
-    EXPECT_GT(made->jobs().front()->model().table(ptnFBFXNormItem).recordCount(), 0);
+    EXPECT_EQ(made->jobs().front()->model().table(ptnFBFXNormItem).recordCount(), 5) << "the sample's norm items";
     EXPECT_FALSE(KPFDorvaUtils::isBAEbidding(made.get()));
     EXPECT_TRUE(made->filePath().isEmpty());
 }

@@ -70,7 +70,8 @@ TEST(CalculationImport, ANormEstimateTakesTheNormItemsAndKeepsAMarkedOneAsAMeasu
     const int measures = p18.table(ptnCSXMMeasureItem).recordCount();
     EXPECT_EQ(KPFCalculationImport::importCalculation(p18.job, calculationFile()), 2);
     EXPECT_THAT(normItems(p18), testing::ElementsAre("J1-1|平整场地|1", "J8-4|复合木模板 独立基础|0.365"));
-    EXPECT_GT(p18.table(ptnFBFXNormItem).locate(pfnCode, "J1-1").asFloat(pfnLaborRate), 0) << "filled from the library";
+    EXPECT_NEAR(p18.table(ptnFBFXNormItem).locate(pfnCode, "J1-1").asFloat(pfnLaborRate), 203, 0.005)
+        << "filled from the library: 1.45 days at 140";
     EXPECT_EQ(p18.table(ptnCSXMMeasureItem).recordCount(), measures);
     p18.bid->history().undo();
     EXPECT_EQ(p18.table(ptnFBFXNormItem).recordCount(), 0) << "one step";

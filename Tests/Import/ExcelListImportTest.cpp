@@ -122,7 +122,7 @@ TEST(ExcelListImport, MeasuresComeInWithTheirNormItemsFormulasAndAmounts)
     ASSERT_EQ(norms.count(), 2);
     EXPECT_EQ(norms[0].asString(pfnCode), "J7-2");
     EXPECT_NE(norms[0].asString(pfnDescription), "定额名称不论") << "a known norm comes from the library";
-    EXPECT_GT(norms[0].asFloat(pfnLaborRate), 0);
+    EXPECT_NEAR(norms[0].asFloat(pfnLaborRate), 1330, 0.005) << "9.5 days at 140";
     EXPECT_EQ(norms[0].asFloat(pfnQuantity), 3.2) << "counted in the norm's unit";
     EXPECT_EQ(norms[0].expression(pfnQuantityExpr), "320");
     EXPECT_EQ(QStringList({norms[1].asString(pfnCode), norms[1].asString(pfnDescription), norms[1].asString(pfnUnit),
@@ -150,7 +150,8 @@ TEST(ExcelListImport, MeasuresComeInWithTheirNormItemsFormulasAndAmounts)
     EXPECT_FALSE(p.table(ptnCSXMFormulaEstiItem).locate(pfnMeasureItemID, carriage.id()));
     const WLXRecord carried = p.table(ptnCSXMNormItem).locate(pfnMeasureItemID, carriage.id());
     ASSERT_TRUE(carried);
-    EXPECT_GT(carried.asFloat(pfnAmount), 0);
+    // Labour 1330, tubes and wire 118 × 4.1 + 9 × 5.2, and 15 % and 11 % of the labour.
+    EXPECT_NEAR(carried.asFloat(pfnAmount), 2206.40, 0.005);
     EXPECT_EQ(carriage.asFloat(pfnAmount), carried.asFloat(pfnAmount));
 }
 

@@ -248,7 +248,8 @@ TEST(EBidImport, BaseThatWouldRunWithoutBoundIsNotPriced)
     timer.restart();
     bid->model().recalculate();
     bid->jobs().at(0)->model().recalculate();
-    EXPECT_GT(bid->total(), 0);
+    // The works' 40594.20 and 3.5 % tax on them; the measure that could not be priced adds nothing.
+    EXPECT_NEAR(bid->total(), 42015, 0.005);
     EXPECT_LT(timer.elapsed(), 1000);
 }
 

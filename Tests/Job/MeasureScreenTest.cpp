@@ -388,7 +388,9 @@ TEST(MeasuresPage, QuickQueryPutsANormOfTheBookUnderTheCurrentMeasureItem)
     ASSERT_TRUE(normItem);
     EXPECT_EQ(normItem.asString(pfnCode), "A10-21");
     EXPECT_EQ(normItem.asInteger(pfnMeasureItemID), measure.id());
-    EXPECT_GT(measure.asFloat(pfnAmount), 0);
+    // A10-21 at 2511.08 (32 days at 39, 24.7 boards at 38, and 15 % and 11 % of the labour) on 0.2 (100 m2) gives
+    // 502.22, a rate of 25.11 over 20 m2.
+    EXPECT_NEAR(measure.asFloat(pfnAmount), 502.20, 0.005);
 
     // The region may hide or grey the page.
     auto* group = qobject_cast<KPFGroupFrame*>(p.window().getFrameByURL(JobURL::measureModuleGroupFrameURL()));

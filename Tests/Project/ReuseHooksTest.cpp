@@ -148,7 +148,9 @@ TEST(Clipboard, ItemsTravelToAUnitProjectOfAnotherTaxMethod)
             << resource.asString(pfnCode).toStdString();
         EXPECT_EQ(resource.asFloat(pfnMarketRate), resource.asFloat(kBackupBudgetRate));
     }
-    EXPECT_GT(into.job.total(), 0);
+    // J1-9 at 56.45 on 1 and on 2 (0.32 days at the database's 140, and 15 % and 11 % of the labour), as BQ items of
+    // 56.46 and 112.89, and 3 % tax under simple tax.
+    EXPECT_NEAR(into.job.total(), 174.43, 0.005);
     clipboard.clear();
 }
 
@@ -192,7 +194,8 @@ TEST(HistoryReuse, BQItemsTakeTheNormItemsOfASavedProject)
         codes << normItem.asString(pfnCode);
     EXPECT_EQ(codes, (QStringList{"J1-9", "J1-12"}));
     EXPECT_TRUE(item.isNull(pfnLimitingRate));
-    EXPECT_GT(item.asFloat(pfnRate), 0);
+    // J1-9 at 56.45 and J1-12 at 27.47 (labour 19.6 and a rammer 2.2, and 15 % and 11 % of both), over 5 m2.
+    EXPECT_NEAR(item.asFloat(pfnRate), 16.78, 0.005);
 }
 
 TEST(Clipboard, TheGridsCopyAndPasteCarryItemsBetweenUnitProjects)

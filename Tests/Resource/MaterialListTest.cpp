@@ -709,7 +709,7 @@ TEST(ProvisionalMaterials, ARowWithoutAPriceTakesItsFirstResourcesAndCountsTheir
         Lists p(Options(NormDB::Building2018).with(method));
         const double withoutTax = p.sand.asFloat(pfnMarketPreTaxRate);
         const double quantity = p.sand.asFloat(pfnQuantity) + p.cement.asFloat(pfnQuantity);
-        ASSERT_GT(p.cement.asFloat(pfnQuantity), 0);
+        ASSERT_NEAR(p.cement.asFloat(pfnQuantity), 20, 0.005) << "2 on each of 10";
         const WLXRecord material = p.table(ptnProvisionalResource).appendNew({{pfnDescription, "暂估砂"}});
         p.lists().link(material, {p.sand, p.cement});
 

@@ -341,8 +341,9 @@ TEST(Workbench, StatusBarShowsTheMeasuresOtherItemsAndDayWorkOfTheWholeBid)
         for (const WLXRecord& row : job->model().table(ptnDayWork).records())
             dayWork += row.asFloat(pfnAmount);
     }
-    ASSERT_GT(measures, 0);
-    ASSERT_GT(dayWork, 0);
+    // The sample's building measures, and its day work: 20 × 152 + 1.5 × 465.3 + 2 × 528.64.
+    ASSERT_NEAR(measures, 38354.61, 0.005);
+    ASSERT_NEAR(dayWork, 4795.23, 0.005);
     const auto money = [](double amount) { return QLocale(QLocale::Chinese).toString(amount, 'f', 2); };
     QStringList shown;
     for (const QLabel* label : window.statusBar()->findChildren<QLabel*>())

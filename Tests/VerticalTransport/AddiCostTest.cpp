@@ -22,7 +22,7 @@ TEST(AddiCost, GeneratesChargesOnTheLabourAndTakesThemAway)
     const int bqItems = p.table(ptnFBFXBQItem).recordCount();
     const double labor = norm.asFloat(pfnLaborAmount);
     const double budgetLabor = norm.asFloat("BudgetLaborAmount");
-    ASSERT_GT(labor, 0);
+    ASSERT_NEAR(labor, 176.40, 0.005) << "1.05 days at 140 on 1.2 (10 m)";
 
     auto& service = p.job.service<KPFAddiCostService>();
     service.generate(allRules(service));

@@ -80,12 +80,12 @@ TEST(NewProject, A2018BidOpensPricedWithTheProvincesDefaults)
     EXPECT_TRUE(option.asBoolean(pfnBQUnitHasFactor));
     EXPECT_EQ(option.asInteger(pfnConcreteLinkLocationTypeID), 4);
     EXPECT_EQ(option.asInteger("OriginalTradeSummaryID"), option.asInteger(pfnTradeSummaryID));
-    EXPECT_GT(job.model().table(ptnDustControl).recordCount(), 0);
+    EXPECT_EQ(job.model().table(ptnDustControl).recordCount(), 2) << "spraying the hoarding and washing the trucks";
     EXPECT_EQ(option.asString("AdvancePaymentTplName"), "工程预付款");
     EXPECT_EQ(valuesOf(job.model().table(ptnBQTradeSummary).records(), pfnBQTradeSummaryID).mid(5),
               QStringList({"5100", "5200", "6100", "6200"}))
         << "the trades of the sibling specifications follow the job's own";
-    EXPECT_GT(job.model().table(ptnCSXMMeasureItem).recordCount(), 0) << "the trade's measures are loaded";
+    EXPECT_EQ(job.model().table(ptnCSXMMeasureItem).recordCount(), 3) << "the trade's measures are loaded";
     EXPECT_EQ(job.model().table("ProjectCharacter").recordCount(), 5) << "the building's overview";
     EXPECT_EQ(bid->jobs()[1]->model().table("ProjectCharacter").recordCount(), 5) << "decoration is trade 2";
 
@@ -93,8 +93,10 @@ TEST(NewProject, A2018BidOpensPricedWithTheProvincesDefaults)
     builder.title("土石方工程");
     builder.bqItem("010101001001", 486.5, "平整场地", "m2");
     builder.normItem("J1-1");
-    EXPECT_GT(job.total(), 0);
-    EXPECT_GT(bid->total(), 0);
+    // J1-1 at 255.78 (1.45 days at 140, and 15 % and 11 % of the labour) on 4.865 is 1244.37, a rate of 2.56 over
+    // 486.5 m2: works of 1245.44, measures of 22.72 and 9 % tax. The decoration unit project is empty.
+    EXPECT_NEAR(job.total(), 1382.29, 0.005);
+    EXPECT_NEAR(bid->total(), 1382.29, 0.005);
 }
 
 TEST(NewProject, EachSeriesStartsWithItsOwnOptions)
@@ -134,7 +136,7 @@ TEST(NewProject, EachSeriesStartsWithItsOwnOptions)
     const IKPFJobService& job = *bid->jobs().at(0);
     EXPECT_EQ(optionOf(job).asInteger(pfnConcreteLinkLocationTypeID), 4);
     EXPECT_EQ(optionOf(job).asString("AdvancePaymentTplName"), "工程预付款");
-    EXPECT_GT(job.model().table(ptnDustControl).recordCount(), 0);
+    EXPECT_EQ(job.model().table(ptnDustControl).recordCount(), 2);
 }
 
 TEST(NewProject, OlderBQSpecificationsStartWithTheirSeriesOptions)
@@ -180,7 +182,7 @@ TEST(NewProject, OlderBQSpecificationsStartWithTheirSeriesOptions)
         EXPECT_EQ(option.asInteger(pfnGrossRateCalcStyle), c.grossRateCalcStyle);
         EXPECT_EQ(option.asInteger(pfnConcreteLinkLocationTypeID), c.concreteLink);
         EXPECT_EQ(option.asString("AdvancePaymentTplName"), QString(c.hasAdvancePayment ? "工程预付款" : ""));
-        EXPECT_GT(job.model().table(ptnDustControl).recordCount(), 0);
+        EXPECT_EQ(job.model().table(ptnDustControl).recordCount(), 2);
     }
 }
 
@@ -332,7 +334,8 @@ TEST(NewProject, AFullCostJobTakesTheFullCostTemplates)
     EXPECT_EQ(job.option().asInteger(pfnRateTypeID), int(RateType::FullCost));
     EXPECT_EQ(job.model().table(ptnOptionEx)[0].asString(pfnSummaryTplFileName), "全费用模板\\费用汇总");
     EXPECT_EQ(job.model().table(ptnOptionEx)[0].asString(pfnMeasureTplFileName), "全费用模板\\措施项目");
-    EXPECT_GT(job.model().table(ptnCSXMMeasureItem).recordCount(), 0);
+    EXPECT_EQ(job.model().table(ptnCSXMMeasureItem).recordCount(), 3)
+        << "the building measures that the full-cost template extends";
 }
 
 TEST(NewProject, EverySpecificationAndSeriesOnOfferMakesAPricedProject)
