@@ -268,7 +268,7 @@ TEST(ControlPriceWorkbook, EmptyRowsBetweenTheRowsCostNothing)
     WorkbookPrices p;
     QElapsedTimer timer;
     timer.start();
-    EXPECT_THAT(p.import(path), testing::IsEmpty());
+    EXPECT_THAT(p.import(path), testing::ElementsAre("已为表中 1 行清单中的 1 行写入控制价。"));
     EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_EQ(p.limit(p.site), 3.46);
 }
