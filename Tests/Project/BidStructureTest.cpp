@@ -388,6 +388,41 @@ TEST(BidStructure, AUnitProjectThatComesInGivesItsNodeItsStyleLabourRateAndUnpri
     EXPECT_TRUE(copied("建筑工程(2012人工费调整)(合肥)").isNull(pfnLaborRate)) << "Hefei adjusts by its own rate";
 }
 
+// The samples' unit projects joined their bids as a copied one does, so a sample opens with what the bid keeps of each:
+// its BQ style, no unpriced equipment or main material (the recipes enter none), no labour rate (their summaries make
+// no labour adjustment), its main trade, and a ratio row of each of its template's five trades, which the bid lists for
+// itself once. Every unit prices its trades by their own ratios, so no trade is marked the main one.
+TEST(BidStructure, TheSamplesOpenWithWhatTheBidKeepsOfEachUnitProject)
+{
+    const std::vector<int> templateTrades = {1000, 1003, 2000, 3000, 4005};
+    for (const auto& [sample, mainTrades] :
+         {std::pair{"2018", std::vector<int>{1000, 2000}}, {"2006", std::vector<int>{1000}}}) {
+        TestProject p{sample};
+        const WLXTable ratios = p.bid->model().table(ptnTradeCostRatios);
+        ASSERT_EQ(p.bid->jobs().size(), mainTrades.size()) << sample;
+        EXPECT_EQ(ratios.recordCount(), int(templateTrades.size() * (mainTrades.size() + 1))) << sample;
+        const auto tradesOf = [&](const WLXRecord& node, bool refered) {
+            std::vector<int> trades;
+            for (const WLXRecord& row : ratios.locateAll(pfnBidNodeID, node.id())) {
+                trades.push_back(row.asInteger(pfnTradeSummaryID));
+                EXPECT_EQ(row.asBoolean(pfnIsRefered), refered) << sample << ' ' << trades.back();
+                EXPECT_FALSE(row.asBoolean(pfnIsMajorTrade)) << sample << ' ' << trades.back();
+            }
+            return trades;
+        };
+        EXPECT_EQ(tradesOf(p.bid->rootNode(), false), templateTrades) << sample;
+        for (std::size_t i = 0; i < mainTrades.size(); ++i) {
+            const WLXRecord node = p.bid->jobs()[i]->bidNode();
+            EXPECT_EQ(node.asInteger(pfnBQEstiStyle), int(BQEstiStyle::Standard)) << sample;
+            EXPECT_FALSE(node.isNull("UnPriceResAmount")) << sample;
+            EXPECT_EQ(node.asFloat("UnPriceResAmount"), 0) << sample;
+            EXPECT_TRUE(node.isNull(pfnLaborRate)) << sample;
+            EXPECT_EQ(node.asInteger("TradeSummaryIDInOption"), mainTrades[i]) << sample;
+            EXPECT_EQ(tradesOf(node, true), templateTrades) << sample << ' ' << i;
+        }
+    }
+}
+
 // In the 2006 series a unit project that prices by BQ item has its BQ trade as its main trade, and the bid marks that
 // trade's ratios, for the unit project and for the bid itself.
 TEST(BidStructure, AUnitProjectThatComesInListsItsTradesWithTheBidAndTheMainOneIsMarked)

@@ -103,8 +103,11 @@ private:
 };
 
 /// What an upgrade changed against the same bid saved today: "model table[row].field=value" for each stored value that
-/// differs, "model table rows=n" for a table whose count differs; the models are "bid", "unit0", "unit1", ...
-QStringList changesOf(const IKPFBidService& today, const IKPFBidService& upgraded)
+/// differs, "model table rows=n" for a table whose count differs; the models are "bid", "unit0", "unit1", ... A table
+/// that a step clears and makes anew ("bid TradeCostRatios") is the step's own in every field, so its rows are not
+/// compared by place with today's: it shows as "model table rebuilt rows=n nodes=a,b", the bid nodes that its rows
+/// belong to.
+QStringList changesOf(const IKPFBidService& today, const IKPFBidService& upgraded, const QStringList& rebuilt = {})
 {
     std::vector<std::tuple<QString, WLXModel, WLXModel>> models{{"bid", today.model(), upgraded.model()}};
     for (std::size_t i = 0; i < upgraded.jobs().size(); ++i)
@@ -115,6 +118,18 @@ QStringList changesOf(const IKPFBidService& today, const IKPFBidService& upgrade
             const QString tableName =
                 table.nameSpace().isEmpty() ? table.name() : table.nameSpace() + ':' + table.name();
             const WLXTable old = before.table(tableName);
+            if (rebuilt.contains(name + ' ' + tableName)) {
+                QStringList nodes;
+                for (const WLXRecord& row : table.records()) {
+                    if (!nodes.contains(row.asString(pfnBidNodeID)))
+                        nodes << row.asString(pfnBidNodeID);
+                }
+                changes << QString("%1 %2 rebuilt rows=%3 nodes=%4")
+                               .arg(name, tableName)
+                               .arg(table.recordCount())
+                               .arg(nodes.join(','));
+                continue;
+            }
             if (old.recordCount() != table.recordCount())
                 changes << QString("%1 %2 rows=%3").arg(name, tableName).arg(table.recordCount());
             for (int row = 0; row < std::min(old.recordCount(), table.recordCount()); ++row) {
@@ -469,8 +484,9 @@ TEST(Upgrade, TheTourFilesChangeOnlyTheFieldsThatTheStepsName)
     // generation's mark and the selection repaired before the norm databases open; the condition of the province's
     // templates that the bid lacks; the dust-control units by their remarks; the original trade; the measure
     // template's name without its folder; the template's cost indexes and the two of the mortars; the BQ database comes
-    // from the old file; the bid's ratios of the eleven trades of its ratio file.
-    QStringList before50In2018 = {"bid CostConditions rows=4",         "bid TradeCostRatios rows=11",
+    // from the old file; the bid's ratios made anew from its ratio file, for the bid's own node and the eleven trades
+    // that the file gives (the rows that the samples' units brought are gone with the old ratios).
+    QStringList before50In2018 = {"bid CostConditions rows=4",         "bid TradeCostRatios rebuilt rows=11 nodes=1",
                                   "bid Option[0].NormDBSelectID=0",    "bid Option[0].TaxMethod=5",
                                   "bid Option[0].IsUpdateFromV4=true", "unit0 DustControl[0].Unit=m3",
                                   "unit0 DustControl[1].Unit=m3"};
@@ -491,7 +507,7 @@ TEST(Upgrade, TheTourFilesChangeOnlyTheFieldsThatTheStepsName)
                                         "bid Option[0].BQEstiStyle=1",
                                         "bid Option[0].JobTplTypeID=0",
                                         "bid Option[0].IsUpdateFromV4=true",
-                                        "bid TradeCostRatios rows=3",
+                                        "bid TradeCostRatios rebuilt rows=3 nodes=1",
                                         "unit0 Option[0].IsBeforeVersion24=true",
                                         "unit0 Option[0].OriginalTradeSummaryID=1000",
                                         "unit0 CostIndex rows=5",
@@ -503,7 +519,9 @@ TEST(Upgrade, TheTourFilesChangeOnlyTheFieldsThatTheStepsName)
         OldFile old(sample, layout);
         const auto upgraded = IKPFBidService::open(old.p.application, old.upgrade());
         const auto today = IKPFBidService::open(old.p.application, KPFBuildTree::samplePath(sample));
-        QStringList changes = changesOf(*today, *upgraded);
+        const QStringList rebuilt =
+            layout == KPFOldLayout::Before50 ? QStringList{"bid TradeCostRatios"} : QStringList{};
+        QStringList changes = changesOf(*today, *upgraded, rebuilt);
         QStringList wanted = expected;
         changes.sort();
         wanted.sort();

@@ -4,6 +4,7 @@
 #include "Host/Features/Fees/KPFFeeNames.h"
 #include "Host/Features/Fees/KPFTemplateService.h"
 #include "Host/Features/Job/KPFBidProjectService.h"
+#include "Host/Features/Job/KPFBidStructureService.h"
 #include "Host/Project/KPFProjectFactory.h"
 #include "Workbench/Kit/KPFBuildTree.h"
 #include "Workbench/Kit/KPFJobBuilder.h"
@@ -127,9 +128,15 @@ void buildSample(KPFApplication& application, const QString& recipePath, const Q
         return building;
     };
     buildingOf(recipe);
+    // Each unit project joins the bid whole, as one copied or imported from another bid does: it takes the bid's
+    // options, and the bid takes what it shows of it (its node's figures and its trades' ratio rows).
+    auto& structure = bid->service<IKPFBidStructureService>();
     for (const QJsonValue& unit : recipe["units"].toArray()) {
         const WLXModel model = KPFProjectFactory::newJobModel(application, optionsOf(recipe, unit));
-        fill(bid->addUnitProject(buildingOf(unit), unit["name"].toString(), model), unit);
+        IKPFJobService& job = bid->addUnitProject(buildingOf(unit), unit["name"].toString(), model);
+        fill(job, unit);
+        structure.syncBidOptionsToUnitProject(job);
+        structure.syncUnitProjectToBid(job);
     }
     bid->total();
     bid->save(bidPath);
