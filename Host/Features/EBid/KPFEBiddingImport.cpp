@@ -337,9 +337,16 @@ IKPFJobService& buildUnit(IKPFBidService& bid, const WLXRecord& building, const 
     hooks.call(&IKPFAfterBDS2KPFTransferPlugin::afterBDS2KPFTransfer, &job, unit, data.bid, node.id(), progress);
     builder.finish();
     hooks.call(&IKPFAfterImportJobPlugin::doAfterImportJob, job.model());
-    // The bid shows the unit project as it shows any other that comes in.
-    bid.service<IKPFBidStructureService>().syncUnitProjectToBid(job);
     return job;
+}
+
+/// The bid shows each unit project of the file as it shows any other that comes in. Its figures of them are worked out
+/// once the file's own tables are gone, so that the two are never held at once.
+void showUnitsInBid(IKPFBidService& bid)
+{
+    auto& structure = bid.service<IKPFBidStructureService>();
+    for (IKPFJobService* job : bid.jobs())
+        structure.syncUnitProjectToBid(*job);
 }
 
 void fillBid(IKPFBidService& bid, const KPFBDSData& data, const QString& path, IKPFProgressForm* progress,
@@ -459,6 +466,7 @@ std::unique_ptr<IKPFBidService> importEBiddingFile(IKPFContextService& context, 
         bid = buildBid(context, *data, path);
         stated = data->bid.table(ptnBidNode).first().value(pfnAmount);
         data.reset();
+        showUnitsInBid(*bid);
         bid->total();
     } catch (const KPFException& failure) {
         throw KPFException(QString("无法导入标书文件“%1”：%2").arg(path, failure.message()));
@@ -482,6 +490,7 @@ void KPFXML2BidBDSTransfer::execute(const QString& path, IKPFBidService& bid)
     try {
         const KPFBDSData data = readEBiddingXml(content, standard);
         fillBid(bid, data, path, m_progress, m_settings);
+        showUnitsInBid(bid);
         compareTotals(bid, data.bid.table(ptnBidNode).first().value(pfnAmount));
     } catch (const KPFException& failure) {
         throw KPFException(QString("无法导入标书文件“%1”：%2").arg(path, failure.message()));
