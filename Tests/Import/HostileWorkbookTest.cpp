@@ -19,6 +19,14 @@ constexpr qint64 kQuickly = 2000;
 constexpr qint64 kQuickly = 500;
 #endif
 
+/// A file made to hurt the reader, and what its refusal must say.
+struct HostileFile
+{
+    const char* file;
+    QByteArray content;
+    const char* says;
+};
+
 struct Reading
 {
     QString refusal;
@@ -32,6 +40,16 @@ protected:
     QString path(const QString& name) const { return m_folder.filePath(name); }
 
     Reading read(const QString& name, const QByteArray& content) const { return readFile(write(path(name), content)); }
+
+    template<class Files>
+    void expectEachRefusedQuickly(const Files& files) const
+    {
+        for (const HostileFile& hostile : files) {
+            const Reading reading = read(hostile.file, hostile.content);
+            EXPECT_THAT(reading.refusal, Mentions(hostile.says)) << hostile.file;
+            EXPECT_LT(reading.milliseconds, kQuickly) << hostile.file;
+        }
+    }
 
     static Reading readFile(const QString& path)
     {
@@ -132,12 +150,7 @@ TEST_F(HostileWorkbook, AHostileSecondSheetIsRefusedAtOnceByItsName)
     const QByteArray one = R"(<row r="1"><c r="A1"><v>1</v></c></row>)";
     const QByteArray twoSheets = zip(withSecondSheet(one, one));
     constexpr int kPacked = 20, kUnpacked = 24;
-    const struct
-    {
-        const char* file;
-        QByteArray content;
-        const char* says;
-    } cases[] = {
+    const HostileFile cases[] = {
         {"第二页数组.xlsx",
          zip(withSecondSheet(one, R"(<row r="3"><c r="A3"><f t="array" ref="A3:XFD1048576">1</f><v>6</v></c></row>)")),
          "工作簿第二页数组.xlsx的工作表“第二”中的区域A3:XFD1048576超过了可读取的1048576个单元格"},
@@ -166,11 +179,7 @@ TEST_F(HostileWorkbook, AHostileSecondSheetIsRefusedAtOnceByItsName)
          withDirectoryField(withDirectoryField(twoSheets, 1, kUnpacked, 0x7FFFFFFF), 3, kUnpacked, 0x7FFFFFFF),
          "工作簿两项合计.xlsx解压后大于512 MB"},
     };
-    for (const auto& hostile : cases) {
-        const Reading reading = read(hostile.file, hostile.content);
-        EXPECT_THAT(reading.refusal, Mentions(hostile.says)) << hostile.file;
-        EXPECT_LT(reading.milliseconds, kQuickly) << hostile.file;
-    }
+    expectEachRefusedQuickly(cases);
 }
 
 TEST_F(HostileWorkbook, EmptyRowsAndStrayMarksCostNothingAndLoseNoCell)
@@ -234,12 +243,7 @@ TEST_F(HostileWorkbook, IdenticalRowsThatAnOdsStoresOnceComeInAsOftenAsTheyStand
 TEST_F(HostileWorkbook, EachHostileFileIsRefusedAtOnceNamingTheFileAndTheSheet)
 {
     const QByteArray sheetPart = R"(<row r="1"><c r="A1"><v>1</v></c></row>)";
-    const struct
-    {
-        const char* file;
-        QByteArray content;
-        const char* says;
-    } cases[] = {
+    const HostileFile cases[] = {
         // The library would size the results of the whole range before it reads them.
         {"数组公式过大.xlsx", xlsx(R"(<row r="3"><c r="A3"><f t="array" ref="A3:XFD1048576">1</f><v>6</v></c></row>)"),
          "工作簿数组公式过大.xlsx的工作表“清单”中的区域A3:XFD1048576超过了可读取的1048576个单元格"},
@@ -263,11 +267,7 @@ TEST_F(HostileWorkbook, EachHostileFileIsRefusedAtOnceNamingTheFileAndTheSheet)
              odsRow(odsText("末行"))),
          "工作簿行数溢出.ods的工作表“清单”第2147483648行有内容，超出了可导入的1048575行"},
     };
-    for (const auto& hostile : cases) {
-        const Reading reading = read(hostile.file, hostile.content);
-        EXPECT_THAT(reading.refusal, Mentions(hostile.says)) << hostile.file;
-        EXPECT_LT(reading.milliseconds, kQuickly) << hostile.file;
-    }
+    expectEachRefusedQuickly(cases);
 }
 
 TEST_F(HostileWorkbook, EachBoundReadsOneUnderAndRefusesOneOver)
