@@ -194,12 +194,14 @@ TEST_F(HostileWorkbook, EmptyRowsAndStrayMarksCostNothingAndLoseNoCell)
     const Reading strayMarks =
         read("注释.xlsx", xlsx(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>首行</t></is></c></row>)",
                                QByteArray(R"(<!--<c r="B1" t="inlineStr">-->)").repeated(30000)));
-    // Rows filled out to the last column by an empty cell, which the library would step through column by column.
+    // Rows filled out to the last column by an empty cell, which the library would step through column by column
+    // (some 1.7 s for these rows before their repeat was dropped; a hundred thousand of them cost half a second to
+    // parse at all on a busy machine, which is no fault).
     const Reading filledOut =
         read("整行格式.ods",
              ods(odsRow(odsText("首行")) +
                  odsRow(R"(<table:table-cell table:style-name="ce1" table:number-columns-repeated="16384"/>)")
-                     .repeated(100000)));
+                     .repeated(20000)));
     for (const Reading* reading : {&emptyTexts, &strayMarks, &filledOut}) {
         ASSERT_EQ(reading->refusal, "");
         EXPECT_LT(reading->milliseconds, kQuickly);
