@@ -475,3 +475,24 @@ TEST(BucketReads, ASumHearsOfCalculatedPinnedAndRefilledConditions)
     EXPECT_EQ(head.asFloat("Big"), 0);
     EXPECT_EQ(a.asFloat("Share"), 2);
 }
+
+TEST(Copies, APriceKeptAsAPairArrivesAsTheOneFieldThatIsWorkedOutUnlessSet)
+{
+    const WLXTable pairs = WLXModel::create().addTable(
+        "Resource", {"Rate: float", "_PreTax: float", "PreTax: float writes _PreTax = Coalesce(_PreTax, Rate * 0.9)"});
+    pairs.appendNew({{"Rate", 100}});
+    pairs.appendNew({{"Rate", 100}, {"_PreTax", 80}});
+    const WLXTable single =
+        WLXModel::create().addTable("Resource", {"Rate: float", "PreTax: float alias _PreTax ?= Rate * 0.9"});
+    single.appendFrom(pairs.records());
+    EXPECT_TRUE(single[0].field("PreTax").dataIsNull()) << "a derived price stays derived";
+    single[0].setAsFloat("Rate", 200);
+    EXPECT_DOUBLE_EQ(single[0].asFloat("PreTax"), 180);
+    EXPECT_DOUBLE_EQ(single[1].asFloat("_PreTax"), 80) << "an entered one stays entered, under either name";
+
+    const WLXTable back = WLXModel::create().addTable(
+        "Resource", {"Rate: float", "_PreTax: float", "PreTax: float writes _PreTax = Coalesce(_PreTax, Rate * 0.9)"});
+    back.appendFrom(single.records());
+    EXPECT_TRUE(back[0].isNull("_PreTax"));
+    EXPECT_DOUBLE_EQ(back[1].asFloat("PreTax"), 80);
+}

@@ -5,6 +5,7 @@
 #include "Host/Features/Fees/KPFTemplateService.h"
 #include "Host/Features/Job/KPFBidProjectService.h"
 #include "Host/Features/Job/KPFBidStructureService.h"
+#include "Host/Features/Materials/KPFMaterialListService.h"
 #include "Host/Project/KPFProjectFactory.h"
 #include "Workbench/Kit/KPFBuildTree.h"
 #include "Workbench/Kit/KPFJobBuilder.h"
@@ -104,6 +105,17 @@ void fill(IKPFJobService& job, const QJsonValue& unit)
                         {pfnRate, row["rate"].toDouble()}});
 
     addDustControl(job.model(), unit["dustControl"]);
+
+    // The owner evaluates the tenders on these materials; each stands for the resources that it names.
+    auto& lists = job.service<IKPFMaterialListService>();
+    for (const QJsonValue& material : unit["evaluationMaterials"].toArray()) {
+        const WLXRecord row =
+            job.model().table(ptnMaterialForEvaluation).appendNew({{pfnCode, material["code"].toString()}});
+        WLXRecordList resources;
+        for (const QJsonValue& code : material["resources"].toArray())
+            resources.add(job.model().table(ptnResource).locate(pfnCode, code.toString()));
+        lists.link(row, resources);
+    }
 
     const QJsonObject prices = unit["marketPrices"].toObject();
     for (auto price = prices.begin(); price != prices.end(); ++price)

@@ -125,6 +125,20 @@ void copyNestedRows(Table& target, Table& source)
     }
 }
 
+/// What a field of one layout hands to the field of its name in another. One layout may keep a price as an entered
+/// field beside a derived one that passes writes on to it, another as one field that is worked out unless set, which
+/// answers to the entered field's name too: between the two only what was entered travels, so that a derived price
+/// stays derived.
+WLXValue copiedValue(Row& source, Column& from, const Column& to)
+{
+    const bool byOtherName = !sameName(from.name, to.name);
+    if (from.kind == to.kind || (byOtherName && from.kind == WLXFieldKind::CalculatedUnlessSet))
+        return source.readOwn(from);
+    if (to.kind == WLXFieldKind::CalculatedUnlessSet && from.kind == WLXFieldKind::Calculated && !from.writes.isEmpty())
+        return source.readOwn(source.table->layout.column(from.writes));
+    return source.read(from);
+}
+
 } // namespace
 
 void writeField(Row& row, Column& addressed, const WLXValue& given)
@@ -229,7 +243,7 @@ void assignRow(Row& target, Row& source)
             copyNestedRows(target.nestedTable(to), source.nestedTable(*from));
             continue;
         }
-        const WLXValue value = from->kind == to.kind ? source.readOwn(*from) : source.read(*from);
+        const WLXValue value = copiedValue(source, *from, to);
         if (i > 0 || !value.isNull())
             writeField(target, to, value);
     }

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <deque>
+#include <map>
 
 namespace {
 
@@ -41,6 +42,8 @@ const QStringList kDetailFields = {pfnMarketRate, pfnMarketPreTaxRate, pfnTaxRat
 const QStringList kComparedFields = {pfnCode, pfnDescription, pfnSpec, pfnUnit, pfnMarketRate, pfnTaxRatio};
 
 /// An edit of one of these prices moves the others with it.
+/// `_MarketPreTaxRate` is the price without tax as it was entered: a unit project's own field, and the bid's
+/// `MarketPreTaxRate` under its second name, so that the two hand it on by name.
 const QStringList kMarketPrices = {pfnMarketRate,        pfnMarketTaxRate, pfnMarketPreTaxRate, pfn_MarketRate,
                                    pfn_MarketPreTaxRate, pfnTaxRatio,      pfnFactor,           pfn_Factor};
 const QStringList kMarketPriceData = {pfn_MarketRate,        pfn_MarketPreTaxRate,     pfnTaxRatio,   pfn_Factor,
@@ -49,6 +52,15 @@ const QStringList kBudgetPrices = {pfnBudgetRate, ResField::BudgetTaxRate, pfnBu
                                    pfn__BudgetRate};
 const QStringList kBudgetPriceData = {pfn_BudgetRate, pfn__BudgetRate, pfnIsForceModifyBudgetRate, pfnTaxRatio,
                                       pfn_BudgetPreTaxRate};
+
+/// What the bid's materials under evaluation show of the first unit project's material of the same key.
+const QStringList kMaterialFields = {pfnCode,     pfnDescription,      pfnSpec,  pfnUnit,
+                                     pfnTaxRatio, pfnMarketPreTaxRate, pfn_Rate, pfnRelatedResCode};
+const QStringList kMaterialKey = {pfnCode, pfnDescription, pfnSpec, pfnUnit};
+
+/// A material whose own list says nothing of how it is related follows the resources that are linked to it.
+constexpr int kNotRelated = 0;
+constexpr int kFollowsItsResources = 3;
 
 bool isStoredCopy(const QString& field)
 {
@@ -128,6 +140,73 @@ QStringList extendedBy(IKPFBidResourceServicePlugin& hooks, QStringList fields, 
     return fields;
 }
 
+/// The bid's row of each unit project's resource, by the unit project's node and the resource's id.
+using KPFBidRowsOfResources = QHash<QPair<int, int>, WLXRecord>;
+
+int relationshipOf(const WLXRecord& material)
+{
+    const WLXValue own = valueOrNull(material, pfnRelationshipType);
+    return own.isNull() ? kNotRelated : own.asInteger();
+}
+
+/// The unit projects' materials under evaluation, one row of the bid for each key, linked to the bid's rows of the
+/// resources that the unit projects link to them. A resource stands for one material, the first that names it.
+void gatherEvaluationMaterials(IKPFBidService& bid, const KPFBidRowsOfResources& rowOf)
+{
+    const WLXTable materials = bid.model().findTable(ptnMaterialForEvaluation);
+    const WLXTable links = bid.model().findTable(ptnEvaluationDetailResource);
+    if (!materials || !links)
+        return;
+    QHash<QString, WLXRecord> rows;
+    for (const WLXRecord& row : materials.records())
+        rows.insert(keyOf(row, kMaterialKey), row);
+    std::map<int, int> materialOfResource;
+    QSet<int> gathered;
+    for (IKPFJobService* job : bid.jobs()) {
+        const WLXTable own = job->model().findTable(ptnMaterialForEvaluation);
+        const WLXTable ownLinks = job->model().findTable(ptnEvaluationDetailResource);
+        if (!own || !ownLinks)
+            continue;
+        const int node = job->bidNode().id();
+        for (const WLXRecord& material : own.records()) {
+            WLXRecord& row = rows[keyOf(material, kMaterialKey)];
+            if (!row)
+                row = materials.appendNew({});
+            if (!gathered.contains(row.id())) {
+                gathered.insert(row.id());
+                for (const QString& field : kMaterialFields)
+                    copyField(material, row, field);
+                row.setAsInteger(pfnRelationshipType, relationshipOf(material));
+            }
+            for (const WLXRecord& link : ownLinks.locateAll(pfnMaterialForEvaluationID, material.id())) {
+                const WLXRecord resource = rowOf.value({node, link.asInteger(pfnResID)});
+                if (!resource || !materialOfResource.emplace(resource.id(), row.id()).second)
+                    continue;
+                if (row.asInteger(pfnRelationshipType) == kNotRelated)
+                    row.setAsInteger(pfnRelationshipType, kFollowsItsResources);
+            }
+        }
+    }
+    // Links that still hold stay as they are; the others are pointed anew or go.
+    for (const WLXRecord& link : links.records()) {
+        const int resource = link.asInteger(pfnResID);
+        const auto wanted = materialOfResource.find(resource);
+        if (wanted == materialOfResource.end()) {
+            link.Delete();
+            continue;
+        }
+        if (link.asInteger(pfnMaterialForEvaluationID) != wanted->second)
+            link.setAsInteger(pfnMaterialForEvaluationID, wanted->second);
+        materialOfResource.erase(wanted);
+    }
+    for (const auto& [resource, material] : materialOfResource)
+        links.appendNew({{pfnMaterialForEvaluationID, material}, {pfnResID, resource}});
+    for (const WLXRecord& row : materials.records()) {
+        if (!gathered.contains(row.id()))
+            row.Delete();
+    }
+}
+
 } // namespace
 
 IKPFBidResourceServicePlugin& IKPFBidResourceService::hooks() const
@@ -167,6 +246,7 @@ void IKPFBidResourceService::refresh()
 
     WLXUpdateGuard update(m_bid.model());
     QSet<int> gathered;
+    KPFBidRowsOfResources rowOf;
     for (IKPFJobService* job : m_bid.jobs()) {
         const int node = job->bidNode().id();
         for (const WLXRecord& resource : job->model().table(ptnResource).records()) {
@@ -185,6 +265,7 @@ void IKPFBidResourceService::refresh()
                 }
                 details.clear();
             }
+            rowOf.insert({node, resource.id()}, row);
             details.appendNew({{pfnBidNodeID, node},
                                {ResField::JobResID, resource.id()},
                                {pfnDBID, resource.value(pfnDBID)},
@@ -202,6 +283,7 @@ void IKPFBidResourceService::refresh()
         else
             row.setAsFloat(pfnQuantity, totalQuantity(row));
     }
+    gatherEvaluationMaterials(m_bid, rowOf);
     update.commit();
 }
 

@@ -63,8 +63,8 @@ class IKPFBidResourceService
 public:
     explicit IKPFBidResourceService(IKPFBidService& bid) : m_bid(bid) {}
 
-    /// Gathers the unit projects' resources anew. A row keeps its id and what was entered on it while its resource
-    /// is still used; a row that no unit project uses any longer goes.
+    /// Gathers the unit projects' resources anew, and their materials under evaluation with them. A row keeps its id
+    /// and what was entered on it while its resource is still used; a row that no unit project uses any longer goes.
     void refresh();
     std::vector<KPFBidResourceSource> sources(const WLXRecord& bidResource) const;
 
