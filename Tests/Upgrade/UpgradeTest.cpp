@@ -150,6 +150,19 @@ QStringList changesOf(const IKPFBidService& today, const IKPFBidService& upgrade
 
 } // namespace
 
+/// "node:trade ratios" for each trade-ratio row of the bid's unit projects, sorted.
+QStringList unitProjectRatios(const IKPFBidService& bid)
+{
+    QStringList rows;
+    for (const WLXRecord& row : bid.model().table(ptnTradeCostRatios).records()) {
+        if (row.asInteger(pfnBidNodeID) != bid.rootNode().id())
+            rows << QString("%1:%2 %3")
+                        .arg(row.asString(pfnBidNodeID), row.asString(pfnTradeSummaryID), row.asString(pfnCostRatios));
+    }
+    rows.sort();
+    return rows;
+}
+
 TEST(Upgrade, VersionsCompareNumericallyPartByPart)
 {
     const auto number = &KPFInstallPathUtils::versionStrToInt64;
@@ -225,6 +238,37 @@ TEST(Upgrade, A2006UnitProjectOfTheOldGenerationGetsTheFieldsItsStepsName)
         EXPECT_TRUE(option.asBoolean("IsBeforeVersion24"));
         EXPECT_EQ(option.asString(pfnNormDBSeriesID), "DV2006");
     }
+}
+
+TEST(Upgrade, EachUnitProjectJoinsTheUpgradedBidWithItsFiguresAndItsTradesRatios)
+{
+    // A file of the last generation whose nodes keep none of the figures, and whose bid has no ratio rows of its
+    // unit projects.
+    OldFile old("2018", KPFOldLayout::After50);
+    for (const char* field : {pfnBQEstiStyle, pfnLaborRate, "UnPriceResAmount"})
+        old.file.dropField(true, ptnBidNode, field);
+    old.file.clearRows(true, ptnTradeCostRatios);
+    const auto upgraded = IKPFBidService::open(old.p.application, old.upgrade());
+    const auto today = IKPFBidService::open(old.p.application, KPFBuildTree::samplePath("2018"));
+
+    ASSERT_EQ(upgraded->jobs().size(), 2u);
+    for (std::size_t i = 0; i < upgraded->jobs().size(); ++i) {
+        const WLXRecord node = upgraded->jobs()[i]->bidNode();
+        const WLXRecord sameToday = today->jobs()[i]->bidNode();
+        for (const char* field : {pfnBQEstiStyle, pfnLaborRate, "UnPriceResAmount"})
+            EXPECT_EQ(node.value(field), sameToday.value(field)) << field << ' ' << i;
+        EXPECT_FALSE(node.isNull(pfnBQEstiStyle)) << i;
+        const WLXTable trades = upgraded->jobs()[i]->model().table(ptnTradeCostRatios);
+        for (const WLXRecord& trade : trades.records()) {
+            const WLXRecord row =
+                upgraded->model()
+                    .table(ptnTradeCostRatios)
+                    .locate({{pfnBidNodeID, node.id()}, {pfnTradeSummaryID, trade.value(pfnTradeSummaryID)}});
+            ASSERT_TRUE(row) << trade.asInteger(pfnTradeSummaryID);
+            EXPECT_TRUE(row.asBoolean(pfnIsRefered));
+        }
+    }
+    EXPECT_EQ(unitProjectRatios(*upgraded), unitProjectRatios(*today)) << "the rows a joining unit gets";
 }
 
 TEST(Upgrade, AnEarlierUpgradedCopyIsNeverOverwritten)
@@ -485,11 +529,12 @@ TEST(Upgrade, TheTourFilesChangeOnlyTheFieldsThatTheStepsName)
     // templates that the bid lacks; the dust-control units by their remarks; the original trade; the measure
     // template's name without its folder; the template's cost indexes and the two of the mortars; the BQ database comes
     // from the old file; the bid's ratios made anew from its ratio file, for the bid's own node and the eleven trades
-    // that the file gives (the rows that the samples' units brought are gone with the old ratios).
-    QStringList before50In2018 = {"bid CostConditions rows=4",         "bid TradeCostRatios rebuilt rows=11 nodes=1",
-                                  "bid Option[0].NormDBSelectID=0",    "bid Option[0].TaxMethod=5",
-                                  "bid Option[0].IsUpdateFromV4=true", "unit0 DustControl[0].Unit=m3",
-                                  "unit0 DustControl[1].Unit=m3"};
+    // that the file gives, beside the five rows that each of the two units keeps.
+    QStringList before50In2018 = {
+        "bid CostConditions rows=4",         "bid TradeCostRatios rebuilt rows=21 nodes=1,3,4",
+        "bid Option[0].NormDBSelectID=0",    "bid Option[0].TaxMethod=5",
+        "bid Option[0].IsUpdateFromV4=true", "unit0 DustControl[0].Unit=m3",
+        "unit0 DustControl[1].Unit=m3"};
     for (const auto& [unit, trade] : {std::pair{"unit0", "1000"}, {"unit1", "2000"}}) {
         for (const char* change :
              {"Option[0].NormDBSelectID=0", "Option[0].TaxMethod=5", "Option[0].IsBeforeVersion24=true",
@@ -499,7 +544,9 @@ TEST(Upgrade, TheTourFilesChangeOnlyTheFieldsThatTheStepsName)
     }
     before50In2018 << "unit1 OptionEx[0].MeasureTplFileName=";
     // Before 5.0, a 2006 BQ bid: the bid keeps its old pricing style, takes its template type from its unit's node
-    // (none: 0), the conditions of its ratio file that it lacks and the ratios of the three trades that they give;
+    // (none: 0), the conditions of its ratio file that it lacks and the ratios of the three trades that they give,
+    // to which the unit's joining adds the bid's rows of its trades that the file does not give, beside the unit's own
+    // five rows;
     // the unit gets the flag, the original trade, the
     // three cost indexes of the 2006 template with the two of the mortars and the measure template's name. The old
     // file knew no job template type; on the 2005 BQ database (from the old file) it becomes 1, as today's unit has it.
@@ -507,7 +554,7 @@ TEST(Upgrade, TheTourFilesChangeOnlyTheFieldsThatTheStepsName)
                                         "bid Option[0].BQEstiStyle=1",
                                         "bid Option[0].JobTplTypeID=0",
                                         "bid Option[0].IsUpdateFromV4=true",
-                                        "bid TradeCostRatios rebuilt rows=3 nodes=1",
+                                        "bid TradeCostRatios rebuilt rows=11 nodes=1,3",
                                         "unit0 Option[0].IsBeforeVersion24=true",
                                         "unit0 Option[0].OriginalTradeSummaryID=1000",
                                         "unit0 CostIndex rows=5",
@@ -527,5 +574,7 @@ TEST(Upgrade, TheTourFilesChangeOnlyTheFieldsThatTheStepsName)
         wanted.sort();
         EXPECT_EQ(changes, wanted) << sample << ' ' << int(layout);
         EXPECT_NEAR(upgraded->total(), today->total(), 1e-6) << sample;
+        // However the bid's own ratios were made anew, each unit project keeps the rows of its trades.
+        EXPECT_EQ(unitProjectRatios(*upgraded), unitProjectRatios(*today)) << sample << ' ' << int(layout);
     }
 }

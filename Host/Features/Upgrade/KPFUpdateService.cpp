@@ -5,6 +5,7 @@
 #include "Host/Base/KPFText.h"
 #include "Host/Engine/KPFShareWLXUtils.h"
 #include "Host/Engine/WLXPersistent.h"
+#include "Host/Features/Job/KPFBidStructureService.h"
 #include "Host/Project/KPFProject.h"
 
 #include <QDir>
@@ -160,6 +161,50 @@ void markUpgradedFromOldGeneration(IKPFUpdateService& service, const WLXModel& m
     service.call(&IKPFQueryNeedCostRatiosSettingPlugin::doQueryNeedCostRatiosSetting, model, otherModel, need,
                  answered);
     option.setAsBoolean(pfnIsUpdateFromV4, !(answered && need));
+}
+
+/// What a unit project's rows of the old bid's trade ratios held stays its own where the steps made the bid's ratios
+/// anew: the region rebuilds the bid's own, and a unit project's ratios are the user's.
+void keepUnitProjectRatios(const WLXModel& oldBid, const WLXModel& newBid, int node)
+{
+    const WLXTable old = oldBid.findTable(ptnTradeCostRatios);
+    const WLXTable ratios = newBid.findTable(ptnTradeCostRatios);
+    if (!old || !ratios || !old.hasField(pfnBidNodeID) || !old.hasField(pfnTradeSummaryID))
+        return;
+    for (const WLXRecord& row : old.locateAll(pfnBidNodeID, node)) {
+        const WLXValue trade = row.value(pfnTradeSummaryID);
+        if (ratios.locate({{pfnBidNodeID, node}, {pfnTradeSummaryID, trade}}))
+            continue;
+        const WLXRecord kept = ratios.appendNew({{pfnBidNodeID, node}, {pfnTradeSummaryID, trade}});
+        for (int index = 0; index < row.fieldCount(); ++index) {
+            const WLXField from = row.field(index);
+            const WLXField to = kept.findField(from.fieldName());
+            if (to && from.fieldKind() == WLXFieldKind::Data && to.fieldKind() == WLXFieldKind::Data &&
+                !to.fieldSchema().isPrimaryKey())
+                to.setValue(from.value());
+        }
+    }
+}
+
+/// Each unit project joins the upgraded bid as one that comes into a bid does, so that the bid shows what it shows of
+/// the others: its node's figures and its trades' ratio rows.
+void joinUnitProjects(IKPFBidService& bid)
+{
+    auto& structure = bid.service<IKPFBidStructureService>();
+    for (IKPFJobService* job : bid.jobs())
+        structure.syncUnitProjectToBid(*job);
+}
+
+/// Runs the work, and takes the file away when it fails.
+template<class Work>
+void removingOnFailure(const QString& file, Work&& work)
+{
+    try {
+        work();
+    } catch (...) {
+        QFile::remove(file);
+        throw;
+    }
 }
 
 } // namespace
@@ -331,6 +376,7 @@ QString KPFProjectUpgrade::upgrade(IKPFContextService& context, IZKRServicePlugi
             const WLXRecord node = newBid.table(ptnBidNode).findByID(unit.nodeID);
             service.call(&IKPFAfterSyncJobModelToBidPlugin::doAfterSyncJobModelToBid, unit.oldModel, oldBid, newBid,
                          unit.newModel, node);
+            keepUnitProjectRatios(oldBid, newBid, unit.nodeID);
         }
         service.setSyncTargetModel({});
     });
@@ -370,15 +416,19 @@ QString KPFProjectUpgrade::upgrade(IKPFContextService& context, IZKRServicePlugi
     // The new file must open before it takes any name that a user sees.
     const QString target = placement == UpgradePlacement::Beside ? upgradedPath(path) : path;
     const QString trial = target + ".upgrading";
+    std::unique_ptr<IKPFBidService> upgraded;
     runStep(path, "保存", [&] {
         writeLocalFile(trial, content);
-        try {
-            IKPFBidService::open(context, trial)->total();
-        } catch (...) {
-            QFile::remove(trial);
-            throw;
-        }
+        removingOnFailure(trial, [&] { upgraded = IKPFBidService::open(context, trial); });
     });
+    runStep(path, "单位工程加入项目", [&] {
+        removingOnFailure(trial, [&] {
+            joinUnitProjects(*upgraded);
+            upgraded->save(trial);
+            upgraded->total();
+        });
+    });
+    upgraded.reset();
     runStep(path, "替换文件", [&] {
         if (placement == UpgradePlacement::Replace) {
             // The backup replaces an earlier one only once it is whole.
