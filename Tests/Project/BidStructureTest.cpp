@@ -465,3 +465,28 @@ TEST(BidStructure, AUnitProjectThatComesInListsItsTradesWithTheBidAndTheMainOneI
     for (const WLXRecord& row : ratios.locateAll(pfnBidNodeID, multi.id()))
         EXPECT_FALSE(row.asBoolean(pfnIsMajorTrade));
 }
+
+// A unit project of the 2006 series lists the trades it takes on as in use, and the region marks the main one among
+// them when one trade's ratios price them all: priced by BQ item, its BQ trade.
+TEST(BidStructure, AUnitProjectOfThe2006SeriesMarksItsMainTradeAmongTheTradesItUses)
+{
+    TestProject p{"2006"};
+    const WLXPropTable option = p.job.option();
+    const WLXRecordList trades = p.table(ptnTradeCostRatios).records();
+    ASSERT_GE(trades.count(), 2);
+    for (const WLXRecord& row : trades) {
+        EXPECT_TRUE(row.asBoolean(pfnIsRefered)) << row.asInteger(pfnTradeSummaryID);
+        EXPECT_EQ(row.asBoolean(pfnIsMajorTrade), row.value(pfnTradeSummaryID) == option.value(pfnTradeSummaryID))
+            << "without a mark, the option's trade is the main one";
+    }
+
+    option.setValue(pfnMultiTradeCalcCost, false);
+    option.setValue(pfnGrossRateCalcStyle, int(GrossRateCalcStyle::ByBQItem));
+    option.setValue(pfnBQTradeSummaryID, trades[1].value(pfnTradeSummaryID));
+    auto& catalog = p.job.service<IKPFCostRatioCatalogService>();
+    for (const WLXRecord& row : trades)
+        catalog.newTradeRatios(row);
+    EXPECT_FALSE(trades[0].asBoolean(pfnIsMajorTrade)) << "the option's trade, but not the BQ trade";
+    EXPECT_TRUE(trades[1].asBoolean(pfnIsMajorTrade));
+    EXPECT_FALSE(trades[1].field(pfnIsMajorTrade).dataIsNull()) << "the region's mark stands";
+}

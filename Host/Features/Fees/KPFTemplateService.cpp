@@ -81,11 +81,12 @@ void IKPFTemplateService::setUpNewJob()
 
     const KPFOperationScope loading(m_job, OperationState::SwitchTemplates);
     WLXUpdateGuard update(model);
-    for (const WLXRecord& trade : guide.trades().records())
-        addTrade(trade);
+    // The main trade is known before the trades come, so that the region can mark it among them.
     const WLXPropTable option = m_job.option();
     option.setValue(pfnTradeSummaryID, main.value(pfnTradeSummaryID));
     option.setValue(pfnBQTradeSummaryID, main.value(pfnBQTradeSummaryID));
+    for (const WLXRecord& trade : guide.trades().records())
+        addTrade(trade);
     option.setValue(pfnGrossRateTempletID, main.value(pfnBQDefaultGrossRateTpl));
     option.setValue(pfnCSXMGrossRateTempletID, main.value(pfnMeasureDefaultGrossRateTpl1));
     model.table(ptnOptionEx).first().setValue(pfnNormTradeName, main.value(pfnDescription));
@@ -125,8 +126,10 @@ void IKPFTemplateService::addTrade(const WLXRecord& guideRow)
             trades.appendNew(
                 {{key, guideRow.value(key)}, {pfnDescription, name}, {pfnGrossRateTempletID, grossRate.id()}});
     }
+    // The project takes the trade on, as a unit project that joins a bid lists its trades with the bid.
     const WLXRecord ratios =
-        model.table(ptnTradeCostRatios).appendNew({{pfnTradeSummaryID, guideRow.value(pfnTradeSummaryID)}});
+        model.table(ptnTradeCostRatios)
+            .appendNew({{pfnTradeSummaryID, guideRow.value(pfnTradeSummaryID)}, {pfnIsRefered, true}});
     m_job.service<IKPFCostRatioCatalogService>().newTradeRatios(ratios);
 }
 
