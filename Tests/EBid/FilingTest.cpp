@@ -370,6 +370,9 @@ TEST(FilingImport, MakesTheSameBidAgainFromItsFilingFile)
     EXPECT_EQ(made->jobs().front()->model().table(ptnFBFXNormItem).recordCount(), 5) << "the sample's norm items";
     EXPECT_FALSE(KPFDorvaUtils::isBAEbidding(made.get()));
     EXPECT_TRUE(made->filePath().isEmpty());
+    EXPECT_TRUE(made->bidOption().asBoolean("IsImportBAFile")) << "made from a filing file";
+    EXPECT_FALSE(made->bidOption().asBoolean(pfnIsImportBidFile)) << "and from no e-bid";
+    EXPECT_FALSE(p.bid->bidOption().asBoolean("IsImportBAFile"));
 }
 
 TEST(FilingImport, RefusesABadFileAndMakesNoBid)

@@ -84,6 +84,24 @@ TEST(ProjectFileImport, TakesTheUnitProjectOfAFileWithItsItemsResourcesAndPrices
     EXPECT_EQ(p.table(ptnResource).recordCount(), 0);
 }
 
+TEST(ProjectFileImport, NormItemsFromAFileOfAnotherTaxMethodAreKnownByTheirCodeInTheirNormDatabase)
+{
+    const SampleCopy file("2018");
+    TestProject p{Options(NormDB::Building2018).with(TaxMethod::SimpleVat)};
+    KPFProjectFileImporter::importProjectFile(p.job, file.path, false);
+    p.prompt.takeMessages();
+
+    QHash<QString, QString> markOf;
+    for (const WLXRecord& norm : p.table(ptnFBFXNormItem).records()) {
+        const QString mark = norm.asString(pfnHashCodeInNormDB);
+        EXPECT_FALSE(mark.isEmpty()) << qPrintable(norm.asString(pfnCode));
+        EXPECT_EQ(markOf.value(norm.asString(pfnCode), mark), mark) << qPrintable(norm.asString(pfnCode));
+        markOf.insert(norm.asString(pfnCode), mark);
+    }
+    ASSERT_GT(markOf.size(), 1);
+    EXPECT_EQ(QSet<QString>(markOf.begin(), markOf.end()).size(), markOf.size()) << "other norms, other marks";
+}
+
 TEST(ProjectFileImport, RefusesAFileThatTheRegionRefusesOrThatCannotBeReadAndChangesNothing)
 {
     const SampleCopy file("2006");
