@@ -271,6 +271,30 @@ TEST(Upgrade, EachUnitProjectJoinsTheUpgradedBidWithItsFiguresAndItsTradesRatios
     EXPECT_EQ(unitProjectRatios(*upgraded), unitProjectRatios(*today)) << "the rows a joining unit gets";
 }
 
+TEST(Upgrade, UsageAmountsTakeTodaysDecimalsOutsideThe2006SeriesAndAFileKeepsWhatItSaysOfItsCostCodes)
+{
+    const struct
+    {
+        const char* sample;
+        KPFOldLayout layout;
+        int decimals;
+    } cases[] = {
+        {"2018", KPFOldLayout::Before50, 7}, {"2018", KPFOldLayout::After50, 7}, {"2006", KPFOldLayout::Before50, 4}};
+    for (const auto& each : cases) {
+        OldFile old(each.sample, each.layout);
+        old.file.setValue(false, ptnPrecisionOption, "UsageAmount", 4);
+        if (each.layout == KPFOldLayout::After50)
+            old.file.setValue(false, ptnOption, "UpdateForCostCode", false);
+        const auto upgraded = IKPFBidService::open(old.p.application, old.upgrade());
+        for (IKPFJobService* unit : upgraded->jobs()) {
+            EXPECT_EQ(WLXPropTable(unit->model().table(ptnPrecisionOption)).asInteger("UsageAmount"), each.decimals)
+                << each.sample << ' ' << int(each.layout);
+            EXPECT_EQ(unit->option().asBoolean("UpdateForCostCode"), each.layout == KPFOldLayout::Before50)
+                << "a file that knew no such mark has its cost codes brought up to date";
+        }
+    }
+}
+
 TEST(Upgrade, AnEarlierUpgradedCopyIsNeverOverwritten)
 {
     OldFile old("2018", KPFOldLayout::After50);
@@ -529,7 +553,8 @@ TEST(Upgrade, TheTourFilesChangeOnlyTheFieldsThatTheStepsName)
     // templates that the bid lacks; the dust-control units by their remarks; the original trade; the measure
     // template's name without its folder; the template's cost indexes and the two of the mortars; the BQ database comes
     // from the old file; the bid's ratios made anew from its ratio file, for the bid's own node and the eleven trades
-    // that the file gives, beside the five rows that each of the two units keeps.
+    // that the file gives, beside the five rows that each of the two units keeps; the units, which knew no breakdown
+    // of overhead and profit by the region, are marked as not using it.
     QStringList before50In2018 = {
         "bid CostConditions rows=4",         "bid TradeCostRatios rebuilt rows=21 nodes=1,3,4",
         "bid Option[0].NormDBSelectID=0",    "bid Option[0].TaxMethod=5",
@@ -538,7 +563,8 @@ TEST(Upgrade, TheTourFilesChangeOnlyTheFieldsThatTheStepsName)
     for (const auto& [unit, trade] : {std::pair{"unit0", "1000"}, {"unit1", "2000"}}) {
         for (const char* change :
              {"Option[0].NormDBSelectID=0", "Option[0].TaxMethod=5", "Option[0].IsBeforeVersion24=true",
-              "Option[0].BQDBID=2731", "Option[0].AdvancePaymentTplName=工程预付款", "CostIndex rows=7"})
+              "Option[0].BQDBID=2731", "Option[0].AdvancePaymentTplName=工程预付款", "CostIndex rows=7",
+              "Option[0].UseGrossRateDetailFuncForDorva=false"})
             before50In2018 << QString(unit) + ' ' + change;
         before50In2018 << QString("%1 Option[0].OriginalTradeSummaryID=%2").arg(unit, trade);
     }
@@ -550,6 +576,8 @@ TEST(Upgrade, TheTourFilesChangeOnlyTheFieldsThatTheStepsName)
     // the unit gets the flag, the original trade, the
     // three cost indexes of the 2006 template with the two of the mortars and the measure template's name. The old
     // file knew no job template type; on the 2005 BQ database (from the old file) it becomes 1, as today's unit has it.
+    // The bid and the unit keep the tax ratios of the 2006 series as the old version did, and the unit is marked as
+    // not using the region's breakdown of overhead and profit.
     const QStringList before50In2006 = {"bid CostConditions rows=7",
                                         "bid Option[0].BQEstiStyle=1",
                                         "bid Option[0].JobTplTypeID=0",
@@ -559,7 +587,10 @@ TEST(Upgrade, TheTourFilesChangeOnlyTheFieldsThatTheStepsName)
                                         "unit0 Option[0].OriginalTradeSummaryID=1000",
                                         "unit0 CostIndex rows=5",
                                         "unit0 OptionEx[0].MeasureTplFileName=",
-                                        "unit0 Option[0].BQDBID=607"};
+                                        "unit0 Option[0].BQDBID=607",
+                                        "unit0 Option[0].UseGrossRateDetailFuncForDorva=false",
+                                        "bid Option[0].TaxRatioModel=1",
+                                        "unit0 Option[0].TaxRatioModel=1"};
     for (const auto& [sample, layout, expected] : {std::tuple{"2018", KPFOldLayout::After50, after50},
                                                    {"2018", KPFOldLayout::Before50, before50In2018},
                                                    {"2006", KPFOldLayout::Before50, before50In2006}}) {

@@ -87,7 +87,12 @@ KPFOldLayoutFile::KPFOldLayoutFile(const QString& currentBidPath, KPFOldLayout l
             });
         });
         dropField(bid, "Option", "NormDBSelectID");
+        dropField(bid, "Option", "TaxRatioModel");
     }
+    // Nor did they know whether a unit project's cost codes were brought up to date, or the region's breakdown of
+    // overhead and profit.
+    dropField(false, "Option", "UpdateForCostCode");
+    dropField(false, "Option", "UseGrossRateDetailFuncForDorva");
     // A BQ bid of the 2006 series had a pricing style of its own, by which its series is told.
     editModels(true, [](QJsonObject& model) {
         editTable(model, "Option", [](QJsonObject& table) {
