@@ -295,6 +295,23 @@ TEST(Upgrade, UsageAmountsTakeTodaysDecimalsOutsideThe2006SeriesAndAFileKeepsWha
     }
 }
 
+TEST(Upgrade, ASettingThatTheOldBidDidNotKnowIsSetAsForANewBidAndOneItKnewStands)
+{
+    for (const bool known : {false, true}) {
+        OldFile old("2018", KPFOldLayout::After50);
+        for (const char* field : {pfnAddiCostOnMarketRate, pfnOverHighCostOnMarketRate}) {
+            if (known)
+                old.file.setValue(true, ptnOption, field, false);
+            else
+                old.file.dropField(true, ptnOption, field);
+        }
+        const auto upgraded = IKPFBidService::open(old.p.application, old.upgrade());
+        // A new bid of the 2018 series prices its installation and over-high costs at market prices.
+        for (const char* field : {pfnAddiCostOnMarketRate, pfnOverHighCostOnMarketRate})
+            EXPECT_EQ(upgraded->option().asBoolean(field), !known) << field << ' ' << known;
+    }
+}
+
 TEST(Upgrade, AnEarlierUpgradedCopyIsNeverOverwritten)
 {
     OldFile old("2018", KPFOldLayout::After50);

@@ -5,6 +5,7 @@
 #include "Host/Base/KPFText.h"
 #include "Host/Engine/KPFShareWLXUtils.h"
 #include "Host/Engine/WLXPersistent.h"
+#include "Host/Features/Job/KPFBidProjectService.h"
 #include "Host/Features/Job/KPFBidStructureService.h"
 #include "Host/Project/KPFProject.h"
 
@@ -184,6 +185,26 @@ void keepUnitProjectRatios(const WLXModel& oldBid, const WLXModel& newBid, int n
                 to.setValue(from.value());
         }
     }
+}
+
+/// A setting that the old file did not know yet takes what a new bid of its kind is set up with, rather than the bare
+/// default; what the file says stands.
+void setUpOptionsTheOldFileLacks(IKPFBidService& bid, const WLXModel& oldBid)
+{
+    const WLXPropTable oldOption(oldBid.findTable(ptnOption));
+    const WLXModel fresh = WLXModelPersistent::clone(bid.model());
+    bid.plugin<IKPFBidProjectServicePlugin>().call(&IKPFInitBidOptionsPlugin::doInitBidOptions, fresh);
+    const WLXRecord option = bid.option().record();
+    const WLXRecord setUp = WLXPropTable(fresh.findTable(ptnOption)).record();
+    WLXUpdateGuard update(bid.model());
+    for (int index = 0; index < option.fieldCount(); ++index) {
+        const WLXField field = option.field(index);
+        if (field.fieldKind() != WLXFieldKind::Data || oldOption.hasField(field.fieldName()))
+            continue;
+        if (const WLXValue value = setUp.value(field.fieldName()); value != field.value())
+            field.setValue(value);
+    }
+    update.commit();
 }
 
 /// Each unit project joins the upgraded bid as one that comes into a bid does, so that the bid shows what it shows of
@@ -423,6 +444,7 @@ QString KPFProjectUpgrade::upgrade(IKPFContextService& context, IZKRServicePlugi
     });
     runStep(path, "单位工程加入项目", [&] {
         removingOnFailure(trial, [&] {
+            setUpOptionsTheOldFileLacks(*upgraded, oldBid);
             joinUnitProjects(*upgraded);
             upgraded->save(trial);
             upgraded->total();
