@@ -116,6 +116,15 @@ QWidget* KPFNewProjectForm::createSpecPage()
         row->addWidget(m_filingFile, 1);
         row->addWidget(createButton("选择...", [this] { chooseFilingFile(); }));
         layout->addRow("备案文件：", row);
+        // A bidder starts from the owner's bid document: its BQ items, and the city and tax method that it states.
+        auto* documentRow = new QHBoxLayout;
+        m_bidDocument = new QLineEdit;
+        m_bidDocument->setObjectName("bidDocument");
+        m_bidDocument->setReadOnly(true);
+        m_bidDocument->setPlaceholderText("由招标文件新建时选择");
+        documentRow->addWidget(m_bidDocument, 1);
+        documentRow->addWidget(createButton("浏览...", [this] { chooseBidDocument(); }));
+        layout->addRow("招标文件：", documentRow);
     }
 
     connect(m_estiType, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { refreshSpecs(); });
@@ -333,11 +342,34 @@ void KPFNewProjectForm::chooseFilingFile()
         return;
     }
     m_filingFile->setText(path);
+    m_bidDocument->setEnabled(false);
     m_wizard.choices().hash.insert(kFromFilingFile, path);
     m_estiType->setCurrentIndex(BQEstimate);
     refreshSpecs();
     m_estiType->setEnabled(false);
     m_spec->setEnabled(false);
+    if (m_name->text().trimmed().isEmpty())
+        m_name->setText(QFileInfo(path).completeBaseName());
+}
+
+void KPFNewProjectForm::chooseBidDocument()
+{
+    const QString path = IKPFPrompt::current().chooseFile(
+        {KPFFileRequest::Kind::Open, "选择招标文件", m_folder, m_wizard.bidDocumentFilter(), this});
+    if (path.isEmpty())
+        return;
+    try {
+        m_wizard.chooseBidDocument(path);
+    } catch (const KPFException& failure) {
+        TXRBMessageBox::tip(failure.message(), this);
+        return;
+    }
+    m_bidDocument->setText(path);
+    m_estiType->setCurrentIndex(BQEstimate);
+    refreshSpecs();
+    m_estiType->setEnabled(false);
+    m_spec->setEnabled(false);
+    m_filingFile->setEnabled(false);
     if (m_name->text().trimmed().isEmpty())
         m_name->setText(QFileInfo(path).completeBaseName());
 }

@@ -41,6 +41,7 @@ private:
     void addUnitRow(const QString& name, int normDBID);
     void takeUnits();
     void chooseFilingFile();
+    void chooseBidDocument();
 
     IKPFContextService& m_context;
     KPFNewProjectWizard m_wizard;
@@ -60,6 +61,7 @@ private:
     QLabel* m_taxAdjustCaption;
     QComboBox* m_taxAdjust;
     QLineEdit* m_filingFile = nullptr;
+    QLineEdit* m_bidDocument = nullptr;
     QLineEdit* m_name;
     QWidget* m_unitButtons;
     QLabel* m_normDBCaption;
