@@ -3,6 +3,7 @@
 #include "Host/Features/Items/KPFJobClipboard.h"
 #include "Host/Features/Items/KPFTitleService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
+#include "Host/Features/ProjectFile/KPFProjectFileImport.h"
 #include "Host/Screens/Conversion/KPFFormboardLinkForm.h"
 #include "Host/Screens/Conversion/KPFNormStdConvForm.h"
 #include "Host/Screens/Conversion/KPFResBatchConvForm.h"
@@ -44,6 +45,12 @@ void KPFBQGridFrame::createItemActions(IZKRActionContainer* actions)
     actions->add(actPaste, "粘贴")->setWork(this, &KPFBQGridFrame::pasteClipboard);
 
     actions->add(actBQOther, "其他", ":/HostIcons/Other.png");
+    actions->add(actBQQuery, "查询", ":/HostIcons/InsertNormItem.png");
+    actions->add(actQueryBQGuide, "查询清单指引")->setWork(this, [this] { showQueryNormForm(true); });
+    actions->add(actBQImport, "导入", ":/HostIcons/Import.png");
+    actions->add(actImportUnitProject, "导入单位工程")->setWork(this, [this] {
+        KPFProjectFileImporter::importChosenFile(*getJobService(), this);
+    });
     actions->add(actSettleTitles, "整理分部")->setWork(this, [this] {
         if (confirm("现有分部将按章节重新生成，是否继续？") == kAnswerYes)
             getJobService()->service<IKPFTitleService>().settleTitles();
@@ -97,6 +104,10 @@ void KPFBQGridFrame::placeItemActions(IZKRToolBar* toolBar)
 {
     for (const char* action : {actCut, actCopy, actPaste})
         toolBar->addAction(RibbonGroup::Edit, action, ZKRButtonKind::Small);
+    toolBar->addAction(RibbonGroup::Edit, actBQQuery);
+    toolBar->addMenuEntry(actBQQuery, actQueryBQGuide);
+    toolBar->addAction(RibbonGroup::Import, actBQImport);
+    toolBar->addMenuEntry(actBQImport, actImportUnitProject);
     toolBar->addAction(RibbonGroup::Minor, actBQOther);
     for (const char* entry : {actSettleTitles, actReuseHistory, actMakeUpBQItem, actReplaceBQItem, actNewNormItem,
                               actCreateMainMatByBQ, actCreateMainMatByNorm, actResBatchConv, actNormStdConv})
@@ -118,6 +129,7 @@ void KPFBQGridFrame::updateItemActions()
     enable({actCreateMainMatByBQ, actCreateMainMatByNorm, actFBFXMoveNormToMeasure},
            currentRecord().isSelfName(ptnNormItem));
     enable({actReplaceBQItem}, currentRecord().isSelfName(ptnBQItem));
+    enable({actQueryBQGuide}, bool(normItemParent()) && normItemParent().isSelfName(ptnBQItem));
 }
 
 void KPFBQGridFrame::copySelection()
