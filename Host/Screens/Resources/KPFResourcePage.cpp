@@ -15,6 +15,7 @@
 #include "Host/Screens/Resources/KPFBatchReplaceForm.h"
 #include "Host/Screens/Resources/KPFMaterialPages.h"
 #include "Host/Screens/Resources/KPFNewResourceForm.h"
+#include "Host/Screens/Resources/KPFPartialSummaryForm.h"
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +30,7 @@ constexpr char actMarketFromBudget[] = "ResSum_MarketFromBudget";
 constexpr char actImportResources[] = "ResSum_ImportResources";
 constexpr char actNewResource[] = "ResSum_NewResource";
 constexpr char actBatchReplace[] = "ResSum_BatchReplace";
+constexpr char actPartialSummary[] = "ResSum_PartialSummary";
 constexpr char kPriceGroup[] = "VDQ_Price";
 
 class KPFResSumGridFrame : public KPFGridFrame
@@ -59,13 +61,17 @@ protected:
             KPFBatchReplaceForm form(*getJobService(), currentRecord(), this, uiService());
             KPFCustomTitleDialog::run(form, this);
         });
+        actions->add(actPartialSummary, "局部汇总", ":/HostIcons/Other.png")->setWork(this, [this] {
+            KPFPartialSummaryForm form(*getJobService(), this, uiService());
+            KPFCustomTitleDialog::run(form, this);
+        });
     }
     IZKRToolBar* createToolBar() override
     {
         IZKRToolBar* toolBar = newToolBar();
         toolBar->addGroup(kPriceGroup, "价格");
         for (const char* action : {actLoadPrices, actAdjustByFactor, actMarketFromBudget, actImportResources,
-                                   actNewResource, actBatchReplace})
+                                   actNewResource, actBatchReplace, actPartialSummary})
             toolBar->addAction(kPriceGroup, action);
         return toolBar;
     }
