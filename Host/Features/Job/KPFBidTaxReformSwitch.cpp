@@ -5,6 +5,7 @@
 #include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/Project/KPFHistory.h"
 
+#include <QHash>
 #include <algorithm>
 #include <deque>
 
@@ -21,6 +22,27 @@ void moveOptions(IKPFService& project, TaxMethod method, int adjustmentID)
     option.setValue(pfnTaxMethod, int(method));
     if (option.hasField(pfnTaxAdjustID))
         option.setAsInteger(pfnTaxAdjustID, adjustmentID);
+}
+
+/// The tax ratio that the adjustment file gives each cost type; a cost type it does not name keeps its ratios.
+QHash<int, double> ratiosOf(const IKPFContextService& context, int adjustmentID)
+{
+    QHash<int, double> ratios;
+    const QString path = context.installationPath() + "Templates\\TaxAdjustRatios.WLX";
+    if (!fileExists(path))
+        return ratios;
+    for (const WLXRecord& row :
+         KPFShareWLXUtils::loadWLXModel(path).table("TaxAdjustRatio").locateAll("TaxAdjustDictID", adjustmentID))
+        ratios.insert(row.asInteger(pfnCostTypeID), row.asFloat(pfnTaxRatio));
+    return ratios;
+}
+
+void repriceTaxRatios(IKPFJobService& job, const QHash<int, double>& ratios)
+{
+    for (const WLXRecord& resource : job.model().table(ptnResource).records()) {
+        if (const auto ratio = ratios.find(resource.asInteger(pfnCostTypeID)); ratio != ratios.end())
+            resource.setAsFloat(pfnTaxRatio, *ratio);
+    }
 }
 
 } // namespace
@@ -52,9 +74,11 @@ bool KPFBidTaxReformSwitch::run(TaxMethod method, int adjustmentID)
     std::deque<WLXUpdateGuard> updates;
     updates.emplace_back(m_bid.model());
     moveOptions(m_bid, method, adjustmentID);
+    const QHash<int, double> ratios = ratiosOf(m_bid.context(), adjustmentID);
     for (IKPFJobService* job : m_bid.jobs()) {
         updates.emplace_back(job->model());
         moveOptions(*job, method, adjustmentID);
+        repriceTaxRatios(*job, ratios);
     }
     for (WLXUpdateGuard& update : updates)
         update.commit();

@@ -4,7 +4,8 @@
 #include "Host/Project/KPFValues.h"
 
 /// The tax-reform switch of a bid: the bid and every unit project move to another tax method under one of the tax
-/// adjustment files that the installation offers for it. The region narrows the files and may stop the switch.
+/// adjustment files that the installation offers for it, and their resources take the tax ratios that the file gives
+/// their cost types. The region narrows the files and may stop the switch.
 class KPFBidTaxReformSwitch
 {
 public:
