@@ -270,3 +270,34 @@ TEST(BidTaxReform, TheFormRepricesTheTaxRatiosAsTheChosenFileSays)
     narrowed.chooseTaxMethod(TaxMethod::SimpleVat);
     EXPECT_EQ(narrowed.files(), QStringList({"建标〔2016〕63号 简易计税方法"}));
 }
+
+TEST(BidTaxReform, AUnitProjectFollowsAFileOfItsOwnTaxMethodAsTheRegionNarrowsThem)
+{
+    const std::pair<KPFProjectOptions, QList<int>> cases[] = {
+        {KPFProjectOptions(NormDB::Building2006).fromTemplate("合肥建筑工程"), {8, 10}},
+        {KPFProjectOptions(NormDB::Building2006), {8, 11}},
+        {KPFProjectOptions(NormDB::Building2018), {8, 10, 11}},
+    };
+    for (const auto& [options, files] : cases) {
+        TestProject p{options};
+        QList<int> offered;
+        for (const WLXRecord& file : KPFJobTaxAdjustment(p.job).adjustments())
+            offered << file.id();
+        EXPECT_EQ(offered, files) << options.jobTplName.toStdString();
+    }
+
+    TestProject p{KPFProjectOptions(NormDB::Building2006).fromTemplate("合肥建筑工程")};
+    const WLXRecord cement =
+        p.table(ptnResource).appendNew({{pfnCode, "C-1"}, {pfnCostTypeID, int(CostType::Material)}, {pfnTaxRatio, 1}});
+    p.bid->keepHistory();
+    KPFTaxReformForm form(p.job, nullptr, nullptr);
+    EXPECT_EQ(form.windowTitle(), "调整税率");
+    ASSERT_TRUE(form.chooseFile("2018年 合肥市增值税税率调整"));
+    form.okButton()->click();
+    EXPECT_EQ(cement.asFloat(pfnTaxRatio), 0.862);
+    EXPECT_EQ(p.job.option().asInteger(pfnTaxAdjustID), 10);
+    EXPECT_EQ(p.job.taxMethod(), TaxMethod::GeneralVat) << "the tax method stays the bid's";
+    p.bid->history().undo();
+    EXPECT_EQ(cement.asFloat(pfnTaxRatio), 1);
+    EXPECT_EQ(p.job.option().asInteger(pfnTaxAdjustID), -1);
+}

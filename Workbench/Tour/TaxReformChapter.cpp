@@ -1,5 +1,6 @@
 // The tax-reform switch of the 2018 sample: the adjustment files offered for general VAT, the 2019 file chosen, and
-// the resources priced without tax by its ratios; the bid summary's 调整税率 opens the same choice.
+// the resources priced without tax by its ratios; the bid summary's 调整税率 opens the same choice, and a unit
+// project's resource summary lets it follow another file of its tax method alone.
 
 #include "Host/Screens/Bid/KPFBidWindow.h"
 #include "Host/Screens/Bid/KPFTaxReformForm.h"
@@ -35,6 +36,21 @@ void walk(KPFTour& tour)
             press(dialog, "取消");
         });
         tour.press("调整税率");
+    });
+    tour.step("The resource summary's 调整税率: the unit project alone follows Hefei's file of its tax method", [&] {
+        tour.showJob(0);
+        tour.grid(KPFJobFrameURLUtils::resSumGridFrameURL());
+        tour.prompt().willRun([&](QDialog& dialog) {
+            auto* form = dialog.findChild<KPFTaxReformForm*>();
+            KPFTour::require(form && form->chooseFile("2018年 合肥市增值税税率调整"), "Hefei's file is offered");
+            tour.photograph(dialog);
+            press(dialog, "确定");
+        });
+        tour.press("调整税率");
+        const WLXRecord bricks = tour.job().model().table(ptnResource).locate(pfnCode, "0413A09B01BN");
+        KPFTour::require(bricks.asFloat(pfnTaxRatio) == 0.862, "the bricks take Hefei's ratio");
+        KPFTour::require(tour.bid().jobs().at(1)->option().asInteger(pfnTaxAdjustID) == 11,
+                         "the other unit project keeps the bid's file");
     });
 }
 

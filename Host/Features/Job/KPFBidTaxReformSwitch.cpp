@@ -45,6 +45,15 @@ void repriceTaxRatios(IKPFJobService& job, const QHash<int, double>& ratios)
     }
 }
 
+/// Whether the file is one of those offered; the user is told when it is not.
+bool isOffered(const WLXRecordList& offered, int adjustmentID)
+{
+    if (std::any_of(offered.begin(), offered.end(), [&](const WLXRecord& file) { return file.id() == adjustmentID; }))
+        return true;
+    TXRBMessageBox::tip("所选调价文件不适用于该计税方式，请重新选择。");
+    return false;
+}
+
 } // namespace
 
 WLXRecordList KPFBidTaxReformSwitch::adjustments(TaxMethod method) const
@@ -59,12 +68,8 @@ WLXRecordList KPFBidTaxReformSwitch::adjustments(TaxMethod method) const
 
 bool KPFBidTaxReformSwitch::run(TaxMethod method, int adjustmentID)
 {
-    const WLXRecordList offered = adjustments(method);
-    if (std::none_of(offered.begin(), offered.end(),
-                     [&](const WLXRecord& file) { return file.id() == adjustmentID; })) {
-        TXRBMessageBox::tip("所选调价文件不适用于该计税方式，请重新选择。");
+    if (!isOffered(adjustments(method), adjustmentID))
         return false;
-    }
     bool stop = false;
     hooksOf(m_bid).call(&IKPFDoBeforeExcutePlugin::doBeforeExcute, stop);
     if (stop)
@@ -82,5 +87,29 @@ bool KPFBidTaxReformSwitch::run(TaxMethod method, int adjustmentID)
     }
     for (WLXUpdateGuard& update : updates)
         update.commit();
+    return true;
+}
+
+WLXRecordList KPFJobTaxAdjustment::adjustments() const
+{
+    const WLXTable files = KPFTaxAdjustments::of(m_job.context());
+    if (!files)
+        return {};
+    const int method = int(m_job.taxMethod());
+    QString filter = wlxFilter("%1 = %2", WLXName{pfnTaxMethod}, method);
+    m_job.plugin<IKPFOtherFunctionServicePlugin>().call(&IKPFJobCustomTaxAdjustFilterPlugin::doCustomTaxAdjustFilter,
+                                                        filter, method);
+    return files.createRecordList(filter);
+}
+
+bool KPFJobTaxAdjustment::run(int adjustmentID)
+{
+    if (!isOffered(adjustments(), adjustmentID))
+        return false;
+    const KPFHistory::Action action("调整税率");
+    WLXUpdateGuard update(m_job.model());
+    moveOptions(m_job, m_job.taxMethod(), adjustmentID);
+    repriceTaxRatios(m_job, ratiosOf(m_job.context(), adjustmentID));
+    update.commit();
     return true;
 }

@@ -20,3 +20,19 @@ public:
 private:
     IKPFBidService& m_bid;
 };
+
+/// The rate adjustment of one unit project: it follows another adjustment file of its own tax method, as its region
+/// narrows them, and its resources take the file's tax ratios. Its tax method stays the bid's.
+class KPFJobTaxAdjustment
+{
+public:
+    explicit KPFJobTaxAdjustment(IKPFJobService& job) : m_job(job) {}
+
+    WLXRecordList adjustments() const;
+    /// In one undoable step. False when the file is not one offered (the user is told); the unit project is then
+    /// unchanged.
+    bool run(int adjustmentID);
+
+private:
+    IKPFJobService& m_job;
+};

@@ -25,7 +25,25 @@ QString captionOf(int taxMethod)
 } // namespace
 
 KPFTaxReformForm::KPFTaxReformForm(IKPFBidService& bid, QWidget* parent, IZKRUIService* uiService)
-    : ZKRDialog(parent, uiService), m_bid(bid), m_switch(bid), m_taxMethod(new QComboBox), m_files(new QListWidget)
+    : KPFTaxReformForm(static_cast<IKPFService&>(bid), parent, uiService)
+{
+    m_adjustments = [&bid](TaxMethod method) { return KPFBidTaxReformSwitch(bid).adjustments(method); };
+    m_run = [&bid](TaxMethod method, int file) { return KPFBidTaxReformSwitch(bid).run(method, file); };
+    refreshFiles();
+}
+
+KPFTaxReformForm::KPFTaxReformForm(IKPFJobService& job, QWidget* parent, IZKRUIService* uiService)
+    : KPFTaxReformForm(static_cast<IKPFService&>(job), parent, uiService)
+{
+    setWindowTitle("调整税率");
+    m_taxMethod->setEnabled(false);
+    m_adjustments = [&job](TaxMethod) { return KPFJobTaxAdjustment(job).adjustments(); };
+    m_run = [&job](TaxMethod, int file) { return KPFJobTaxAdjustment(job).run(file); };
+    refreshFiles();
+}
+
+KPFTaxReformForm::KPFTaxReformForm(IKPFService& project, QWidget* parent, IZKRUIService* uiService)
+    : ZKRDialog(parent, uiService), m_project(project), m_taxMethod(new QComboBox), m_files(new QListWidget)
 {
     setWindowTitle("税改切换");
     resize(520, 320);
@@ -35,7 +53,7 @@ KPFTaxReformForm::KPFTaxReformForm(IKPFBidService& bid, QWidget* parent, IZKRUIS
     mainLayout()->addLayout(layout);
     // The tax methods that some adjustment file is for, in the files' order.
     QList<int> methods;
-    if (const WLXTable adjustments = KPFTaxAdjustments::of(bid.context())) {
+    if (const WLXTable adjustments = KPFTaxAdjustments::of(project.context())) {
         for (const WLXRecord& file : adjustments.records()) {
             if (!methods.contains(file.asInteger(pfnTaxMethod)))
                 methods << file.asInteger(pfnTaxMethod);
@@ -43,9 +61,8 @@ KPFTaxReformForm::KPFTaxReformForm(IKPFBidService& bid, QWidget* parent, IZKRUIS
     }
     for (const int method : methods)
         m_taxMethod->addItem(captionOf(method), method);
-    m_taxMethod->setCurrentIndex(std::max(0, m_taxMethod->findData(bid.option().asInteger(pfnTaxMethod))));
+    m_taxMethod->setCurrentIndex(std::max(0, m_taxMethod->findData(project.option().asInteger(pfnTaxMethod))));
     connect(m_taxMethod, qOverload<int>(&QComboBox::currentIndexChanged), this, &KPFTaxReformForm::refreshFiles);
-    refreshFiles();
 }
 
 void KPFTaxReformForm::chooseTaxMethod(TaxMethod method)
@@ -56,9 +73,11 @@ void KPFTaxReformForm::chooseTaxMethod(TaxMethod method)
 void KPFTaxReformForm::refreshFiles()
 {
     m_files->clear();
-    m_offered = m_taxMethod->currentIndex() < 0 ? WLXRecordList()
-                                                : m_switch.adjustments(TaxMethod(m_taxMethod->currentData().toInt()));
-    const int current = m_bid.option().hasField(pfnTaxAdjustID) ? m_bid.option().asInteger(pfnTaxAdjustID) : -1;
+    m_offered = m_taxMethod->currentIndex() < 0 || !m_adjustments
+                    ? WLXRecordList()
+                    : m_adjustments(TaxMethod(m_taxMethod->currentData().toInt()));
+    const WLXPropTable option = m_project.option();
+    const int current = option.hasField(pfnTaxAdjustID) ? option.asInteger(pfnTaxAdjustID) : -1;
     for (const WLXRecord& file : m_offered) {
         m_files->addItem(file.asString(pfnDescription));
         if (file.id() == current)
@@ -86,6 +105,6 @@ void KPFTaxReformForm::accept()
     const int row = m_files->currentRow();
     if (row < 0 || row >= m_offered.count())
         return tip("请选择税改文件。");
-    if (m_switch.run(TaxMethod(m_taxMethod->currentData().toInt()), m_offered[row].id()))
+    if (m_run(TaxMethod(m_taxMethod->currentData().toInt()), m_offered[row].id()))
         ZKRDialog::accept();
 }

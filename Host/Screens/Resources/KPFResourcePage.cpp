@@ -9,6 +9,7 @@
 #include "Host/Features/Resources/KPFAdjustCostService.h"
 #include "Host/Features/Resources/KPFMarketPriceService.h"
 #include "Host/Features/Resources/KPFResourceHooks.h"
+#include "Host/Screens/Bid/KPFTaxReformForm.h"
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Host/UI/ZKRDialog.h"
 
@@ -31,6 +32,7 @@ constexpr char actImportResources[] = "ResSum_ImportResources";
 constexpr char actNewResource[] = "ResSum_NewResource";
 constexpr char actBatchReplace[] = "ResSum_BatchReplace";
 constexpr char actPartialSummary[] = "ResSum_PartialSummary";
+constexpr char actAdjustTaxRatio[] = "ResSum_AdjustTaxRatio";
 constexpr char kPriceGroup[] = "VDQ_Price";
 
 class KPFResSumGridFrame : public KPFGridFrame
@@ -65,13 +67,17 @@ protected:
             KPFPartialSummaryForm form(*getJobService(), this, uiService());
             KPFCustomTitleDialog::run(form, this);
         });
+        actions->add(actAdjustTaxRatio, "调整税率", ":/HostIcons/Price.png")->setWork(this, [this] {
+            KPFTaxReformForm form(*getJobService(), this, uiService());
+            KPFCustomTitleDialog::run(form, this);
+        });
     }
     IZKRToolBar* createToolBar() override
     {
         IZKRToolBar* toolBar = newToolBar();
         toolBar->addGroup(kPriceGroup, "价格");
         for (const char* action : {actLoadPrices, actAdjustByFactor, actMarketFromBudget, actImportResources,
-                                   actNewResource, actBatchReplace, actPartialSummary})
+                                   actNewResource, actBatchReplace, actPartialSummary, actAdjustTaxRatio})
             toolBar->addAction(kPriceGroup, action);
         return toolBar;
     }
