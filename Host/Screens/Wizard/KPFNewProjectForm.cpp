@@ -330,46 +330,40 @@ void KPFNewProjectForm::takeUnits()
 
 void KPFNewProjectForm::chooseFilingFile()
 {
-    const QString path = IKPFPrompt::current().chooseFile(
-        {KPFFileRequest::Kind::Open, "选择备案文件", m_folder, QString("备案文件(*.xml);;所有文件(*)"), this});
-    if (path.isEmpty())
-        return;
     // The page shows what the file was made under; the file's unit projects decide.
-    try {
-        m_wizard.chooseSpecOfFile(path);
-    } catch (const KPFException& failure) {
-        TXRBMessageBox::tip(failure.message(), this);
-        return;
-    }
-    m_filingFile->setText(path);
-    m_bidDocument->setEnabled(false);
-    m_wizard.choices().hash.insert(kFromFilingFile, path);
-    m_estiType->setCurrentIndex(BQEstimate);
-    refreshSpecs();
-    m_estiType->setEnabled(false);
-    m_spec->setEnabled(false);
-    if (m_name->text().trimmed().isEmpty())
-        m_name->setText(QFileInfo(path).completeBaseName());
+    chooseSourceFile(
+        {KPFFileRequest::Kind::Open, "选择备案文件", m_folder, QString("备案文件(*.xml);;所有文件(*)"), this},
+        m_filingFile, m_bidDocument, [this](const QString& path) {
+            m_wizard.chooseSpecOfFile(path);
+            m_wizard.choices().hash.insert(kFromFilingFile, path);
+        });
 }
 
 void KPFNewProjectForm::chooseBidDocument()
 {
-    const QString path = IKPFPrompt::current().chooseFile(
-        {KPFFileRequest::Kind::Open, "选择招标文件", m_folder, m_wizard.bidDocumentFilter(), this});
+    chooseSourceFile({KPFFileRequest::Kind::Open, "选择招标文件", m_folder, m_wizard.bidDocumentFilter(), this},
+                     m_bidDocument, m_filingFile, [this](const QString& path) { m_wizard.chooseBidDocument(path); });
+}
+
+void KPFNewProjectForm::chooseSourceFile(const KPFFileRequest& request, QLineEdit* shown, QWidget* other,
+                                         const std::function<void(const QString&)>& choose)
+{
+    const QString path = IKPFPrompt::current().chooseFile(request);
     if (path.isEmpty())
         return;
     try {
-        m_wizard.chooseBidDocument(path);
+        choose(path);
     } catch (const KPFException& failure) {
         TXRBMessageBox::tip(failure.message(), this);
         return;
     }
-    m_bidDocument->setText(path);
+    // A bid is made of one file, under the specification that the file was made under.
+    shown->setText(path);
+    other->setEnabled(false);
     m_estiType->setCurrentIndex(BQEstimate);
     refreshSpecs();
     m_estiType->setEnabled(false);
     m_spec->setEnabled(false);
-    m_filingFile->setEnabled(false);
     if (m_name->text().trimmed().isEmpty())
         m_name->setText(QFileInfo(path).completeBaseName());
 }

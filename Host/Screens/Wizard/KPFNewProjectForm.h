@@ -42,6 +42,9 @@ private:
     void takeUnits();
     void chooseFilingFile();
     void chooseBidDocument();
+    /// Makes the bid of the file that the user picks, where `choose` takes it; the other file's choice is then closed.
+    void chooseSourceFile(const KPFFileRequest& request, QLineEdit* shown, QWidget* other,
+                          const std::function<void(const QString&)>& choose);
 
     IKPFContextService& m_context;
     KPFNewProjectWizard m_wizard;
