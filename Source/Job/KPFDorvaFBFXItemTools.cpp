@@ -107,11 +107,10 @@ void KPFDorvaFBFXGridFrameExtension::createItemToolActions(IZKRActionContainer* 
 
 void KPFDorvaFBFXGridFrameExtension::placeItemToolActions(IZKRToolBar* toolBar)
 {
-    // The ribbon has no import group of its own, so the import stands with the region's other actions.
+    // The control prices come in beside the host's import of a unit project, the section query beside its guidance.
     if (m_importExcelKZJ)
-        toolBar->addAction(RibbonGroup::RegionPlugin, actImportExcelKZJ);
-    // The host's ribbon has no query menu, so the section query stands as a button of the edit group.
-    toolBar->addAction(RibbonGroup::Edit, actQueryIndexTitle, ZKRButtonKind::Small);
+        toolBar->addMenuEntry(actBQImport, actImportExcelKZJ, "导入单位工程");
+    toolBar->addMenuEntry(actBQQuery, actQueryIndexTitle, "查询清单指引");
     for (const char* action : {actGenerateCurrentTrade, actGenerateCurrentDB, actGeneratePublicTrade})
         toolBar->addAction(RibbonGroup::RegionPlugin, action, ZKRButtonKind::Small);
 }

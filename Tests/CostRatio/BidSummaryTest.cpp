@@ -217,14 +217,10 @@ TEST(BidSummary, TaxRatioAdjustmentLeavesTheRibbonUnderThe2000_2009And2021Rules)
         TestProject p{Options(normDBID)};
         BidSummary summary(p);
         ZKRFrame* workspace = summary.window.getFrameByURL(KPFBidFrameURLUtils::bidSumWorkSpaceFrameURL());
-        ASSERT_TRUE(workspace && workspace->getFrameExtension());
-        IZKRActionContainer actions;
-        actions.add(acAdjustTaxRatio, "调整税率");
-        IZKRToolBar toolBar(actions);
-        toolBar.addAction("VDQ_TaxAdjust", acAdjustTaxRatio);
-        workspace->getFrameExtension()->customizeToolBar(&toolBar);
+        ASSERT_TRUE(workspace && workspace->getToolBar());
+        // The host's ribbon, as the region leaves it; a toolbar without the action asks nothing of it.
+        EXPECT_EQ(workspace->getToolBar()->hasActionInGroup("VDQ_TaxAdjust", acAdjustTaxRatio), kept) << normDBID;
         workspace->getFrameExtension()->customizeToolBar(nullptr);
-        EXPECT_EQ(toolBar.hasActionInGroup("VDQ_TaxAdjust", acAdjustTaxRatio), kept) << normDBID;
     }
 }
 

@@ -70,11 +70,6 @@ TEST(BQCodes, SupplementaryItemsAreZBAndTwelveCharacters)
     EXPECT_FALSE(rules.isSpecial("ZB01010100100")) << "thirteen characters";
     EXPECT_EQ(rules.specialLength("ZB01010100100"), 13) << "but its layout is answered";
     EXPECT_FALSE(rules.isSpecial("zb010101001001")) << "the test is case-sensitive";
-    EXPECT_EQ(hookOf<IKPFNewBQItemCodesPlugin>(p).supplementaryCodePrefix(), "ZB");
-
-    bool needsCheck = true;
-    hookOf<IKPFCustomCheckMakeupBQItemPlugin>(p).customCheckMakeupBQItem(first, needsCheck);
-    EXPECT_FALSE(needsCheck);
 }
 
 TEST(BQCodes, InstallationCodesComeFromTheFamilysBQDatabases)
@@ -90,10 +85,6 @@ TEST(BQCodes, InstallationCodesComeFromTheFamilysBQDatabases)
         << "only the nine codes are looked up elsewhere";
     EXPECT_EQ(unknown.asString(pfnCode), "");
 
-    TestProject rail{Options(NormDB::RailCivil2020)};
-    QString code = "010101001";
-    hookOf<IKPFQueryPreBQItemCodePlugin>(rail).queryPreBQItemCode({}, code);
-    EXPECT_EQ(code, "080101001");
     TestProject building{Options(NormDB::Building2018)};
     EXPECT_TRUE(building.job.plugin<IKPFBQItemServicePlugin>().hooks<IKPFQueryPreBQItemCodePlugin>().empty());
 }

@@ -1,11 +1,13 @@
 #include "Host/Features/Job/KPFBidPreface.h"
 #include "Host/Features/Job/KPFBidTaxReformSwitch.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
+#include "Host/Screens/Bid/KPFTaxReformForm.h"
 #include "Tests/Support/TestProject.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -230,4 +232,72 @@ TEST(BidProjectInfo, ThePrefaceOffersTheVisibleMacrosOfBidsAndIsKeptAlsoInAnOlde
     EXPECT_EQ(KPFBidPreface(*IKPFBidService::open(p.application, path)).text(), "依据施工图编制，{工程名称}。");
     older->history().undo();
     EXPECT_EQ(preface.text(), "");
+}
+
+// 标准砖 at 41.45 and 灰浆搅拌机 at 215.26 under the 2019 file: 41.45 × 0.885 = 36.68 and 215.26 × 0.9 = 193.73.
+TEST(BidTaxReform, TheFormRepricesTheTaxRatiosAsTheChosenFileSays)
+{
+    TestProject p{KPFProjectOptions(NormDB::Building2018)};
+    p.add.bqItem("010401001001", 10, "砖基础", "m3");
+    p.add.normItem("J2-1");
+    p.bid->keepHistory();
+    const double total = p.bid->total();
+    const WLXTable resources = p.table(ptnResource);
+    const auto preTax = [&](const char* code) { return resources.locate(pfnCode, code).asFloat(pfnMarketPreTaxRate); };
+    ASSERT_EQ(preTax("0413A09B01BN"), 41.45);
+
+    KPFTaxReformForm form(*p.bid, nullptr, nullptr);
+    EXPECT_EQ(form.files(), QStringList({"建标〔2016〕63号 营业税改征增值税调整", "2018年 合肥市增值税税率调整",
+                                         "建标〔2019〕44号 增值税税率调整"}))
+        << "the 2018 series takes every general-VAT file";
+    ASSERT_TRUE(form.chooseFile("建标〔2019〕44号 增值税税率调整"));
+    form.okButton()->click();
+    EXPECT_EQ(preTax("0413A09B01BN"), 36.68);
+    EXPECT_EQ(preTax("990610010"), 193.73);
+    EXPECT_EQ(resources.locate(pfnCode, "0001A01B01BC").asFloat(pfnTaxRatio), 1) << "labour keeps its ratio";
+    EXPECT_EQ(p.job.option().asInteger(pfnTaxAdjustID), 11);
+    EXPECT_LT(p.bid->total(), total);
+
+    p.bid->history().undo();
+    EXPECT_EQ(preTax("0413A09B01BN"), 41.45);
+    EXPECT_EQ(p.bid->total(), total);
+
+    // In a 2006 bid the region narrows the files to those of its template type.
+    TestProject older{KPFProjectOptions(NormDB::Building2006)};
+    KPFTaxReformForm narrowed(*older.bid, nullptr, nullptr);
+    EXPECT_EQ(narrowed.files(),
+              QStringList({"建标〔2016〕63号 营业税改征增值税调整", "建标〔2019〕44号 增值税税率调整"}));
+    narrowed.chooseTaxMethod(TaxMethod::SimpleVat);
+    EXPECT_EQ(narrowed.files(), QStringList({"建标〔2016〕63号 简易计税方法"}));
+}
+
+TEST(BidTaxReform, AUnitProjectFollowsAFileOfItsOwnTaxMethodAsTheRegionNarrowsThem)
+{
+    const std::pair<KPFProjectOptions, QList<int>> cases[] = {
+        {KPFProjectOptions(NormDB::Building2006).fromTemplate("合肥建筑工程"), {8, 10}},
+        {KPFProjectOptions(NormDB::Building2006), {8, 11}},
+        {KPFProjectOptions(NormDB::Building2018), {8, 10, 11}},
+    };
+    for (const auto& [options, files] : cases) {
+        TestProject p{options};
+        QList<int> offered;
+        for (const WLXRecord& file : KPFJobTaxAdjustment(p.job).adjustments())
+            offered << file.id();
+        EXPECT_EQ(offered, files) << options.jobTplName.toStdString();
+    }
+
+    TestProject p{KPFProjectOptions(NormDB::Building2006).fromTemplate("合肥建筑工程")};
+    const WLXRecord cement =
+        p.table(ptnResource).appendNew({{pfnCode, "C-1"}, {pfnCostTypeID, int(CostType::Material)}, {pfnTaxRatio, 1}});
+    p.bid->keepHistory();
+    KPFTaxReformForm form(p.job, nullptr, nullptr);
+    EXPECT_EQ(form.windowTitle(), "调整税率");
+    ASSERT_TRUE(form.chooseFile("2018年 合肥市增值税税率调整"));
+    form.okButton()->click();
+    EXPECT_EQ(cement.asFloat(pfnTaxRatio), 0.862);
+    EXPECT_EQ(p.job.option().asInteger(pfnTaxAdjustID), 10);
+    EXPECT_EQ(p.job.taxMethod(), TaxMethod::GeneralVat) << "the tax method stays the bid's";
+    p.bid->history().undo();
+    EXPECT_EQ(cement.asFloat(pfnTaxRatio), 1);
+    EXPECT_EQ(p.job.option().asInteger(pfnTaxAdjustID), -1);
 }

@@ -154,3 +154,34 @@ TEST(QueryForms, AResourcePickedFromTheSubItemWorksJoinsTheProject)
     press(*form, "添加到工程");
     EXPECT_EQ(p.table(ptnResource).records().count(), 1) << "a resource that the project has is not doubled";
 }
+
+// 挖一般土方 is guided to J1-5 and J1-20 by the 2018 list; the rail list of its family guides it to its own norm.
+TEST(QueryForms, TheBQGuidanceShowsTheNormsOfTheItemsIndexDatabase)
+{
+    QueryProject p{Options(NormDB::Building2018)};
+    p.job.option().setAsInteger(pfnBQDBID, 2731);
+    KPFBQGridFrame& page = p.page();
+    p.press("查询清单指引");
+    KPFQueryNormForm* form = page.showQueryNormForm(true);
+    KPFGridDriver norms(*form->grid()->getGrid());
+    EXPECT_TRUE(form->isGuiding());
+    EXPECT_EQ(form->indexDatabases(),
+              QStringList({"Dorva省建设工程工程量清单(2018)", "Dorva省城市轨道交通工程工程量清单(2020)",
+                           "Dorva省房屋修缮工程工程量清单(2021)"}))
+        << "the region offers the whole family of the item's list";
+    EXPECT_THAT(codesOf(norms), ElementsAre("J1-5", "J1-20"));
+
+    norms.select(1);
+    press(*form, "插入");
+    const WLXRecord normItem = p.table(ptnFBFXNormItem).locate(pfnBQItemID, p.bqItem.id());
+    ASSERT_TRUE(normItem);
+    EXPECT_EQ(normItem.asString(pfnCode), "J1-20");
+    // J1-20 at 1580.04 for 100 m3, on 10 m3.
+    EXPECT_EQ(p.bqItem.asFloat(pfnRate), 15.8);
+
+    form->selectIndexDatabase(3012);
+    EXPECT_THAT(codesOf(norms), ElementsAre()) << "the rail norm is not in the building norms shown";
+    form->search("J1-1");
+    EXPECT_FALSE(form->isGuiding()) << "a search looks through the whole database again";
+    EXPECT_THAT(codesOf(norms), ElementsAre("J1-1", "J1-12"));
+}

@@ -1,5 +1,6 @@
 #include "Host/Base/KPFUserActionLog.h"
 #include "Host/Engine/WLXPersistent.h"
+#include "Host/Features/EBid/KPFEBiddingService.h"
 #include "Host/Features/Fees/KPFFeeNames.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Wizard/KPFNewProjectWizard.h"
@@ -388,4 +389,72 @@ TEST(NewProject, AUnitProjectTheWizardMakesShowsItselfInTheBidAsOneThatComesInDo
     KPFNewProjectWizard wizard(desk.application, &desk.ui, bid.get());
     wizard.units = {{"安装工程", NormDB::Installation2018}};
     expectJoined(*bid, *wizard.addUnits().at(0));
+}
+
+TEST(NewProject, ABidderStartsFromTheOwnersBidDocument)
+{
+    Desk desk;
+    KPFNewProjectWizard owner(desk.application, &desk.ui);
+    owner.chooseCity("芜湖市");
+    owner.chooseTaxMethod(TaxMethod::SimpleVat);
+    owner.choices().name = "滨湖花园幼儿园";
+    owner.units = {{"建筑工程", NormDB::Building2018}};
+    const auto tender = owner.createBid(desk.path("招标"));
+    KPFJobBuilder add{*tender->jobs().at(0)};
+    add.bqItem("WB010101001001", 100, "平整场地");
+    add.normItem("J1-1");
+    const double total = tender->total();
+    // Documents of Hefei's kind, whatever city the owner priced them for: the tender's BQ, and its control price.
+    KPFEBiddingGenerateExecutor executor{*tender};
+    const QString document = desk.folder.filePath("滨湖花园幼儿园.HFZB");
+    writeFile(document, executor.generate(executor.convert(), KPFBidType::Tender).value());
+    const QString controlPrice = desk.folder.filePath("滨湖花园幼儿园控制价.HFZB");
+    writeFile(controlPrice, executor.generate(executor.convert(), KPFBidType::ControlPrice).value());
+
+    const auto make = [&](const QString& path, const QString& name) {
+        KPFNewProjectWizard wizard(desk.application, &desk.ui);
+        wizard.chooseTaxMethod(TaxMethod::GeneralVat);
+        EXPECT_EQ(wizard.bidDocumentFilter().left(26), "标书文件(*.DVZB;*.HFZB;*.WHZB;");
+        wizard.chooseBidDocument(path);
+        EXPECT_EQ(wizard.choices().taxMethodID, int(TaxMethod::SimpleVat)) << "the document's tax method is shown";
+        EXPECT_EQ(wizard.choices().bqName, "Dorva18清单计价规范-建标[2021]42号新接口");
+        wizard.choices().name = name;
+        auto bid = wizard.createBid(desk.path(name));
+        EXPECT_TRUE(fileExists(desk.path(name)));
+        EXPECT_EQ(bid->rootNode().asString(pfnNodeName), name);
+        EXPECT_EQ(bid->bidOption().asString(pfnCityName), "合肥市");
+        EXPECT_EQ(bid->bidOption().asString(pfnOwnerDocumentDefaultExt), "HFZB");
+        EXPECT_EQ(bid->productRole(), ProductRole::Bidder);
+        const IKPFJobService& job = *bid->jobs().at(0);
+        EXPECT_EQ(optionOf(job).asInteger(pfnTaxMethod), int(TaxMethod::SimpleVat));
+        EXPECT_EQ(job.model().table(ptnFBFXBQItem)[0].evaluate("Concat(AddiCode, '|', Code)").asString(),
+                  "WB|010101001001");
+        return bid;
+    };
+    EXPECT_EQ(make(document, "投标")->jobs().at(0)->model().table(ptnFBFXNormItem).recordCount(), 0);
+    const auto priced = make(controlPrice, "按控制价投标");
+    EXPECT_EQ(priced->jobs().at(0)->model().table(ptnFBFXNormItem).recordCount(), 1) << "the estimate data come in";
+    // J1-1 at 255.78 for 100 m2: a rate of 2.56.
+    EXPECT_EQ(priced->jobs().at(0)->model().table(ptnFBFXBQItem)[0].asFloat(pfnAmount), 256);
+    EXPECT_NEAR(priced->total(), total, 0.005);
+    desk.prompt.takeMessages();
+}
+
+TEST(NewProject, AnUnreadableBidDocumentIsNamedAndMakesNothing)
+{
+    Desk desk;
+    KPFNewProjectWizard wizard(desk.application, &desk.ui);
+    const QString document = desk.folder.filePath("坏.HF21ZB");
+    writeFile(document, "<JingJiBiao");
+    EXPECT_THROW(
+        {
+            try {
+                wizard.chooseBidDocument(document);
+            } catch (const KPFException& failure) {
+                EXPECT_THAT(failure.message(), Mentions("坏.HF21ZB"));
+                throw;
+            }
+        },
+        KPFException);
+    EXPECT_FALSE(wizard.choices().hash.contains(kFromBidDocument));
 }

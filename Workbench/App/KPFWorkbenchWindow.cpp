@@ -12,6 +12,7 @@
 #include "Host/Screens/Bid/KPFEBiddingExport.h"
 #include "Host/Screens/Bid/KPFEBiddingMatchFrames.h"
 #include "Host/Screens/Bid/KPFStandardBQForm.h"
+#include "Host/Screens/Bid/KPFTaxReformForm.h"
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Host/Screens/Options/KPFOptionForm.h"
 #include "Host/Screens/Wizard/KPFNewProjectForm.h"
@@ -180,6 +181,16 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
             runShowingErrors(
                 [this] {
                     KPFStandardBQForm form(*m_bid, this);
+                    KPFCustomTitleDialog::run(form, this);
+                },
+                this);
+    });
+    toolBar->addAction("税改切换", this, [this] {
+        finishEditing();
+        if (m_bid)
+            runShowingErrors(
+                [this] {
+                    KPFTaxReformForm form(*m_bid, this, m_bidWindow.get());
                     KPFCustomTitleDialog::run(form, this);
                 },
                 this);

@@ -446,6 +446,40 @@ std::unique_ptr<IKPFBidService> newBidForEBidding(IKPFContextService& context, c
     return bid;
 }
 
+bool mayImportComposition(IKPFContextService& context, const KPFBDSData& data, const QString& path)
+{
+    return !lacksComposition(context, data) || TXRBMessageBox::confirm(compositionQuestion(data, path)) == kAnswerYes;
+}
+
+void fillBidFromEBidding(IKPFBidService& bid, KPFBDSData&& data, const QString& path)
+{
+    // A user who agreed to an import without composition knows that its total differs.
+    const bool isWithoutComposition = lacksComposition(bid.context(), data);
+    WLXValue stated;
+    try {
+        const KPFProgressScope progress("正在导入标书");
+        fillBid(bid, data, path, &IKPFPrompt::current());
+        stated = data.bid.table(ptnBidNode).first().value(pfnAmount);
+        data = {};
+        showUnitsInBid(bid);
+        bid.total();
+    } catch (const KPFException& failure) {
+        throw KPFException(QString("无法导入标书文件“%1”：%2").arg(path, failure.message()));
+    }
+    if (!isWithoutComposition)
+        compareTotals(bid, stated);
+}
+
+void dropComposition(KPFBDSData& data)
+{
+    for (const auto& unit : data.units) {
+        for (const char* name : {ptnFBFXLMMDetail, ptnFBFXNormItem, ptnCSXMLMMDetail, ptnCSXMNormItem}) {
+            if (const WLXTable table = unit.second.findTable(name))
+                table.clear();
+        }
+    }
+}
+
 std::unique_ptr<IKPFBidService> importEBiddingFile(IKPFContextService& context, const QString& path)
 {
     // A large bid's file, its interface tables and the bid made of them need not all be held at once: the bytes go

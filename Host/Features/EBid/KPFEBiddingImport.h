@@ -45,6 +45,19 @@ std::unique_ptr<IKPFBidService> importEBiddingFile(IKPFContextService& context, 
 /// KPFException when the data holds no unit project.
 std::unique_ptr<IKPFBidService> newBidForEBidding(IKPFContextService& context, const KPFBDSData& data);
 
+/// Whether the data may be imported: under an interface that carries no price composition, the BQ items come without
+/// their norm items, and the user is asked first. False when the user declines.
+bool mayImportComposition(IKPFContextService& context, const KPFBDSData& data, const QString& path);
+
+/// Fills a bid of newBidForEBidding() with the buildings and unit projects of the file's data and shows them in the
+/// bid; unless the file lacks its composition, warns when the bid's total is not the file's. The data goes before the
+/// bid is priced. Throws a KPFException that names the file; what the bid had gained by then stays.
+void fillBidFromEBidding(IKPFBidService& bid, KPFBDSData&& data, const QString& path);
+
+/// Leaves the unit projects of the data their BQ items and the prices that the file states for them, without the
+/// norm items and resources that make those prices up.
+void dropComposition(KPFBDSData& data);
+
 /// What the wizard node of a unit project says where its file is silent.
 struct KPFUnitWizardNode
 {

@@ -13,6 +13,8 @@ public:
     }
 
     bool isInstalled() const { return bool(m_items); }
+    /// Every standard item, in the library's order; an empty table where none is installed.
+    WLXTable items() const { return m_items; }
     /// The last three digits of a project's code only number its items, and do not count.
     WLXRecord find(const QString& code) const { return m_items.locate(pfnCode, code.left(9)); }
 

@@ -120,14 +120,36 @@ void KPFNewProjectWizard::chooseSpec(const KPFBQSpec& spec)
     m_pageInfo = unitInfo({}, units.front().second);
 }
 
-void KPFNewProjectWizard::chooseSpecOfFile(const QString& path)
+KPFBDSData KPFNewProjectWizard::readFile(const QString& path) const
 {
-    KPFBDSData data;
     try {
-        data = readEBiddingXml(readEBiddingFile(path), KPFInterfaceStandard::of(m_context, {}));
+        return readEBiddingXml(readEBiddingFile(path), KPFInterfaceStandard::of(m_context, {}));
     } catch (const KPFException& failure) {
         throw KPFException(QString("无法读取文件“%1”：%2").arg(path, failure.message()));
     }
+}
+
+void KPFNewProjectWizard::chooseSpecOfFile(const QString& path)
+{
+    chooseSpecOf(readFile(path));
+}
+
+void KPFNewProjectWizard::chooseBidDocument(const QString& path)
+{
+    KPFBDSData document = readFile(path);
+    chooseSpecOf(document);
+    m_bidInfo.taxMethodID = m_pageInfo.taxMethodID =
+        taxMethodOfBidDocument(*m_bidWizard, document, m_bidInfo.taxMethodID);
+    m_bidInfo.hash.insert(kFromBidDocument, path);
+}
+
+QString KPFNewProjectWizard::bidDocumentFilter() const
+{
+    return ::bidDocumentFilter(*m_bidWizard);
+}
+
+void KPFNewProjectWizard::chooseSpecOf(const KPFBDSData& data)
+{
     const std::vector<KPFBQSpec> offered = specs();
     const QString standard = WLXPropTable(data.bid.findTable(ptnBidOption)).asString(pfnBidClassificationID);
     auto chosen = std::find_if(offered.begin(), offered.end(),
@@ -408,14 +430,23 @@ void KPFNewProjectWizard::checkRepeats(IKPFBidService& bid) const
 
 std::unique_ptr<IKPFBidService> KPFNewProjectWizard::createBid(const QString& path)
 {
-    // The unit projects of a bid made of a filing file are those of the file.
+    // The unit projects of a bid made of a filing file or a bid document are those of the file.
+    const QString document = m_bidInfo.hash.value(kFromBidDocument).toString();
     const QString source = m_bidInfo.hash.value(kFromFilingFile).toString();
-    if (source.isEmpty())
+    if (source.isEmpty() && document.isEmpty())
         checkNames();
     else
         checkName(m_bidInfo.name, "项目名称");
     if (fileExists(path))
         throw KPFException(QString("文件“%1”已存在，请换一个项目名称。").arg(path));
+    if (!document.isEmpty()) {
+        std::unique_ptr<IKPFBidService> bid = createBidFromBidDocument(*m_bidWizard, document);
+        if (!bid)
+            return nullptr;
+        bid->rootNode().setAsString(pfnNodeName, m_bidInfo.name);
+        bid->save(path);
+        return bid;
+    }
     if (!source.isEmpty()) {
         m_bidInfo.projectPath = path;
         std::unique_ptr<IKPFBidService> bid = createBidFromFile(*m_bidWizard, kFromFilingFile, source);

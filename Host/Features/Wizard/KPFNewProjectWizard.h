@@ -22,6 +22,8 @@ struct KPFTaxAdjustChoice
 
 /// The choice of a filing file to make the new bid of.
 inline constexpr char kFromFilingFile[] = "BAFile";
+/// The choice of the owner's bid document (招标文件) to make the new bid of.
+inline constexpr char kFromBidDocument[] = "BidDocument";
 
 /// The new-project wizard behind its pages: what each page offers for the choices made so far, and the bid or unit
 /// projects that it makes in the end. Every answer is asked of the region anew, as the user changes the pages.
@@ -43,6 +45,11 @@ public:
     /// The specification that a bid's file was made under: the one of its interface standard, else the first of its
     /// unit projects' norm series. Throws a KPFException that names a file that cannot be read.
     void chooseSpecOfFile(const QString& path);
+    /// Makes the new bid of the owner's bid document: the specification that it was made under, and the tax method
+    /// that it states where the region reads one. Throws a KPFException that names a file that cannot be read.
+    void chooseBidDocument(const QString& path);
+    /// The file-dialog filter of the bid documents that the region reads.
+    QString bidDocumentFilter() const;
     void chooseNormSeries(const QString& series);
     void chooseCity(const QString& templateType);
     void chooseTaxMethod(TaxMethod method);
@@ -74,8 +81,8 @@ public:
 
     /// Checks the names, makes the bid with its unit projects and saves it to the file. What goes wrong throws a
     /// KPFException that says so, before anything is written. A bid made of a file that the choices name
-    /// (kFromFilingFile) takes its unit projects from there; it is null when the region refused the file, which it
-    /// has said.
+    /// (kFromFilingFile, kFromBidDocument) takes its unit projects from there; it is null when the region refused the
+    /// file, which it has said, or the user declined a bid document without its composition.
     std::unique_ptr<IKPFBidService> createBid(const QString& path);
     /// Adds the unit projects to the open bid, under its first building. A failure throws and adds none.
     std::vector<IKPFJobService*> addUnits();
@@ -84,6 +91,8 @@ public:
     IKPFJobService* addTemplateJob(const WLXRecord& parentNode, const WLXRecord& templateJob, const QString& name);
 
 private:
+    KPFBDSData readFile(const QString& path) const;
+    void chooseSpecOf(const KPFBDSData& data);
     void checkNames() const;
     /// The names and entries of the units to add to an open bid; throws the refusal.
     void checkNewUnits(IKPFBidService& bid) const;

@@ -3,6 +3,8 @@
 #include "Host/Features/Fees/KPFTemplateService.h"
 #include "Host/Features/Wizard/KPFNewProjectWizard.h"
 
+#include <QSet>
+
 KPFBQDBList::KPFBQDBList(const IKPFContextService& context)
 {
     const QString path = context.installationPath() + "Templates\\NewWizard.WLX";
@@ -155,4 +157,64 @@ std::unique_ptr<IKPFBidService> createBidFromFile(IKPFNewBidWizardService& wizar
     wizard.call(&IKPFCustomRegionCreateBidPlugin::customRegionCreateBid, info, bid.get(), &IKPFPrompt::current(),
                 created);
     return created ? std::move(bid) : nullptr;
+}
+
+QString bidDocumentFilter(const IKPFNewBidWizardService& wizard)
+{
+    QString filter;
+    wizard.call(&IKPFQueryBDSFileFilterEvent::queryBDSFileFilter, filter);
+    return filter.isEmpty() ? QString("标书文件(*.*)") : filter;
+}
+
+int taxMethodOfBidDocument(const IKPFNewBidWizardService& wizard, KPFBDSData& document, int taxMethod)
+{
+    // The document states the tax method of each unit project; its bid information holds theirs when they agree.
+    if (!document.bid.findTable(ptnBidInfo)) {
+        QSet<int> stated;
+        for (const auto& unit : document.units) {
+            if (const WLXTable option = unit.second.findTable(ptnOption); option && option.first())
+                stated.insert(WLXPropTable(option).asInteger(pfnTaxMethod));
+        }
+        const WLXTable info = document.bid.addTable(ptnBidInfo, {"TaxMethod: int"});
+        info.appendNew({});
+        if (stated.size() == 1)
+            info.first().setAsInteger(pfnTaxMethod, *stated.begin());
+    }
+    for (IKPFTaxWayByBidDocumentPlugin* hook : wizard.hooks<IKPFTaxWayByBidDocumentPlugin>()) {
+        if (hook->taxWayByBidDocument(document.bid, 0, taxMethod))
+            break;
+    }
+    return taxMethod;
+}
+
+std::unique_ptr<IKPFBidService> createBidFromBidDocument(IKPFNewBidWizardService& wizard, const QString& path)
+{
+    IKPFContextService& context = wizard.context();
+    IKPFNewBidWizardInfo& info = *wizard.getNewBidWizardInfo();
+    info.kindB = 2;
+    info.importFileName = path;
+    KPFBDSData document;
+    std::unique_ptr<IKPFBidService> bid;
+    try {
+        document = readEBiddingXml(readEBiddingFile(path), KPFInterfaceStandard::of(context, {}));
+        bid = newBidForEBidding(context, document);
+    } catch (const KPFException& failure) {
+        throw KPFException(QString("无法由标书文件“%1”新建项目：%2").arg(path, failure.message()));
+    }
+    if (!mayImportComposition(context, document, path))
+        return nullptr;
+    // The kind of document says the city; its unit projects are priced for the bid's.
+    for (IKPFBeforeImportBDSDataEvent* hook : wizard.importHooks<IKPFBeforeImportBDSDataEvent>())
+        hook->doBeforeImportBDSData(path, true, bid->model(), 0);
+    WLXPropTable(document.bid.table(ptnBidOption)).setAsString(pfnCityName, bid->bidOption().asString(pfnCityName));
+
+    info.taxMethodID = taxMethodOfBidDocument(wizard, document, bid->option().asInteger(pfnTaxMethod));
+
+    bool withEstimate = true;
+    for (IKPFQueryNeedImportEstiDataPlugin* hook : wizard.importHooks<IKPFQueryNeedImportEstiDataPlugin>())
+        hook->queryNeedImportEstiData(withEstimate);
+    if (!withEstimate)
+        dropComposition(document);
+    fillBidFromEBidding(*bid, std::move(document), path);
+    return bid;
 }

@@ -249,3 +249,13 @@ std::unique_ptr<IKPFBidService> createBidFromFile(IKPFContextService& context, c
 /// The same, for a wizard that is running: its choices say the region what else to do with the bid.
 std::unique_ptr<IKPFBidService> createBidFromFile(IKPFNewBidWizardService& wizard, const QString& option,
                                                   const QString& path);
+
+/// The file-dialog filter of the owner's bid documents that a new bid can be made of, as the region names them.
+QString bidDocumentFilter(const IKPFNewBidWizardService& wizard);
+/// The tax method that the bid document states, as the region reads it; the given one where no region does.
+int taxMethodOfBidDocument(const IKPFNewBidWizardService& wizard, KPFBDSData& document, int taxMethod);
+/// A bidder's new bid made of the owner's bid document, not yet saved: the region takes the bid's city from the
+/// document's kind and says whether the estimate data come in, then the document's buildings and unit projects are
+/// imported. Null when the user declines a document that lacks its composition. Throws a KPFException that names a
+/// file that cannot be read.
+std::unique_ptr<IKPFBidService> createBidFromBidDocument(IKPFNewBidWizardService& wizard, const QString& path);

@@ -2,6 +2,7 @@
 
 #include "Host/Features/Job/KPFBidCostAnalysis.h"
 #include "Host/Features/Job/KPFBidPreface.h"
+#include "Host/Screens/Bid/KPFTaxReformForm.h"
 #include "Host/Screens/Fees/KPFFeePages.h"
 #include "Host/Screens/Fees/KPFModelGridFrame.h"
 #include "Host/Screens/Fees/KPFRateDetailFrames.h"
@@ -179,6 +180,20 @@ private:
 class KPFBidSummaryFrame : public ZKRFrame
 {
 protected:
+    void createActions(IZKRActionContainer* actions) override
+    {
+        actions->add(acAdjustTaxRatio, "调整税率", ":/HostIcons/Price.png")->setWork(this, [this] {
+            KPFTaxReformForm form(*getBidService(), this, uiService());
+            KPFCustomTitleDialog::run(form, this);
+        });
+    }
+    IZKRToolBar* createToolBar() override
+    {
+        IZKRToolBar* toolBar = newToolBar();
+        toolBar->addGroup("VDQ_TaxAdjust", "税率");
+        toolBar->addAction("VDQ_TaxAdjust", acAdjustTaxRatio);
+        return toolBar;
+    }
     void createFrameLayout(QBoxLayout* layout) override
     {
         auto* splitter = new QSplitter(Qt::Vertical, this);

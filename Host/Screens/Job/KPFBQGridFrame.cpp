@@ -218,7 +218,7 @@ KPFBQGridFrame::~KPFBQGridFrame()
     delete m_resQueryFrame;
 }
 
-KPFQueryNormForm* KPFBQGridFrame::showQueryNormForm()
+KPFQueryNormForm* KPFBQGridFrame::showQueryNormForm(bool guide)
 {
     if (!m_normQuery) {
         auto frame = std::make_unique<KPFQueryFormTitleFrameWithOutShadow>(this);
@@ -227,7 +227,11 @@ KPFQueryNormForm* KPFBQGridFrame::showQueryNormForm()
         frame->setTitleName(m_normQuery->windowTitle());
         m_normQueryFrame = frame.release();
     }
-    m_normQuery->openFor(normItemParent());
+    if (guide)
+        m_normQuery->openGuideFor(normItemParent());
+    else
+        m_normQuery->openFor(normItemParent());
+    m_normQueryFrame->setTitleName(guide ? QString("查询清单指引") : m_normQuery->windowTitle());
     m_normQueryFrame->show();
     m_normQueryFrame->raise();
     return m_normQuery;

@@ -12,6 +12,7 @@ class KPFQueryFormTitleFrameWithOutShadow;
 /// The groups of the sub-item works ribbon, in their order.
 namespace RibbonGroup {
 inline constexpr char Edit[] = "VDQ_Edit";
+inline constexpr char Import[] = "VDQ_Import";
 inline constexpr char BQ[] = "VDQ_BQ";
 inline constexpr char Norm[] = "VDQ_Norm";
 inline constexpr char AddCost[] = "VDQ_AddCost";
@@ -36,6 +37,11 @@ inline constexpr char actFormboardLink[] = "FormboardLink";
 inline constexpr char actSteelBar[] = "SteelBar";
 inline constexpr char actQueryNorm[] = "QueryNorm";
 inline constexpr char actQueryResource[] = "QueryResource";
+// The query and import menus, under which a region places its own queries and imports.
+inline constexpr char actBQQuery[] = "BQ_Query";
+inline constexpr char actQueryBQGuide[] = "QueryBQGuide";
+inline constexpr char actBQImport[] = "BQ_Import";
+inline constexpr char actImportUnitProject[] = "ImportUnitProject";
 
 // The frame's options.
 inline constexpr char c_sNeedLetoutPrimaryBQActions[] = "NeedLetoutPrimaryBQActions";
@@ -49,8 +55,9 @@ class KPFBQGridFrame : public KPFGridFrame
 public:
     ~KPFBQGridFrame() override;
 
-    /// The norm query form, opened at the current BQ item; the same form on every call.
-    KPFQueryNormForm* showQueryNormForm();
+    /// The norm query form, opened at the current BQ item, or on the norms that its index database guides it to; the
+    /// same form on every call.
+    KPFQueryNormForm* showQueryNormForm(bool guide = false);
     KPFQueryResForm* showQueryResForm();
 
     /// Opens the over-high dialog. Unless the user confirms it, the job gets the given rule type back.

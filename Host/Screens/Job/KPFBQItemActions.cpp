@@ -3,10 +3,12 @@
 #include "Host/Features/Items/KPFJobClipboard.h"
 #include "Host/Features/Items/KPFTitleService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
+#include "Host/Features/ProjectFile/KPFProjectFileImport.h"
 #include "Host/Screens/Conversion/KPFFormboardLinkForm.h"
 #include "Host/Screens/Conversion/KPFNormStdConvForm.h"
 #include "Host/Screens/Conversion/KPFResBatchConvForm.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
+#include "Host/Screens/Job/KPFBQItemCodeForms.h"
 #include "Host/Screens/Job/KPFNewNormItemForm.h"
 #include "Host/Screens/Job/KPFSteelBarLinkForm.h"
 #include "Host/Screens/Options/KPFOptionForm.h"
@@ -20,6 +22,7 @@ constexpr char actNormStdConv[] = "NormStdConv";
 constexpr char actSettleTitles[] = "SettleTitles";
 constexpr char actReuseHistory[] = "ReuseHistory";
 constexpr char actNewNormItem[] = "NewNormItem";
+constexpr char actReplaceBQItem[] = "ReplaceBQItem";
 
 /// The first code of the pattern that no row of the table has.
 QString freeCode(const WLXTable& table, const QString& pattern)
@@ -42,6 +45,12 @@ void KPFBQGridFrame::createItemActions(IZKRActionContainer* actions)
     actions->add(actPaste, "粘贴")->setWork(this, &KPFBQGridFrame::pasteClipboard);
 
     actions->add(actBQOther, "其他", ":/HostIcons/Other.png");
+    actions->add(actBQQuery, "查询", ":/HostIcons/InsertNormItem.png");
+    actions->add(actQueryBQGuide, "查询清单指引")->setWork(this, [this] { showQueryNormForm(true); });
+    actions->add(actBQImport, "导入", ":/HostIcons/Import.png");
+    actions->add(actImportUnitProject, "导入单位工程")->setWork(this, [this] {
+        KPFProjectFileImporter::importChosenFile(*getJobService(), this);
+    });
     actions->add(actSettleTitles, "整理分部")->setWork(this, [this] {
         if (confirm("现有分部将按章节重新生成，是否继续？") == kAnswerYes)
             getJobService()->service<IKPFTitleService>().settleTitles();
@@ -49,6 +58,13 @@ void KPFBQGridFrame::createItemActions(IZKRActionContainer* actions)
     if (isBQPriced()) {
         actions->add(actReuseHistory, "复用历史工程")->setWork(this, &KPFBQGridFrame::reuseHistory);
         actions->add(actMakeUpBQItem, "补充清单")->setWork(this, &KPFBQGridFrame::makeUpBQItem);
+        actions->add(actReplaceBQItem, "替换清单")->setWork(this, [this] {
+            const WLXRecord item = currentRecord();
+            if (!item || !item.isSelfName(ptnBQItem))
+                return tip("请先选择要替换的清单。");
+            KPFReplaceBQItemForm form(*getJobService(), item, this, uiService());
+            KPFCustomTitleDialog::run(form, this);
+        });
         actions->add(actCreateMainMatByBQ, "按清单名称生成主材")->setWork(this, [this] {
             createMainMaterial(normItemParent());
         });
@@ -88,9 +104,13 @@ void KPFBQGridFrame::placeItemActions(IZKRToolBar* toolBar)
 {
     for (const char* action : {actCut, actCopy, actPaste})
         toolBar->addAction(RibbonGroup::Edit, action, ZKRButtonKind::Small);
+    toolBar->addAction(RibbonGroup::Edit, actBQQuery);
+    toolBar->addMenuEntry(actBQQuery, actQueryBQGuide);
+    toolBar->addAction(RibbonGroup::Import, actBQImport);
+    toolBar->addMenuEntry(actBQImport, actImportUnitProject);
     toolBar->addAction(RibbonGroup::Minor, actBQOther);
-    for (const char* entry : {actSettleTitles, actReuseHistory, actMakeUpBQItem, actNewNormItem, actCreateMainMatByBQ,
-                              actCreateMainMatByNorm, actResBatchConv, actNormStdConv})
+    for (const char* entry : {actSettleTitles, actReuseHistory, actMakeUpBQItem, actReplaceBQItem, actNewNormItem,
+                              actCreateMainMatByBQ, actCreateMainMatByNorm, actResBatchConv, actNormStdConv})
         toolBar->addMenuEntry(actBQOther, entry);
     toolBar->addAction(RibbonGroup::Minor, actOptions);
 }
@@ -108,6 +128,8 @@ void KPFBQGridFrame::updateItemActions()
     enable({actPaste}, bool(pasteParent()) || KPFJobClipboard::instance().holdsOtherThan(*getJobService()));
     enable({actCreateMainMatByBQ, actCreateMainMatByNorm, actFBFXMoveNormToMeasure},
            currentRecord().isSelfName(ptnNormItem));
+    enable({actReplaceBQItem}, currentRecord().isSelfName(ptnBQItem));
+    enable({actQueryBQGuide}, bool(normItemParent()) && normItemParent().isSelfName(ptnBQItem));
 }
 
 void KPFBQGridFrame::copySelection()
@@ -165,8 +187,17 @@ void KPFBQGridFrame::reuseHistory()
 
 void KPFBQGridFrame::makeUpBQItem()
 {
-    insertBQItem();
-    currentRecord().setAsString(pfnCode, freeCode(currentRecord().table(), "01B%1"));
+    // The new item follows the current BQ item, or the last of the current title.
+    const WLXRecord title = currentRowOf(titleTable());
+    WLXRecord previous = currentRowOf(getJobService()->model().table(ptnFBFXBQItem));
+    if (!previous && title) {
+        const WLXRecordList items =
+            getJobService()->model().table(ptnFBFXBQItem).locateAll(pfnBQItemTitleID, title.id());
+        previous = items.isEmpty() ? WLXRecord() : items[items.count() - 1];
+    }
+    KPFSupplementaryBQItemForm form(*getJobService(), previous, title, this, uiService());
+    if (KPFCustomTitleDialog::run(form, this))
+        getGrid()->setCurrentRecord(form.added());
 }
 
 void KPFBQGridFrame::createMainMaterial(const WLXRecord& namesake)

@@ -2,6 +2,7 @@
 
 #include "Host/Base/KPFFailureText.h"
 #include "Host/Features/Items/KPFItemTables.h"
+#include "Host/Features/NormLibrary/KPFBQGuidance.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/NormLibrary/KPFResourceService.h"
 #include "Host/Project/KPFColumnNames.h"
@@ -225,6 +226,7 @@ KPFQueryNormForm::KPFQueryNormForm(IKPFJobService& job, IZKRUIService* uiService
     connect(m_sections, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (!item)
             return;
+        m_guiding = false;
         showSection(item->data(0, Qt::UserRole).toInt());
         search({});
     });
@@ -281,19 +283,41 @@ void KPFQueryNormForm::showSection(int section)
 void KPFQueryNormForm::searchStarted()
 {
     m_section = 0;
+    m_guiding = false;
     const QSignalBlocker quiet(m_sections);
     m_sections->setCurrentItem(m_sections->topLevelItem(0));
 }
 
 QString KPFQueryNormForm::scopeFilter() const
 {
+    if (m_guiding) {
+        const QString code = m_target ? m_target.asString(pfnCode) : QString();
+        return wlxFilter("Code in [%1]",
+                         m_job.service<KPFBQGuidance>().normCodes(m_indexDatabases->currentData().toInt(), code));
+    }
     const QTreeWidgetItem* item = m_sections->currentItem();
     const QString prefix = m_section && item ? item->data(0, Qt::UserRole + 1).toString() : QString();
     return prefix.isEmpty() ? QString() : wlxFilter("Pos(%1, Code) = 1", prefix + "-");
 }
 
+void KPFQueryNormForm::openGuideFor(const WLXRecord& bqItem)
+{
+    m_target = bqItem && bqItem.isSelfName(ptnNormItem) ? bqItem.masterRecord(pfnBQItemID) : bqItem;
+    if (!m_target || !m_target.isSelfName(ptnBQItem))
+        throw KPFException("请先选择要查询清单指引的清单。");
+    selectDatabase(m_job.mainNormDBID());
+    fillIndexDatabases();
+    const int own = m_job.service<KPFBQGuidance>().indexDBOf(m_target);
+    if (m_indexDatabases->findData(own) >= 0)
+        selectIndexDatabase(own);
+    showSection(0);
+    m_guiding = true;
+    search({});
+}
+
 void KPFQueryNormForm::openFor(const WLXRecord& bqItem)
 {
+    m_guiding = false;
     m_target = bqItem && bqItem.isSelfName(ptnNormItem) ? bqItem.masterRecord(pfnBQItemID) : bqItem;
     selectDatabase(m_job.mainNormDBID());
 
@@ -377,6 +401,8 @@ void KPFQueryNormForm::offerIndexDatabases(QList<KPFIndexDBEntry*> offered, int 
     for (const KPFIndexDBEntry* entry : *answer)
         m_indexDatabases->addItem(entry->name, entry->id);
     m_indexDatabases->setCurrentIndex(std::max(0, m_indexDatabases->findData(selected)));
+    if (m_guiding)
+        search({});
 }
 
 QStringList KPFQueryNormForm::indexDatabases() const

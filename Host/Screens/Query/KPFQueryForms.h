@@ -114,6 +114,10 @@ public:
 
     /// Opens at the chapter of the BQ item's norms, or at the one that the region names for it.
     void openFor(const WLXRecord& bqItem);
+    /// Opens on the norms that the index database of the BQ item guides it to (查询清单指引); choosing another index
+    /// database shows its guidance, a chapter or a search the whole database again.
+    void openGuideFor(const WLXRecord& bqItem);
+    bool isGuiding() const { return m_guiding; }
     /// The chapter shown, as a section number; 0 for the whole database.
     int section() const { return m_section; }
     void showSection(int section);
@@ -137,6 +141,7 @@ private:
     QComboBox* m_indexDatabases;
     WLXRecord m_target;
     int m_section = 0;
+    bool m_guiding = false;
 };
 
 /// The resource query form: picks resources of the norm databases into the project, or into the window that opened it.

@@ -9,12 +9,14 @@
 #include "Host/Features/Resources/KPFAdjustCostService.h"
 #include "Host/Features/Resources/KPFMarketPriceService.h"
 #include "Host/Features/Resources/KPFResourceHooks.h"
+#include "Host/Screens/Bid/KPFTaxReformForm.h"
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Host/UI/ZKRDialog.h"
 
 #include "Host/Screens/Resources/KPFBatchReplaceForm.h"
 #include "Host/Screens/Resources/KPFMaterialPages.h"
 #include "Host/Screens/Resources/KPFNewResourceForm.h"
+#include "Host/Screens/Resources/KPFPartialSummaryForm.h"
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +31,8 @@ constexpr char actMarketFromBudget[] = "ResSum_MarketFromBudget";
 constexpr char actImportResources[] = "ResSum_ImportResources";
 constexpr char actNewResource[] = "ResSum_NewResource";
 constexpr char actBatchReplace[] = "ResSum_BatchReplace";
+constexpr char actPartialSummary[] = "ResSum_PartialSummary";
+constexpr char actAdjustTaxRatio[] = "ResSum_AdjustTaxRatio";
 constexpr char kPriceGroup[] = "VDQ_Price";
 
 class KPFResSumGridFrame : public KPFGridFrame
@@ -59,13 +63,21 @@ protected:
             KPFBatchReplaceForm form(*getJobService(), currentRecord(), this, uiService());
             KPFCustomTitleDialog::run(form, this);
         });
+        actions->add(actPartialSummary, "局部汇总", ":/HostIcons/Other.png")->setWork(this, [this] {
+            KPFPartialSummaryForm form(*getJobService(), this, uiService());
+            KPFCustomTitleDialog::run(form, this);
+        });
+        actions->add(actAdjustTaxRatio, "调整税率", ":/HostIcons/Price.png")->setWork(this, [this] {
+            KPFTaxReformForm form(*getJobService(), this, uiService());
+            KPFCustomTitleDialog::run(form, this);
+        });
     }
     IZKRToolBar* createToolBar() override
     {
         IZKRToolBar* toolBar = newToolBar();
         toolBar->addGroup(kPriceGroup, "价格");
         for (const char* action : {actLoadPrices, actAdjustByFactor, actMarketFromBudget, actImportResources,
-                                   actNewResource, actBatchReplace})
+                                   actNewResource, actBatchReplace, actPartialSummary, actAdjustTaxRatio})
             toolBar->addAction(kPriceGroup, action);
         return toolBar;
     }

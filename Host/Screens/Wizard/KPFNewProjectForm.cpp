@@ -116,6 +116,15 @@ QWidget* KPFNewProjectForm::createSpecPage()
         row->addWidget(m_filingFile, 1);
         row->addWidget(createButton("选择...", [this] { chooseFilingFile(); }));
         layout->addRow("备案文件：", row);
+        // A bidder starts from the owner's bid document: its BQ items, and the city and tax method that it states.
+        auto* documentRow = new QHBoxLayout;
+        m_bidDocument = new QLineEdit;
+        m_bidDocument->setObjectName("bidDocument");
+        m_bidDocument->setReadOnly(true);
+        m_bidDocument->setPlaceholderText("由招标文件新建时选择");
+        documentRow->addWidget(m_bidDocument, 1);
+        documentRow->addWidget(createButton("浏览...", [this] { chooseBidDocument(); }));
+        layout->addRow("招标文件：", documentRow);
     }
 
     connect(m_estiType, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { refreshSpecs(); });
@@ -321,19 +330,36 @@ void KPFNewProjectForm::takeUnits()
 
 void KPFNewProjectForm::chooseFilingFile()
 {
-    const QString path = IKPFPrompt::current().chooseFile(
-        {KPFFileRequest::Kind::Open, "选择备案文件", m_folder, QString("备案文件(*.xml);;所有文件(*)"), this});
+    // The page shows what the file was made under; the file's unit projects decide.
+    chooseSourceFile(
+        {KPFFileRequest::Kind::Open, "选择备案文件", m_folder, QString("备案文件(*.xml);;所有文件(*)"), this},
+        m_filingFile, m_bidDocument, [this](const QString& path) {
+            m_wizard.chooseSpecOfFile(path);
+            m_wizard.choices().hash.insert(kFromFilingFile, path);
+        });
+}
+
+void KPFNewProjectForm::chooseBidDocument()
+{
+    chooseSourceFile({KPFFileRequest::Kind::Open, "选择招标文件", m_folder, m_wizard.bidDocumentFilter(), this},
+                     m_bidDocument, m_filingFile, [this](const QString& path) { m_wizard.chooseBidDocument(path); });
+}
+
+void KPFNewProjectForm::chooseSourceFile(const KPFFileRequest& request, QLineEdit* shown, QWidget* other,
+                                         const std::function<void(const QString&)>& choose)
+{
+    const QString path = IKPFPrompt::current().chooseFile(request);
     if (path.isEmpty())
         return;
-    // The page shows what the file was made under; the file's unit projects decide.
     try {
-        m_wizard.chooseSpecOfFile(path);
+        choose(path);
     } catch (const KPFException& failure) {
         TXRBMessageBox::tip(failure.message(), this);
         return;
     }
-    m_filingFile->setText(path);
-    m_wizard.choices().hash.insert(kFromFilingFile, path);
+    // A bid is made of one file, under the specification that the file was made under.
+    shown->setText(path);
+    other->setEnabled(false);
     m_estiType->setCurrentIndex(BQEstimate);
     refreshSpecs();
     m_estiType->setEnabled(false);

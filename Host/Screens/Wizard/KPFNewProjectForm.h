@@ -41,6 +41,10 @@ private:
     void addUnitRow(const QString& name, int normDBID);
     void takeUnits();
     void chooseFilingFile();
+    void chooseBidDocument();
+    /// Makes the bid of the file that the user picks, where `choose` takes it; the other file's choice is then closed.
+    void chooseSourceFile(const KPFFileRequest& request, QLineEdit* shown, QWidget* other,
+                          const std::function<void(const QString&)>& choose);
 
     IKPFContextService& m_context;
     KPFNewProjectWizard m_wizard;
@@ -60,6 +64,7 @@ private:
     QLabel* m_taxAdjustCaption;
     QComboBox* m_taxAdjust;
     QLineEdit* m_filingFile = nullptr;
+    QLineEdit* m_bidDocument = nullptr;
     QLineEdit* m_name;
     QWidget* m_unitButtons;
     QLabel* m_normDBCaption;
