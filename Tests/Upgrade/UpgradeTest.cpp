@@ -626,3 +626,18 @@ TEST(Upgrade, TheTourFilesChangeOnlyTheFieldsThatTheStepsName)
         EXPECT_EQ(unitProjectRatios(*upgraded), unitProjectRatios(*today)) << sample << ' ' << int(layout);
     }
 }
+
+TEST(Upgrade, ABidOlderThanFiveKeepsWhatItsUnitProjectsRatioRowsHeld)
+{
+    for (const char* sample : {"2006", "2018"}) {
+        OldFile old(sample, KPFOldLayout::Before50);
+        old.file.setValue(true, ptnTradeCostRatios, pfnCostRatios, "Ratio600=9.5");
+        const auto upgraded = IKPFBidService::open(old.p.application, old.upgrade());
+        const QStringList rows = unitProjectRatios(*upgraded);
+        ASSERT_FALSE(rows.isEmpty()) << sample;
+        for (const QString& row : rows)
+            EXPECT_TRUE(row.endsWith(" Ratio600=9.5")) << sample << ' ' << row.toStdString();
+        for (const WLXRecord& row : upgraded->model().table(ptnTradeCostRatios).records())
+            EXPECT_TRUE(row.asBoolean(pfnIsRefered) || row.asInteger(pfnBidNodeID) == upgraded->rootNode().id());
+    }
+}
