@@ -641,3 +641,16 @@ TEST(Upgrade, ABidOlderThanFiveKeepsWhatItsUnitProjectsRatioRowsHeld)
             EXPECT_TRUE(row.asBoolean(pfnIsRefered) || row.asInteger(pfnBidNodeID) == upgraded->rootNode().id());
     }
 }
+
+// A 2006 bid takes its unit projects' settings in the sync, also one that the old bid itself did not know yet.
+TEST(Upgrade, ASettingThatA2006UnitProjectHandsToItsBidStandsOverANewBidsSetUp)
+{
+    for (const bool value : {false, true}) {
+        OldFile old("2006", KPFOldLayout::Before50);
+        old.file.dropField(true, ptnOption, pfnAddiCostOnMarketRate);
+        old.file.setValue(false, ptnOption, pfnAddiCostOnMarketRate, value);
+        const auto upgraded = IKPFBidService::open(old.p.application, old.upgrade());
+        EXPECT_EQ(upgraded->jobs().front()->option().asBoolean(pfnAddiCostOnMarketRate), value);
+        EXPECT_EQ(upgraded->option().asBoolean(pfnAddiCostOnMarketRate), value);
+    }
+}
