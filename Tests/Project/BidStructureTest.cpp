@@ -4,6 +4,8 @@
 #include "Host/Features/Wizard/KPFNewWizard.h"
 #include "Tests/Support/TestProject.h"
 
+#include <optional>
+
 namespace {
 
 IKPFBidProjectServicePlugin& hooksOf(IKPFBidService& bid)
@@ -489,4 +491,44 @@ TEST(BidStructure, AUnitProjectOfThe2006SeriesMarksItsMainTradeAmongTheTradesItU
     EXPECT_FALSE(trades[0].asBoolean(pfnIsMajorTrade)) << "the option's trade, but not the BQ trade";
     EXPECT_TRUE(trades[1].asBoolean(pfnIsMajorTrade));
     EXPECT_FALSE(trades[1].field(pfnIsMajorTrade).dataIsNull()) << "the region's mark stands";
+}
+
+// Only where one trade's ratios price them all does the region mark a main trade: by the BQ trade when BQ items are
+// priced, by the option's trade otherwise.
+TEST(BidStructure, TheRegionMarksTheMainTradeOnlyWhenOneTradePricesThemAll)
+{
+    struct Case
+    {
+        KPFEstiType estimate;
+        GrossRateCalcStyle style;
+        bool multiTrade;
+        std::optional<int> mainRow; // none: the mark is left to the option
+    };
+    for (const Case& c : {Case{KPFEstiType::BQ, GrossRateCalcStyle::ByBQItem, false, 1},
+                          Case{KPFEstiType::BQ, GrossRateCalcStyle::ByNormItem, false, 0},
+                          Case{KPFEstiType::Norm, GrossRateCalcStyle::ByBQItem, false, 0},
+                          Case{KPFEstiType::BQ, GrossRateCalcStyle::ByBQItem, true, std::nullopt}}) {
+        TestProject p{"2006"};
+        const WLXPropTable option = p.job.option();
+        const WLXRecordList trades = p.table(ptnTradeCostRatios).records();
+        option.setValue(pfnEstiType, int(c.estimate));
+        option.setValue(pfnGrossRateCalcStyle, int(c.style));
+        option.setValue(pfnMultiTradeCalcCost, c.multiTrade);
+        option.setValue(pfnTradeSummaryID, trades[0].value(pfnTradeSummaryID));
+        option.setValue(pfnBQTradeSummaryID, trades[1].value(pfnTradeSummaryID));
+        for (const WLXRecord& row : trades) {
+            row.setIsNull(pfnIsMajorTrade);
+            p.job.service<IKPFCostRatioCatalogService>().newTradeRatios(row);
+        }
+        for (int i = 0; i < trades.count(); ++i) {
+            SCOPED_TRACE(QString("case %1/%2/%3 row %4")
+                             .arg(int(c.estimate))
+                             .arg(int(c.style))
+                             .arg(c.multiTrade)
+                             .arg(i)
+                             .toStdString());
+            EXPECT_EQ(trades[i].field(pfnIsMajorTrade).dataIsNull(), !c.mainRow.has_value());
+            EXPECT_EQ(trades[i].asBoolean(pfnIsMajorTrade), i == c.mainRow.value_or(0));
+        }
+    }
 }

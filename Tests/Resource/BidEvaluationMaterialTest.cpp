@@ -59,3 +59,32 @@ TEST(BidEvaluationMaterials, APriceWithoutTaxSetInTheSummaryReachesTheMaterialsT
     EXPECT_FALSE(
         bid.table(ptnEvaluationDetailResource).locate(pfnResID, bid.table(ptnResource).locate(pfnCode, kSteel).id()));
 }
+
+TEST(BidEvaluationMaterials, AClearedPriceLeavesTheMaterialsAndAnEnteredOneOutlivesTheFile)
+{
+    const QTemporaryDir folder;
+    TestProject p{"2006"};
+    auto& summary = p.bid->service<IKPFBidResourceService>();
+    summary.refresh();
+    const WLXRecord cement = p.bid->model().table(ptnResource).locate(pfnCode, kCement);
+    summary.modify(cement, pfnMarketPreTaxRate, 0.3);
+
+    // Saved and opened again, the entered price is still the bid's own, and a price never entered is still derived.
+    p.bid->save(folder.filePath("bid.kpf"));
+    const auto reopened = IKPFBidService::open(p.application, folder.filePath("bid.kpf"));
+    const WLXTable resources = reopened->model().table(ptnResource);
+    EXPECT_DOUBLE_EQ(resources.locate(pfnCode, kCement).field(pfnMarketPreTaxRate).asFloat(), 0.3);
+    EXPECT_FALSE(resources.locate(pfnCode, kCement).field(pfnMarketPreTaxRate).dataIsNull());
+    EXPECT_TRUE(resources.locate(pfnCode, kSteel).field(pfnMarketPreTaxRate).dataIsNull());
+    EXPECT_DOUBLE_EQ(materialOf(reopened->model(), "P001").asFloat(pfnMarketPreTaxRate), 0.3);
+
+    // Cleared in the summary, the price goes from the materials under evaluation that took it.
+    summary.modify(cement, pfnMarketPreTaxRate, WLXValue());
+    EXPECT_TRUE(materialOf(p.bid->model(), "P001").isNull(pfnMarketPreTaxRate));
+    // The resource takes its budget price again, 0.27, and without tax 0.27 × 0.8547 = 0.2308 at 2 places; the unit
+    // project's material follows what its resource now shows.
+    EXPECT_DOUBLE_EQ(cement.asFloat(pfnBudgetRate), 0.27);
+    EXPECT_DOUBLE_EQ(cement.asFloat(pfnMarketRate), 0.27);
+    EXPECT_DOUBLE_EQ(cement.asFloat(pfnMarketPreTaxRate), 0.23);
+    EXPECT_DOUBLE_EQ(materialOf(p.bid->jobs().at(0)->model(), "P001").asFloat(pfnMarketPreTaxRate), 0.23);
+}

@@ -217,3 +217,28 @@ TEST(BidResources, ACampusOfTwoTradesKeepsEachPriceApartAndFindsEachTrade)
     for (const WLXRecord& node : sameTrade)
         EXPECT_EQ(node.asString(pfnNodeName), "建筑工程");
 }
+
+// A new tax ratio keeps an entered price without tax and works the price with tax out again: first at the places of
+// a resource price, then at three. A price without tax that was never entered follows the ratio.
+TEST(BidResources, ANewTaxRatioInTheSummaryKeepsTheEnteredPriceWithoutTaxOfA2006Bid)
+{
+    TestProject p{"2006"};
+    auto& summary = p.bid->service<IKPFBidResourceService>();
+    summary.refresh();
+    const WLXTable resources = p.bid->model().table(ptnResource);
+    const WLXRecord cement = resources.locate(pfnCode, "JZC001");
+    const WLXRecord steel = resources.locate(pfnCode, "JZC020");
+    summary.modify(cement, pfnMarketPreTaxRate, 0.3);
+    ASSERT_DOUBLE_EQ(steel.asFloat(pfnMarketRate), 2457);
+
+    summary.modify(cement, pfnTaxRatio, 0.9);
+    summary.modify(steel, pfnTaxRatio, 0.9);
+    // 0.3 / 0.9 = 0.3333: 0.33 at two places, and so at three.
+    EXPECT_DOUBLE_EQ(cement.asFloat(pfnMarketTaxRate), 0.33);
+    EXPECT_DOUBLE_EQ(cement.asFloat(pfnMarketPreTaxRate), 0.3);
+    const WLXRecord unit = p.bid->jobs().at(0)->model().table(ptnResource).locate(pfnCode, "JZC001");
+    EXPECT_DOUBLE_EQ(unit.asFloat(pfnTaxRatio), 0.9);
+    EXPECT_DOUBLE_EQ(unit.asFloat(pfnMarketPreTaxRate), 0.3);
+    EXPECT_DOUBLE_EQ(steel.asFloat(pfnMarketRate), 2457);
+    EXPECT_DOUBLE_EQ(steel.asFloat(pfnMarketPreTaxRate), 2211.3) << "2457 × 0.9";
+}

@@ -626,3 +626,31 @@ TEST(Upgrade, TheTourFilesChangeOnlyTheFieldsThatTheStepsName)
         EXPECT_EQ(unitProjectRatios(*upgraded), unitProjectRatios(*today)) << sample << ' ' << int(layout);
     }
 }
+
+TEST(Upgrade, ABidOlderThanFiveKeepsWhatItsUnitProjectsRatioRowsHeld)
+{
+    for (const char* sample : {"2006", "2018"}) {
+        OldFile old(sample, KPFOldLayout::Before50);
+        old.file.setValue(true, ptnTradeCostRatios, pfnCostRatios, "Ratio600=9.5");
+        const auto upgraded = IKPFBidService::open(old.p.application, old.upgrade());
+        const QStringList rows = unitProjectRatios(*upgraded);
+        ASSERT_FALSE(rows.isEmpty()) << sample;
+        for (const QString& row : rows)
+            EXPECT_TRUE(row.endsWith(" Ratio600=9.5")) << sample << ' ' << row.toStdString();
+        for (const WLXRecord& row : upgraded->model().table(ptnTradeCostRatios).records())
+            EXPECT_TRUE(row.asBoolean(pfnIsRefered) || row.asInteger(pfnBidNodeID) == upgraded->rootNode().id());
+    }
+}
+
+// A 2006 bid takes its unit projects' settings in the sync, also one that the old bid itself did not know yet.
+TEST(Upgrade, ASettingThatA2006UnitProjectHandsToItsBidStandsOverANewBidsSetUp)
+{
+    for (const bool value : {false, true}) {
+        OldFile old("2006", KPFOldLayout::Before50);
+        old.file.dropField(true, ptnOption, pfnAddiCostOnMarketRate);
+        old.file.setValue(false, ptnOption, pfnAddiCostOnMarketRate, value);
+        const auto upgraded = IKPFBidService::open(old.p.application, old.upgrade());
+        EXPECT_EQ(upgraded->jobs().front()->option().asBoolean(pfnAddiCostOnMarketRate), value);
+        EXPECT_EQ(upgraded->option().asBoolean(pfnAddiCostOnMarketRate), value);
+    }
+}

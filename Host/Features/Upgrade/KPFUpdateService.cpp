@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -445,6 +446,16 @@ QString KPFProjectUpgrade::upgrade(IKPFContextService& context, IZKRServicePlugi
     runStep(path, "单位工程加入项目", [&] {
         removingOnFailure(trial, [&] {
             setUpOptionsTheOldFileLacks(*upgraded, oldBid);
+            // What a unit project hands to its bid in the sync is the file's word, over a new bid's set-up.
+            service.setSyncTargetModel(upgraded->model());
+            for (IKPFJobService* job : upgraded->jobs()) {
+                const auto unit = std::find_if(units.begin(), units.end(),
+                                               [&](const Unit& each) { return each.nodeID == job->bidNode().id(); });
+                if (unit != units.end())
+                    service.call(&IKPFAfterSyncJobModelToBidPlugin::doAfterSyncJobModelToBid, unit->oldModel, oldBid,
+                                 upgraded->model(), job->model(), job->bidNode());
+            }
+            service.setSyncTargetModel({});
             joinUnitProjects(*upgraded);
             upgraded->save(trial);
             upgraded->total();

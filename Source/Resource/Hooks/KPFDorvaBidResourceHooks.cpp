@@ -127,9 +127,11 @@ public:
         }
         if (!field.isSelfName(pfnMarketPreTaxRate) || field.fieldKind() != WLXFieldKind::CalculatedUnlessSet)
             return;
-        passToEvaluationMaterial(resource, field.value(), preTax);
+        // A price cleared in the summary is worked out again; what it is cleared to is no price of the user's.
+        const WLXValue price = field.dataIsNull() ? WLXValue() : field.value();
+        passToEvaluationMaterial(resource, price, preTax);
         if (resource.hasField(pfnMarketRate))
-            resource.setValue(pfnMarketRate, field.value());
+            resource.setValue(pfnMarketRate, price);
     }
 
 private:
