@@ -46,8 +46,12 @@ public:
     WLXRecord importBuilding(const WLXRecord& parentNode, const QString& path, int sourceNodeID);
     /// A bid keeps at least one unit project.
     void deleteUnitProject(const WLXRecord& node);
-    /// Puts a unit project or building below another node; never below itself.
+    /// Puts a unit project or building below another node; never below itself, and only where the region lets a new
+    /// node of its kind stand.
     void moveNode(const WLXRecord& node, const WLXRecord& newParent);
+    /// Moves a unit project or building one place up (a negative direction) or down among the nodes of its parent;
+    /// false when it is first or last already.
+    bool moveAmongSiblings(const WLXRecord& node, int direction);
     /// What the bid shows of a unit project follows the unit project.
     void syncUnitProjectToBid(IKPFJobService& job);
     /// The options that the bid sets for all its unit projects reach this one.
