@@ -131,7 +131,7 @@ protected:
 };
 
 /// The bid's preface (编制说明), edited as a text, with the macros it may hold beside it: a double click puts one in
-/// at the cursor. What is typed is kept when the editor loses the focus.
+/// at the cursor. What is typed is kept when the editor loses the focus. Below, the preface as it is printed.
 class KPFBidPrefaceFrame : public ZKRFrame
 {
 protected:
@@ -157,6 +157,19 @@ protected:
             m_editor->insertPlainText("{" + item->text() + "}");
             keep();
         });
+        layout->addWidget(new QLabel("预览（宏已代入本项目的内容）", this));
+        m_preview = new QPlainTextEdit(this);
+        m_preview->setObjectName("prefacePreview");
+        m_preview->setReadOnly(true);
+        layout->addWidget(m_preview, 1);
+        connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { showPreview(); });
+        showPreview();
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        // The bid's figures may have changed while the page was hidden.
+        showPreview();
+        ZKRFrame::showEvent(event);
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -173,7 +186,14 @@ private:
             preface.setText(m_editor->toPlainText());
     }
 
+    void showPreview()
+    {
+        if (m_preview)
+            m_preview->setPlainText(KPFBidPreface(*getBidService()).filled(m_editor->toPlainText()));
+    }
+
     QPlainTextEdit* m_editor = nullptr;
+    QPlainTextEdit* m_preview = nullptr;
 };
 
 class KPFBidSummaryFrame : public ZKRFrame
@@ -188,7 +208,7 @@ protected:
         (new KPFDustControlGridFrame)->init(splitter, uiService(), getFrameURL(), fnDustControlGridFrame);
         (new KPFBidProjectInfoGridFrame)->init(splitter, uiService(), getFrameURL(), fnBidProjectInfoGridFrame);
         (new KPFBidPrefaceFrame)->init(splitter, uiService(), getFrameURL(), fnBidEditPrefaceFrame);
-        splitter->setSizes({160, 300, 120, 200, 120});
+        splitter->setSizes({150, 260, 110, 180, 260});
     }
 };
 
