@@ -2,6 +2,7 @@
 
 #include "Host/Features/Job/KPFBidCostAnalysis.h"
 #include "Host/Features/Job/KPFBidPreface.h"
+#include "Host/Screens/Bid/KPFBidProjectInfoGridFrame.h"
 #include "Host/Screens/Fees/KPFFeePages.h"
 #include "Host/Screens/Fees/KPFModelGridFrame.h"
 #include "Host/Screens/Fees/KPFRateDetailFrames.h"
@@ -116,18 +117,6 @@ private:
 
     const WLXRecord m_building;
     WLXModel m_model;
-};
-
-/// The bid's project information (工程信息): one row per item, its text in the content column. Rows meant for the
-/// bidder alone are hidden from the other roles.
-class KPFBidProjectInfoGridFrame : public KPFGridFrame
-{
-protected:
-    std::vector<WLXView> createViews() override
-    {
-        return {getBidService()->model().table(ptnProjectInfo).createView(pfnVisible)};
-    }
-    QString getGridSettingFileName() override { return hostSettingFile("BidProjectInfo.WLF"); }
 };
 
 /// The bid's preface (编制说明), edited as a text, with the macros it may hold beside it: a double click puts one in
