@@ -164,3 +164,25 @@ TEST(BidTree, AUnitProjectFromTheWizardComesAndGoesAsOneStep)
     EXPECT_EQ(unitNamed(bid, "附属用房").model().table(ptnCSXMMeasureItem).recordCount(), measures);
     EXPECT_NEAR(bid.total(), total, 0.01) << "a unit project without BQ items adds nothing";
 }
+
+TEST(BidTree, ABuildingOfABQBidIsCopiedToTheTopOfTheProject)
+{
+    TestProject p{"2018"};
+    SampleBid sample(p);
+    IKPFBidService& bid = sample.bid();
+    const WLXRecord house = unitNamed(bid, kBuilding).bidNode().masterRecord(pfnPID);
+    // A building inside a building, as an older file may hold it.
+    const WLXRecord annex = bid.addBuilding("附楼");
+    annex.setValue(pfnPID, house.id());
+    bid.service<IKPFBidStructureService>().moveNode(unitNamed(bid, kDecoration).bidNode(), annex);
+
+    sample.select(kDecoration);
+    press(sample.window, "复制单项工程");
+    const WLXRecord copy = bid.model().table(ptnBidNode).locate(pfnNodeName, "附楼(复制)");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy.asInteger(pfnPID), bid.rootNode().id()) << "not beside the annex, inside the house";
+    EXPECT_EQ(unitNames(bid), QStringList({kBuilding, kDecoration, kDecoration}));
+    ASSERT_TRUE(sample.window.undo());
+    EXPECT_FALSE(bid.model().table(ptnBidNode).locate(pfnNodeName, "附楼(复制)"));
+    EXPECT_EQ(unitNames(bid), QStringList({kBuilding, kDecoration}));
+}

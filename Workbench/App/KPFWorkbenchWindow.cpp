@@ -197,8 +197,13 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
     toolBar->addAction("复制单项工程", this, [this] {
         changeStructure("复制单项工程", [this](IKPFBidStructureService& structure) {
             // The building of the selected unit project.
-            if (const IKPFJobService* job = m_bidWindow->currentJob())
-                m_bidWindow->showBuilding(structure.copyBuilding(job->bidNode().masterRecord(pfnPID)));
+            const IKPFJobService* job = m_bidWindow->currentJob();
+            if (!job)
+                return;
+            // The region may keep the copies of buildings at the top of the project.
+            const bool toBid = m_bidWindow->workspaceOption(joIsBuildingOnlyCopyToBid) == QVariant(true);
+            m_bidWindow->showBuilding(
+                structure.copyBuilding(job->bidNode().masterRecord(pfnPID), toBid ? m_bid->rootNode() : WLXRecord()));
         });
     });
     toolBar->addAction("导入单项工程", this, [this] {

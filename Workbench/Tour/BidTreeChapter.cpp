@@ -1,5 +1,6 @@
 // The bid's tree: unit projects move up, down and into another building, and copying or deleting one is undone like
 // any other edit.
+#include "Host/Features/Job/KPFBidStructureService.h"
 #include "Host/Screens/Bid/KPFBidWindow.h"
 #include "Workbench/Tour/KPFTour.h"
 
@@ -59,6 +60,17 @@ void walk(KPFTour& tour)
         tour.press("恢复");
         KPFTour::require(tour.bid().jobs().size() == 3 && qAbs(tour.total() - total - building) < 0.01,
                          "the copy is back with its price");
+    });
+    tour.step("Copy a building that stands inside another: the BQ bid puts the copy at the top of the project", [&] {
+        const WLXRecord house = unitNamed(tour, "建筑工程").bidNode().masterRecord(pfnPID);
+        const WLXRecord annex = tour.bid().addBuilding("附楼");
+        annex.setValue(pfnPID, house.id());
+        tour.bid().service<IKPFBidStructureService>().moveNode(unitNamed(tour, "装饰装修工程").bidNode(), annex);
+        tour.window().bidWindow()->showJob(unitNamed(tour, "装饰装修工程"));
+        tour.press("复制单项工程");
+        const WLXRecord copy = tour.bid().model().table(ptnBidNode).locate(pfnNodeName, "附楼(复制)");
+        KPFTour::require(copy && copy.asInteger(pfnPID) == tour.bid().rootNode().id(),
+                         "the copy stands directly below the project");
     });
 }
 

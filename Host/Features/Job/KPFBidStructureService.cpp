@@ -63,11 +63,12 @@ IKPFJobService& IKPFBidStructureService::copyUnitProject(const WLXRecord& node)
     return copy;
 }
 
-WLXRecord IKPFBidStructureService::copyBuilding(const WLXRecord& node)
+WLXRecord IKPFBidStructureService::copyBuilding(const WLXRecord& node, const WLXRecord& parentNode)
 {
     if (!node || node.as<NodeType>(pfnNodeType) != NodeType::Building)
         throw KPFException("请先选择要复制的单项工程。");
-    const WLXRecord copy = addBuilding(node.masterRecord(pfnPID), node.asString(pfnNodeName) + "(复制)");
+    const WLXRecord copy =
+        addBuilding(parentNode ? parentNode : node.masterRecord(pfnPID), node.asString(pfnNodeName) + "(复制)");
     for (const WLXRecord& child : m_bid.model().table(ptnBidNode).locateAll(pfnPID, node.id())) {
         IKPFJobService* job = isUnitProject(child) ? m_bid.job(child.id()) : nullptr;
         if (!job)

@@ -26,8 +26,9 @@ public:
     WLXRecord addBuilding(const WLXRecord& parentNode, const QString& name);
     /// A copy of the unit project beside it, named after it.
     IKPFJobService& copyUnitProject(const WLXRecord& node);
-    /// A copy of the building beside it, named after it, with copies of its unit projects.
-    WLXRecord copyBuilding(const WLXRecord& node);
+    /// A copy of the building, named after it, with copies of its unit projects: below the parent when one is given,
+    /// else beside it.
+    WLXRecord copyBuilding(const WLXRecord& node, const WLXRecord& parentNode = {});
     /// The unit projects of another bid file, below the parent; those that the region refuses stay out. A bid that
     /// the region does not let take another whole is refused.
     std::vector<IKPFJobService*> importUnitProjects(const WLXRecord& parentNode, const QString& path);
