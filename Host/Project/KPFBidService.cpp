@@ -183,12 +183,18 @@ IKPFJobService& IKPFBidService::addUnitProject(const WLXRecord& parentNode, cons
                                            {pfnNormDBID, jobOption.value(pfnNormDBID)}});
     IKPFJobService& unit = startJob(node, jobModel);
     update.commit();
-    // Undoing the new node would leave its unit project running.
-    m_history.clear();
     return unit;
 }
 
 void IKPFBidService::removeUnitProject(const WLXRecord& node)
+{
+    if (!m_keepsHistory)
+        abandonUnitProject(node);
+    else
+        node.Delete();
+}
+
+void IKPFBidService::abandonUnitProject(const WLXRecord& node)
 {
     if (const auto found = m_jobs.find(node.id()); found != m_jobs.end()) {
         const std::unique_ptr<IKPFJobService> closing = std::move(found->second);
@@ -210,7 +216,11 @@ void IKPFBidService::keepHistory()
 IKPFJobService* IKPFBidService::job(int nodeID) const
 {
     const auto found = m_jobs.find(nodeID);
-    return found == m_jobs.end() ? nullptr : found->second.get();
+    if (found == m_jobs.end())
+        return nullptr;
+    // A unit project whose node was deleted is kept aside for undo; it is not in the bid.
+    const WLXRecord node = found->second->bidNode();
+    return node && node.recNo() >= 0 ? found->second.get() : nullptr;
 }
 
 std::vector<IKPFJobService*> IKPFBidService::jobs() const

@@ -129,11 +129,15 @@ public:
     WLXRecord currentNode() const { return m_currentNode; }
     void setCurrentNode(const WLXRecord& node) { m_currentNode = node; }
     WLXRecord addBuilding(const QString& name);
-    /// Adds a node below the parent, and starts a job on the model.
+    /// Adds a node below the parent, and starts a job on the model. In a bid that keeps its history, undoing the
+    /// step takes the node away again and redoing it brings the same unit project back.
     IKPFJobService& addUnitProject(const WLXRecord& parentNode, const QString& name, const WLXModel& jobModel);
-    /// Closes the unit project and deletes its node.
+    /// Deletes the unit project's node. A bid that keeps its history keeps the unit project aside, as its node may come
+    /// back by undo; any other bid closes it.
     void removeUnitProject(const WLXRecord& node);
-    /// Null for a node that is no unit project.
+    /// Closes a unit project that could not be made whole and deletes its node, for good: no undo brings it back.
+    void abandonUnitProject(const WLXRecord& node);
+    /// Null for a node that is no unit project, or is no longer in the bid.
     IKPFJobService* job(int nodeID) const;
     /// In the order of their nodes.
     std::vector<IKPFJobService*> jobs() const;

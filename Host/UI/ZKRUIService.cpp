@@ -51,6 +51,7 @@ IZKRUIService::~IZKRUIService()
 
 void IZKRUIService::open(IZKRUIPluginFacade* facade, std::unique_ptr<ZKRFrame> root, const QString& name)
 {
+    m_facade = facade;
     m_plugin.reset(facade ? facade->createUIPlugin(this) : nullptr);
     m_root = root.release();
     m_root->init(nullptr, this, {}, name);

@@ -35,6 +35,8 @@ public:
     ZKRFrame* rootFrame() const;
 
     IKPFService* getService() const { return &m_service; }
+    /// The region's facade that the window asked for its extensions; null before it opened, or without a region.
+    IZKRUIPluginFacade* facade() const { return m_facade; }
     IKPFAppDeskTop desktop() const { return IKPFAppDeskTop(m_service.context().settings()); }
     ZKRFrameExtension* getFrameExtension(const QString& url) const;
 
@@ -50,6 +52,7 @@ private:
     ZKRFrame* findFrame(const QString& url) const;
 
     IKPFService& m_service;
+    IZKRUIPluginFacade* m_facade = nullptr;
     std::unique_ptr<IZKRUIPlugin> m_plugin;
     QPointer<ZKRFrame> m_root;
     QHash<QString, QPointer<ZKRFrame>> m_frames;

@@ -3,6 +3,7 @@
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Features/Wizard/KPFNewProjectWizard.h"
 #include "Host/Features/Wizard/KPFNewWizard.h"
+#include "Host/Screens/Bid/KPFAccordanceCheckForm.h"
 #include "Host/Screens/Bid/KPFBidWindow.h"
 #include "Source/Bid/Filing/KPFDorvaBAEBiddingFileGenerateService.h"
 #include "Source/Import/Filing/KPFDorvaNewBidByBAXml.h"
@@ -678,10 +679,23 @@ TEST(FilingExport, AUserWhoStopsOverTheComplianceFindingsGetsNoFileAndNoCopyIsLe
     p.bid->save(p.path);
     p.prompt.willChooseFile(p.target.path());
     p.prompt.willAnswer(kAnswerNo);
+    // The checks ran on the copy that the file is written from; their result screen opens all the same.
+    QStringList found;
+    p.prompt.willRun([&](QDialog& dialog) {
+        auto* form = dynamic_cast<KPFAccordanceCheckForm*>(&dialog);
+        if (!form)
+            form = dialog.findChild<KPFAccordanceCheckForm*>();
+        ASSERT_TRUE(form);
+        const KPFGridDriver results(*form->resultFrame()->getGrid());
+        for (int row = 0; row < results.rowCount(); ++row)
+            found << results.record(row).asString(pfnDescription);
+        press(dialog, "关闭");
+    });
 
     EXPECT_THAT(p.runExport(), ElementsAre(AllOf(Mentions("标书不符合接口规范，是否继续导出？"),
                                                  Mentions("检查分部编码是否为空：1处"))));
     EXPECT_THAT(p.prompt.takeSurprises(), IsEmpty());
+    EXPECT_THAT(found, Contains("检查分部编码是否为空")) << found.join('|').toStdString();
     EXPECT_THAT(filesIn(p.target.path()), IsEmpty());
     EXPECT_EQ(leftCopies(), before);
     EXPECT_FALSE(p.bid->service<KPFEBiddingService>().fileGenerator());

@@ -62,10 +62,17 @@ TEST_F(BidHistory, AStepThatAProjectCanNoLongerTakeBackIsRefusedWhole)
     EXPECT_EQ(snapshot(second), raised[2]);
     EXPECT_FALSE(history.canUndo());
 
+    const double quantity = first.table(ptnFBFXBQItem)[0].asFloat(pfnQuantity);
     {
         const KPFHistory::Action action("调整工程量");
         first.table(ptnFBFXBQItem)[0].setAsFloat(pfnQuantity, 7);
     }
+    // Deleting a unit project is a step of its own, taken back before the edit under it.
     p.bid->removeUnitProject(p.bid->jobs().at(1)->bidNode());
-    EXPECT_FALSE(history.canUndo()) << "the structure changed under the step";
+    EXPECT_EQ(p.bid->jobs().size(), 1u);
+    history.undo();
+    ASSERT_EQ(p.bid->jobs().size(), 2u);
+    EXPECT_EQ(snapshot(second), raised[2]);
+    history.undo();
+    EXPECT_EQ(first.table(ptnFBFXBQItem)[0].asFloat(pfnQuantity), quantity);
 }

@@ -43,12 +43,13 @@ QString chooseOtherBid(const QString& title, QWidget* parent)
 }
 
 /// The building of another bid that the user picks: its node id, 0 when none is picked, -1 when the user cancels.
-int chooseBuilding(const std::vector<std::pair<int, QString>>& buildings, QWidget* parent)
+int chooseBuilding(const std::vector<std::pair<int, QString>>& buildings, const QString& title, const QString& question,
+                   QWidget* parent)
 {
     QDialog dialog(parent);
-    dialog.setWindowTitle("选择要导入的单项工程");
+    dialog.setWindowTitle(title);
     auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel("请选择要导入的单项工程：", &dialog));
+    layout->addWidget(new QLabel(question, &dialog));
     auto* list = new QListWidget(&dialog);
     for (const auto& [id, name] : buildings) {
         auto* entry = new QListWidgetItem(name, list);
@@ -196,7 +197,7 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
                 this);
     });
     toolBar->addAction("新建单项工程", this, [this] {
-        changeStructure([this](IKPFBidStructureService& structure) {
+        changeStructure("新建单项工程", [this](IKPFBidStructureService& structure) {
             // Beside the building of the selected unit project, or below the project.
             const IKPFJobService* current = m_bidWindow->currentJob();
             const WLXRecord parent =
@@ -205,18 +206,24 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
         });
     });
     toolBar->addAction("复制单项工程", this, [this] {
-        changeStructure([this](IKPFBidStructureService& structure) {
+        changeStructure("复制单项工程", [this](IKPFBidStructureService& structure) {
             // The building of the selected unit project.
-            if (const IKPFJobService* job = m_bidWindow->currentJob())
-                m_bidWindow->showBuilding(structure.copyBuilding(job->bidNode().masterRecord(pfnPID)));
+            const IKPFJobService* job = m_bidWindow->currentJob();
+            if (!job)
+                return;
+            // The region may keep the copies of buildings at the top of the project.
+            const bool toBid = m_bidWindow->workspaceOption(joIsBuildingOnlyCopyToBid) == QVariant(true);
+            m_bidWindow->showBuilding(
+                structure.copyBuilding(job->bidNode().masterRecord(pfnPID), toBid ? m_bid->rootNode() : WLXRecord()));
         });
     });
     toolBar->addAction("导入单项工程", this, [this] {
-        changeStructure([this](IKPFBidStructureService& structure) {
+        changeStructure("导入单项工程", [this](IKPFBidStructureService& structure) {
             const QString path = chooseOtherBid("从其他项目导入单项工程", this);
             if (path.isEmpty())
                 return;
-            const int source = chooseBuilding(IKPFBidStructureService::buildingsIn(m_bid->context(), path), this);
+            const int source = chooseBuilding(IKPFBidStructureService::buildingsIn(m_bid->context(), path),
+                                              "选择要导入的单项工程", "请选择要导入的单项工程：", this);
             if (source < 0)
                 return;
             // Beside the building of the selected unit project, or below the project.
@@ -228,13 +235,13 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
         });
     });
     toolBar->addAction("复制单位工程", this, [this] {
-        changeStructure([this](IKPFBidStructureService& structure) {
+        changeStructure("复制单位工程", [this](IKPFBidStructureService& structure) {
             if (IKPFJobService* job = m_bidWindow->currentJob())
                 m_bidWindow->showJob(structure.copyUnitProject(job->bidNode()));
         });
     });
     toolBar->addAction("导入单位工程", this, [this] {
-        changeStructure([this](IKPFBidStructureService& structure) {
+        changeStructure("导入单位工程", [this](IKPFBidStructureService& structure) {
             const QString path = chooseOtherBid("从其他项目导入单位工程", this);
             if (path.isEmpty())
                 return;
@@ -246,9 +253,42 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
         });
     });
     toolBar->addAction("删除单位工程", this, [this] {
-        changeStructure([this](IKPFBidStructureService& structure) {
+        changeStructure("删除单位工程", [this](IKPFBidStructureService& structure) {
             if (IKPFJobService* job = m_bidWindow->currentJob())
                 structure.deleteUnitProject(job->bidNode());
+        });
+    });
+    for (const auto& [caption, direction] : {std::pair{"上移", -1}, {"下移", 1}}) {
+        toolBar->addAction(caption, this, [this, caption = QString(caption), direction = direction] {
+            changeStructure(caption, [this, direction](IKPFBidStructureService& structure) {
+                const WLXRecord node = m_bidWindow->currentNode();
+                if (!structure.moveAmongSiblings(node, direction))
+                    return;
+                if (IKPFJobService* job = m_bid->job(node.id()))
+                    m_bidWindow->showJob(*job);
+                else
+                    m_bidWindow->showBuilding(node);
+            });
+        });
+    }
+    toolBar->addAction("移到单项工程", this, [this] {
+        changeStructure("移到单项工程", [this](IKPFBidStructureService& structure) {
+            IKPFJobService* job = m_bidWindow->currentJob();
+            if (!job)
+                throw KPFException("请先选择要移动的单位工程。");
+            std::vector<std::pair<int, QString>> buildings;
+            for (const WLXRecord& node : m_bid->model().table(ptnBidNode).records()) {
+                if (node.as<NodeType>(pfnNodeType) == NodeType::Building &&
+                    node.id() != job->bidNode().asInteger(pfnPID))
+                    buildings.emplace_back(node.id(), node.asString(pfnNodeName));
+            }
+            if (buildings.empty())
+                throw KPFException("项目中没有其他单项工程可以移入。");
+            const int chosen = chooseBuilding(buildings, "移到单项工程", "请选择要移入的单项工程：", this);
+            if (chosen <= 0)
+                return;
+            structure.moveNode(job->bidNode(), m_bid->model().table(ptnBidNode).findByID(chosen));
+            m_bidWindow->showJob(*job);
         });
     });
     toolBar->addAction("项目人材机", this, [this] {
@@ -345,6 +385,8 @@ bool KPFWorkbenchWindow::newUnitProjects()
     if (!m_bid)
         return false;
     std::vector<IKPFJobService*> added;
+    // The new unit projects and all that the wizard fills into them are one step of undo.
+    const KPFHistory::Action action("新建单位工程");
     runShowingErrors([&] { added = KPFNewProjectForm::addUnits(*m_bid, m_wizardUI.get(), this); }, this);
     if (added.empty())
         return false;
@@ -359,6 +401,7 @@ bool KPFWorkbenchWindow::newQuickUnitProject(const WLXRecord& templateJob)
     if (!m_bid)
         return false;
     IKPFJobService* added = nullptr;
+    const KPFHistory::Action action("快速新建单位工程");
     runShowingErrors(
         [&] {
             KPFNewProjectWizard wizard(m_bid->context(), m_wizardUI.get(), m_bid.get());
@@ -381,11 +424,14 @@ bool KPFWorkbenchWindow::newQuickUnitProject(const WLXRecord& templateJob)
     return true;
 }
 
-void KPFWorkbenchWindow::changeStructure(const std::function<void(IKPFBidStructureService&)>& change)
+void KPFWorkbenchWindow::changeStructure(const QString& caption,
+                                         const std::function<void(IKPFBidStructureService&)>& change)
 {
     finishEditing();
     if (!m_bid)
         return;
+    // What the bid and its unit projects commit for the change is one step of undo.
+    const KPFHistory::Action action(caption);
     runShowingErrors([&] { change(m_bid->service<IKPFBidStructureService>()); }, this);
     updateStatus();
 }

@@ -59,7 +59,8 @@ private:
     bool saveTo(const QString& path);
     bool replay(bool (KPFHistory::*can)() const, void (KPFHistory::*work)());
     /// Copies, imports or deletes unit projects; a refusal is shown.
-    void changeStructure(const std::function<void(IKPFBidStructureService&)>& change);
+    /// Changes the bid's tree as one step of undo under the caption.
+    void changeStructure(const QString& caption, const std::function<void(IKPFBidStructureService&)>& change);
     bool mayDropBid();
     void present(std::unique_ptr<IKPFBidService> bid);
     void showReports();

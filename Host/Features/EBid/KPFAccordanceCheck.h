@@ -135,6 +135,12 @@ public:
     /// Whether the user stopped the last export over the problems of its check.
     bool stoppedExport() const { return m_stoppedExport; }
     void setStoppedExport(bool stopped) { m_stoppedExport = stopped; }
+    /// What the check of another project found, such as the copy that an export was written from, as this bid's.
+    void takeResultsOf(const IKPFAccordanceCheckService& other)
+    {
+        m_results = other.m_results;
+        m_stoppedExport = other.m_stoppedExport;
+    }
 
     /// Lists a record that a check item found in a unit project; `interfaceTable` names the interface table of a
     /// record of the interface data.

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace {
@@ -212,6 +213,17 @@ QString KPFEBiddingGenerateExecutor::publish(const QString& chosenFolder,
     writeFiles(files);
     hooks().call(&IKPFAfterExportEBiddingFilePlugin::afterExportEBiddingFile, folder);
     return folder;
+}
+
+QString KPFEBiddingFileGenerateService::execute(IZKRUIService* uiService, QWidget* parent,
+                                                const KPFEBidCompletion& complete)
+{
+    const auto keepFindings = qScopeGuard([this] {
+        if (m_project != m_owner)
+            m_owner->service<IKPFAccordanceCheckService>().takeResultsOf(
+                m_project->service<IKPFAccordanceCheckService>());
+    });
+    return KPFEBiddingGenerateExecutor(*m_project).exportEBiddingFile(uiService, parent, complete);
 }
 
 QString KPFEBiddingService::exportEBiddingFile(IZKRUIService* uiService, QWidget* parent,

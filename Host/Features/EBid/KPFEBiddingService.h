@@ -147,15 +147,14 @@ private:
 class KPFEBiddingFileGenerateService
 {
 public:
-    explicit KPFEBiddingFileGenerateService(IKPFBidService& bid) : m_project(&bid) {}
+    explicit KPFEBiddingFileGenerateService(IKPFBidService& bid) : m_owner(&bid), m_project(&bid) {}
     virtual ~KPFEBiddingFileGenerateService() = default;
     Q_DISABLE_COPY_MOVE(KPFEBiddingFileGenerateService)
 
     /// Gives the folder that was written into, or an empty text when the export was refused or given up.
-    virtual QString execute(IZKRUIService* uiService, QWidget* parent, const KPFEBidCompletion& complete)
-    {
-        return KPFEBiddingGenerateExecutor(*m_project).exportEBiddingFile(uiService, parent, complete);
-    }
+    /// A file written from another project leaves what the compliance check found there with the bid it was made for,
+    /// so that its result screen shows the checks that ran.
+    virtual QString execute(IZKRUIService* uiService, QWidget* parent, const KPFEBidCompletion& complete);
 
     /// The project that the files are written from.
     IKPFBidService& projectService() const { return *m_project; }
@@ -164,6 +163,7 @@ protected:
     void setProjectService(IKPFBidService& project) { m_project = &project; }
 
 private:
+    IKPFBidService* m_owner;
     IKPFBidService* m_project;
 };
 

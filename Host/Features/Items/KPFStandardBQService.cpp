@@ -3,10 +3,17 @@
 #include "Host/Features/Items/KPFItemTables.h"
 #include "Host/Project/KPFProjectFactory.h"
 
+#include <functional>
+
 namespace {
 
 constexpr const char* kCopiedBQFields[] = {pfnCode, pfnAddiCode, pfnDescription, pfnSpec, pfnUnit};
 constexpr const char* kAppliedBQFields[] = {pfnDescription, pfnSpec, pfnUnit};
+constexpr const char* kCopiedMeasureFields[] = {pfnCode, pfnAddiCode,  pfnDescription,     pfnSpec,
+                                                pfnUnit, pfnEstiStyle, pfnMeasureItemType, pfnIsQuantifiableBill};
+
+/// A resource of the other model as a resource of this one, by its id; 0 when it has none.
+using KPFResourceFor = std::function<int(int)>;
 
 /// Each resource of the source, by its id, to the target's resource of the same code; `add` copies the missing ones.
 QHash<int, int> mapResources(const WLXModel& source, const WLXModel& target, bool add)
@@ -27,28 +34,69 @@ QHash<int, int> mapResources(const WLXModel& source, const WLXModel& target, boo
     return map;
 }
 
-/// The norm items of a BQ item with their details, which the standard job prices by the same resources.
-void copyNormItems(const WLXRecord& from, const WLXRecord& to, const QHash<int, int>& resources)
+/// The norm items of a BQ or measure item with their details, which the copy prices by the same resources.
+void copyNormItems(const WLXRecord& from, const WLXRecord& to, const KPFResourceFor& resourceFor)
 {
+    const char* link = from.isSelfName(ptnCSXMMeasureItem) ? pfnMeasureItemID : pfnBQItemID;
     const WLXTable sourceItems = from.table().sibling(ptnNormItem);
     const WLXTable targetItems = to.table().sibling(ptnNormItem);
-    for (const WLXRecord& normItem : sourceItems.locateAll(pfnBQItemID, from.id())) {
+    for (const WLXRecord& normItem : sourceItems.locateAll(link, from.id())) {
         const WLXRecord copy = targetItems.newRecord();
         const int id = copy.id();
         copy.assign(normItem);
         copy.setValue(primaryKeyName(targetItems), id);
-        copy.setAsInteger(pfnBQItemID, to.id());
+        copy.setAsInteger(link, to.id());
         targetItems.append(copy);
         const WLXTable details = targetItems.sibling(ptnLMMDetail);
         for (const WLXRecord& detail : sourceItems.sibling(ptnLMMDetail).locateAll(pfnNormItemID, normItem.id())) {
-            if (!resources.contains(detail.asInteger(pfnResID)))
+            const int resource = resourceFor(detail.asInteger(pfnResID));
+            if (resource == 0)
                 continue;
             details.appendNew({{pfnNormItemID, copy.id()},
-                               {pfnResID, resources.value(detail.asInteger(pfnResID))},
-                               {pfnOriginalResID, resources.value(detail.asInteger(pfnResID))},
+                               {pfnResID, resource},
+                               {pfnOriginalResID, resource},
                                {pfnOriginalUsage, detail.value(pfnOriginalUsage)}});
         }
     }
+}
+
+KPFResourceFor lookUp(const QHash<int, int>& resources)
+{
+    return [&resources](int id) { return resources.value(id); };
+}
+
+/// The measures title of that name in the model, made at the end when it has none.
+WLXRecord measureTitle(const WLXModel& model, const QString& name)
+{
+    const WLXTable titles = model.table(ptnCSXMMeasureItemTitle);
+    if (const WLXRecord found = titles.locate(pfnDescription, name))
+        return found;
+    return titles.appendNew({{pfnDescription, name}});
+}
+
+/// A copy of a measure item in another model, at the end of the title of the same name, with its formulas and its
+/// norm items. Measure items below it come as items of their own.
+WLXRecord copyMeasure(const WLXRecord& measure, const WLXModel& target, const KPFResourceFor& resourceFor)
+{
+    const WLXRecord title = measure.masterRecord(pfnMeasureItemTitleID);
+    const WLXRecord copy = target.table(ptnCSXMMeasureItem).appendNew({});
+    if (title)
+        copy.setAsInteger(pfnMeasureItemTitleID, measureTitle(target, title.asString(pfnDescription)).id());
+    for (const char* field : kCopiedMeasureFields) {
+        if (measure.hasField(field) && copy.hasField(field))
+            copy.setValue(field, measure.value(field));
+    }
+    copy.setExpression(pfnQuantityExpr, measure.expression(pfnQuantityExpr));
+    const WLXTable formulas = target.table(ptnCSXMFormulaEstiItem);
+    for (const WLXRecord& formula :
+         measure.model().table(ptnCSXMFormulaEstiItem).locateAll(pfnMeasureItemID, measure.id())) {
+        formulas.appendNew({{pfnMeasureItemID, copy.id()},
+                            {pfnBaseAmount, formula.expression(pfnBaseAmount)},
+                            {pfnBaseAmountRemark, formula.value(pfnBaseAmountRemark)},
+                            {pfnCostRatio, formula.value(pfnCostRatio)}});
+    }
+    copyNormItems(measure, copy, resourceFor);
+    return copy;
 }
 
 } // namespace
@@ -129,6 +177,9 @@ void IKPFStandardBQService::build(const std::vector<IKPFJobService*>& sources)
     QSet<QString> keys;
     for (const WLXRecord& item : items.records())
         keys.insert(keyOf(item));
+    QSet<QString> measureKeys;
+    for (const WLXRecord& measure : model.table(ptnCSXMMeasureItem).records())
+        measureKeys.insert(keyOf(measure));
 
     for (IKPFJobService* source : sources) {
         const int key = source->bidNode() ? source->bidNode().id() : int(resources.size());
@@ -141,7 +192,13 @@ void IKPFStandardBQService::build(const std::vector<IKPFJobService*>& sources)
             for (const char* field : kCopiedBQFields)
                 copy.setValue(field, item.value(field));
             copy.setExpression(pfnQuantityExpr, item.expression(pfnQuantityExpr));
-            copyNormItems(item, copy, resources.value(key));
+            copyNormItems(item, copy, lookUp(resources[key]));
+        }
+        for (const WLXRecord& measure : source->model().table(ptnCSXMMeasureItem).records()) {
+            if (!measureKeys.contains(keyOf(measure))) {
+                measureKeys.insert(keyOf(measure));
+                copyMeasure(measure, model, lookUp(resources[key]));
+            }
         }
         for (auto relation = relations.begin(); relation != relations.end(); ++relation) {
             const WLXTable masters = source->model().findTable(relation.key());
@@ -186,12 +243,45 @@ void IKPFStandardBQService::apply(IKPFJobService& target)
     }
 
     const QHash<int, int> resources = mapResources(standard, model, false);
+    applyMeasures(standard, model);
     WLXRecordList created;
     for (IKPFStandardBQRegionApplyPlugin* apply : plugin().applies()) {
         apply->applyRegionTables(&target, standard, saved, resources, created);
         apply->dealJobAfterApplyStd(standard, &target);
     }
     update.commit();
+}
+
+/// A measure item of the target that the standard has takes its wording; one that the target lacks comes in, with the
+/// resources that its norm items use.
+void IKPFStandardBQService::applyMeasures(const WLXModel& standard, const WLXModel& target) const
+{
+    QHash<QString, WLXRecord> present;
+    for (const WLXRecord& measure : target.table(ptnCSXMMeasureItem).records())
+        present.insert(keyOf(measure), measure);
+    const WLXTable standardResources = standard.table(ptnResource);
+    const WLXTable targetResources = target.table(ptnResource);
+    const KPFResourceFor resourceFor = [&](int id) {
+        const WLXRecord resource = standardResources.findByID(id);
+        if (!resource)
+            return 0;
+        WLXRecord found = targetResources.locate(pfnCode, resource.value(pfnCode));
+        if (!found) {
+            found = targetResources.newRecord();
+            KPFShareWLXUtils::assignRecordOnlyValue(resource, found);
+            found.setValue(primaryKeyName(targetResources), targetResources.primaryKeyNewVal());
+            targetResources.append(found);
+        }
+        return found.id();
+    };
+    for (const WLXRecord& measure : standard.table(ptnCSXMMeasureItem).records()) {
+        if (const WLXRecord found = present.value(keyOf(measure))) {
+            for (const char* field : kAppliedBQFields)
+                found.setValue(field, measure.value(field));
+        } else {
+            copyMeasure(measure, target, resourceFor);
+        }
+    }
 }
 
 void KPFStandardReplaceUtils::assignRecordOnlyValue(const WLXRecord& source, const WLXRecord& target,

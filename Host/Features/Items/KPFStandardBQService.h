@@ -156,8 +156,8 @@ public:
     static void rebuildCode(const WLXRecordList& links, const WLXRecord& material);
 };
 
-/// The standard BQ of a bid: one standard job built from the BQ of chosen unit projects, which is then applied back
-/// onto unit projects so that their BQ items read alike.
+/// The standard BQ of a bid: one standard job built from the BQ and measures of chosen unit projects, which is then
+/// applied back onto unit projects so that their BQ items read alike.
 class IKPFStandardBQService
 {
 public:
@@ -170,12 +170,14 @@ public:
     IKPFJobService* referenceJob() const { return m_reference; }
 
     void build(const std::vector<IKPFJobService*>& sources);
-    /// Gives the target's BQ items the standard's descriptions, and its region tables. Throws before a build.
+    /// Gives the target's BQ and measure items the standard's descriptions, brings in the standard's measure items
+    /// that it lacks, and its region tables. Throws before a build.
     void apply(IKPFJobService& target);
 
 private:
     IKPFStandardBQServicePlugin& plugin() const { return m_bid.plugin<IKPFStandardBQServicePlugin>(); }
     QString keyOf(const WLXRecord& item) const;
+    void applyMeasures(const WLXModel& standard, const WLXModel& target) const;
 
     IKPFBidService& m_bid;
     std::unique_ptr<IKPFJobService> m_standard;

@@ -14,6 +14,13 @@ public:
     void setText(const QString& text);
     /// The names of the macros, in the installation's order.
     QStringList macros() const;
+    /// The text as it is printed: each macro that the bid offers, in braces, gives way to the bid's value. A macro
+    /// that is no longer offered stays as it was typed.
+    QString filled(const QString& text) const;
+    /// The value that a macro stands for; empty for one the host does not know.
+    QString macroValue(const QString& macro) const;
+    /// An amount of money written out in capitals, as on a cheque: 1847696.04 is 壹佰捌拾肆万柒仟陆佰玖拾陆元零肆分.
+    static QString inCapitals(double amount);
 
 private:
     IKPFBidService& m_bid;

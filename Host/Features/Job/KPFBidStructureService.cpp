@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 IKPFBidProjectServicePlugin& hooksOf(IKPFBidService& bid)
@@ -61,11 +63,12 @@ IKPFJobService& IKPFBidStructureService::copyUnitProject(const WLXRecord& node)
     return copy;
 }
 
-WLXRecord IKPFBidStructureService::copyBuilding(const WLXRecord& node)
+WLXRecord IKPFBidStructureService::copyBuilding(const WLXRecord& node, const WLXRecord& parentNode)
 {
     if (!node || node.as<NodeType>(pfnNodeType) != NodeType::Building)
         throw KPFException("请先选择要复制的单项工程。");
-    const WLXRecord copy = addBuilding(node.masterRecord(pfnPID), node.asString(pfnNodeName) + "(复制)");
+    const WLXRecord copy =
+        addBuilding(parentNode ? parentNode : node.masterRecord(pfnPID), node.asString(pfnNodeName) + "(复制)");
     for (const WLXRecord& child : m_bid.model().table(ptnBidNode).locateAll(pfnPID, node.id())) {
         IKPFJobService* job = isUnitProject(child) ? m_bid.job(child.id()) : nullptr;
         if (!job)
@@ -203,9 +206,36 @@ void IKPFBidStructureService::moveNode(const WLXRecord& node, const WLXRecord& n
         if (above == node)
             throw KPFException(QString("不能把“%1”移动到它自己或它的下级中。").arg(node.asString(pfnNodeName)));
     }
+    // A node that moves stands where a new one would: the region's rule for new nodes decides.
+    const bool isUnit = isUnitProject(node);
+    requireNewNodeAllowed(
+        isUnit ? NewBidNodeKind::UnitProject : NewBidNodeKind::Building, newParent,
+        QString("“%1”下不能放%2。").arg(newParent.asString(pfnNodeName), isUnit ? "单位工程" : "单项工程"));
     WLXUpdateGuard update(m_bid.model());
     node.setValue(pfnPID, newParent.id());
     update.commit();
+}
+
+bool IKPFBidStructureService::moveAmongSiblings(const WLXRecord& node, int direction)
+{
+    if (!node || node.as<NodeType>(pfnNodeType) == NodeType::Bid)
+        throw KPFException("请选择要移动的单项工程或单位工程。");
+    const WLXTable nodes = node.table();
+    // The tree shows the nodes of one parent in the table's order.
+    std::vector<WLXRecord> siblings;
+    for (const WLXRecord& each : nodes.records()) {
+        if (each.asInteger(pfnPID) == node.asInteger(pfnPID))
+            siblings.push_back(each);
+    }
+    const auto at = std::find(siblings.begin(), siblings.end(), node);
+    const long index = at - siblings.begin();
+    const long other = index + (direction < 0 ? -1 : 1);
+    if (at == siblings.end() || other < 0 || other >= long(siblings.size()))
+        return false;
+    WLXUpdateGuard update(m_bid.model());
+    nodes.move(node.recNo(), siblings[size_t(other)].recNo());
+    update.commit();
+    return true;
 }
 
 void IKPFBidStructureService::syncUnitProjectToBid(IKPFJobService& job)

@@ -26,8 +26,9 @@ public:
     WLXRecord addBuilding(const WLXRecord& parentNode, const QString& name);
     /// A copy of the unit project beside it, named after it.
     IKPFJobService& copyUnitProject(const WLXRecord& node);
-    /// A copy of the building beside it, named after it, with copies of its unit projects.
-    WLXRecord copyBuilding(const WLXRecord& node);
+    /// A copy of the building, named after it, with copies of its unit projects: below the parent when one is given,
+    /// else beside it.
+    WLXRecord copyBuilding(const WLXRecord& node, const WLXRecord& parentNode = {});
     /// The unit projects of another bid file, below the parent; those that the region refuses stay out. A bid that
     /// the region does not let take another whole is refused.
     std::vector<IKPFJobService*> importUnitProjects(const WLXRecord& parentNode, const QString& path);
@@ -46,8 +47,12 @@ public:
     WLXRecord importBuilding(const WLXRecord& parentNode, const QString& path, int sourceNodeID);
     /// A bid keeps at least one unit project.
     void deleteUnitProject(const WLXRecord& node);
-    /// Puts a unit project or building below another node; never below itself.
+    /// Puts a unit project or building below another node; never below itself, and only where the region lets a new
+    /// node of its kind stand.
     void moveNode(const WLXRecord& node, const WLXRecord& newParent);
+    /// Moves a unit project or building one place up (a negative direction) or down among the nodes of its parent;
+    /// false when it is first or last already.
+    bool moveAmongSiblings(const WLXRecord& node, int direction);
     /// What the bid shows of a unit project follows the unit project.
     void syncUnitProjectToBid(IKPFJobService& job);
     /// The options that the bid sets for all its unit projects reach this one.

@@ -512,7 +512,7 @@ std::vector<IKPFJobService*> KPFNewProjectWizard::addUnits()
         }
     } catch (...) {
         for (IKPFJobService* job : added)
-            bid.removeUnitProject(job->bidNode());
+            bid.abandonUnitProject(job->bidNode());
         throw;
     }
     return added;
@@ -566,7 +566,7 @@ IKPFJobService* KPFNewProjectWizard::makeUnit(IKPFBidService& bid, const WLXReco
             hook->doAfterExecuteNewJob(&job);
         job.total();
     } catch (...) {
-        bid.removeUnitProject(job.bidNode());
+        bid.abandonUnitProject(job.bidNode());
         throw;
     }
     return &job;

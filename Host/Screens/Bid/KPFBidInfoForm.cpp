@@ -3,6 +3,8 @@
 #include "Host/Features/EBid/KPFBDSData.h"
 #include "Host/Features/EBid/KPFBidInformation.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
+#include "Host/Screens/Bid/KPFBidProjectInfoGridFrame.h"
+#include "Host/Screens/KPFFrameURLs.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -26,6 +28,49 @@ KPFBidInfoForm::KPFBidInfoForm(IKPFBidService& bid, const WLXRecordList& rows, I
         form->addRow(row.asString(pfnDescription) + "：", line);
         m_lines.emplace_back(row, line);
     }
+    showProjectInformation(rows);
+}
+
+KPFBidInfoForm::~KPFBidInfoForm() = default;
+
+namespace {
+
+/// The e-bid's own window on the project information, so that the region extends its grid as the e-bid needs.
+class KPFEBidProjectInfoFrame : public ZKRFrame
+{
+public:
+    explicit KPFEBidProjectInfoFrame(QStringList leftOut) : m_leftOut(std::move(leftOut)) {}
+
+protected:
+    void createFrameLayout(QBoxLayout* layout) override
+    {
+        auto* grid = new KPFBidProjectInfoGridFrame(m_leftOut);
+        grid->init(this, uiService(), getFrameURL(), fnBidProjectInfoGridFrame);
+        layout->addWidget(grid);
+    }
+
+private:
+    QStringList m_leftOut;
+};
+
+} // namespace
+
+/// The rows that the lines above hold are left out of the grid, so that each row is edited in one place only.
+void KPFBidInfoForm::showProjectInformation(const WLXRecordList& rows)
+{
+    if (!uiService() || !m_bid.model().findTable(ptnProjectInfo))
+        return;
+    QStringList leftOut;
+    for (const WLXRecord& row : rows) {
+        if (row.isSelfName(ptnProjectInfo))
+            leftOut << row.asString(pfnCode);
+    }
+    m_editing.emplace(m_bid.model());
+    m_projectInfo = std::make_unique<IKPFBidSumUIService>(m_bid);
+    m_projectInfo->open(uiService()->facade(), std::make_unique<KPFEBidProjectInfoFrame>(leftOut), fnEBidding);
+    mainLayout()->addWidget(new QLabel("其他工程信息："));
+    mainLayout()->addWidget(m_projectInfo->rootFrame(), 1);
+    resize(560, 640);
 }
 
 namespace {
@@ -64,5 +109,7 @@ void KPFBidInfoForm::accept()
             m_lines[i].first.setAsString(pfnContent, contents[i]);
     }
     writing.commit();
+    if (m_editing)
+        m_editing->commit();
     ZKRDialog::accept();
 }

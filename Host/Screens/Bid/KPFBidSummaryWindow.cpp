@@ -2,6 +2,7 @@
 
 #include "Host/Features/Job/KPFBidCostAnalysis.h"
 #include "Host/Features/Job/KPFBidPreface.h"
+#include "Host/Screens/Bid/KPFBidProjectInfoGridFrame.h"
 #include "Host/Screens/Bid/KPFTaxReformForm.h"
 #include "Host/Screens/Fees/KPFFeePages.h"
 #include "Host/Screens/Fees/KPFModelGridFrame.h"
@@ -119,20 +120,8 @@ private:
     WLXModel m_model;
 };
 
-/// The bid's project information (工程信息): one row per item, its text in the content column. Rows meant for the
-/// bidder alone are hidden from the other roles.
-class KPFBidProjectInfoGridFrame : public KPFGridFrame
-{
-protected:
-    std::vector<WLXView> createViews() override
-    {
-        return {getBidService()->model().table(ptnProjectInfo).createView(pfnVisible)};
-    }
-    QString getGridSettingFileName() override { return hostSettingFile("BidProjectInfo.WLF"); }
-};
-
 /// The bid's preface (编制说明), edited as a text, with the macros it may hold beside it: a double click puts one in
-/// at the cursor. What is typed is kept when the editor loses the focus.
+/// at the cursor. What is typed is kept when the editor loses the focus. Below, the preface as it is printed.
 class KPFBidPrefaceFrame : public ZKRFrame
 {
 protected:
@@ -158,6 +147,19 @@ protected:
             m_editor->insertPlainText("{" + item->text() + "}");
             keep();
         });
+        layout->addWidget(new QLabel("预览（宏已代入本项目的内容）", this));
+        m_preview = new QPlainTextEdit(this);
+        m_preview->setObjectName("prefacePreview");
+        m_preview->setReadOnly(true);
+        layout->addWidget(m_preview, 1);
+        connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { showPreview(); });
+        showPreview();
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        // The bid's figures may have changed while the page was hidden.
+        showPreview();
+        ZKRFrame::showEvent(event);
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -174,7 +176,14 @@ private:
             preface.setText(m_editor->toPlainText());
     }
 
+    void showPreview()
+    {
+        if (m_preview)
+            m_preview->setPlainText(KPFBidPreface(*getBidService()).filled(m_editor->toPlainText()));
+    }
+
     QPlainTextEdit* m_editor = nullptr;
+    QPlainTextEdit* m_preview = nullptr;
 };
 
 class KPFBidSummaryFrame : public ZKRFrame
@@ -203,7 +212,7 @@ protected:
         (new KPFDustControlGridFrame)->init(splitter, uiService(), getFrameURL(), fnDustControlGridFrame);
         (new KPFBidProjectInfoGridFrame)->init(splitter, uiService(), getFrameURL(), fnBidProjectInfoGridFrame);
         (new KPFBidPrefaceFrame)->init(splitter, uiService(), getFrameURL(), fnBidEditPrefaceFrame);
-        splitter->setSizes({160, 300, 120, 200, 120});
+        splitter->setSizes({150, 260, 110, 180, 260});
     }
 };
 

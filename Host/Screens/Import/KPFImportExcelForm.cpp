@@ -407,6 +407,11 @@ bool KPFImportExcelForm::on_Excel_Clicked()
         return false;
     }
     m_resultPath = path;
+    // The region may reshape each sheet as read, before anything recognises its columns and rows.
+    if (IKPFJobService* job = getJobService()) {
+        for (TVNExcelModel& sheet : m_workbook.sheets)
+            job->plugin<IKPFImportExcelServicePlugin>().call(&IKPFCustomExcelModelPlugin::customExcelModel, sheet);
+    }
     m_sheets->clear();
     for (const TVNExcelModel& sheet : m_workbook.sheets) {
         auto* item = new QListWidgetItem(sheet.getSheetName(), m_sheets);

@@ -7,6 +7,7 @@
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/Job/KPFConfirmNormItemForm.h"
 #include "Host/Screens/Job/KPFOverHighForm.h"
+#include "Host/Screens/Query/KPFQueryForms.h"
 #include "Host/UI/ZKRFrameExtension.h"
 
 #include <QBoxLayout>
@@ -135,6 +136,13 @@ void KPFMeasureGridFrame::createActions(IZKRActionContainer* actions)
         ->setWork(this, &KPFMeasureGridFrame::insertMeasureItem);
     actions->add(actMeasureInsertNormItem, "插入 子目", ":/HostIcons/InsertNormItem.png")
         ->setWork(this, &KPFMeasureGridFrame::insertNormItem);
+    if (offersBQItems())
+        actions->add(actMeasureInsertBQItem, "插入 清单", ":/HostIcons/InsertBQItem.png")
+            ->setWork(this, &KPFMeasureGridFrame::insertBQItem);
+    if (offersQuery())
+        actions->add(actMeasureQuery, "查询 定额", ":/HostIcons/InsertNormItem.png")->setWork(this, [this] {
+            showQueryNormForm();
+        });
     actions->add(actMeasureCopy, "复制")->setWork(this, [this] { m_clipboard->copy(selectedRecords()); });
     actions->add(actMeasurePaste, "粘贴")->setWork(this, [this] { paste(false); });
     actions->add(actMeasurePasteAsChild, "粘贴为子项")->setWork(this, [this] { paste(true); });
@@ -157,11 +165,14 @@ IZKRToolBar* KPFMeasureGridFrame::createToolBar()
     toolBar->addAction(RibbonGroup::Edit, actMeasureDelete);
     for (const char* action : {actMeasureCopy, actMeasurePaste, actMeasurePasteAsChild})
         toolBar->addAction(RibbonGroup::Edit, action, ZKRButtonKind::Small);
-    for (const char* action : {actMeasureInsertTitle, actMeasureInsertItem, actMeasureInsertNormItem})
+    for (const char* action : {actMeasureInsertTitle, actMeasureInsertItem, actMeasureInsertBQItem,
+                               actMeasureInsertNormItem, actMeasureQuery})
         toolBar->addAction(RibbonGroup::Norm, action);
-    for (const char* group : {RibbonGroup::AddCost, RibbonGroup::Minor})
-        toolBar->addGroup(group, zkrTr(group));
-    toolBar->addAction(RibbonGroup::AddCost, actMeasureOverHigh);
+    if (offersAddiCosts()) {
+        toolBar->addGroup(RibbonGroup::AddCost, zkrTr(RibbonGroup::AddCost));
+        toolBar->addAction(RibbonGroup::AddCost, actMeasureOverHigh);
+    }
+    toolBar->addGroup(RibbonGroup::Minor, zkrTr(RibbonGroup::Minor));
     toolBar->addAction(RibbonGroup::Minor, actMeasureOther);
     toolBar->addMenuEntry(actMeasureOther, actMeasureBatchConv);
     toolBar->addMenuEntry(actMeasureOther, actMeasureImportExcel);
@@ -170,8 +181,9 @@ IZKRToolBar* KPFMeasureGridFrame::createToolBar()
 
 void KPFMeasureGridFrame::createPopupMenu(IZKRMenuBar* menu)
 {
-    for (const char* action : {actMeasureInsertTitle, actMeasureInsertItem, actMeasureInsertNormItem, actMeasureCopy,
-                               actMeasurePaste, actMeasureDelete})
+    for (const char* action :
+         {actMeasureInsertTitle, actMeasureInsertItem, actMeasureInsertBQItem, actMeasureInsertNormItem,
+          actMeasureQuery, actMeasureCopy, actMeasurePaste, actMeasureDelete})
         menu->insertAction(action);
     KPFGridFrame::createPopupMenu(menu);
 }
@@ -184,6 +196,7 @@ void KPFMeasureGridFrame::updateActions()
     };
     const WLXRecord current = currentRecord();
     enable(actMeasureInsertNormItem, bool(currentRowOf(table(ptnCSXMMeasureItem))));
+    enable(actMeasureQuery, bool(currentRowOf(table(ptnCSXMMeasureItem))));
     enable(actMeasureDelete, bool(current));
     enable(actMeasureCopy, current.isSelfName(ptnCSXMMeasureItem) || current.isSelfName(ptnCSXMNormItem));
     enable(actMeasurePaste, bool(m_clipboard->sourceTable()) && bool(current));
@@ -230,6 +243,42 @@ void KPFMeasureGridFrame::insertMeasureItem()
                                           {pfnEstiStyle, int(MeasureEstiStyle::ByNormItems)},
                                           {pfnUnit, "项"},
                                           {pfnQuantityExpr, 1}});
+}
+
+/// A measure priced as a BQ item: the estimator enters its code and quantity and prices it by norm items.
+void KPFMeasureGridFrame::insertBQItem()
+{
+    const WLXTable titles = table(ptnCSXMMeasureItemTitle);
+    WLXRecord title = currentRowOf(titles);
+    if (!title)
+        title = titles.first();
+    if (!title) {
+        insertTitle();
+        title = currentRecord();
+    }
+    insertRow(table(ptnCSXMMeasureItem), {{pfnMeasureItemTitleID, title.id()},
+                                          {pfnIsQuantifiableBill, true},
+                                          {pfnEstiStyle, int(MeasureEstiStyle::ByNormItems)}});
+}
+
+KPFMeasureGridFrame::~KPFMeasureGridFrame()
+{
+    delete m_normQueryFrame;
+}
+
+KPFQueryNormForm* KPFMeasureGridFrame::showQueryNormForm()
+{
+    if (!m_normQuery) {
+        auto frame = std::make_unique<KPFQueryFormTitleFrameWithOutShadow>(this);
+        m_normQuery = new KPFQueryNormForm(*getJobService(), uiService(), frame.get());
+        frame->addMainForm(m_normQuery, {});
+        frame->setTitleName(m_normQuery->windowTitle());
+        m_normQueryFrame = frame.release();
+    }
+    m_normQuery->openFor(currentRowOf(table(ptnCSXMMeasureItem)));
+    m_normQueryFrame->show();
+    m_normQueryFrame->raise();
+    return m_normQuery;
 }
 
 void KPFMeasureGridFrame::insertNormItem()

@@ -3,9 +3,15 @@
 #include "Host/Features/Items/KPFClipboard.h"
 #include "Host/UI/Grid/ZKRGridFrame.h"
 
+#include <QPointer>
+
+class KPFQueryNormForm;
+
 inline constexpr char actMeasureInsertTitle[] = "Measure_Insert";
 inline constexpr char actMeasureInsertItem[] = "Insert";
 inline constexpr char actMeasureInsertNormItem[] = "Measure_InsertNormItem";
+inline constexpr char actMeasureInsertBQItem[] = "Measure_InsertBQItem";
+inline constexpr char actMeasureQuery[] = "Measure_Query";
 inline constexpr char actMeasureDelete[] = "Measure_Delete";
 inline constexpr char actMeasureCopy[] = "Copy";
 inline constexpr char actMeasurePaste[] = "Paste";
@@ -19,8 +25,11 @@ inline constexpr char actMeasureImportExcel[] = "Measure_ImportExcel";
 // The measures frame's options.
 /// The text shown after the name of the measure template, which is the argument.
 inline constexpr char c_sGetRegionTplFileName[] = "GetRegionTplFileName";
+/// True when the page offers no norm query.
 inline constexpr char c_sNotShowQuery[] = "NotShowQuery";
+/// True when the page leaves out its additional-cost group.
 inline constexpr char c_sHideAddiCostAction[] = "HideAddiCostAction";
+/// False when the page inserts no measure BQ items.
 inline constexpr char c_sCanInsertBQ[] = "CanInsertBQ";
 
 /// The clipboard format of measure rows.
@@ -50,6 +59,11 @@ class KPFMeasureGridFrame : public KPFGridFrame
 {
     Q_OBJECT
 
+public:
+    ~KPFMeasureGridFrame() override;
+    /// The norm query form, opened for the current measure item.
+    KPFQueryNormForm* showQueryNormForm();
+
 protected:
     void createFrameLayout(QBoxLayout* layout) override;
     std::vector<WLXView> createViews() override;
@@ -68,11 +82,19 @@ private:
 
     void insertTitle();
     void insertMeasureItem();
+    void insertBQItem();
     void insertNormItem();
     void deleteSelection();
     void paste(bool asChild);
     void moveNormToFBFX();
     void showOverHigh();
 
+    /// The frame options that decide which actions the page offers; no answer keeps the host's choice.
+    bool offersQuery() { return queryOption(c_sNotShowQuery) != QVariant(true); }
+    bool offersBQItems() { return queryOption(c_sCanInsertBQ) != QVariant(false); }
+    bool offersAddiCosts() { return queryOption(c_sHideAddiCostAction) != QVariant(true); }
+
     std::unique_ptr<IKPFClipboard> m_clipboard;
+    QPointer<KPFQueryNormForm> m_normQuery;
+    QWidget* m_normQueryFrame = nullptr;
 };

@@ -318,7 +318,10 @@ void KPFQueryNormForm::openGuideFor(const WLXRecord& bqItem)
 void KPFQueryNormForm::openFor(const WLXRecord& bqItem)
 {
     m_guiding = false;
-    m_target = bqItem && bqItem.isSelfName(ptnNormItem) ? bqItem.masterRecord(pfnBQItemID) : bqItem;
+    if (bqItem && bqItem.isSelfName(ptnCSXMNormItem))
+        m_target = bqItem.masterRecord(pfnMeasureItemID);
+    else
+        m_target = bqItem && bqItem.isSelfName(ptnNormItem) ? bqItem.masterRecord(pfnBQItemID) : bqItem;
     selectDatabase(m_job.mainNormDBID());
 
     // The chapter of the item's first norm from the current database; the host finds no finer section.
@@ -350,10 +353,14 @@ WLXRecord KPFQueryNormForm::pickCurrent()
         throw KPFException("请先选择一条定额。");
     if (!m_target || m_target.recNo() < 0)
         throw KPFException("请先在分部分项中选择要插入定额的清单。");
-    const WLXTable normItems = m_job.model().table(ptnFBFXNormItem);
+    const bool measure = m_target.isSelfName(ptnCSXMMeasureItem);
+    const WLXTable normItems = m_job.model().table(measure ? ptnCSXMNormItem : ptnFBFXNormItem);
     WLXUpdateGuard update(m_job.model());
     const WLXRecord normItem = normItems.newRecord();
-    if (m_target.isSelfName(ptnBQItem)) {
+    if (measure) {
+        normItem.setValue(pfnMeasureItemID, m_target.id());
+        normItem.setValue(pfnQuantityExpr, kBQQuantity);
+    } else if (m_target.isSelfName(ptnBQItem)) {
         normItem.setValue(pfnBQItemID, m_target.id());
         normItem.setValue(pfnQuantityExpr, kBQQuantity);
     } else {
