@@ -196,7 +196,10 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
                 },
                 this);
     });
-    toolBar->addAction("新建单项工程", this, [this] {
+    // The bid's tree and its settings on a row of their own, so that the file row keeps every button in view.
+    addToolBarBreak();
+    QToolBar* structureBar = addBar(this, "项目结构");
+    structureBar->addAction("新建单项工程", this, [this] {
         changeStructure("新建单项工程", [this](IKPFBidStructureService& structure) {
             // Beside the building of the selected unit project, or below the project.
             const IKPFJobService* current = m_bidWindow->currentJob();
@@ -205,7 +208,7 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
             m_bidWindow->showBuilding(structure.addBuilding(parent, "新建单项工程"));
         });
     });
-    toolBar->addAction("复制单项工程", this, [this] {
+    structureBar->addAction("复制单项工程", this, [this] {
         changeStructure("复制单项工程", [this](IKPFBidStructureService& structure) {
             // The building of the selected unit project.
             const IKPFJobService* job = m_bidWindow->currentJob();
@@ -217,7 +220,7 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
                 structure.copyBuilding(job->bidNode().masterRecord(pfnPID), toBid ? m_bid->rootNode() : WLXRecord()));
         });
     });
-    toolBar->addAction("导入单项工程", this, [this] {
+    structureBar->addAction("导入单项工程", this, [this] {
         changeStructure("导入单项工程", [this](IKPFBidStructureService& structure) {
             const QString path = chooseOtherBid("从其他项目导入单项工程", this);
             if (path.isEmpty())
@@ -234,13 +237,13 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
                 m_bidWindow->showBuilding(building);
         });
     });
-    toolBar->addAction("复制单位工程", this, [this] {
+    structureBar->addAction("复制单位工程", this, [this] {
         changeStructure("复制单位工程", [this](IKPFBidStructureService& structure) {
             if (IKPFJobService* job = m_bidWindow->currentJob())
                 m_bidWindow->showJob(structure.copyUnitProject(job->bidNode()));
         });
     });
-    toolBar->addAction("导入单位工程", this, [this] {
+    structureBar->addAction("导入单位工程", this, [this] {
         changeStructure("导入单位工程", [this](IKPFBidStructureService& structure) {
             const QString path = chooseOtherBid("从其他项目导入单位工程", this);
             if (path.isEmpty())
@@ -252,14 +255,14 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
                 m_bidWindow->showJob(*added.front());
         });
     });
-    toolBar->addAction("删除单位工程", this, [this] {
+    structureBar->addAction("删除单位工程", this, [this] {
         changeStructure("删除单位工程", [this](IKPFBidStructureService& structure) {
             if (IKPFJobService* job = m_bidWindow->currentJob())
                 structure.deleteUnitProject(job->bidNode());
         });
     });
     for (const auto& [caption, direction] : {std::pair{"上移", -1}, {"下移", 1}}) {
-        toolBar->addAction(caption, this, [this, caption = QString(caption), direction = direction] {
+        structureBar->addAction(caption, this, [this, caption = QString(caption), direction = direction] {
             changeStructure(caption, [this, direction](IKPFBidStructureService& structure) {
                 const WLXRecord node = m_bidWindow->currentNode();
                 if (!structure.moveAmongSiblings(node, direction))
@@ -271,7 +274,7 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
             });
         });
     }
-    toolBar->addAction("移到单项工程", this, [this] {
+    structureBar->addAction("移到单项工程", this, [this] {
         changeStructure("移到单项工程", [this](IKPFBidStructureService& structure) {
             IKPFJobService* job = m_bidWindow->currentJob();
             if (!job)
@@ -291,12 +294,12 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
             m_bidWindow->showJob(*job);
         });
     });
-    toolBar->addAction("项目人材机", this, [this] {
+    structureBar->addAction("项目人材机", this, [this] {
         finishEditing();
         if (m_bidWindow)
             runShowingErrors([this] { m_bidWindow->showResources(); }, this);
     });
-    toolBar->addAction("项目选项", this, [this] {
+    structureBar->addAction("项目选项", this, [this] {
         if (m_bidWindow)
             runShowingErrors([this] { KPFOptionForm::execute(m_bidWindow.get(), this); }, this);
     });

@@ -3,6 +3,7 @@
 #include "Host/Engine/WLXGuards.h"
 #include "Host/Features/Items/KPFBQItemService.h"
 #include "Host/Features/Items/KPFBQLibrary.h"
+#include "Host/Features/Job/KPFJobProjectService.h"
 
 #include <QRegularExpression>
 
@@ -122,9 +123,13 @@ void KPFSupplementaryBQItems::write(const WLXRecord& bqItem, const KPFSupplement
         bool needsCheck = true;
         hooks.call(&IKPFCustomCheckMakeupBQItemPlugin::customCheckMakeupBQItem, bqItem, needsCheck);
         const QString begin = prefix();
-        const QString rest = code.mid(begin.size());
         const int length = m_job.service<IKPFBQItemService>().codeRules().standardLength();
-        if (needsCheck && (!code.startsWith(begin) || rest.size() != length || !isDigits(rest)))
+        // The pattern a supplementary code must match as a whole: the prefix and the digits of a standard code,
+        // unless the region writes its own.
+        QString pattern = QString("^%1[0-9]{%2}").arg(QRegularExpression::escape(begin)).arg(length);
+        m_job.plugin<IKPFJobProjectServicePlugin>().call(&IKPFBQItemRegExprPlugin::doBQItemRegExpr, pattern);
+        const QRegularExpression codePattern(QRegularExpression::anchoredPattern(pattern));
+        if (needsCheck && !codePattern.match(code).hasMatch())
             throw KPFException(QString("补充清单编码应为“%1”加%2位数字，如%1%3。")
                                    .arg(begin)
                                    .arg(length)
