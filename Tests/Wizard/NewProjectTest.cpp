@@ -406,15 +406,16 @@ TEST(NewProject, ABidderStartsFromTheOwnersBidDocument)
     const double total = tender->total();
     // Documents of Hefei's kind, whatever city the owner priced them for: the tender's BQ, and its control price.
     KPFEBiddingGenerateExecutor executor{*tender};
-    const QString document = desk.folder.filePath("滨湖花园幼儿园.HFZB");
+    const QString document = desk.folder.filePath("滨湖花园幼儿园.HF21ZB");
     writeFile(document, executor.generate(executor.convert(), KPFBidType::Tender).value());
-    const QString controlPrice = desk.folder.filePath("滨湖花园幼儿园控制价.HFZB");
+    const QString controlPrice = desk.folder.filePath("滨湖花园幼儿园控制价.HF21ZB");
     writeFile(controlPrice, executor.generate(executor.convert(), KPFBidType::ControlPrice).value());
 
     const auto make = [&](const QString& path, const QString& name) {
         KPFNewProjectWizard wizard(desk.application, &desk.ui);
         wizard.chooseTaxMethod(TaxMethod::GeneralVat);
-        EXPECT_EQ(wizard.bidDocumentFilter().left(26), "标书文件(*.DVZB;*.HFZB;*.WHZB;");
+        // The wizard opens on the region's default specification, whose documents have the newer extensions.
+        EXPECT_EQ(wizard.bidDocumentFilter().left(32), "标书文件(*.DV21ZB;*.HF21ZB;*.WH21ZB;");
         wizard.chooseBidDocument(path);
         EXPECT_EQ(wizard.choices().taxMethodID, int(TaxMethod::SimpleVat)) << "the document's tax method is shown";
         EXPECT_EQ(wizard.choices().bqName, "Dorva18清单计价规范-建标[2021]42号新接口");
@@ -423,7 +424,7 @@ TEST(NewProject, ABidderStartsFromTheOwnersBidDocument)
         EXPECT_TRUE(fileExists(desk.path(name)));
         EXPECT_EQ(bid->rootNode().asString(pfnNodeName), name);
         EXPECT_EQ(bid->bidOption().asString(pfnCityName), "合肥市");
-        EXPECT_EQ(bid->bidOption().asString(pfnOwnerDocumentDefaultExt), "HFZB");
+        EXPECT_EQ(bid->bidOption().asString(pfnOwnerDocumentDefaultExt), "HF21ZB");
         EXPECT_EQ(bid->productRole(), ProductRole::Bidder);
         const IKPFJobService& job = *bid->jobs().at(0);
         EXPECT_EQ(optionOf(job).asInteger(pfnTaxMethod), int(TaxMethod::SimpleVat));

@@ -121,7 +121,8 @@ TEST(WizardHooks, JobWizardAnswersFromTheCurrentChoices)
 TEST(WizardHooks, BidWizardReadsBidDocumentsAndSpecifications)
 {
     const TestInstallation installation;
-    installation.write("Regions/Dorva/WLXFiles/ExportEbiddingFileExt.WLX",
+    // The wizard opens on the region's default specification, which reads the table of the newer interface.
+    installation.write("Regions/Dorva/WLXFiles/ExportEbiddingFileExt_New.WLX",
                        R"({"format": "WLX", "tables": [{"name": "ExportEbiddingFileExt",
                            "fields": ["CityName: text", "OwnerDocumentDefaultExt: text"],
                            "rows": [{"CityName": "芜湖市", "OwnerDocumentDefaultExt": "ABCzb"},

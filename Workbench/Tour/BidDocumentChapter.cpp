@@ -17,7 +17,7 @@ void walk(KPFTour& tour)
     const int itemCount = tour.job().model().table(ptnFBFXBQItem).recordCount();
     const double total = tour.bid().total();
     // The owner's control price under the interface that keeps the norm items, written as a document of Hefei's kind.
-    const QString path = tour.scratchPath("城南学校控制价.HFZB");
+    const QString path = tour.scratchPath("城南学校控制价.HF21ZB");
     {
         const WLXTransactionGuard owner(tour.bid().model());
         tour.bid().bidOption().setAsString(pfnBidClassificationID, "Dorva18清单计价规范-建标[2021]42号新接口");

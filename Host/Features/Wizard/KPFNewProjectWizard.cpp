@@ -55,7 +55,6 @@ KPFNewProjectWizard::KPFNewProjectWizard(IKPFContextService& context, IKPFNewWiz
     m_data = KPFShareWLXUtils::loadWLXModel(path);
     m_jobWizard = std::make_unique<IKPFNewJobWizardService>(context, m_pageInfo);
     m_jobWizard->setCanAddJobTplType(!openBid);
-    m_bidWizard = std::make_unique<IKPFNewBidWizardService>(context, m_bidInfo);
 
     if (openBid) {
         const WLXPropTable option = openBid->option();
@@ -83,6 +82,9 @@ KPFNewProjectWizard::KPFNewProjectWizard(IKPFContextService& context, IKPFNewWiz
                                          [&](const KPFBQSpec& spec) { return spec.name == defaultName; });
         chooseSpec(chosen == offered.end() ? offered.front() : *chosen);
     }
+    // The region reads what it needs of the specification when the wizard starts, so the wizard has chosen its own
+    // first: the bid documents offered are those of the specification that the user sees.
+    m_bidWizard = std::make_unique<IKPFNewBidWizardService>(context, m_bidInfo);
     m_pageInfo = unitInfo({}, units.empty() ? 0 : units.front().second);
 }
 
