@@ -1,0 +1,261 @@
+// The pages of unpriceable resources and of steel, timber and cement, and the merge of similar resources.
+
+#include "Host/Screens/Job/KPFBQGridFrame.h"
+#include "Host/Screens/Resources/KPFAmalgamateSimilarResForm.h"
+#include "Host/Screens/Resources/KPFResourcePage.h"
+#include "Source/Entry/Common/KPFDorvaNormDBs.h"
+#include "Source/Resource/Grids/KPFDorvaResourceKindGrids.h"
+#include "Tests/Support/TestProject.h"
+
+#include <QDialog>
+
+using testing::ElementsAre;
+using JobURL = KPFJobFrameURLUtils;
+
+namespace {
+
+/// Drainage pipes in the sub-item works and a fitting in the measures, both priced by the user; the pipes' norm item
+/// also carries a main material of the user's own.
+struct Drainage : TestProject
+{
+    explicit Drainage(const KPFProjectOptions& options) : TestProject(options)
+    {
+        add.bqItem("010101001001", 2);
+        pipeItem = add.normItem("A8-12");
+        add.resource("ZC-1", CostType::PrimaryMaterial, 30, "个");
+        add.detail("ZC-1", 1.5);
+        add.measure("011701001001", 1);
+        add.customNormItem("B-1");
+        add.detail("JZZ002", 4);
+    }
+
+    WLXRecord pipeItem;
+};
+
+} // namespace
+
+TEST(UnPriceableResources, EachPageListsTheResourcesOfItsPartAndTakesTheirPrice)
+{
+    Drainage p(Options(NormDB::Building2006).with(TaxMethod::BusinessTax));
+    KPFGridDriver works = p.grid(JobURL::unPriceableResGridFrame_FBFX_URL());
+    ASSERT_EQ(works.rowCount(), 2);
+    EXPECT_EQ(works.text(0, "编码"), "JZZ001");
+    EXPECT_EQ(works.text(0, "数量"), "2.04") << "10.2 m for each 10 m of the item's 2 m";
+    EXPECT_EQ(works.text(1, "数量"), "0.76");
+
+    KPFGridDriver measures = p.grid(JobURL::unPriceableResGridFrame_CSXM_URL());
+    ASSERT_EQ(measures.rowCount(), 1);
+    EXPECT_EQ(measures.text(0, "编码"), "JZZ002");
+    EXPECT_EQ(measures.text(0, "数量"), "4");
+    KPFGridDriver all = p.grid(JobURL::unPriceableResGridFrame_URL());
+    EXPECT_EQ(all.rowCount(), 2);
+    EXPECT_EQ(all.text(all.row("JZZ002"), "数量"), "4.76");
+
+    // The typed price is the pipe's market price, and its norm item carries it.
+    works.type(0, "市场价", "45");
+    EXPECT_EQ(p.resource("JZZ001").asFloat(pfnMarketRate), 45);
+    const WLXRecord pipes = p.table(ptnFBFXLMMDetail).locate(pfnResID, p.resource("JZZ001").id());
+    EXPECT_DOUBLE_EQ(pipes.asFloat(pfnAmount), 10.2 * 45);
+    EXPECT_EQ(works.text(0, "合价"), "91.80");
+    works.type(0, "市场价", "4a");
+    EXPECT_THAT(p.prompt.takeMessages(), testing::SizeIs(1));
+    EXPECT_EQ(p.resource("JZZ001").asFloat(pfnMarketRate), 45);
+
+    // Below the pipes stands the user's main material of the same norm item; the fitting of the measures has none.
+    KPFGridDriver own = p.grid(JobURL::unPriceableResSlaveGridFrameURLs().at(0));
+    ASSERT_EQ(own.rowCount(), 1);
+    EXPECT_EQ(own.text(0, "编码"), "ZC-1");
+    EXPECT_EQ(p.grid(JobURL::unPriceableResSlaveGridFrameURLs().at(1)).rowCount(), 0);
+}
+
+TEST(UnPriceableResources, A2006BQEstimateUnderValueAddedTaxNamesThePriceWithoutTax)
+{
+    const struct
+    {
+        KPFProjectOptions options;
+        QStringList master, slave;
+    } cases[] = {
+        {Options(NormDB::Building2006).with(TaxMethod::GeneralVat),
+         {"编码", "类别", "名称", "规格型号", "单位", "数量", "不含税市场价", "除税系数", "合价", "备注"},
+         {"编码", "名称", "规格型号", "单位", "数量", "不含税市场价"}},
+        {Options(NormDB::Building2006).with(TaxMethod::BusinessTax),
+         {"编码", "类别", "名称", "规格型号", "单位", "数量", "市场价", "合价", "备注"},
+         {"编码", "名称", "规格型号", "单位", "数量", "市场价"}},
+        {Options(NormDB::Building2009).with(TaxMethod::GeneralVat),
+         {"编码", "类别", "名称", "规格型号", "单位", "数量", "市场价", "除税系数", "合价", "备注"},
+         {"编码", "名称", "规格型号", "单位", "数量", "不含税市场价", "含税市场价", "税率"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.master.join(",").toStdString());
+        TestProject p(c.options);
+        EXPECT_EQ(p.grid(JobURL::unPriceableResGridFrame_URL()).captions(), c.master);
+        EXPECT_EQ(p.grid(JobURL::unPriceableResSlaveGridFrameURLs().at(2)).captions(), c.slave);
+    }
+
+    // The renamed column is the price without tax that the items are built on.
+    Drainage p(Options(NormDB::Building2006).with(TaxMethod::GeneralVat));
+    KPFGridDriver all = p.grid(JobURL::unPriceableResGridFrame_URL());
+    all.type(all.row("JZZ001"), "不含税市场价", "40");
+    EXPECT_EQ(p.resource("JZZ001").asFloat(pfnMarketPreTaxRate), 40);
+    EXPECT_EQ(p.resource("JZZ001").asFloat("CostRate"), 40);
+}
+
+TEST(SWCResources, EachSeriesAndTaxMethodHasItsColumns)
+{
+    const QStringList head{"编码", "三材类别", "名称", "规格型号", "单位"};
+    const struct
+    {
+        KPFProjectOptions options;
+        QStringList columns;
+    } cases[] = {
+        {Options(NormDB::Building2000).with(TaxMethod::BusinessTax),
+         head + QStringList{"三材系数", "价差", "价差合计", "数量", "三材数量", "预算价", "市场价"}},
+        {Options(NormDB::Building2000).with(TaxMethod::GeneralVat),
+         head + QStringList{"三材系数", "价差", "价差合计", "数量", "三材数量", "综合系数", "预算价", "市场价"}},
+        {Options(NormDB::Building2009).with(TaxMethod::GeneralVat),
+         head + QStringList{"数量", "三材系数", "三材数量", "预算价", "市场价", "综合系数", "价差", "价差合计"}},
+        {Options(NormDB::Building2009).with(TaxMethod::GeneralVat).with(PricingMode::Norm),
+         QStringList{"编码", "三材类别", "名称", "规格型号", "含税预算价", "单位", "数量", "三材系数", "三材数量",
+                     "预算价", "市场价", "综合系数", "价差", "价差合计"}},
+        {Options(NormDB::Building2018).with(TaxMethod::GeneralVat),
+         head + QStringList{"数量", "三材系数", "三材数量", "预算价", "市场价", "含税市场价", "除税系数", "价差",
+                            "价差合计"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.columns.join(",").toStdString());
+        TestProject p(c.options);
+        EXPECT_EQ(p.grid(JobURL::SWCGridFrameURL()).captions(), c.columns);
+        ZKRFrame* page = p.window().getFrameByURL(JobURL::SWCGridFrameURL());
+        ASSERT_TRUE(page->getToolBar()->hasGroup(RibbonGroup::AddCost));
+        EXPECT_FALSE(page->getToolBar()->isGroupVisible(RibbonGroup::AddCost));
+    }
+}
+
+TEST(SWCResources, TheNormLibraryGivesKindAndFactorAndOnlyChangedTextsAreChecked)
+{
+    TestProject p(Options(NormDB::Building2000).with(TaxMethod::BusinessTax));
+    p.add.bqItem("010416001001", 2);
+    p.add.normItem("4-180");
+    p.add.customNormItem("B-1", 10);
+    p.add.detail("C001", 150);
+    KPFGridDriver grid = p.grid(JobURL::SWCGridFrameURL());
+    ASSERT_EQ(grid.rowCount(), 2);
+    const int cement = grid.row("C001");
+    EXPECT_EQ(grid.text(cement, "三材类别"), "水泥");
+    EXPECT_EQ(grid.text(cement, "数量"), "1500");
+    EXPECT_EQ(grid.text(cement, "三材数量"), "1.5") << "1500 kg at 0.001 t each";
+    EXPECT_EQ(grid.text(grid.row("C020"), "三材类别"), "钢材");
+    grid.type(cement, "三材系数", "0.002");
+    EXPECT_EQ(grid.text(cement, "三材数量"), "3");
+
+    const WLXRecord resource = p.resource("C001");
+    const QString overlong(256, QChar(u'泥'));
+    grid.type(cement, "名称", overlong);
+    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre("字符串长度不能超过255，请重新输入"));
+    EXPECT_EQ(resource.asString(pfnDescription), "水泥");
+
+    // A description that an older file brought in overlong may be typed again as it stands, in any case.
+    resource.setAsString(pfnDescription, overlong + "abc");
+    for (const QString& typed : {overlong + "abc", overlong + "ABC"})
+        grid.type(cement, "名称", typed);
+    EXPECT_TRUE(p.prompt.takeMessages().isEmpty());
+}
+
+TEST(SimilarResources, MergingKeepsTheTickedResourceAndMovesEveryUseOntoIt)
+{
+    const struct
+    {
+        double secondPrice;
+        double kept;
+    } cases[] = {{50, 50}, {60, 60}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.secondPrice);
+        // What merging into the second cement costs, worked out as its price for all five units of cement.
+        double expected = 0;
+        {
+            TestProject merged(Options(NormDB::Building2018).with(TaxMethod::SimpleVat));
+            merged.add.resource("CEM-B", CostType::Material, c.kept, "t");
+            merged.add.bqItem("010101001001", 10);
+            merged.add.customNormItem("B-1");
+            merged.add.detail("CEM-B", 2);
+            merged.add.customNormItem("B-2");
+            merged.add.detail("CEM-B", 3);
+            expected = merged.job.total();
+        }
+        TestProject p(Options(NormDB::Building2018).with(TaxMethod::SimpleVat));
+        for (const auto& [code, price] : {std::pair{"CEM-A", 50.0}, {"CEM-B", c.secondPrice}}) {
+            const WLXRecord cement = p.add.resource(code, CostType::Material, price, "t");
+            cement.setAsString(pfnDescription, "水泥");
+            cement.setAsString(pfnSpec, "42.5级");
+        }
+        p.add.bqItem("010101001001", 10);
+        p.add.customNormItem("B-1");
+        p.add.detail("CEM-A", 2);
+        p.add.customNormItem("B-2");
+        p.add.detail("CEM-B", 3);
+        const double before = p.job.total();
+        p.bid->keepHistory();
+
+        p.grid(JobURL::resSumGridFrameURL());
+        p.prompt.willRun([](QDialog& dialog) {
+            KPFGridDriver grid = KPFGridDriver::in(dialog);
+            EXPECT_EQ(grid.rowCount(), 3) << "one group above its two cements";
+            EXPECT_EQ(grid.text(0, "名称"), "水泥");
+            grid.toggle(grid.row("CEM-B"), "保留");
+            EXPECT_EQ(grid.text(grid.row("CEM-A"), "保留"), grid.text(0, "保留")) << "one kept in each group";
+            press(dialog, "确定");
+        });
+        p.press("合并相似材料");
+        EXPECT_FALSE(p.resource("CEM-A"));
+        EXPECT_EQ(p.table(ptnFBFXLMMDetail).locateAll(pfnResID, p.resource("CEM-B").id()).count(), 2);
+        EXPECT_NEAR(p.job.total(), expected, 0.005);
+        if (c.secondPrice == 50) {
+            EXPECT_NEAR(p.job.total(), before, 0.005) << "equal prices leave the total";
+        }
+
+        p.bid->history().undo();
+        EXPECT_TRUE(p.resource("CEM-A")) << "one step of undo brings both back";
+        EXPECT_NEAR(p.job.total(), before, 0.005);
+        EXPECT_FALSE(p.bid->history().canUndo());
+    }
+}
+
+TEST(SimilarResources, WithoutSimilarResourcesThereIsNothingToOpen)
+{
+    TestProject p(Options(NormDB::Building2018));
+    p.grid(JobURL::resSumGridFrameURL());
+    p.press("合并相似材料");
+    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre("当前工程没有名称、规格型号和单位都相同的人材机。"));
+}
+
+TEST(SimilarResources, A2006ProjectUnderValueAddedTaxPlacesTheBudgetPriceWithTaxByCaption)
+{
+    TestProject p(Options(NormDB::Building2006).with(TaxMethod::GeneralVat));
+    for (const char* code : {"CEM-A", "CEM-B"})
+        p.add.resource(code, CostType::Material, 50, "t").setAsString(pfnDescription, "水泥");
+    p.add.bqItem("010101001001", 1);
+    p.add.customNormItem("B-1");
+    p.add.detail("CEM-A", 1);
+    p.add.detail("CEM-B", 1);
+    p.grid(JobURL::resSumGridFrameURL());
+    p.prompt.willRun([](QDialog& dialog) {
+        KPFGridDriver grid = KPFGridDriver::in(dialog);
+        EXPECT_EQ(grid.captions(), (QStringList{"合并", "保留", "编码", "名称", "规格型号", "单位", "数量",
+                                                "含税预算价", "不含税预算价", "不含税市场价", "综合系数"}));
+        press(dialog, "取消");
+    });
+    p.press("合并相似材料");
+
+    // Where no column carries the caption of the budget price without tax, the new column goes to the end.
+    WLXGridSetting setting;
+    for (const char* identity : {"编码", "含税市场价"}) {
+        ZKRColSetting column;
+        column.identity = column.caption = identity;
+        setting.colSettings() << column;
+    }
+    KPFDorvaAmalgamateSimilarResFrameExtension(&p.window()).customizeGridSetting(&setting);
+    QStringList identities;
+    for (const ZKRColSetting& column : setting.colSettings())
+        identities << column.identity;
+    EXPECT_EQ(identities, (QStringList{"编码", "含税预算价"}));
+}
