@@ -39,6 +39,7 @@ inline constexpr char fnSWCGridFrame[] = "SWCGridFrame";
 inline constexpr char fnAmalgamateSimilarResFrame[] = "AmalgamateSimilarResFrame";
 inline constexpr char fnNewResourceTempResourceFrame[] = "NewResourceTempResourceFrame";
 inline constexpr char fnTempResourceFrame[] = "TempResourceFrame";
+inline constexpr char fnNewResTempResourceFrame[] = "NewResTempResourceFrame";
 inline constexpr char fnSlaveGroup[] = "SlaveGroup";
 inline constexpr char fnJobOSMRelationResSlaveFrame[] = "JobOSMRelationResSlaveFrame";
 inline constexpr char fnMFEDetailResourceSlaveFrame[] = "MFEDetailResourceSlaveFrame";
@@ -168,6 +169,24 @@ public:
     static QString jobBQNewNormItemKPFTempResourceFrameURL()
     {
         return KPFURLUtils::connectURL({jobBQNewNormItemFrameURL(), fnTempResourceFrame});
+    }
+    /// The new-norm-item dialog of the measures, and the one of a unit project priced by norm items alone.
+    static QString measureNewNormItemFrameURL() { return KPFURLUtils::connectURL({fnJob, "MeasureNewNormItem"}); }
+    static QString measureNewNormItemKPFTempResourceFrameURL()
+    {
+        return KPFURLUtils::connectURL({measureNewNormItemFrameURL(), fnTempResourceFrame});
+    }
+    static QString newNormFrameURL() { return KPFURLUtils::connectURL({fnJob, "NewNorm"}); }
+    static QString newNormTempResourceFrameURL()
+    {
+        return KPFURLUtils::connectURL({newNormFrameURL(), fnTempResourceFrame});
+    }
+    /// The new-resource dialogs of a norm item's resources and of the unit project's file.
+    static QString newResTempResourceFrameURL() { return KPFURLUtils::connectURL({fnJob, fnNewResTempResourceFrame}); }
+    static QString jobFileFrameURL() { return KPFURLUtils::connectURL({fnJob, "JobFile"}); }
+    static QString jobFileNewResourceTempResourceFrameURL()
+    {
+        return KPFURLUtils::connectURL({jobFileFrameURL(), fnNewResourceTempResourceFrame});
     }
     static QString jobAdjustResSumGridFrame() { return resSumPageURL(fnJobAdjustResSumGridFrame); }
     static QString mainMaterialGridFrameURL() { return resSumPageURL(fnMainMaterialGridFrame); }

@@ -8,6 +8,7 @@
 #include "Tests/Support/TestProject.h"
 
 #include <QDialog>
+#include <QLineEdit>
 
 using testing::ElementsAre;
 using JobURL = KPFJobFrameURLUtils;
@@ -258,4 +259,115 @@ TEST(SimilarResources, A2006ProjectUnderValueAddedTaxPlacesTheBudgetPriceWithTax
     for (const ZKRColSetting& column : setting.colSettings())
         identities << column.identity;
     EXPECT_EQ(identities, (QStringList{"编码", "含税预算价"}));
+}
+
+namespace {
+
+/// A unit project with a BQ item and a measure, each with one norm item of the user's own.
+struct NewResources : TestProject
+{
+    explicit NewResources(const KPFProjectOptions& options) : TestProject(options)
+    {
+        if (options.pricingMode == PricingMode::BQ)
+            add.bqItem("010101001001", 10);
+        normItem = add.customNormItem("B-1");
+        measure = add.measure("011701001001", 1);
+    }
+
+    /// The captions of the resource grid of the dialog that the button opens on the page of the frame, and whether it
+    /// showed up.
+    QStringList captionsOf(const QString& frameURL, const WLXRecord& current, const QString& button)
+    {
+        KPFGridDriver grid = this->grid(frameURL);
+        if (current)
+            grid.select(grid.row(current));
+        QStringList captions{"none"};
+        prompt.willRun([&](QDialog& dialog) { captions = KPFGridDriver::in(dialog).captions(); });
+        press(button);
+        return captions;
+    }
+
+    WLXRecord normItem;
+    WLXRecord measure;
+};
+
+} // namespace
+
+TEST(NewResources, EveryDialogShowsTheTaxColumnsOfItsFamily)
+{
+    const QStringList withTax{"税率", "含税市场价"};
+    const auto hasTaxColumns = [&](const QStringList& captions) {
+        return captions.contains(withTax[0]) && captions.contains(withTax[1]);
+    };
+    const struct
+    {
+        KPFProjectOptions options;
+        bool normItemDialogsTax, resourceDialogsTax;
+    } cases[] = {
+        {Options(NormDB::Building2000).with(TaxMethod::GeneralVat), false, true},
+        {Options(NormDB::Building2009).with(TaxMethod::GeneralVat), false, true},
+        {Options(NormDB::Building2006).with(TaxMethod::GeneralVat), false, false},
+        {Options(NormDB::Building2018).with(TaxMethod::GeneralVat), true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.normDBID);
+        NewResources p(c.options);
+        const QStringList measures = p.captionsOf(JobURL::measureGridFrameURL(), p.measure, "补充子目");
+        ASSERT_TRUE(measures.contains("含量")) << measures.join(',').toStdString();
+        EXPECT_EQ(hasTaxColumns(measures), c.normItemDialogsTax);
+
+        KPFGridDriver items = p.grid();
+        items.select(items.row(p.normItem));
+        const QStringList ofNormItem = p.captionsOf(JobURL::bqLMMDetailGridFrameURL(), {}, "补充人材机");
+        ASSERT_TRUE(ofNormItem.contains("预算价")) << ofNormItem.join(',').toStdString();
+        EXPECT_EQ(hasTaxColumns(ofNormItem), c.resourceDialogsTax);
+        const QStringList ofFile = p.captionsOf(JobURL::bqGridFrameURL(), {}, "新建人材机");
+        EXPECT_EQ(ofFile, ofNormItem) << "the job file's dialog is of the same family";
+    }
+
+    // A unit project priced by norm items alone has its own dialog, of the new-norm-item family.
+    NewResources norms(Options(NormDB::Building2000).with(TaxMethod::GeneralVat).with(PricingMode::Norm));
+    const QStringList general = norms.captionsOf(JobURL::bqGridFrameURL(), norms.normItem, "补充子目");
+    ASSERT_TRUE(general.contains("含量")) << general.join(',').toStdString();
+    EXPECT_FALSE(hasTaxColumns(general));
+}
+
+TEST(NewResources, AMeasuresNewNormItemKeepsTheCoefficientAndThePriceWithTaxInStep)
+{
+    NewResources p(Options(NormDB::Building2006).with(TaxMethod::GeneralVat).with(PricingMode::Norm));
+    KPFGridDriver measures = p.grid(JobURL::measureGridFrameURL());
+    measures.select(measures.row(p.measure));
+    QStringList ratios;
+    QList<double> withTax;
+    p.prompt.willRun([&](QDialog& dialog) {
+        KPFGridDriver grid = KPFGridDriver::in(dialog);
+        const WLXRecord row = grid.record(0);
+        for (const char* typed : {"100", "1.13"}) {
+            grid.type(0, "税率", typed);
+            ratios << row.asString(pfnTaxRatio);
+        }
+        // Without tax at 0.885, and at a ratio of 0, which counts as 1: neither price is rounded.
+        for (const double ratio : {0.885, 0.0}) {
+            row.setAsFloat(pfnTaxRatio, ratio);
+            grid.type(0, "不含税市场价", "88.5");
+            withTax << row.asFloat(pfn_MarketRate);
+        }
+        row.setAsFloat(pfnTaxRatio, 0.885);
+        grid.type(0, "不含税市场价", "88.5");
+        grid.type(0, "编码", "CS-1");
+        dialog.findChild<QLineEdit*>()->setText("补措1");
+        press(dialog, "确定");
+    });
+    p.press("补充子目");
+    EXPECT_EQ(ratios, (QStringList{"1", "1.13"}));
+    ASSERT_EQ(withTax.size(), 2);
+    EXPECT_EQ(withTax[0], 88.5 / 0.885);
+    EXPECT_EQ(withTax[1], 88.5);
+
+    const WLXRecord added = p.table(ptnCSXMNormItem).locate(pfnCode, "补措1");
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added.asInteger(pfnMeasureItemID), p.measure.id());
+    const WLXRecord detail = p.table(ptnCSXMLMMDetail).locate(pfnNormItemID, added.id());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail.masterRecord(pfnResID).asString(pfnCode), "CS-1");
 }

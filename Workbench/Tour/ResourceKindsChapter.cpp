@@ -6,6 +6,7 @@
 #include "Workbench/Tour/KPFTour.h"
 
 #include <QDialog>
+#include <QLineEdit>
 
 namespace {
 
@@ -92,6 +93,37 @@ void walk(KPFTour& tour)
         KPFTour::require(!resources.locate(pfnCode, "0401A13B52BT-1"), "the second code is gone");
         KPFTour::require(components.locateAll(pfnResID, cement.id()).count() == uses.count(), "all mixes use one");
         KPFTour::require(qAbs(tour.total() - total) < 0.005, "equal prices leave the total");
+    });
+
+    tour.step("Type a new resource into the measures' new-norm-item dialog of the 2009 sample", [&] {
+        tour.openSample("2009");
+        KPFGridDriver measures = tour.grid(JobURL::measureGridFrameURL());
+        tour.press("插入 措施项");
+        const int row = measures.view().currentIndex().row();
+        measures.type(row, "名称", "安全文明施工防护");
+        const WLXRecord measure = measures.record(row);
+        KPFTour::require(measure.isSelfName(ptnCSXMMeasureItem), "a measure is entered");
+        const double total = tour.total();
+        tour.prompt().willRun([&](QDialog& dialog) {
+            KPFGridDriver grid = KPFGridDriver::in(dialog);
+            KPFTour::require(!grid.captions().contains(cidTaxRatio), "the older series show no tax columns");
+            // A row taken from a list that gives the composite coefficient in per cent.
+            const WLXRecord row = grid.record(0);
+            row.setAsFloat(pfnTaxRatio, 100);
+            grid.type(0, cidCode, "CS-补1");
+            grid.type(0, "名称", "安全防护网");
+            grid.type(0, "单位", "m2");
+            grid.type(0, "含量", "1.05");
+            grid.type(0, cidMarketPreTaxRate, "12.5");
+            KPFTour::require(row.asFloat(pfnTaxRatio) == 1, "the coefficient of 100 is stored as 1");
+            KPFTour::require(row.asFloat(pfn_MarketRate) == 12.5, "the price with tax follows unrounded");
+            dialog.findChild<QLineEdit*>()->setText("补措1");
+            tour.photograph(dialog);
+            press(dialog, "确定");
+        });
+        tour.press("补充子目");
+        KPFTour::require(bool(tour.job().model().table(ptnResource).locate(pfnCode, "CS-补1")), "the resource joins");
+        KPFTour::require(tour.total() >= total, "the measure is priced with it");
     });
 }
 

@@ -6,7 +6,9 @@
 #include "Host/Screens/Import/KPFImportExcelForm.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/Job/KPFConfirmNormItemForm.h"
+#include "Host/Screens/Job/KPFNewNormItemForm.h"
 #include "Host/Screens/Job/KPFOverHighForm.h"
+#include "Host/Screens/KPFFrameURLs.h"
 #include "Host/UI/ZKRFrameExtension.h"
 
 #include <QBoxLayout>
@@ -135,6 +137,15 @@ void KPFMeasureGridFrame::createActions(IZKRActionContainer* actions)
         ->setWork(this, &KPFMeasureGridFrame::insertMeasureItem);
     actions->add(actMeasureInsertNormItem, "插入 子目", ":/HostIcons/InsertNormItem.png")
         ->setWork(this, &KPFMeasureGridFrame::insertNormItem);
+    actions->add(actMeasureNewNormItem, "补充子目", ":/HostIcons/InsertNormItem.png")->setWork(this, [this] {
+        const WLXRecord measure = currentRowOf(table(ptnCSXMMeasureItem));
+        if (!measure)
+            return tip("请先选中要补充子目的措施项。");
+        KPFNewNormItemForm form(*getJobService(), measure, this, uiService(),
+                                KPFJobFrameURLUtils::measureNewNormItemFrameURL());
+        if (KPFCustomTitleDialog::run(form, this))
+            getGrid()->setCurrentRecord(form.added());
+    });
     actions->add(actMeasureCopy, "复制")->setWork(this, [this] { m_clipboard->copy(selectedRecords()); });
     actions->add(actMeasurePaste, "粘贴")->setWork(this, [this] { paste(false); });
     actions->add(actMeasurePasteAsChild, "粘贴为子项")->setWork(this, [this] { paste(true); });
@@ -157,7 +168,8 @@ IZKRToolBar* KPFMeasureGridFrame::createToolBar()
     toolBar->addAction(RibbonGroup::Edit, actMeasureDelete);
     for (const char* action : {actMeasureCopy, actMeasurePaste, actMeasurePasteAsChild})
         toolBar->addAction(RibbonGroup::Edit, action, ZKRButtonKind::Small);
-    for (const char* action : {actMeasureInsertTitle, actMeasureInsertItem, actMeasureInsertNormItem})
+    for (const char* action :
+         {actMeasureInsertTitle, actMeasureInsertItem, actMeasureInsertNormItem, actMeasureNewNormItem})
         toolBar->addAction(RibbonGroup::Norm, action);
     for (const char* group : {RibbonGroup::AddCost, RibbonGroup::Minor})
         toolBar->addGroup(group, zkrTr(group));
@@ -184,6 +196,7 @@ void KPFMeasureGridFrame::updateActions()
     };
     const WLXRecord current = currentRecord();
     enable(actMeasureInsertNormItem, bool(currentRowOf(table(ptnCSXMMeasureItem))));
+    enable(actMeasureNewNormItem, bool(currentRowOf(table(ptnCSXMMeasureItem))));
     enable(actMeasureDelete, bool(current));
     enable(actMeasureCopy, current.isSelfName(ptnCSXMMeasureItem) || current.isSelfName(ptnCSXMNormItem));
     enable(actMeasurePaste, bool(m_clipboard->sourceTable()) && bool(current));

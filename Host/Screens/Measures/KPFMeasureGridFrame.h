@@ -6,6 +6,7 @@
 inline constexpr char actMeasureInsertTitle[] = "Measure_Insert";
 inline constexpr char actMeasureInsertItem[] = "Insert";
 inline constexpr char actMeasureInsertNormItem[] = "Measure_InsertNormItem";
+inline constexpr char actMeasureNewNormItem[] = "Measure_NewNormItem";
 inline constexpr char actMeasureDelete[] = "Measure_Delete";
 inline constexpr char actMeasureCopy[] = "Copy";
 inline constexpr char actMeasurePaste[] = "Paste";

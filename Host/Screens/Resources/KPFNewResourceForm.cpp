@@ -23,7 +23,8 @@ WLXTable KPFTempResourceGridFrame::addTable(const WLXModel& model, const QString
             moreFields);
 }
 
-KPFNewResourceForm::KPFNewResourceForm(IKPFJobService& job, QWidget* parent, IZKRUIService* uiService)
+KPFNewResourceForm::KPFNewResourceForm(IKPFJobService& job, QWidget* parent, IZKRUIService* uiService,
+                                       const QString& owner, const QString& frameName)
     : ZKRDialog(parent, uiService), m_job(job), m_temp(WLXModel::create())
 {
     setWindowTitle("新建人材机");
@@ -31,7 +32,7 @@ KPFNewResourceForm::KPFNewResourceForm(IKPFJobService& job, QWidget* parent, IZK
     const WLXTable rows = KPFTempResourceGridFrame::addTable(m_temp);
     rows.appendNew({{pfnUnit, "m3"}});
     auto* frame = new KPFTempResourceGridFrame(rows, "NewResource.WLF");
-    frame->init(this, uiService, fnJob, fnNewResourceTempResourceFrame);
+    frame->init(this, uiService, owner, frameName);
     mainLayout()->addWidget(frame);
 }
 

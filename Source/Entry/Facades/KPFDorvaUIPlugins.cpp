@@ -98,8 +98,13 @@ void KPFDorvaJobUIPlugin::registerExtensions()
     add<KPFDorvaOSMGridFrameExtension>(JobURL::OSMModuleGridFrameURL());
     add<KPFDorvaMaterialForEvaluationGridFrameExtension>(JobURL::materialForEvaluationGridFrameURL());
     add<KPFDorvaMainMaterialGridFrameExtension>(JobURL::mainMaterialGridFrameURL());
-    add<KPFDorvaNewResourceTempResourceFrameExtension>(JobURL::newResourceTempResourceFrameURL());
-    add<KPFDorvaTempResourceGridFrameExtension>(JobURL::jobBQNewNormItemKPFTempResourceFrameURL());
+    for (const QString& url : {JobURL::newResourceTempResourceFrameURL(),
+                               JobURL::jobFileNewResourceTempResourceFrameURL(), JobURL::newResTempResourceFrameURL()})
+        add<KPFDorvaNewResourceTempResourceFrameExtension>(url);
+    for (const QString& url :
+         {JobURL::jobBQNewNormItemKPFTempResourceFrameURL(), JobURL::measureNewNormItemKPFTempResourceFrameURL(),
+          JobURL::newNormTempResourceFrameURL(), KPFURLUtils::connectURL({fnJob, fnTempResourceFrame})})
+        add<KPFDorvaTempResourceGridFrameExtension>(url);
     for (const QString& url : {JobURL::unPriceableResGridFrame_FBFX_URL(), JobURL::unPriceableResGridFrame_CSXM_URL(),
                                JobURL::unPriceableResGridFrame_URL()})
         add<KPFDorvaUnPriceableMasterGridFrameExtension>(url);
