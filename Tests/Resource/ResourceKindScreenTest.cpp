@@ -371,3 +371,29 @@ TEST(NewResources, AMeasuresNewNormItemKeepsTheCoefficientAndThePriceWithTaxInSt
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail.masterRecord(pfnResID).asString(pfnCode), "CS-1");
 }
+
+TEST(NewResources, AMainMaterialOfTheUsersOwnStandsBelowTheUnpriceableResourceItReplaces)
+{
+    Drainage p(Options(NormDB::Building2006).with(TaxMethod::BusinessTax));
+    KPFGridDriver items = p.grid();
+    items.select(items.row(p.pipeItem));
+    p.grid(JobURL::bqLMMDetailGridFrameURL());
+    p.prompt.willRun([](QDialog& dialog) {
+        KPFGridDriver grid = KPFGridDriver::in(dialog);
+        EXPECT_THAT(grid.choices(0, "类别"), ElementsAre("人工", "材料", "机械", "设备", "主材"));
+        grid.choose(0, "类别", "主材");
+        grid.type(0, "编码", "ZC-2");
+        grid.type(0, "名称", "柔性铸铁排水管");
+        grid.type(0, "预算价", "42");
+        press(dialog, "确定");
+    });
+    p.press("补充人材机");
+    const WLXRecord added = p.resource("ZC-2");
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added.asInteger(pfnCostTypeID), int(CostType::PrimaryMaterial));
+    EXPECT_TRUE(p.table(ptnFBFXLMMDetail).locate(pfnResID, added.id())) << "it joins the norm item";
+
+    KPFGridDriver own = p.grid(JobURL::unPriceableResSlaveGridFrameURLs().at(0));
+    EXPECT_EQ(own.rowCount(), 2);
+    EXPECT_GE(own.row("ZC-2"), 0);
+}

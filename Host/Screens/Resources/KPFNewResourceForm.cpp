@@ -11,7 +11,36 @@ namespace {
 
 constexpr char ptnTempResource[] = "TempResource";
 
+/// The kind of a resource being entered is chosen from a list.
+class KPFTempResourceKindHandler : public ZKRGridEventHandler
+{
+public:
+    void onQueryEditStyle(const WLXGridCell& cell, ZKREditStyle& style, bool& handled) override
+    {
+        if ((handled = cell.isField(pfnCostTypeID)))
+            style = ZKREditStyle::DropDownList;
+    }
+    void onGetDropDownList(const WLXGridCell& cell, QStringList& items, QStringList& values, bool& handled) override
+    {
+        if (!(handled = cell.isField(pfnCostTypeID)))
+            return;
+        for (const auto& [kind, caption] : {std::pair{CostType::Labor, "人工"},
+                                            {CostType::Material, "材料"},
+                                            {CostType::Machine, "机械"},
+                                            {CostType::Equipment, "设备"},
+                                            {CostType::PrimaryMaterial, "主材"}}) {
+            items << caption;
+            values << intToStr(int(kind));
+        }
+    }
+};
+
 } // namespace
+
+std::unique_ptr<ZKRGridEventHandler> KPFTempResourceGridFrame::createGridEventHandler()
+{
+    return std::make_unique<KPFTempResourceKindHandler>();
+}
 
 WLXTable KPFTempResourceGridFrame::addTable(const WLXModel& model, const QStringList& moreFields)
 {

@@ -23,6 +23,7 @@ public:
 protected:
     std::vector<WLXView> createViews() override { return {m_rows.createView()}; }
     QString getGridSettingFileName() override { return hostSettingFile(m_settingFile); }
+    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override;
 
 private:
     WLXTable m_rows;

@@ -41,6 +41,8 @@ protected:
     QString getGridSettingFileName() override { return hostSettingFile("UserPrimaryMaterial.WLF"); }
     std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override;
     void innerDoMasterRecordChange(const WLXRecord&) override { recreateViews(); }
+    /// Norm items may have gained or lost main materials since the page was last in front.
+    void doActivate() override { recreateViews(); }
 
 private:
     const KPFResourceScope m_scope;
