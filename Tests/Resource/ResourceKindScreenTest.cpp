@@ -67,6 +67,15 @@ TEST(UnPriceableResources, EachPageListsTheResourcesOfItsPartAndTakesTheirPrice)
     ASSERT_EQ(own.rowCount(), 1);
     EXPECT_EQ(own.text(0, "编码"), "ZC-1");
     EXPECT_EQ(p.grid(JobURL::unPriceableResSlaveGridFrameURLs().at(1)).rowCount(), 0);
+
+    // Once the fittings are only in the measures, the pipes' norm item and its main material no longer stand below
+    // them, though the two lists may number a norm item alike.
+    p.table(ptnFBFXLMMDetail).locate(pfnResID, p.resource("JZZ002").id()).Delete();
+    const WLXRecord measureItem = p.table(ptnCSXMNormItem).first();
+    ASSERT_EQ(measureItem.id(), p.pipeItem.id());
+    KPFGridDriver whole = p.grid(JobURL::unPriceableResGridFrame_URL());
+    whole.select(whole.row("JZZ002"));
+    EXPECT_EQ(p.grid(JobURL::unPriceableResSlaveGridFrameURLs().at(2)).rowCount(), 0);
 }
 
 TEST(UnPriceableResources, A2006BQEstimateUnderValueAddedTaxNamesThePriceWithoutTax)

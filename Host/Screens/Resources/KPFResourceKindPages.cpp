@@ -23,6 +23,20 @@ const char* quantityField(KPFResourceScope scope)
     return pfnQuantity;
 }
 
+/// The scope's quantity at the price that the items are built on.
+QString amountExpression(KPFResourceScope scope)
+{
+    switch (scope) {
+    case KPFResourceScope::SubItemWorks:
+        return "FRound(FBFXQuantity * CostRate, PrecisionOption.NormAmount)";
+    case KPFResourceScope::Measures:
+        return "FRound(CSXMQuantity * CostRate, PrecisionOption.NormAmount)";
+    case KPFResourceScope::UnitProject:
+        break;
+    }
+    return "FRound(Quantity * CostRate, PrecisionOption.NormAmount)";
+}
+
 } // namespace
 
 QStringList KPFUnPriceableResGridFrame::detailTables(KPFResourceScope scope)
@@ -54,13 +68,11 @@ std::vector<WLXView> KPFUnPriceableResGridFrame::createViews()
 
 void KPFUnPriceableResGridFrame::customizeGridSetting(WLXGridSetting* setting)
 {
-    const QString quantity = quantityField(m_scope);
-    KPFBaseGridSettingUtils::setColEditField(setting, cidQuantity2, ptnResource, quantity);
+    KPFBaseGridSettingUtils::setColEditField(setting, cidQuantity2, ptnResource, quantityField(m_scope));
     // Under value-added tax the price that the items are built on is the one without tax.
     if (getJobService()->taxMethod() == TaxMethod::GeneralVat)
         KPFBaseGridSettingUtils::setColEditField(setting, cidMarketRate, ptnResource, pfnMarketPreTaxRate);
-    KPFBaseGridSettingUtils::setColDisplayExpr(
-        setting, "合价", ptnResource, QString("FRound(%1 * CostRate, PrecisionOption.NormAmount)").arg(quantity));
+    KPFBaseGridSettingUtils::setColDisplayExpr(setting, "合价", ptnResource, amountExpression(m_scope));
 }
 
 std::unique_ptr<ZKRGridEventHandler> KPFUnPriceableResGridFrame::createGridEventHandler()
@@ -72,18 +84,18 @@ std::vector<WLXView> KPFUserPrimaryMaterialGridFrame::createViews()
 {
     const WLXRecord unpriceable = masterRecord();
     const WLXModel model = getJobService()->model();
-    QSet<int> normItems;
+    std::vector<WLXValue> ids;
+    QSet<int> seen;
+    // The sub-item works and the measures number their norm items each on their own.
     for (const QString& table : KPFUnPriceableResGridFrame::detailTables(m_scope)) {
         if (!unpriceable)
             break;
-        for (const WLXRecord& detail : model.table(table).locateAll(pfnResID, unpriceable.id()))
+        const WLXTable details = model.table(table);
+        QSet<int> normItems;
+        for (const WLXRecord& detail : details.locateAll(pfnResID, unpriceable.id()))
             normItems.insert(detail.asInteger(pfnNormItemID));
-    }
-    std::vector<WLXValue> ids;
-    QSet<int> seen;
-    for (const QString& table : KPFUnPriceableResGridFrame::detailTables(m_scope)) {
         for (const int normItem : qAsConst(normItems)) {
-            for (const WLXRecord& detail : model.table(table).locateAll(pfnNormItemID, normItem)) {
+            for (const WLXRecord& detail : details.locateAll(pfnNormItemID, normItem)) {
                 const WLXRecord resource = detail.masterRecord(pfnResID);
                 const bool isUsersMainMaterial = resource && resource.isNull(pfnDBID) &&
                                                  resource.asInteger(pfnCostTypeID) == int(CostType::PrimaryMaterial);
