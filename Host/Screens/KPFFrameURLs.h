@@ -31,8 +31,15 @@ inline constexpr char fnMainMaterialGridFrame[] = "MainMaterialGridFrame";
 inline constexpr char fnProvisionalMaterialModuleFrame[] = "ProvisionalMaterialModuleFrame";
 inline constexpr char fnOSMModuleFrame[] = "OSMModuleFrame";
 inline constexpr char fnMaterialForEvaluationModuleFrame[] = "MaterialForEvaluationModuleFrame";
+inline constexpr char fnUnPriceableResGroupFrame[] = "UnPriceableResGroupFrame";
+inline constexpr char fnFBFXUnPriceableResModuleFrame[] = "FBFXUnPriceableResModuleFrame";
+inline constexpr char fnCSXMUnPriceableResModuleFrame[] = "CSXMUnPriceableResModuleFrame";
+inline constexpr char fnUnPriceableResModuleFrame[] = "UnPriceableResModuleFrame";
+inline constexpr char fnSWCGridFrame[] = "SWCGridFrame";
+inline constexpr char fnAmalgamateSimilarResFrame[] = "AmalgamateSimilarResFrame";
 inline constexpr char fnNewResourceTempResourceFrame[] = "NewResourceTempResourceFrame";
 inline constexpr char fnTempResourceFrame[] = "TempResourceFrame";
+inline constexpr char fnNewResTempResourceFrame[] = "NewResTempResourceFrame";
 inline constexpr char fnSlaveGroup[] = "SlaveGroup";
 inline constexpr char fnJobOSMRelationResSlaveFrame[] = "JobOSMRelationResSlaveFrame";
 inline constexpr char fnMFEDetailResourceSlaveFrame[] = "MFEDetailResourceSlaveFrame";
@@ -163,6 +170,24 @@ public:
     {
         return KPFURLUtils::connectURL({jobBQNewNormItemFrameURL(), fnTempResourceFrame});
     }
+    /// The new-norm-item dialog of the measures, and the one of a unit project priced by norm items alone.
+    static QString measureNewNormItemFrameURL() { return KPFURLUtils::connectURL({fnJob, "MeasureNewNormItem"}); }
+    static QString measureNewNormItemKPFTempResourceFrameURL()
+    {
+        return KPFURLUtils::connectURL({measureNewNormItemFrameURL(), fnTempResourceFrame});
+    }
+    static QString newNormFrameURL() { return KPFURLUtils::connectURL({fnJob, "NewNorm"}); }
+    static QString newNormTempResourceFrameURL()
+    {
+        return KPFURLUtils::connectURL({newNormFrameURL(), fnTempResourceFrame});
+    }
+    /// The new-resource dialogs of a norm item's resources and of the unit project's file.
+    static QString newResTempResourceFrameURL() { return KPFURLUtils::connectURL({fnJob, fnNewResTempResourceFrame}); }
+    static QString jobFileFrameURL() { return KPFURLUtils::connectURL({fnJob, "JobFile"}); }
+    static QString jobFileNewResourceTempResourceFrameURL()
+    {
+        return KPFURLUtils::connectURL({jobFileFrameURL(), fnNewResourceTempResourceFrame});
+    }
     static QString jobAdjustResSumGridFrame() { return resSumPageURL(fnJobAdjustResSumGridFrame); }
     static QString mainMaterialGridFrameURL() { return resSumPageURL(fnMainMaterialGridFrame); }
     static QString provisionalMaterialGridFrameURL()
@@ -218,6 +243,39 @@ public:
     static QString bqLMMDetailGridFrameURL()
     {
         return KPFURLUtils::connectURL({bqSlaveGroupFrameURL(), fnLMMDetailGridFrame});
+    }
+    /// The resources whose price the norm leaves to the user, in the sub-item works, the measures and the whole unit
+    /// project, each above the user's own main materials of the norm items that use the chosen one.
+    static QString unPriceableResGridFrame_FBFX_URL()
+    {
+        return unPriceableResPageURL(fnFBFXUnPriceableResModuleFrame, fnMaster);
+    }
+    static QString unPriceableResGridFrame_CSXM_URL()
+    {
+        return unPriceableResPageURL(fnCSXMUnPriceableResModuleFrame, fnMaster);
+    }
+    static QString unPriceableResGridFrame_URL()
+    {
+        return unPriceableResPageURL(fnUnPriceableResModuleFrame, fnMaster);
+    }
+    static QStringList unPriceableResSlaveGridFrameURLs()
+    {
+        QStringList urls;
+        for (const char* page :
+             {fnFBFXUnPriceableResModuleFrame, fnCSXMUnPriceableResModuleFrame, fnUnPriceableResModuleFrame})
+            urls << unPriceableResPageURL(page, fnSlave);
+        return urls;
+    }
+    static QString unPriceableResPageURL(const QString& page, const QString& frame)
+    {
+        return KPFURLUtils::connectURL({resSumPageURL(fnUnPriceableResGroupFrame), page, frame});
+    }
+    /// Steel, timber and cement.
+    static QString SWCGridFrameURL() { return resSumPageURL(fnSWCGridFrame); }
+    /// Groups of resources alike in name, specification and unit, of which one is kept.
+    static QString amalgamateSimilarResFrameURL()
+    {
+        return KPFURLUtils::connectURL({fnJob, fnAmalgamateSimilarResFrame});
     }
 };
 

@@ -45,7 +45,8 @@ struct Lists : TestProject
     WLXRecord cement;
 };
 
-const QStringList kHostPages{"人材机汇总", "调整", "主要材料", "暂估材料表", "甲供材料表", "需评审材料"};
+const QStringList kHostPages{"人材机汇总", "调整",       "主要材料",   "暂估材料表",
+                             "甲供材料表", "需评审材料", "未计价材料", "三材汇总"};
 
 } // namespace
 
@@ -58,7 +59,8 @@ TEST(MaterialPages, EachProjectShowsThePagesOfItsSeriesDatabaseAndInterface)
     } cases[] = {
         {Options(NormDB::Building2018), kHostPages},
         {Options(NormDB::Building2006),
-         {"人材机汇总", "调整", "主要材料", "暂估材料表", "甲供材料表", "甲方评标主要材料表"}},
+         {"人材机汇总", "调整", "主要材料", "暂估材料表", "甲供材料表", "未计价材料", "三材汇总",
+          "甲方评标主要材料表"}},
         {Options(NormDB::HefeiBuilding2000), kHostPages + QStringList{"建筑主要材料表", "现浇等级差"}},
         {Options(NormDB::Building2000), kHostPages + QStringList{"建筑主要材料表"}},
         {Options(NormDB::Building2018).underStandard(c_s18NewInterface2021).with(ProductRole::Owner),

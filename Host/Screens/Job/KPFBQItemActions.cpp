@@ -11,6 +11,7 @@
 #include "Host/Screens/Job/KPFBQItemCodeForms.h"
 #include "Host/Screens/Job/KPFNewNormItemForm.h"
 #include "Host/Screens/Job/KPFSteelBarLinkForm.h"
+#include "Host/Screens/KPFFrameURLs.h"
 #include "Host/Screens/Options/KPFOptionForm.h"
 #include "Host/UI/ZKRFrameExtension.h"
 
@@ -72,7 +73,10 @@ void KPFBQGridFrame::createItemActions(IZKRActionContainer* actions)
     actions->add(actNewNormItem, "补充子目")->setWork(this, [this] {
         if (!normItemParent())
             return tip("请先选中要补充子目的清单。");
-        KPFNewNormItemForm form(*getJobService(), normItemParent(), this, uiService());
+        // A unit project priced by norm items alone keeps them in a general list of its own.
+        const QString owner =
+            isBQPriced() ? KPFJobFrameURLUtils::jobBQNewNormItemFrameURL() : KPFJobFrameURLUtils::newNormFrameURL();
+        KPFNewNormItemForm form(*getJobService(), normItemParent(), this, uiService(), owner);
         if (KPFCustomTitleDialog::run(form, this))
             getGrid()->setCurrentRecord(form.added());
     });

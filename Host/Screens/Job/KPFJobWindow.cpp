@@ -7,6 +7,7 @@
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Host/Screens/Measures/KPFMeasurePage.h"
 #include "Host/Screens/Others/KPFOtherPages.h"
+#include "Host/Screens/Resources/KPFNewResourceForm.h"
 #include "Host/Screens/Resources/KPFResourcePage.h"
 
 namespace {
@@ -96,9 +97,30 @@ protected:
     }
 };
 
+constexpr char actJobFileNewResource[] = "JobFile_NewResource";
+constexpr char kJobFileGroup[] = "VDQ_JobFile";
+
 class KPFJobWorkSpaceFrame : public KPFGroupFrame
 {
 protected:
+    /// A resource of the user's own for the unit project's file, from whichever page is in front.
+    void createActions(IZKRActionContainer* actions) override
+    {
+        KPFGroupFrame::createActions(actions);
+        actions->add(actJobFileNewResource, "新建人材机", ":/HostIcons/InsertNormItem.png")->setWork(this, [this] {
+            KPFNewResourceForm form(*getJobService(), this, uiService(), KPFJobFrameURLUtils::jobFileFrameURL(),
+                                    fnNewResourceTempResourceFrame);
+            KPFCustomTitleDialog::run(form, this);
+        });
+    }
+    IZKRToolBar* createToolBar() override
+    {
+        IZKRToolBar* toolBar = newToolBar();
+        toolBar->addGroup(kJobFileGroup, "工程文件");
+        toolBar->addAction(kJobFileGroup, actJobFileNewResource);
+        return toolBar;
+    }
+
     void registerFrameFactory(IZKRFrameFactories* pages) override
     {
         pages->add<KPFBQGroupFrame>(fnBQGroupFrame, "分部分项");

@@ -1,13 +1,16 @@
 #include "Host/Screens/Job/KPFLMMDetailGridFrame.h"
 
+#include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Resources/KPFResourceHooks.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/Resources/KPFBatchReplaceForm.h"
+#include "Host/Screens/Resources/KPFNewResourceForm.h"
 #include "Host/Screens/Resources/KPFResourcePage.h"
 
 namespace {
 
 constexpr char actReplaceLMM[] = "LMM_Replace";
+constexpr char actNewLMM[] = "LMM_NewResource";
 
 } // namespace
 
@@ -38,12 +41,24 @@ void KPFBaseLMMDetailGridFrame::createActions(IZKRActionContainer* actions)
         if (KPFCustomTitleDialog::run(form, this))
             recreateViews();
     });
+    // A resource of the user's own goes straight into the norm item, whose usage is typed in the grid after.
+    actions->add(actNewLMM, "补充人材机", ":/HostIcons/InsertNormItem.png")->setWork(this, [this] {
+        const WLXRecord item = masterRecord();
+        if (!item.isSelfName(ptnNormItem))
+            return tip("请先选中要补充人材机的子目。");
+        KPFNewResourceForm form(*getJobService(), this, uiService(), fnJob, fnNewResTempResourceFrame);
+        if (!KPFCustomTitleDialog::run(form, this))
+            return;
+        getJobService()->service<IKPFNormItemService>().addResource(item, form.added(), 0);
+        recreateViews();
+    });
 }
 
 IZKRToolBar* KPFBaseLMMDetailGridFrame::createToolBar()
 {
     IZKRToolBar* toolBar = newToolBar();
     toolBar->addAction(RibbonGroup::Edit, actReplaceLMM);
+    toolBar->addAction(RibbonGroup::Edit, actNewLMM);
     return toolBar;
 }
 
@@ -51,4 +66,5 @@ void KPFBaseLMMDetailGridFrame::createPopupMenu(IZKRMenuBar* menu)
 {
     KPFGridFrame::createPopupMenu(menu);
     menu->insertAction(actReplaceLMM);
+    menu->insertAction(actNewLMM);
 }

@@ -12,7 +12,7 @@
 #include <QPushButton>
 
 KPFNewNormItemForm::KPFNewNormItemForm(IKPFJobService& job, WLXRecord parent, QWidget* parentWidget,
-                                       IZKRUIService* uiService)
+                                       IZKRUIService* uiService, const QString& owner)
     : ZKRDialog(parentWidget, uiService), m_job(job), m_parent(std::move(parent)), m_temp(WLXModel::create()),
       m_code(new QLineEdit), m_name(new QLineEdit), m_unit(new QLineEdit("m3"))
 {
@@ -26,7 +26,7 @@ KPFNewNormItemForm::KPFNewNormItemForm(IKPFJobService& job, WLXRecord parent, QW
     const WLXTable rows = KPFTempResourceGridFrame::addTable(m_temp, {"Usage: float default 1"});
     rows.appendNew({});
     auto* frame = new KPFTempResourceGridFrame(rows, "NewNormItem.WLF");
-    frame->init(this, uiService, KPFJobFrameURLUtils::jobBQNewNormItemFrameURL(), fnTempResourceFrame);
+    frame->init(this, uiService, owner, fnTempResourceFrame);
     mainLayout()->addWidget(frame);
     buttonLayout()->insertWidget(0, createButton("添加人材机", [rows] { rows.appendNew({}); }));
 }
@@ -42,7 +42,7 @@ void KPFNewNormItemForm::accept()
     if (code.isEmpty())
         return tip("请输入子目编码。");
     if (!m_parent || m_parent.recNo() < 0)
-        return tip("请先选中要补充子目的清单。");
+        return tip("请先选中要补充子目的清单或措施项。");
     const WLXTable resources = m_job.model().table(ptnResource);
     WLXUpdateGuard update(m_job.model());
     const QString link = primaryKeyName(m_parent.table());

@@ -14,7 +14,9 @@ class KPFNewNormItemForm : public ZKRDialog
     Q_OBJECT
 
 public:
-    KPFNewNormItemForm(IKPFJobService& job, WLXRecord parent, QWidget* parent_widget, IZKRUIService* uiService);
+    /// The owner is the frame under whose address the grid of resources is extended.
+    KPFNewNormItemForm(IKPFJobService& job, WLXRecord parent, QWidget* parent_widget, IZKRUIService* uiService,
+                       const QString& owner);
 
     /// The rows of resources being entered.
     WLXTable entered() const;

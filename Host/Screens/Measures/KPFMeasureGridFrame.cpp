@@ -6,7 +6,9 @@
 #include "Host/Screens/Import/KPFImportExcelForm.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/Job/KPFConfirmNormItemForm.h"
+#include "Host/Screens/Job/KPFNewNormItemForm.h"
 #include "Host/Screens/Job/KPFOverHighForm.h"
+#include "Host/Screens/KPFFrameURLs.h"
 #include "Host/Screens/Query/KPFQueryForms.h"
 #include "Host/UI/ZKRFrameExtension.h"
 
@@ -143,6 +145,15 @@ void KPFMeasureGridFrame::createActions(IZKRActionContainer* actions)
         actions->add(actMeasureQuery, "查询 定额", ":/HostIcons/InsertNormItem.png")->setWork(this, [this] {
             showQueryNormForm();
         });
+    actions->add(actMeasureNewNormItem, "补充子目", ":/HostIcons/InsertNormItem.png")->setWork(this, [this] {
+        const WLXRecord measure = currentRowOf(table(ptnCSXMMeasureItem));
+        if (!measure)
+            return tip("请先选中要补充子目的措施项。");
+        KPFNewNormItemForm form(*getJobService(), measure, this, uiService(),
+                                KPFJobFrameURLUtils::measureNewNormItemFrameURL());
+        if (KPFCustomTitleDialog::run(form, this))
+            getGrid()->setCurrentRecord(form.added());
+    });
     actions->add(actMeasureCopy, "复制")->setWork(this, [this] { m_clipboard->copy(selectedRecords()); });
     actions->add(actMeasurePaste, "粘贴")->setWork(this, [this] { paste(false); });
     actions->add(actMeasurePasteAsChild, "粘贴为子项")->setWork(this, [this] { paste(true); });
@@ -166,7 +177,7 @@ IZKRToolBar* KPFMeasureGridFrame::createToolBar()
     for (const char* action : {actMeasureCopy, actMeasurePaste, actMeasurePasteAsChild})
         toolBar->addAction(RibbonGroup::Edit, action, ZKRButtonKind::Small);
     for (const char* action : {actMeasureInsertTitle, actMeasureInsertItem, actMeasureInsertBQItem,
-                               actMeasureInsertNormItem, actMeasureQuery})
+                               actMeasureInsertNormItem, actMeasureNewNormItem, actMeasureQuery})
         toolBar->addAction(RibbonGroup::Norm, action);
     if (offersAddiCosts()) {
         toolBar->addGroup(RibbonGroup::AddCost, zkrTr(RibbonGroup::AddCost));
@@ -197,6 +208,7 @@ void KPFMeasureGridFrame::updateActions()
     const WLXRecord current = currentRecord();
     enable(actMeasureInsertNormItem, bool(currentRowOf(table(ptnCSXMMeasureItem))));
     enable(actMeasureQuery, bool(currentRowOf(table(ptnCSXMMeasureItem))));
+    enable(actMeasureNewNormItem, bool(currentRowOf(table(ptnCSXMMeasureItem))));
     enable(actMeasureDelete, bool(current));
     enable(actMeasureCopy, current.isSelfName(ptnCSXMMeasureItem) || current.isSelfName(ptnCSXMNormItem));
     enable(actMeasurePaste, bool(m_clipboard->sourceTable()) && bool(current));

@@ -12,6 +12,7 @@ inline constexpr char actMeasureInsertItem[] = "Insert";
 inline constexpr char actMeasureInsertNormItem[] = "Measure_InsertNormItem";
 inline constexpr char actMeasureInsertBQItem[] = "Measure_InsertBQItem";
 inline constexpr char actMeasureQuery[] = "Measure_Query";
+inline constexpr char actMeasureNewNormItem[] = "Measure_NewNormItem";
 inline constexpr char actMeasureDelete[] = "Measure_Delete";
 inline constexpr char actMeasureCopy[] = "Copy";
 inline constexpr char actMeasurePaste[] = "Paste";

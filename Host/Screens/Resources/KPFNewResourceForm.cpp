@@ -11,7 +11,36 @@ namespace {
 
 constexpr char ptnTempResource[] = "TempResource";
 
+/// The kind of a resource being entered is chosen from a list.
+class KPFTempResourceKindHandler : public ZKRGridEventHandler
+{
+public:
+    void onQueryEditStyle(const WLXGridCell& cell, ZKREditStyle& style, bool& handled) override
+    {
+        if ((handled = cell.isField(pfnCostTypeID)))
+            style = ZKREditStyle::DropDownList;
+    }
+    void onGetDropDownList(const WLXGridCell& cell, QStringList& items, QStringList& values, bool& handled) override
+    {
+        if (!(handled = cell.isField(pfnCostTypeID)))
+            return;
+        for (const auto& [kind, caption] : {std::pair{CostType::Labor, "人工"},
+                                            {CostType::Material, "材料"},
+                                            {CostType::Machine, "机械"},
+                                            {CostType::Equipment, "设备"},
+                                            {CostType::PrimaryMaterial, "主材"}}) {
+            items << caption;
+            values << intToStr(int(kind));
+        }
+    }
+};
+
 } // namespace
+
+std::unique_ptr<ZKRGridEventHandler> KPFTempResourceGridFrame::createGridEventHandler()
+{
+    return std::make_unique<KPFTempResourceKindHandler>();
+}
 
 WLXTable KPFTempResourceGridFrame::addTable(const WLXModel& model, const QStringList& moreFields)
 {
@@ -23,7 +52,8 @@ WLXTable KPFTempResourceGridFrame::addTable(const WLXModel& model, const QString
             moreFields);
 }
 
-KPFNewResourceForm::KPFNewResourceForm(IKPFJobService& job, QWidget* parent, IZKRUIService* uiService)
+KPFNewResourceForm::KPFNewResourceForm(IKPFJobService& job, QWidget* parent, IZKRUIService* uiService,
+                                       const QString& owner, const QString& frameName)
     : ZKRDialog(parent, uiService), m_job(job), m_temp(WLXModel::create())
 {
     setWindowTitle("新建人材机");
@@ -31,7 +61,7 @@ KPFNewResourceForm::KPFNewResourceForm(IKPFJobService& job, QWidget* parent, IZK
     const WLXTable rows = KPFTempResourceGridFrame::addTable(m_temp);
     rows.appendNew({{pfnUnit, "m3"}});
     auto* frame = new KPFTempResourceGridFrame(rows, "NewResource.WLF");
-    frame->init(this, uiService, fnJob, fnNewResourceTempResourceFrame);
+    frame->init(this, uiService, owner, frameName);
     mainLayout()->addWidget(frame);
 }
 

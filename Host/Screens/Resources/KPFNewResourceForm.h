@@ -2,6 +2,7 @@
 
 #include "Host/Engine/WLXModel.h"
 #include "Host/Engine/WLXRecord.h"
+#include "Host/Screens/KPFFrameURLs.h"
 #include "Host/UI/Grid/ZKRGridFrame.h"
 #include "Host/UI/ZKRDialog.h"
 
@@ -22,6 +23,7 @@ public:
 protected:
     std::vector<WLXView> createViews() override { return {m_rows.createView()}; }
     QString getGridSettingFileName() override { return hostSettingFile(m_settingFile); }
+    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override;
 
 private:
     WLXTable m_rows;
@@ -34,7 +36,9 @@ class KPFNewResourceForm : public ZKRDialog
     Q_OBJECT
 
 public:
-    KPFNewResourceForm(IKPFJobService& job, QWidget* parent, IZKRUIService* uiService);
+    /// The grid is extended under the owner's address and the frame name.
+    KPFNewResourceForm(IKPFJobService& job, QWidget* parent, IZKRUIService* uiService, const QString& owner = fnJob,
+                       const QString& frameName = fnNewResourceTempResourceFrame);
 
     /// Adds the resource of an entered row, under its code, with what was typed.
     static WLXRecord addResource(IKPFJobService& job, const WLXRecord& row, const QString& code);

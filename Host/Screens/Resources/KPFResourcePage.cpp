@@ -13,10 +13,12 @@
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Host/UI/ZKRDialog.h"
 
+#include "Host/Screens/Resources/KPFAmalgamateSimilarResForm.h"
 #include "Host/Screens/Resources/KPFBatchReplaceForm.h"
 #include "Host/Screens/Resources/KPFMaterialPages.h"
 #include "Host/Screens/Resources/KPFNewResourceForm.h"
 #include "Host/Screens/Resources/KPFPartialSummaryForm.h"
+#include "Host/Screens/Resources/KPFResourceKindPages.h"
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,6 +35,7 @@ constexpr char actNewResource[] = "ResSum_NewResource";
 constexpr char actBatchReplace[] = "ResSum_BatchReplace";
 constexpr char actPartialSummary[] = "ResSum_PartialSummary";
 constexpr char actAdjustTaxRatio[] = "ResSum_AdjustTaxRatio";
+constexpr char actAmalgamateSimilarRes[] = "ResSum_AmalgamateSimilarRes";
 constexpr char kPriceGroup[] = "VDQ_Price";
 
 class KPFResSumGridFrame : public KPFGridFrame
@@ -71,13 +74,20 @@ protected:
             KPFTaxReformForm form(*getJobService(), this, uiService());
             KPFCustomTitleDialog::run(form, this);
         });
+        actions->add(actAmalgamateSimilarRes, "合并相似材料", ":/HostIcons/Link.png")->setWork(this, [this] {
+            KPFAmalgamateSimilarResForm form(*getJobService(), this, uiService());
+            if (!form.hasGroups())
+                return tip("当前工程没有名称、规格型号和单位都相同的人材机。");
+            KPFCustomTitleDialog::run(form, this);
+        });
     }
     IZKRToolBar* createToolBar() override
     {
         IZKRToolBar* toolBar = newToolBar();
         toolBar->addGroup(kPriceGroup, "价格");
-        for (const char* action : {actLoadPrices, actAdjustByFactor, actMarketFromBudget, actImportResources,
-                                   actNewResource, actBatchReplace, actPartialSummary, actAdjustTaxRatio})
+        for (const char* action :
+             {actLoadPrices, actAdjustByFactor, actMarketFromBudget, actImportResources, actNewResource,
+              actBatchReplace, actAmalgamateSimilarRes, actPartialSummary, actAdjustTaxRatio})
             toolBar->addAction(kPriceGroup, action);
         return toolBar;
     }
@@ -170,6 +180,8 @@ void KPFResSumGroupFrame::registerFrameFactory(IZKRFrameFactories* pages)
     pages->add<KPFOSMModuleFrame>(fnOSMModuleFrame, "甲供材料表");
     pages->add<KPFMaterialForEvaluationFrame>(fnMaterialForEvaluationModuleFrame,
                                               getJobService()->service<IKPFMaterialListService>().partyEvalCaption());
+    pages->add<KPFUnPriceableResGroupFrame>(fnUnPriceableResGroupFrame, "未计价材料");
+    pages->add<KPFSWCGridFrame>(fnSWCGridFrame, "三材汇总");
 }
 
 void KPFResourceGridHandler::onQueryEditorMode(const WLXGridCell& cell, bool& editable, bool& handled)

@@ -188,6 +188,14 @@ void KPFBaseGridSettingUtils::changeCaption(WLXGridSetting* setting, const QStri
     change(setting, identity, [&](ZKRColSetting& column) { column.caption = caption; });
 }
 
+void KPFBaseGridSettingUtils::changeIdentity(WLXGridSetting* setting, const QString& identity,
+                                             const QString& newIdentity)
+{
+    if (identity == newIdentity || setting->findColSetting(newIdentity))
+        return;
+    change(setting, identity, [&](ZKRColSetting& column) { column.identity = newIdentity; });
+}
+
 void KPFBaseGridSettingUtils::setHorzAlignment(WLXGridSetting* setting, const QString& identity,
                                                ZKRHorzAlignment alignment)
 {

@@ -87,6 +87,8 @@ public:
     static void setColVisible(WLXGridSetting* setting, const QString& identity, bool visible);
     static void setColVisibleCondition(WLXGridSetting* setting, const QString& identity, const QString& condition);
     static void changeCaption(WLXGridSetting* setting, const QString& identity, const QString& caption);
+    /// Gives the column another identity; none when another column has that one already.
+    static void changeIdentity(WLXGridSetting* setting, const QString& identity, const QString& newIdentity);
     static void setHorzAlignment(WLXGridSetting* setting, const QString& identity, ZKRHorzAlignment alignment);
     static void setColWidth(WLXGridSetting* setting, int index, int width);
     static void setColEditField(WLXGridSetting* setting, const QString& identity, const QString& table,

@@ -23,6 +23,7 @@
 #include "Source/Job/Others/KPFDorvaOtherItemsExtensions.h"
 #include "Source/Resource/Grids/KPFDorvaBidResSumGrids.h"
 #include "Source/Resource/Grids/KPFDorvaResourceGrids.h"
+#include "Source/Resource/Grids/KPFDorvaResourceKindGrids.h"
 #include "Source/Resource/Materials/KPFDorvaBidAdjustableMaterials.h"
 #include "Source/Resource/Materials/KPFDorvaMaterialPages.h"
 #include "Source/VerticalTransport/KPFDorvaSurchargePlugins.h"
@@ -97,8 +98,20 @@ void KPFDorvaJobUIPlugin::registerExtensions()
     add<KPFDorvaOSMGridFrameExtension>(JobURL::OSMModuleGridFrameURL());
     add<KPFDorvaMaterialForEvaluationGridFrameExtension>(JobURL::materialForEvaluationGridFrameURL());
     add<KPFDorvaMainMaterialGridFrameExtension>(JobURL::mainMaterialGridFrameURL());
-    add<KPFDorvaNewResourceTempResourceFrameExtension>(JobURL::newResourceTempResourceFrameURL());
-    add<KPFDorvaTempResourceGridFrameExtension>(JobURL::jobBQNewNormItemKPFTempResourceFrameURL());
+    for (const QString& url : {JobURL::newResourceTempResourceFrameURL(),
+                               JobURL::jobFileNewResourceTempResourceFrameURL(), JobURL::newResTempResourceFrameURL()})
+        add<KPFDorvaNewResourceTempResourceFrameExtension>(url);
+    for (const QString& url :
+         {JobURL::jobBQNewNormItemKPFTempResourceFrameURL(), JobURL::measureNewNormItemKPFTempResourceFrameURL(),
+          JobURL::newNormTempResourceFrameURL(), KPFURLUtils::connectURL({fnJob, fnTempResourceFrame})})
+        add<KPFDorvaTempResourceGridFrameExtension>(url);
+    for (const QString& url : {JobURL::unPriceableResGridFrame_FBFX_URL(), JobURL::unPriceableResGridFrame_CSXM_URL(),
+                               JobURL::unPriceableResGridFrame_URL()})
+        add<KPFDorvaUnPriceableMasterGridFrameExtension>(url);
+    for (const QString& url : JobURL::unPriceableResSlaveGridFrameURLs())
+        add<KPFDorvaUnPriceableSlaveGridFrameExtension>(url);
+    add<KPFDorvaSWCGridFrameExtension>(JobURL::SWCGridFrameURL());
+    add<KPFDorvaAmalgamateSimilarResFrameExtension>(JobURL::amalgamateSimilarResFrameURL());
     add<KPFDorvaOSMRelationResGridFrameExtension>(
         KPFURLUtils::connectURL({JobURL::OSMRelationResSlaveFrameURL(), fnMFERelationResGridFrame}));
     for (const QString& url : JobURL::lmmDetailGridFrameURLs(fnLMMDetailGridFrame) +
