@@ -3,9 +3,10 @@
 
 A hook interface is one that the host declares with KPF_HOOK, or a class of the host named like one (I...Plugin)
 that declares its own virtual operations. The edition registers it when a class under Source/ derives from it; the
-host asks it when code under Host/ or Workbench/ names one of its operations. Those that the host does not ask yet
-stand in check-hooks.allowed, one a line with the reason; a line that is no longer needed fails the check too, so
-that the list only ever shrinks.
+host asks it when code under Host/ or the workbench's window names one of its operations (the tour and the test kit
+act as a user would, so what they call does not count). Those that the host does not ask yet stand in
+check-hooks.allowed, one a line with the reason; a line that is no longer needed fails the check too, so that the
+list only ever shrinks.
 
     scripts/check-hooks.py [--list]
 """
@@ -74,7 +75,7 @@ def registered(hooks):
 def asked(hooks):
     """The interfaces whose operations the host names outside their own declaration: through the interface, or by a
     call of an operation that no other hook interface has."""
-    text = "\n".join(strip_comments(read(p)) for folder in ("Host", "Workbench") for p in files(folder))
+    text = "\n".join(strip_comments(read(p)) for folder in ("Host", "Workbench/App") for p in files(folder))
     owners = {}
     for interface, operations in hooks.items():
         for operation in operations:
