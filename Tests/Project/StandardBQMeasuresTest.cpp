@@ -72,3 +72,41 @@ TEST(StandardBQ, InstallationCostsOfMeasuresThatComeBackFromTheStandardGo)
     EXPECT_EQ(valuesOf(model.table(ptnCSXMNormItem).locateAll(pfnMeasureItemID, back.id()), pfnAddiCostRuleID),
               QStringList({intToStr(staying.id())}));
 }
+
+// A measure that the standard brings in brings its resources, and the owner's material that the standard links to one
+// of them is linked to it in the unit project too.
+TEST(StandardBQ, AMaterialLinksTheResourceOfAMeasureThatCameIn)
+{
+    TestProject p{Options(NormDB::Installation2018)};
+    KPFJobBuilder source(p.job);
+    source.measure("031301017001", 100, "脚手架搭拆", "m2").setAsInteger(pfnMeasureItemType, 2);
+    source.customNormItem("BM-1", "QDL");
+    const WLXRecord labour = source.resource("R-1", CostType::Labor, 12.5, "工日");
+    source.detail("R-1", 1);
+    const auto addMaterial = [](const WLXModel& model) {
+        return model.table(ptnPartyEvaluationMaterial)
+            .appendNew({{pfnPartACode, "A1"}, {pfnDescription, "人工"}, {pfnSpec, ""}, {pfnUnit, "工日"}});
+    };
+    p.job.model()
+        .table(ptnPartyEvaluationResource)
+        .appendNew({{pfnPartyEvaluationMaterialID, addMaterial(p.job.model()).id()}, {pfnResID, labour.id()}});
+    auto& standardBQ = p.bid->service<IKPFStandardBQService>();
+    standardBQ.build({&p.job});
+    ASSERT_EQ(standardBQ.standardJob()->model().table(ptnPartyEvaluationResource).recordCount(), 1);
+
+    IKPFJobService& target =
+        p.bid->addUnitProject(p.job.bidNode().masterRecord(pfnPID), "附属用房",
+                              KPFProjectFactory::newJobModel(p.application, Options(NormDB::Installation2018)));
+    addMaterial(target.model());
+    ASSERT_FALSE(target.model().table(ptnResource).locate(pfnCode, "R-1"));
+    standardBQ.apply(target);
+    const WLXRecord resource = target.model().table(ptnResource).locate(pfnCode, "R-1");
+    ASSERT_TRUE(resource) << "the measure's norm item came in with its resource";
+    const WLXTable links = target.model().table(ptnPartyEvaluationResource);
+    ASSERT_EQ(links.recordCount(), 1);
+    EXPECT_EQ(links[0].asInteger(pfnResID), resource.id());
+    const WLXRecord material = target.model().table(ptnPartyEvaluationMaterial).first();
+    EXPECT_EQ(links[0].asInteger(pfnPartyEvaluationMaterialID), material.id());
+    EXPECT_EQ(material.asString(pfnRelatedResCode), "R-1");
+    EXPECT_EQ(material.asInteger(pfnRelationshipType), 3) << "linked by its resources";
+}

@@ -185,4 +185,12 @@ TEST(BidTree, ABuildingOfABQBidIsCopiedToTheTopOfTheProject)
     ASSERT_TRUE(sample.window.undo());
     EXPECT_FALSE(bid.model().table(ptnBidNode).locate(pfnNodeName, "附楼(复制)"));
     EXPECT_EQ(unitNames(bid), QStringList({kBuilding, kDecoration}));
+
+    // A bid priced by norms keeps the copy beside the building it copies.
+    bid.model().table(ptnProjectValues).first().setValue(pfnEstiType, int(KPFEstiType::Norm));
+    sample.select(kDecoration);
+    press(sample.window, "复制单项工程");
+    const WLXRecord beside = bid.model().table(ptnBidNode).locate(pfnNodeName, "附楼(复制)");
+    ASSERT_TRUE(beside);
+    EXPECT_EQ(beside.asInteger(pfnPID), house.id());
 }

@@ -242,8 +242,9 @@ void IKPFStandardBQService::apply(IKPFJobService& target)
         }
     }
 
-    const QHash<int, int> resources = mapResources(standard, model, false);
+    // The measures come in first, so that the region's tables also find the resources that they bring.
     applyMeasures(standard, model);
+    const QHash<int, int> resources = mapResources(standard, model, false);
     WLXRecordList created;
     for (IKPFStandardBQRegionApplyPlugin* apply : plugin().applies()) {
         apply->applyRegionTables(&target, standard, saved, resources, created);
