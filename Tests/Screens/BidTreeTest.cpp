@@ -63,6 +63,10 @@ TEST(BidTree, MovesAmongSiblingsAndIntoAnotherBuildingAreStepsOfUndo)
     EXPECT_EQ(unitNames(bid), QStringList({kBuilding, kDecoration}));
     ASSERT_TRUE(sample.window.redo());
     EXPECT_EQ(unitNames(bid), QStringList({kDecoration, kBuilding}));
+    press(sample.window, "下移");
+    EXPECT_EQ(unitNames(bid), QStringList({kBuilding, kDecoration}));
+    press(sample.window, "下移");
+    EXPECT_EQ(unitNames(bid), QStringList({kBuilding, kDecoration})) << "the last stays last";
 
     press(sample.window, "新建单项工程");
     const WLXRecord annex = bid.model().table(ptnBidNode).locate(pfnNodeName, "新建单项工程");
@@ -193,4 +197,26 @@ TEST(BidTree, ABuildingOfABQBidIsCopiedToTheTopOfTheProject)
     const WLXRecord beside = bid.model().table(ptnBidNode).locate(pfnNodeName, "附楼(复制)");
     ASSERT_TRUE(beside);
     EXPECT_EQ(beside.asInteger(pfnPID), house.id());
+}
+
+TEST(BidTree, UnitProjectsImportedFromAnotherBidComeAndGoAsOneStep)
+{
+    TestProject p{"2018"};
+    SampleBid sample(p);
+    IKPFBidService& bid = sample.bid();
+    const double total = bid.total();
+    sample.select(kBuilding);
+    p.prompt.willChooseFile(KPFBuildTree::samplePath("2018"));
+    press(sample.window, "导入单位工程");
+    const QStringList imported({kBuilding, kDecoration, kBuilding, kDecoration});
+    ASSERT_EQ(unitNames(bid), imported);
+    EXPECT_NEAR(bid.total(), 2 * total, 0.01) << "the other bid is the same sample";
+    EXPECT_EQ(bid.history().undoName(), "导入单位工程");
+
+    ASSERT_TRUE(sample.window.undo());
+    EXPECT_EQ(unitNames(bid), QStringList({kBuilding, kDecoration}));
+    EXPECT_NEAR(bid.total(), total, 0.01);
+    ASSERT_TRUE(sample.window.redo());
+    EXPECT_EQ(unitNames(bid), imported);
+    EXPECT_NEAR(bid.total(), 2 * total, 0.01);
 }
