@@ -406,3 +406,36 @@ TEST(NewResources, AMainMaterialOfTheUsersOwnStandsBelowTheUnpriceableResourceIt
     EXPECT_EQ(own.rowCount(), 2);
     EXPECT_GE(own.row("ZC-2"), 0);
 }
+
+TEST(NewResources, OnlyTheValueAddedTaxJobsOfThe2006And2009SeriesTakeACoefficientOf100AsOne)
+{
+    // A coefficient of 100 already on the row of a norm item's new resource, and another field edited.
+    const struct
+    {
+        KPFProjectOptions options;
+        double ratio;
+    } cases[] = {
+        {Options(NormDB::Building2009).with(TaxMethod::GeneralVat), 1},
+        {Options(NormDB::Building2006).with(TaxMethod::GeneralVat).with(PricingMode::Norm), 1},
+        {Options(NormDB::Building2000).with(TaxMethod::GeneralVat), 100},
+        {Options(NormDB::Building2006).with(TaxMethod::BusinessTax), 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.normDBID);
+        NewResources p(c.options);
+        KPFGridDriver items = p.grid();
+        items.select(items.row(p.normItem));
+        p.grid(JobURL::bqLMMDetailGridFrameURL());
+        double ratio = -1;
+        p.prompt.willRun([&](QDialog& dialog) {
+            KPFGridDriver grid = KPFGridDriver::in(dialog);
+            const WLXRecord row = grid.record(0);
+            row.setAsFloat(pfnTaxRatio, 100);
+            grid.type(0, "编码", "X-1");
+            ratio = row.asFloat(pfnTaxRatio);
+            press(dialog, "取消");
+        });
+        p.press("补充人材机");
+        EXPECT_EQ(ratio, c.ratio);
+    }
+}
