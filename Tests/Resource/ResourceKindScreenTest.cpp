@@ -98,8 +98,11 @@ TEST(UnPriceableResources, A2006BQEstimateUnderValueAddedTaxNamesThePriceWithout
     for (const auto& c : cases) {
         SCOPED_TRACE(c.master.join(",").toStdString());
         TestProject p(c.options);
-        EXPECT_EQ(p.grid(JobURL::unPriceableResGridFrame_URL()).captions(), c.master);
-        EXPECT_EQ(p.grid(JobURL::unPriceableResSlaveGridFrameURLs().at(2)).captions(), c.slave);
+        for (const QString& url : {JobURL::unPriceableResGridFrame_FBFX_URL(),
+                                   JobURL::unPriceableResGridFrame_CSXM_URL(), JobURL::unPriceableResGridFrame_URL()})
+            EXPECT_EQ(p.grid(url).captions(), c.master) << url.toStdString();
+        for (const QString& url : JobURL::unPriceableResSlaveGridFrameURLs())
+            EXPECT_EQ(p.grid(url).captions(), c.slave) << url.toStdString();
     }
 
     // The renamed column is the price without tax that the items are built on.
