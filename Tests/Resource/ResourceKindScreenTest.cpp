@@ -98,8 +98,11 @@ TEST(UnPriceableResources, A2006BQEstimateUnderValueAddedTaxNamesThePriceWithout
     for (const auto& c : cases) {
         SCOPED_TRACE(c.master.join(",").toStdString());
         TestProject p(c.options);
-        EXPECT_EQ(p.grid(JobURL::unPriceableResGridFrame_URL()).captions(), c.master);
-        EXPECT_EQ(p.grid(JobURL::unPriceableResSlaveGridFrameURLs().at(2)).captions(), c.slave);
+        for (const QString& url : {JobURL::unPriceableResGridFrame_FBFX_URL(),
+                                   JobURL::unPriceableResGridFrame_CSXM_URL(), JobURL::unPriceableResGridFrame_URL()})
+            EXPECT_EQ(p.grid(url).captions(), c.master) << url.toStdString();
+        for (const QString& url : JobURL::unPriceableResSlaveGridFrameURLs())
+            EXPECT_EQ(p.grid(url).captions(), c.slave) << url.toStdString();
     }
 
     // The renamed column is the price without tax that the items are built on.
@@ -405,4 +408,37 @@ TEST(NewResources, AMainMaterialOfTheUsersOwnStandsBelowTheUnpriceableResourceIt
     KPFGridDriver own = p.grid(JobURL::unPriceableResSlaveGridFrameURLs().at(0));
     EXPECT_EQ(own.rowCount(), 2);
     EXPECT_GE(own.row("ZC-2"), 0);
+}
+
+TEST(NewResources, OnlyTheValueAddedTaxJobsOfThe2006And2009SeriesTakeACoefficientOf100AsOne)
+{
+    // A coefficient of 100 already on the row of a norm item's new resource, and another field edited.
+    const struct
+    {
+        KPFProjectOptions options;
+        double ratio;
+    } cases[] = {
+        {Options(NormDB::Building2009).with(TaxMethod::GeneralVat), 1},
+        {Options(NormDB::Building2006).with(TaxMethod::GeneralVat).with(PricingMode::Norm), 1},
+        {Options(NormDB::Building2000).with(TaxMethod::GeneralVat), 100},
+        {Options(NormDB::Building2006).with(TaxMethod::BusinessTax), 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.normDBID);
+        NewResources p(c.options);
+        KPFGridDriver items = p.grid();
+        items.select(items.row(p.normItem));
+        p.grid(JobURL::bqLMMDetailGridFrameURL());
+        double ratio = -1;
+        p.prompt.willRun([&](QDialog& dialog) {
+            KPFGridDriver grid = KPFGridDriver::in(dialog);
+            const WLXRecord row = grid.record(0);
+            row.setAsFloat(pfnTaxRatio, 100);
+            grid.type(0, "编码", "X-1");
+            ratio = row.asFloat(pfnTaxRatio);
+            press(dialog, "取消");
+        });
+        p.press("补充人材机");
+        EXPECT_EQ(ratio, c.ratio);
+    }
 }

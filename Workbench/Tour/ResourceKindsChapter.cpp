@@ -114,10 +114,15 @@ void walk(KPFTour& tour)
             grid.type(0, "名称", "安全防护网");
             grid.type(0, "单位", "m2");
             grid.type(0, "含量", "1.05");
+            grid.type(0, "预算价", "12.5");
             grid.type(0, cidMarketPreTaxRate, "12.5");
             KPFTour::require(row.asFloat(pfnTaxRatio) == 1, "the coefficient of 100 is stored as 1");
             KPFTour::require(row.asFloat(pfn_MarketRate) == 12.5, "the price with tax follows unrounded");
-            dialog.findChild<QLineEdit*>()->setText("补措1");
+            const QList<QLineEdit*> heading = dialog.findChildren<QLineEdit*>();
+            KPFTour::require(heading.size() >= 3, "the dialog asks for a code, a name and a unit");
+            heading[0]->setText("补措1");
+            heading[1]->setText("安全防护网铺设");
+            heading[2]->setText("m2");
             tour.photograph(dialog);
             press(dialog, "确定");
         });
