@@ -15,25 +15,32 @@ LABOUR_ADJUSTMENT = 1500
 WORDING = "人工费调整合计（按2013年人工费调整文件计取）"
 
 TAX, TOTAL = 900, 1
-# The authority reads the law fees under their parent before the tax, even where a bid charges none of them.
-LAW_FEES = [
-    {"Code": "G", "Description": "规费", "GrossRateTypeID": 800, "BaseAmount": "G1", "BaseAmountRemark": "工程排污费"},
-    {"Code": "G1", "Description": "工程排污费", "GrossRateTypeID": 802,
-     "BaseAmount": "分部分项定额人工费+分部分项定额机械费", "BaseAmountRemark": "分部分项定额人工费+分部分项定额机械费",
-     "CostRatio": 0}]
+
+
+def law_fees(code):
+    """The authority reads the law fees under their parent before the tax, even where a bid charges none of them. They
+    take the letter after the fee file's own lines."""
+    return [
+        {"Code": code, "Description": "规费", "GrossRateTypeID": 800, "BaseAmount": code + "1",
+         "BaseAmountRemark": "工程排污费"},
+        {"Code": code + "1", "Description": "工程排污费", "GrossRateTypeID": 802,
+         "BaseAmount": "分部分项定额人工费+分部分项定额机械费", "BaseAmountRemark": "分部分项定额人工费+分部分项定额机械费",
+         "CostRatio": 0}]
+
 
 for name in ["综合取费"]:
     fees = json.loads((here / (name + ".FY")).read_text(encoding="utf-8"))
     fees["extends"] = ["../../../Layouts.WLX"]
     rows = fees["tables"][0]["rows"]
+    law = chr(max(ord(row["Code"][0]) for row in rows) + 1)
     for row in rows:
-        if row["GrossRateTypeID"] == LABOUR_ADJUSTMENT:
+        if row.get("GrossRateTypeID") == LABOUR_ADJUSTMENT:
             row["BaseAmountRemark"] = WORDING
-        elif row["GrossRateTypeID"] in (TAX, TOTAL):
-            row["BaseAmount"] = row["BaseAmount"].replace("D", "D+G", 1)
+        elif row.get("GrossRateTypeID") in (TAX, TOTAL):
+            row["BaseAmount"] = row["BaseAmount"].replace("D", "D+" + law, 1)
             row["BaseAmountRemark"] = row["BaseAmountRemark"].replace("人工费调整", "人工费调整+规费", 1)
-    tax = next(i for i, row in enumerate(rows) if row["GrossRateTypeID"] == TAX)
-    rows[tax:tax] = LAW_FEES
+    tax = next(i for i, row in enumerate(rows) if row.get("GrossRateTypeID") == TAX)
+    rows[tax:tax] = law_fees(law)
     filing.mkdir(parents=True, exist_ok=True)
     rows = ",\n".join("    " + json.dumps(row, ensure_ascii=False) for row in rows)
     (filing / (name + ".FY")).write_text(
