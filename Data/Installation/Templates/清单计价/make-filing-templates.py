@@ -4,8 +4,10 @@ figures are invented).
 
 A filing file states the fees by the authority's wording of the labour-cost adjustment; every base and ratio stays
 that of the ordinary fee file, so that a bid's filing total is its own. The filing unit-price template also lists the
-risk share, which the authority reads even where a bidder charges none.
+risk share, which the authority reads even where a bidder charges none, and for the units of Tongling and Wuhu the
+site-safety share too.
 """
+import itertools
 import json
 import pathlib
 
@@ -49,11 +51,15 @@ for name in ["综合取费"]:
 
 RISK = {"Code": "F", "Description": "风险费", "GrossRateTypeID": 1000, "BaseAmount": "DERGF+DEJXF",
         "BaseAmountRemark": "定额人工费+定额机械费", "CostRatio": 0}
-unit_prices = here / "单价构成" / "备案" / "通用地区" / here.name
-for name in ["综合单价"]:
+# The authorities of Tongling and Wuhu, whose units are of their own template types, also read the site-safety share.
+SAFETY = {"Code": "G", "Description": "安全文明施工费", "GrossRateTypeID": 1604, "BaseAmount": "DERGF+DEJXF",
+          "BaseAmountRemark": "定额人工费+定额机械费", "CostRatio": 0}
+REGIONS = {"通用地区": [RISK], "铜陵、芜湖地区": [RISK, SAFETY]}
+for (region, lines), name in itertools.product(REGIONS.items(), ["综合单价"]):
+    unit_prices = here / "单价构成" / "备案" / region / here.name
     template = json.loads((here / (name + ".DJ")).read_text(encoding="utf-8"))
     table = template["tables"][0]
-    table["rows"].append(RISK)
+    table["rows"].extend(lines)
     unit_prices.mkdir(parents=True, exist_ok=True)
     fields = ",\n".join("    " + json.dumps(field, ensure_ascii=False) for field in table["fields"])
     rows = ",\n".join("    " + json.dumps(row, ensure_ascii=False) for row in table["rows"])
