@@ -187,6 +187,30 @@ TEST(QueryIndexTitles, PicksSectionsInTheGridAndInsertsThem)
     EXPECT_EQ(q.dialog.codes(), QStringList({"", "0501", "050103", "05", "0502"}));
 }
 
+TEST(QueryIndexTitles, MeasureSectionsComeUnderTheUnitPricedMeasuresWithTheirFeatures)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    const WLXTable titles = p.table(ptnCSXMMeasureItemTitle);
+    const WLXRecord root = titles.appendNew({{pfnDescription, "单价措施费"}, {pfnMeasureItemTitleTypeID, 1}});
+    const WLXRecord measure = p.table(ptnCSXMMeasureItem).appendNew({{pfnMeasureItemTitleID, root.id()}});
+    QueryDialog q(p, pnsCSXM);
+    EXPECT_EQ(q.dialog.templateTitles().recordCount(), 9);
+    for (const char* code : {"0102", "0201"})
+        q.dialog.templateTitles().locate(pfnCode, code).setAsBoolean(pfnChecked, true);
+    q.dialog.onInsert();
+
+    // Each section comes with its group below the root; a new title goes right after its parent's row, before any
+    // sibling with a greater code. The measure that sat under the root moves into the first new leaf.
+    EXPECT_EQ(codesOf(titles), QStringList({"", "01", "02", "0201", "0102"}));
+    const WLXRecord formwork = titles.locate(pfnCode, "0102");
+    EXPECT_EQ(formwork.masterRecord(pfnPID).asString(pfnCode), "01");
+    EXPECT_EQ(titles.locate(pfnCode, "01").asInteger(pfnPID), root.id());
+    EXPECT_EQ(titles.locate(pfnCode, "0201").asInteger(pfnMeasureItemTitleTypeID), 2);
+    EXPECT_EQ(measure.asInteger(pfnMeasureItemTitleID), formwork.id());
+    EXPECT_EQ(p.table("CSXM:TitleSpec").createRecordList(wlxFilter("MeasureItemTitleID = %1", formwork.id())).count(),
+              2);
+}
+
 TEST(QueryIndexTitles, WithoutTemplatesOrTheirFolderTheDialogIsEmptyAndChangesNothing)
 {
     TestInstallation installation;

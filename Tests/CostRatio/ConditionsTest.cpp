@@ -5,13 +5,14 @@
 
 using testing::ElementsAre;
 
-// 550 + 18 % and 12 % of 150 = 595 a unit; measures 0.6 + 1 + 0.8 + 2.2 % and insurance 0.6 % of 1500; tax 9 %.
+// 550 + 18 % and 12 % of 150 = 595 a unit; measures 0.6 + 1 + 0.8 + 2.2 % and insurance 0.6 % of 1500; dust control
+// 1.5 % of the 1000 labour; tax 9 %.
 TEST(CostStandard, SwitchMovesTradeTemplatesAndRatios)
 {
     FeeProject p;
     p.loadMeasures();
     EXPECT_THAT(p.switchTo("工业建筑"), ElementsAre(Mentions("会进行相关费用及模板的切换")));
-    EXPECT_EQ(p.amounts(), QStringList({"5950", "69", "0", "0", "9", "542.52", "6570.52"}));
+    EXPECT_EQ(p.amounts(), QStringList({"5950", "69", "0", "0", "9", "15", "543.87", "6586.87"}));
     EXPECT_EQ(p.item.asInteger(pfnTradeSummaryID), 1003);
     EXPECT_EQ(p.job.bidNode().asString(pfnNormTradeName), "工业建筑");
     EXPECT_EQ(p.conditions().text(0, "内容"), "工业建筑工程");
@@ -57,7 +58,7 @@ TEST(CostStandard, TenderKeepsItsTemplates)
     p.loadMeasures();
     p.bid->bidOption().setAsBoolean(pfnIsImportBidFile, true);
     EXPECT_THAT(p.switchTo("工业建筑"), ElementsAre(Mentions("只会进行管理费和利润的切换")));
-    EXPECT_EQ(p.amounts(), QStringList({"5950", "34.5", "0", "0", "538.61", "6523.11"}));
+    EXPECT_EQ(p.amounts(), QStringList({"5950", "34.5", "0", "0", "15", "539.96", "6539.46"}));
     EXPECT_THAT(p.mainRatios(), Mentions("Ratio1206=0.5"));
 }
 

@@ -121,8 +121,8 @@ TEST(DustControl, OnlyANumberNotBelowZeroIsTaken)
 TEST(DustControl, FeeReachesTheSummary)
 {
     FeeProject p;
-    const WLXRecord line =
-        p.table(ptnSummary).appendNew({{pfnCode, "YCZL"}, {pfnGrossRateTypeID, 1250}, {pfnBaseAmount, "扬尘治理费"}});
+    const WLXRecord line = p.table(ptnSummary).locate(pfnDescription, "扬尘治理费");
+    ASSERT_TRUE(line) << "the trade's summary template has the line";
     const WLXRecord washing = addDustFees(p);
     p.prompt.willRun([&](QDialog& dialog) {
         KPFGridDriver::in(dialog).type(0, "计算基数", "3");
@@ -162,4 +162,19 @@ TEST(DustControl, SampleBidKeepsItsTradeTypesApart)
     KPFCustomTitleDialog::run(form);
     EXPECT_EQ(node.asString(kSegments), "1:2,120;2:3;");
     EXPECT_EQ(valuesOf(p.bid->model().table(ptnDustControl).records(), pfnAmount), QStringList({"160", "1440", "240"}));
+}
+
+// The sample's building unit: fencing and spraying at 1.5 % of the works' norm labour of 214063.80 (3210.96), and two
+// washing sets at 80. The fee bears the 9 % tax, so the unit project costs 3370.96 * 1.09 = 3674.35 more than the
+// 1146087.27 it would without the fee; the decoration unit project has no dust-control rows.
+TEST(DustControl, SampleTotalsCarryTheFee)
+{
+    TestProject p{"2018"};
+    const IKPFJobService& building = *p.bid->jobs()[0];
+    EXPECT_NEAR(building.option().record().evalExpr("分部分项定额人工费"), 214063.80, 1e-6);
+    const WLXTable summary = building.model().table(ptnSummary);
+    EXPECT_EQ(summary.locate(pfnDescription, "扬尘治理费").asFloat(pfnAmount), 3370.96);
+    EXPECT_EQ(summary.locate(pfnDescription, "税金").expression(pfnBaseAmount), "A+B+C+D+E-税后独立费_ZJF");
+    EXPECT_NEAR(building.total(), 1149761.62, 0.005);
+    EXPECT_NEAR(p.bid->total(), 1149761.62 + 701608.77, 0.005);
 }

@@ -8,19 +8,20 @@ TEST(FeeSummary, EqualsTheOneWorkedByHand)
     FeeProject vat;
     vat.loadMeasures();
     vat.table(ptnOtherItem).appendNew({{pfnOtherItemTypeID, 1}, {pfnAmount, 1000}});
-    EXPECT_EQ(vat.amounts(), QStringList({"5890", "34.5", "1000", "0", "623.21", "7547.71"}));
+    EXPECT_EQ(vat.amounts(), QStringList({"5890", "34.5", "1000", "0", "0", "623.21", "7547.71"}));
     vat.summary();
     vat.press("暂列金额 不计税");
     EXPECT_EQ(vat.line(GrossRateType::Tax).asFloat(pfnAmount), 533.21);
     vat.switchTo("工业建筑");
-    EXPECT_EQ(vat.line(GrossRateType::Tax).asFloat(pfnAmount), 542.52) << "the exemption outlasts the template";
+    // The industrial trade brings its dust-control rows: 1.5 % of 1000 labour, taxed as well.
+    EXPECT_EQ(vat.line(GrossRateType::Tax).asFloat(pfnAmount), 543.87) << "the exemption outlasts the template";
     vat.summary();
     vat.press("暂列金额 计税");
-    EXPECT_EQ(vat.line(GrossRateType::Tax).asFloat(pfnAmount), 632.52);
+    EXPECT_EQ(vat.line(GrossRateType::Tax).asFloat(pfnAmount), 633.87);
 
     FeeProject business{Options(NormDB::Building2006).with(TaxMethod::BusinessTax)};
     business.loadMeasures();
-    EXPECT_EQ(business.amounts(), QStringList({"5890", "34.5", "0", "0", "205.88", "6130.38"}));
+    EXPECT_EQ(business.amounts(), QStringList({"5890", "34.5", "0", "0", "0", "205.88", "6130.38"}));
     business.choose("工程所在地", "县城");
     EXPECT_EQ(business.line(GrossRateType::Tax).asFloat(pfnAmount), 202.03); // 3.41 %
 }
@@ -30,9 +31,9 @@ TEST(FeeSummary, RatiosAreRoundedAndReachTheTrade)
     const TestInstallation installation;
     installation.write(
         "Templates/Own.FY",
-        R"({"format": "WLX", "extends": ["清单计价/民用建筑.FY"], "tables": [{"name": "Summary", "rows": [{"SummaryID": 5, "CostRatio": 2.1234567}]}]})");
+        R"({"format": "WLX", "extends": ["清单计价/民用建筑.FY"], "tables": [{"name": "Summary", "rows": [{"SummaryID": 6, "CostRatio": 2.1234567}]}]})");
     FeeProject p;
-    p.summary().type(4, cidCostRatio, "8.99999951");
+    p.summary().type(5, cidCostRatio, "8.99999951");
     EXPECT_THAT(p.mainRatios(), Mentions("Ratio900=9"));
     p.prompt.willChooseFile(installation.path() + "Templates/Own.FY");
     p.press("载入模板");
@@ -55,7 +56,7 @@ TEST(FeeSummary, RatiosAreRoundedAndReachTheTrade)
 TEST(IndependentFee, AfterTaxFeeBearsNoTaxAndSharesNoPrice)
 {
     FeeProject p;
-    EXPECT_EQ(p.summary().text(4, cidBaseAmount), "A+B+C+D");
+    EXPECT_EQ(p.summary().text(5, cidBaseAmount), "A+B+C+D+E");
     const auto addFee = [&](const char* action, const char* price) {
         KPFGridDriver grid = p.grid();
         grid.select(grid.row(p.item));
@@ -67,7 +68,7 @@ TEST(IndependentFee, AfterTaxFeeBearsNoTaxAndSharesNoPrice)
     };
     const WLXRecord first = addFee("增加税后独立费", "1000.004");
     EXPECT_EQ(p.job.total(), 7420.10);
-    EXPECT_EQ(p.summary().text(4, cidBaseAmount), "A+B+C+D-税后独立费_ZJF");
+    EXPECT_EQ(p.summary().text(5, cidBaseAmount), "A+B+C+D+E-税后独立费_ZJF");
 
     const WLXRecord second = addFee("增加税前独立费", "1000");
     EXPECT_EQ(p.table(ptnResource).createRecordList("Code like 'DLF%'").count(), 1);
@@ -86,13 +87,13 @@ TEST(IndependentFee, TaxBaseFollowsTheFeeWhenTheSummaryComesToTheFront)
     const WLXRecord fee = p.table(ptnFBFXNormItem)[1];
     grid.type(grid.row(fee), cidQuantity, "1");
     grid.type(grid.row(fee), cidNormRate, "250");
-    const auto base = [&] { return p.summary().text(4, cidBaseAmount); };
-    EXPECT_EQ(base(), "A+B+C+D-税后独立费_ZJF");
+    const auto base = [&] { return p.summary().text(5, cidBaseAmount); };
+    EXPECT_EQ(base(), "A+B+C+D+E-税后独立费_ZJF");
     // The page in front keeps what it showed until it comes to the front again.
     fee.setAsFloat(pfnQuantity, 0);
-    EXPECT_EQ(base(), "A+B+C+D-税后独立费_ZJF");
+    EXPECT_EQ(base(), "A+B+C+D+E-税后独立费_ZJF");
     p.grid();
-    EXPECT_EQ(base(), "A+B+C+D");
+    EXPECT_EQ(base(), "A+B+C+D+E");
 }
 
 TEST(IndependentFee, TypedCodeMakesOne)

@@ -171,6 +171,25 @@ TEST(FilingExport, WritesTheFileFromACopyAndLeavesTheUsersFileOutOfTheFilingMode
     EXPECT_THAT(attributesOf(file, "FbxxMx", "Je"), Each(QString()));
 }
 
+TEST(FilingExport, UnitsOfTonglingAndWuhuTakeTheInstallationsTemplatesOfTheirRegion)
+{
+    for (const auto& [kind, kinds] : {std::pair{4, std::vector<QString>{"1000", "1604", "600", "700"}},
+                                      {7, {"1000", "1604", "600", "700"}},
+                                      {1, {"1000", "600", "700"}}}) {
+        SCOPED_TRACE(kind);
+        Filing p;
+        p.job.option().setAsInteger(pfnJobTplTypeID, kind);
+        p.bid->save(p.path);
+        p.prompt.willChooseFile(p.target.path());
+        EXPECT_THAT(p.runExport(), ElementsAre(Mentions("标书已导出到")));
+        std::vector<QString> found;
+        for (const auto& [type, ratio] :
+             ratiosIn(p.target.filePath("东岗粮库管理用房_备案接口/东岗粮库管理用房.xml"), 1))
+            found.push_back(type);
+        EXPECT_EQ(found, kinds);
+    }
+}
+
 TEST(FilingExport, AFailureWhileTheCopyIsOpenIsShownAndLeavesNothingBehind)
 {
     Filing p;

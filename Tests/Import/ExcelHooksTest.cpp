@@ -30,7 +30,8 @@ TEST(ExcelImportHooks, RegistersItsHooksAndTheResourceFieldsOnlyForBQPricing)
     TestProject norm(Options(NormDB::Building2018).with(PricingMode::Norm));
     auto& bqHooks = bq.job.plugin<IKPFImportExcelServicePlugin>();
     auto& normHooks = norm.job.plugin<IKPFImportExcelServicePlugin>();
-    EXPECT_EQ(bqHooks.hookCount(), 9) << "the process hook stands in two lists";
+    EXPECT_EQ(bqHooks.hookCount(), 10) << "the process hook stands in two lists";
+    EXPECT_EQ(bqHooks.hooks<IKPFCustomImportExcelBaseAmountPlugin>().size(), 1u);
     EXPECT_EQ(bqHooks.hooks<IKPFCustomImportExcelResFieldPlugin>().size(), 1u);
     EXPECT_EQ(normHooks.hooks<IKPFCustomImportExcelResFieldPlugin>().size(), 0u);
 }

@@ -69,6 +69,9 @@ QStringList rowsOf(const WLXTable& table, const QStringList& fields)
 TEST(ExcelListImport, AMeasuresSheetComesInUnderItsParentsInOneStep)
 {
     ListImport p;
+    // J1-1 on 100 m2 gives works of 256, the base of the sheet's safety measure.
+    p.add.bqItem("010101001001", 100, "平整场地");
+    p.add.normItem("J1-1");
     p.bid->keepHistory();
     const int before = p.table(ptnCSXMMeasureItem).recordCount();
     EXPECT_THAT(p.import(KPFImportCatalogType::Measures), testing::IsEmpty());
@@ -88,7 +91,7 @@ TEST(ExcelListImport, AMeasuresSheetComesInUnderItsParentsInOneStep)
                                                "单价措施项目|011702001001|基础模板|m2|45.6", "||总价措施项目||0",
                                                "总价措施项目|011707001001|安全文明施工|项|1"));
     EXPECT_EQ(items[items.recordCount() - 1].asString(pfnRemark), "按费率计");
-    EXPECT_EQ(items[items.recordCount() - 1].asFloat(pfnAmount), 2680.25) << "the sheet's amount";
+    EXPECT_EQ(items[items.recordCount() - 1].asFloat(pfnAmount), 8.96) << "3.5 % of the project's own works";
     const WLXRecord scaffold = items[before + 1];
     EXPECT_EQ(p.table(ptnCSXMNormItem).locate(pfnMeasureItemID, scaffold.id()).asFloat(pfnQuantity), 3.2);
     p.bid->history().undo();
@@ -103,6 +106,9 @@ TEST(ExcelListImport, AMeasuresSheetComesInUnderItsParentsInOneStep)
 TEST(ExcelListImport, MeasuresComeInWithTheirNormItemsFormulasAndAmounts)
 {
     ListImport p;
+    // Works of 256 (J1-1 on 100 m2), of which 203 are labour and nothing is machines.
+    p.add.bqItem("010101001001", 100, "平整场地");
+    p.add.normItem("J1-1");
     ASSERT_TRUE(p.importCells(KPFImportCatalogType::Measures,
                               {{"项目编码", "项目名称", "计量单位", "工程量", "计算基础", "费率(%)", "合价"},
                                {"", "单价措施项目", "", "", "", "", ""},
@@ -111,7 +117,13 @@ TEST(ExcelListImport, MeasuresComeInWithTheirNormItemsFormulasAndAmounts)
                                {"B9-9", "自编子目", "项", "", "", "", ""},
                                {"", "总价措施项目", "", "", "", "", ""},
                                {"011707001001", "安全文明施工", "项", "", "分部分项工程费", "3.5", "1750"},
-                               {"011707002001", "夜间施工", "项", "", "", "", "420.5"}}));
+                               {"011707002001", "夜间施工", "项", "", "", "", "420.5"},
+                               {"011707003001", "冬雨季施工", "项", "", "定额人工费 + 定额机械费", "2", "99"},
+                               {"011707005001", "已完工程保护", "项", "", "建安工程费", "1", "66.6"}}));
+    // A base in words that the project has no code for keeps the sheet's amount, and the user is told where.
+    EXPECT_THAT(p.prompt.takeMessages(),
+                testing::ElementsAre(testing::AllOf(Mentions("第10行“已完工程保护”的计算基础“建安工程费”"),
+                                                    Mentions("保留了表中的金额"))));
     const WLXTable items = p.table(ptnCSXMMeasureItem);
     const WLXRecord scaffold = items.locate(pfnCode, "011701001001");
     const WLXRecord unitPriced = scaffold.masterRecord(pfnPID);
@@ -130,15 +142,22 @@ TEST(ExcelListImport, MeasuresComeInWithTheirNormItemsFormulasAndAmounts)
               QStringList({"B9-9", "自编子目", "项", "320"}))
         << "an unknown norm stays as written and takes the measure's quantity";
 
-    // A base that the project cannot work out leaves the sheet's amount standing.
+    // A base in the province's words is priced from the project's own cost codes: 3.5 % of the works' 256 and 2 %
+    // of their 203 of labour and machines; one that the project cannot work out leaves the sheet's amount standing.
     const WLXRecord safety = items.locate(pfnCode, "011707001001");
     const WLXRecord night = items.locate(pfnCode, "011707002001");
     EXPECT_EQ(safety.asInteger(pfnEstiStyle), int(MeasureEstiStyle::Formula));
     const WLXRecord formula = p.table(ptnCSXMFormulaEstiItem).locate(pfnMeasureItemID, safety.id());
     EXPECT_EQ(formula.asString(pfnBaseAmountRemark), "分部分项工程费");
-    EXPECT_EQ(safety.asFloat(pfnAmount), 1750);
+    EXPECT_EQ(formula.expression(pfnBaseAmount), "分部分项合计");
+    EXPECT_EQ(safety.asFloat(pfnAmount), 8.96);
+    const WLXRecord winter = items.locate(pfnCode, "011707003001");
+    EXPECT_EQ(p.table(ptnCSXMFormulaEstiItem).locate(pfnMeasureItemID, winter.id()).expression(pfnBaseAmount),
+              "分部分项定额人工费+分部分项定额机械费");
+    EXPECT_EQ(winter.asFloat(pfnAmount), 4.06);
     EXPECT_EQ(night.asFloat(pfnAmount), 420.5);
-    EXPECT_EQ(safety.masterRecord(pfnPID).asFloat(pfnAmount), 2170.5);
+    EXPECT_EQ(items.locate(pfnCode, "011707005001").asFloat(pfnAmount), 66.6);
+    EXPECT_EQ(safety.masterRecord(pfnPID).asFloat(pfnAmount), 8.96 + 420.5 + 4.06 + 66.6);
 
     // Norms below a measure that the sheet also gives a base price it alone, so that it is not counted twice.
     ASSERT_TRUE(p.importCells(KPFImportCatalogType::Measures,

@@ -192,6 +192,19 @@ TEST(Upgrade, FilesOfBothGenerationsOpenWithTheTotalsOfToday)
     }
 }
 
+TEST(Upgrade, A2018UnitProjectOfEitherGenerationTakesTheSeriesIndexInformation)
+{
+    // The old files knew no index information; the upgrade brings the six rows of the installation's template.
+    for (const KPFOldLayout layout : {KPFOldLayout::After50, KPFOldLayout::Before50}) {
+        OldFile old("2018", layout);
+        const auto bid = IKPFBidService::open(old.p.application, old.upgrade());
+        const WLXTable info = bid->jobs()[0]->model().table("ProjectIndexInfo");
+        EXPECT_EQ(info.recordCount(), 6);
+        EXPECT_EQ(info.locate(pfnDescription, "结构类型").asString(pfnContent), "框架结构");
+        EXPECT_EQ(info.locate(pfnDescription, "建筑面积").asString(pfnUnit), "m2");
+    }
+}
+
 TEST(Upgrade, An2018BidOfTheLastGenerationChangesOnlyTheFieldsItsStepsName)
 {
     // General value-added tax, a BQ estimate of the 2018 series: the cost conditions, the classification and the series
@@ -539,7 +552,7 @@ TEST(Upgrade, TheTourFilesChangeOnlyTheFieldsThatTheStepsName)
     // BQ estimate; the five cost indexes of the template that the units lack; the bidder cost view in today's rows; the
     // BQ trades of the rail and the repair BQ databases (5100, 5200, 6100, 6200), since a unit on the 2018 BQ database
     // has fewer trades than the province's ten cost standards. The BQ database and the trade come from the old file,
-    // whose wizard wrote them.
+    // whose wizard wrote them. Both generations take the six rows of the series' index information.
     const QStringList after50 = {"bid Option[0].NormDBSelectID=0",
                                  "bid BidderCostView[2].BidderCostViewID=5",
                                  "bid BidderCostView[2].Code=BidderProjectManager",
@@ -564,7 +577,9 @@ TEST(Upgrade, TheTourFilesChangeOnlyTheFieldsThatTheStepsName)
                                  "unit1 CostIndex rows=5",
                                  "unit1 Option[0].BQDBID=2731",
                                  "unit1 Option[0].TradeID=2000",
-                                 "unit1 BQTradeSummary rows=9"};
+                                 "unit1 BQTradeSummary rows=9",
+                                 "unit0 ProjectIndexInfo rows=6",
+                                 "unit1 ProjectIndexInfo rows=6"};
     // Before 5.0, 4.2.0.8, general value-added tax of the 2018 series: the tax method shown as simple; the old
     // generation's mark and the selection repaired before the norm databases open; the condition of the province's
     // templates that the bid lacks; the dust-control units by their remarks; the original trade; the measure
@@ -581,7 +596,7 @@ TEST(Upgrade, TheTourFilesChangeOnlyTheFieldsThatTheStepsName)
         for (const char* change :
              {"Option[0].NormDBSelectID=0", "Option[0].TaxMethod=5", "Option[0].IsBeforeVersion24=true",
               "Option[0].BQDBID=2731", "Option[0].AdvancePaymentTplName=工程预付款", "CostIndex rows=7",
-              "Option[0].UseGrossRateDetailFuncForDorva=false"})
+              "Option[0].UseGrossRateDetailFuncForDorva=false", "ProjectIndexInfo rows=6"})
             before50In2018 << QString(unit) + ' ' + change;
         before50In2018 << QString("%1 Option[0].OriginalTradeSummaryID=%2").arg(unit, trade);
     }

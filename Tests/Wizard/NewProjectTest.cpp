@@ -95,9 +95,10 @@ TEST(NewProject, A2018BidOpensPricedWithTheProvincesDefaults)
     builder.bqItem("010101001001", 486.5, "平整场地", "m2");
     builder.normItem("J1-1");
     // J1-1 at 255.78 (1.45 days at 140, and 15 % and 11 % of the labour) on 4.865 is 1244.37, a rate of 2.56 over
-    // 486.5 m2: works of 1245.44, measures of 22.72 and 9 % tax. The decoration unit project is empty.
-    EXPECT_NEAR(job.total(), 1382.29, 0.005);
-    EXPECT_NEAR(bid->total(), 1382.29, 0.005);
+    // 486.5 m2: works of 1245.44, measures of 22.72, dust control of 1.5 % of the 987.60 norm labour (14.81) and 9 %
+    // tax. The decoration unit project is empty.
+    EXPECT_NEAR(job.total(), 1398.44, 0.005);
+    EXPECT_NEAR(bid->total(), 1398.44, 0.005);
 }
 
 TEST(NewProject, EachSeriesStartsWithItsOwnOptions)

@@ -146,9 +146,13 @@ void walkWorkbooks(KPFTour& tour)
         KPFTour::require(importFrom(KPFJobFrameURLUtils::measureGridFrameURL(), ptnCSXMMeasureItem) == 5,
                          "two parents and their three measures");
     });
-    tour.step("The imported measures in the measures grid, beside those of the sample", [&] {
+    tour.step("The imported measures in the measures grid, the safety measure worked out from the sample's works", [&] {
         KPFGridDriver grid = tour.grid(KPFJobFrameURLUtils::measureGridFrameURL());
         grid.select(grid.row("安全文明施工"));
+        // The sheet words the base "分部分项工程费" and states 2680.25; the project prices it at 3.5 % of its works.
+        const WLXRecord safety = tour.job().model().table(ptnCSXMMeasureItem).locate(pfnDescription, "安全文明施工");
+        const double works = tour.job().option().record().evalExpr("分部分项合计");
+        KPFTour::require(std::abs(safety.asFloat(pfnAmount) - fRound(works * 0.035, 2)) < 0.005, "3.5 % of the works");
     });
     tour.step("A day-work sheet enters its day work, labour, material and machines", [&] {
         KPFTour::require(importFrom(KPFJobFrameURLUtils::dayWorkGridFrameFrameURL(), ptnDayWork) == 3,

@@ -2,6 +2,7 @@
 
 #include "Host/Features/EBid/KPFEBiddingImport.h"
 
+#include "Host/Features/Fees/KPFFeeNames.h"
 #include "Host/Features/Job/KPFBidStructureService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Options/KPFOptionService.h"
@@ -14,6 +15,7 @@ namespace {
 using Fields = std::initializer_list<const char*>;
 
 constexpr char kFullCode[] = "FullCode";
+constexpr char kDustControlFeeCode[] = "扬尘治理费";
 
 WLXRecord appendCopy(const WLXTable& table, const WLXRecord& source, Fields fields, WLXFieldValues more = {})
 {
@@ -230,10 +232,21 @@ private:
             const WLXTable summary = m_project.table(ptnSummary);
             summary.clear();
             for (const WLXRecord& line : lines.records())
-                appendCopy(
-                    summary, line,
-                    {pfnCode, pfnDescription, pfnGrossRateTypeID, pfnBaseAmount, pfnBaseAmountRemark, pfnCostRatio});
+                keepStatedDustControl(appendCopy(summary, line,
+                                                 {pfnCode, pfnDescription, pfnGrossRateTypeID, pfnBaseAmount,
+                                                  pfnBaseAmountRemark, pfnCostRatio}),
+                                      line);
         });
+    }
+
+    /// The interface carries the dust-control fee's line but not its rows, so that line keeps the amount the file
+    /// states rather than falling to nothing.
+    void keepStatedDustControl(const WLXRecord& line, const WLXRecord& source) const
+    {
+        if (!sameText(source.asString(pfnBaseAmount).trimmed(), kDustControlFeeCode) || source.isNull(pfnAmount) ||
+            m_project.table(ptnDustControl).recordCount() > 0)
+            return;
+        line.setExpression(pfnBaseAmount, QString::number(source.asFloat(pfnAmount), 'g', 15));
     }
 
     void buildMeasureNorm(const WLXRecord& source)

@@ -298,6 +298,7 @@ void KPFImportExcelListController::importMeasures(const WLXTable& rows)
     auto& hooks = getJobService()->plugin<IKPFImportExcelServicePlugin>();
     int parent = 0;
     WLXRecord measure;
+    QStringList unpriced;
     for (const WLXRecord& row : rows.createRecordList(
              wlxFilter("_RecordType in [%1]", QStringList{kExcelMeasureRow, kExcelMeasureTitleRow, kExcelNormRow}))) {
         const auto text = [&](const char* field) { return cellText(row, field); };
@@ -337,12 +338,17 @@ void KPFImportExcelListController::importMeasures(const WLXTable& rows)
         item.setValue(pfnQuantityExpr, quantity.isEmpty() ? QString("1") : quantity);
         bool changed = false;
         hooks.call(&IKPFCustomQuantityExprPlugin::customQuantityExpr, item, QString(pfnQuantityExpr), changed);
-        if (byFormula)
-            importMeasureFormula(row, item);
+        if (byFormula && !importMeasureFormula(row, item))
+            unpriced << QString("第%1行“%2”的计算基础“%3”")
+                            .arg(row.asInteger("_Row"))
+                            .arg(text(pfnDescription), text(pfnBaseAmountRemark));
         measure = item;
         tellProcess(&IKPFImportProcessPlugin::afterImportRecord, row, item);
     }
     tellProcess(&IKPFImportProcessPlugin::afterImportTable, items);
+    if (!unpriced.isEmpty() && messages())
+        messages()->warn(QString("工作表“%1”中以下措施项目的计算基础无法对应本工程的费用代码，保留了表中的金额：\n%2")
+                             .arg(sheetName(), unpriced.join('\n')));
 }
 
 void KPFImportExcelListController::importMeasureNorm(const WLXRecord& row, const WLXRecord& measure)
@@ -383,25 +389,31 @@ void KPFImportExcelListController::importMeasureNorm(const WLXRecord& row, const
     tellProcess(&IKPFImportProcessPlugin::afterImportRecord, row, norm);
 }
 
-void KPFImportExcelListController::importMeasureFormula(const WLXRecord& row, const WLXRecord& measure)
+bool KPFImportExcelListController::importMeasureFormula(const WLXRecord& row, const WLXRecord& measure)
 {
     const QString base = cellText(row, pfnBaseAmountRemark);
     const WLXValue ratio = figure(row, pfnCostRatio);
     const WLXValue amount = figure(row, pfnAmount);
     if (base.isEmpty() && ratio.isNull() && amount.isNull())
-        return;
+        return true;
     const WLXRecord formula =
         getJobService()
             ->model()
             .table(ptnCSXMFormulaEstiItem)
             .appendNew({{pfnMeasureItemID, measure.id()}, {pfnBaseAmountRemark, base}, {pfnCostRatio, ratio}});
-    // The base is worked out when the project knows it; otherwise the sheet's amount stands.
-    if (!base.isEmpty() && takesExpression(formula, pfnBaseAmount, base))
-        return;
+    // The base is worked out when the project knows it, in the words of the sheet or put into cost codes by the
+    // region; otherwise the sheet's amount stands.
+    QString codes = base;
+    getJobService()->plugin<IKPFImportExcelServicePlugin>().call(
+        &IKPFCustomImportExcelBaseAmountPlugin::customBaseAmount, codes);
+    if (!base.isEmpty() && (takesExpression(formula, pfnBaseAmount, base) ||
+                            (codes != base && takesExpression(formula, pfnBaseAmount, codes))))
+        return true;
     if (!amount.isNull()) {
         formula.setValue(pfnBaseAmount, amount);
         formula.setIsNull(pfnCostRatio);
     }
+    return base.isEmpty();
 }
 
 void KPFImportExcelListController::importDayWork(const WLXTable& rows)

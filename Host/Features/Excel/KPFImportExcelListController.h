@@ -35,7 +35,9 @@ public:
 private:
     void importMeasures(const WLXTable& rows);
     void importMeasureNorm(const WLXRecord& row, const WLXRecord& measure);
-    void importMeasureFormula(const WLXRecord& row, const WLXRecord& measure);
+    /// False when the sheet gives a base that the project cannot work out, so that the measure keeps the sheet's
+    /// amount.
+    bool importMeasureFormula(const WLXRecord& row, const WLXRecord& measure);
     void importDayWork(const WLXTable& rows);
     void importMaterials(const WLXTable& rows);
     /// The figure of a number column, or null when the cell is empty; a text that is no figure stops the import.

@@ -108,12 +108,15 @@ KPF_HOOK(IKPFQueryCustomZHDJFXPlugin,
 KPF_HOOK(IKPFCustomImportExcelResFieldPlugin, customResField(WLXRecord& target, WLXRecord& source));
 KPF_HOOK(IKPFCustomImportExcelPartACodePlugin, customPartACodeCaption(const TVNExcelModel* sheet, QString& caption));
 KPF_HOOK(IKPFCustomImportExcelMatchKeywordsPlugin, customMatchKeywords(QStringList& keywords));
+/// A measure's base as the sheet words it, put into the project's cost codes where the region knows the words.
+KPF_HOOK(IKPFCustomImportExcelBaseAmountPlugin, customBaseAmount(QString& base));
 
 class IKPFImportExcelServicePlugin
     : public KPFHookLists<IKPFImportProcessPlugin, IKPFCustomExcelModelPlugin, IKPFImportSettingPlugin,
                           IKPFCustomQuantityExprPlugin, IKPFCustomMainMaterialAfterInitColMenu,
                           IKPFQueryCustomZHDJFXPlugin, IKPFCustomImportExcelResFieldPlugin,
-                          IKPFCustomImportExcelPartACodePlugin, IKPFCustomImportExcelMatchKeywordsPlugin>
+                          IKPFCustomImportExcelPartACodePlugin, IKPFCustomImportExcelMatchKeywordsPlugin,
+                          IKPFCustomImportExcelBaseAmountPlugin>
 {};
 
 // The quantity-calculation import.

@@ -30,6 +30,7 @@ void KPFDorvaJobImportExcelServicePlugin::doRegister()
         m_hooks.add<KPFDorvaCustomImportExcelResFieldPlugin>(*m_host);
     m_hooks.add<KPFDorvaCustomImportExcelPartACodePlugin>(*m_host, m_job);
     m_hooks.add<KPFDorvaCustomImportExcelMatchKeywordsPlugin>(*m_host, m_job);
+    m_hooks.add<KPFDorvaCustomImportExcelBaseAmountPlugin>(*m_host, m_job);
 }
 
 void KPFDorvaImportProcessPlugin::beginImport(int kind, KPFExcelRowKinds* rows, const QString& /*sheetName*/,
@@ -150,4 +151,24 @@ void KPFDorvaCustomImportExcelMatchKeywordsPlugin::customMatchKeywords(QStringLi
 {
     if (Utils::is2006SeriesID(m_job))
         keywords << "零星工作";
+}
+
+void KPFDorvaCustomImportExcelBaseAmountPlugin::customBaseAmount(QString& base)
+{
+    const QString path = KPFInstallPathUtils::getRegionWLXPath(m_job->context()) + "Job/MeasureBaseWords.WLX";
+    if (!fileExists(path))
+        return;
+    const WLXTable words = KPFShareWLXUtils::loadWLXModel(path).findTable("MeasureBaseWords");
+    // Each term of the sums and differences is put into its code; a term that is no word of the province stays as
+    // the sheet writes it, and the base is then one that the project cannot work out.
+    QStringList sums = base.split('+');
+    for (QString& sum : sums) {
+        QStringList terms = sum.split('-');
+        for (QString& term : terms) {
+            if (const WLXRecord word = words.locate("Words", term.trimmed()))
+                term = word.asString("CostCode");
+        }
+        sum = terms.join('-');
+    }
+    base = sums.join('+');
 }

@@ -110,3 +110,12 @@ public:
     using KPFDorvaJobHook::KPFDorvaJobHook;
     void customMatchKeywords(QStringList& keywords) override;
 };
+
+/// A measures sheet words its bases as the province does; the region's mapping puts them into cost codes.
+class KPF_DORVA_EXPORT KPFDorvaCustomImportExcelBaseAmountPlugin
+    : public KPFDorvaJobHook<IKPFCustomImportExcelBaseAmountPlugin>
+{
+public:
+    using KPFDorvaJobHook::KPFDorvaJobHook;
+    void customBaseAmount(QString& base) override;
+};

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the templates that an upgrade of an old file reads: the province's cost-ratio templates, from which the trade
-ratios of an old bid are rebuilt, and the cost indexes of a unit project by its way of pricing. Every ratio and every
+ratios of an old bid are rebuilt, the cost indexes of a unit project by its way of pricing, and the index information
+that a BQ unit project of the 2018 series is asked for. Every ratio and every
 index is invented. Run it from anywhere:
 
     Data/Installation/Regions/Dorva/make-upgrade-templates.py
@@ -83,7 +84,20 @@ def cost_indexes(folder, name, indexes):
                 [("CostIndex", ["Code: text", "Description: text", "Value: expression"], rows)])
 
 
+# The index information of a BQ unit project: (description, unit, what the template fills in).
+PROJECT_INDEX_INFO = [("建筑面积", "m2", ""), ("结构类型", "", "框架结构"), ("地上层数", "层", ""),
+                      ("地下层数", "层", "0"), ("檐口高度", "m", ""), ("基础类型", "", "独立基础")]
+
+
+def project_index_info():
+    rows = [{"ProjectIndexInfoID": i + 1, "Description": d, "Unit": u, "Content": c}
+            for i, (d, u, c) in enumerate(PROJECT_INDEX_INFO)]
+    write_model(os.path.join(HERE, *[".."] * 2, "NormLibrary", "DV2018", "清单计价", "工程概况模板", "指标信息.WLX"),
+                [("ProjectIndexInfo", ["Description: text", "Unit: text", "Content: text"], rows)])
+
+
 cost_ratio_template()
+project_index_info()
 cost_indexes("清单计价", "造价指标.WLX", INDEXES_BQ)
 cost_indexes("清单计价", "造价指标_06序列.WLX", INDEXES_2006)
 cost_indexes("定额计价仿清单法", "造价指标.WLX", INDEXES_NORM)

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the two cost-index section templates, 建筑工程.WLX and 市政工程.WLX: the division titles that index collection
-counts, down to their leaf sections, each with its feature rows. Every code, name and feature is invented. Run it from
+"""Writes the two cost-index section templates, 建筑工程.WLX and 市政工程.WLX: the division titles and the measure titles
+that index collection counts, down to their leaf sections, each with its feature rows. Every code, name and feature is invented. Run it from
 anywhere:
 
     Data/Installation/NormLibrary/DV2018/清单计价/指标模板/make-index-templates.py
@@ -32,39 +32,62 @@ MUNICIPAL = [
     ("03", "管网工程", [("0301", "管道铺设", []), ("0302", "检查井", [])]),
 ]
 
+# The measures are counted in two groups: those priced by the unit (type 1) and those priced as a whole (type 2).
+BUILDING_MEASURES = [
+    ("01", "单价措施项目", 1, [("0101", "脚手架工程", []), ("0102", "混凝土模板及支架", []), ("0103", "垂直运输", []),
+                              ("0104", "大型机械设备进出场及安拆", [])]),
+    ("02", "总价措施项目", 2, [("0201", "安全文明施工", []), ("0202", "夜间施工增加", []), ("0203", "二次搬运", [])]),
+]
+
+MUNICIPAL_MEASURES = [
+    ("01", "单价措施项目", 1, [("0101", "围堰", []), ("0102", "便道及便桥", []), ("0103", "施工排水、降水", [])]),
+    ("02", "总价措施项目", 2, [("0201", "安全文明施工", []), ("0202", "行车、行人干扰", [])]),
+]
+
 # What a section records about itself, by its depth.
 FEATURES = {1: ["工程内容"], 2: ["施工方法", "主要材料"], 3: ["混凝土强度等级", "主要材料"]}
 
 
-def rows(sections):
+def rows(sections, key, extra=lambda section: {}):
+    """The titles of the sections with their feature rows; the titles are numbered by `key`, which the feature rows
+    name too. `extra` gives what a top section passes on to every title below it."""
     titles, features = [], []
 
-    def add(code, name, children, parent, level):
+    def add(code, name, children, parent, level, more):
         title_id = len(titles) + 1
-        row = {"BQItemTitleID": title_id, "Code": code, "Description": name, "Level": level,
-               "IsDetail": not children}
+        row = {key: title_id, "Code": code, "Description": name, "Level": level, "IsDetail": not children, **more}
         if parent:
             row["PID"] = parent
         titles.append(row)
         for feature in FEATURES[level]:
-            features.append({"TitleSpecID": len(features) + 1, "BQItemTitleID": title_id, "Description": feature})
+            features.append({"TitleSpecID": len(features) + 1, key: title_id, "Description": feature})
         for child in children:
-            add(*child, title_id, level + 1)
+            add(*child, title_id, level + 1, more)
 
     for section in sections:
-        add(*section, None, 1)
+        code, name, *middle, children = section
+        add(code, name, children, None, 1, extra(section))
     return titles, features
 
 
-def write(path, sections):
-    titles, features = rows(sections)
-    content = [("FBFX:BQItemTitle",
-                ["PID: ref BQItemTitle", "Code: text", "Description: text", "Level: int",
-                 "IsDetail: bool default false", "IsShow: bool default true", "Checked: bool default false"], titles),
+TITLE_FIELDS = ["Code: text", "Description: text", "Level: int", "IsDetail: bool default false",
+                "IsShow: bool default true", "Checked: bool default false"]
+
+
+def write(path, sections, measures):
+    titles, features = rows(sections, "BQItemTitleID")
+    measure_titles, measure_features = rows(measures, "MeasureItemTitleID",
+                                            lambda section: {"MeasureItemTitleTypeID": section[2]})
+    content = [("FBFX:BQItemTitle", ["PID: ref BQItemTitle"] + TITLE_FIELDS, titles),
                ("FBFX:TitleSpec",
-                ["BQItemTitleID: ref BQItemTitle cascade", "Description: text", "Value: text"], features)]
+                ["BQItemTitleID: ref BQItemTitle cascade", "Description: text", "Value: text"], features),
+               ("CSXM:MeasureItemTitle",
+                ["PID: ref MeasureItemTitle"] + TITLE_FIELDS + ["MeasureItemTitleTypeID: int"], measure_titles),
+               ("CSXM:TitleSpec",
+                ["MeasureItemTitleID: ref MeasureItemTitle cascade", "Description: text", "Value: text"],
+                measure_features)]
     write_model(path, content)
 
 
-write(os.path.join(HERE, "建筑工程.WLX"), BUILDING)
-write(os.path.join(HERE, "市政工程.WLX"), MUNICIPAL)
+write(os.path.join(HERE, "建筑工程.WLX"), BUILDING, BUILDING_MEASURES)
+write(os.path.join(HERE, "市政工程.WLX"), MUNICIPAL, MUNICIPAL_MEASURES)

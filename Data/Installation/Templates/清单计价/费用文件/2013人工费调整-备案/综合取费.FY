@@ -6,7 +6,8 @@
     {"Code": "B", "Description": "措施项目费", "GrossRateTypeID": 1200, "BaseAmount": "措施项目合计", "BaseAmountRemark": "措施项目合计"},
     {"Code": "C", "Description": "其他项目费", "GrossRateTypeID": 1300, "BaseAmount": "暂列金额+专业工程暂估价+计日工+总承包服务费", "BaseAmountRemark": "暂列金额+专业工程暂估价+计日工+总承包服务费"},
     {"Code": "D", "Description": "人工费调整", "GrossRateTypeID": 1500, "BaseAmount": "人工费调整合计", "BaseAmountRemark": "人工费调整合计（按2013年人工费调整文件计取）"},
-    {"Code": "G", "Description": "规费", "GrossRateTypeID": 800, "BaseAmount": "G1", "BaseAmountRemark": "工程排污费"},
-    {"Code": "G1", "Description": "工程排污费", "GrossRateTypeID": 802, "BaseAmount": "分部分项定额人工费+分部分项定额机械费", "BaseAmountRemark": "分部分项定额人工费+分部分项定额机械费", "CostRatio": 0},
-    {"Code": "E", "Description": "税金", "GrossRateTypeID": 900, "BaseAmount": "A+B+C+D+G-税后独立费_ZJF", "BaseAmountRemark": "分部分项工程费+措施项目费+其他项目费+人工费调整+规费-分部分项税后独立费合计", "CostRatio": 9},
-    {"Code": "F", "Description": "工程造价", "GrossRateTypeID": 1, "BaseAmount": "A+B+C+D+G+E", "BaseAmountRemark": "分部分项工程费+措施项目费+其他项目费+人工费调整+规费+税金"}]}]}
+    {"Code": "E", "Description": "扬尘治理费", "BaseAmount": "扬尘治理费", "BaseAmountRemark": "扬尘治理费合计"},
+    {"Code": "H", "Description": "规费", "GrossRateTypeID": 800, "BaseAmount": "H1", "BaseAmountRemark": "工程排污费"},
+    {"Code": "H1", "Description": "工程排污费", "GrossRateTypeID": 802, "BaseAmount": "分部分项定额人工费+分部分项定额机械费", "BaseAmountRemark": "分部分项定额人工费+分部分项定额机械费", "CostRatio": 0},
+    {"Code": "F", "Description": "税金", "GrossRateTypeID": 900, "BaseAmount": "A+B+C+D+H+E-税后独立费_ZJF", "BaseAmountRemark": "分部分项工程费+措施项目费+其他项目费+人工费调整+规费+扬尘治理费-分部分项税后独立费合计", "CostRatio": 9},
+    {"Code": "G", "Description": "工程造价", "GrossRateTypeID": 1, "BaseAmount": "A+B+C+D+H+E+F", "BaseAmountRemark": "分部分项工程费+措施项目费+其他项目费+人工费调整+规费+扬尘治理费+税金"}]}]}
