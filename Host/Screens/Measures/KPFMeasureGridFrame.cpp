@@ -240,7 +240,7 @@ void KPFMeasureGridFrame::insertTitle()
     insertRow(table(ptnCSXMMeasureItemTitle), {{pfnDescription, "措施项目"}});
 }
 
-void KPFMeasureGridFrame::insertMeasureItem()
+WLXRecord KPFMeasureGridFrame::titleForNewMeasure()
 {
     const WLXTable titles = table(ptnCSXMMeasureItemTitle);
     WLXRecord title = currentRowOf(titles);
@@ -250,6 +250,12 @@ void KPFMeasureGridFrame::insertMeasureItem()
         insertTitle();
         title = currentRecord();
     }
+    return title;
+}
+
+void KPFMeasureGridFrame::insertMeasureItem()
+{
+    const WLXRecord title = titleForNewMeasure();
     insertRow(table(ptnCSXMMeasureItem), {{pfnMeasureItemTitleID, title.id()},
                                           {pfnIsQuantifiableBill, true},
                                           {pfnEstiStyle, int(MeasureEstiStyle::ByNormItems)},
@@ -260,14 +266,7 @@ void KPFMeasureGridFrame::insertMeasureItem()
 /// A measure priced as a BQ item: the estimator enters its code and quantity and prices it by norm items.
 void KPFMeasureGridFrame::insertBQItem()
 {
-    const WLXTable titles = table(ptnCSXMMeasureItemTitle);
-    WLXRecord title = currentRowOf(titles);
-    if (!title)
-        title = titles.first();
-    if (!title) {
-        insertTitle();
-        title = currentRecord();
-    }
+    const WLXRecord title = titleForNewMeasure();
     insertRow(table(ptnCSXMMeasureItem), {{pfnMeasureItemTitleID, title.id()},
                                           {pfnIsQuantifiableBill, true},
                                           {pfnEstiStyle, int(MeasureEstiStyle::ByNormItems)}});

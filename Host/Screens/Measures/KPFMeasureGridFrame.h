@@ -82,6 +82,8 @@ private:
     void insertRow(const WLXTable& table, const WLXFieldValues& values);
 
     void insertTitle();
+    /// The title under which a new measure goes: the current one, else the first, else a new one.
+    WLXRecord titleForNewMeasure();
     void insertMeasureItem();
     void insertBQItem();
     void insertNormItem();
