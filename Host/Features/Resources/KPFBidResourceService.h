@@ -70,6 +70,10 @@ public:
 
     /// Whether a text typed into a cell is allowed; the region may tell why not.
     bool judgeInput(QString& text, const WLXField& field, QString& message);
+    /// What a row's market price lies above its budget price, by the region's reckoning where it has one.
+    double balance(const WLXRecord& bidResource) const;
+    /// The balance over the row's quantity.
+    double balanceAmount(const WLXRecord& bidResource) const;
     /// Whether a field may be filled over several rows at once.
     bool canBatchModify(const WLXRecord& bidResource, const QString& field);
 

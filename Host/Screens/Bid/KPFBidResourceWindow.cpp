@@ -58,6 +58,16 @@ public:
             style = ZKREditStyle::DropDownList;
     }
 
+    void onQueryCellValue(const WLXGridCell& cell, QVariant& value, bool& handled) override
+    {
+        if (!cell.record || !cell.isTable(ptnResource))
+            return;
+        if ((handled = cell.isColumn(cidBalance)))
+            value = summaryOf(m_bid).balance(cell.record);
+        else if ((handled = cell.isColumn(cidBalanceAmount)))
+            value = summaryOf(m_bid).balanceAmount(cell.record);
+    }
+
     void onGetDropDownList(const WLXGridCell& cell, QStringList& items, QStringList& values, bool& handled) override
     {
         if ((handled = cell.isField(pfnSupplyTypeID))) {
