@@ -426,3 +426,18 @@ TEST(BidResourceScreen, TheBalanceIsTheMarketPriceToTheCentOverTheBudgetPriceWhe
     TestProject old{"2006"};
     EXPECT_THAT(BidResources(old).summary().captions(), testing::Not(testing::Contains(QString(cidBalance))));
 }
+
+TEST(BidResourceScreen, ANameTypedIntoTheSummaryIsTakenAndOneTooLongIsRefusedWithTheReason)
+{
+    TestProject p{"2009"};
+    BidResources screen(p);
+    const WLXRecord row = p.bid->model().table(ptnResource).first();
+    KPFGridDriver summary = screen.summary();
+    summary.type(summary.row(row), "名称", "中砂");
+    EXPECT_EQ(row.asString(pfnDescription), "中砂");
+    EXPECT_THAT(p.prompt.takeMessages(), testing::IsEmpty());
+
+    summary.type(summary.row(row), "名称", QString(256, QChar(0x7EDF)));
+    EXPECT_EQ(row.asString(pfnDescription), "中砂");
+    EXPECT_EQ(p.prompt.takeMessages(), QStringList{"字符串长度不能超过255，请重新输入"});
+}

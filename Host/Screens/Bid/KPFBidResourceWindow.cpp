@@ -33,20 +33,18 @@ class KPFBidResourceGridHandler : public ZKRGridEventHandler
 public:
     explicit KPFBidResourceGridHandler(IKPFBidService& bid) : m_bid(bid) {}
 
-    void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool& accept, bool& handled) override
+    void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&, bool& handled) override
     {
         if (!isOwnField(cell))
             return;
         if (cell.field.dataType() == WLXDataType::Text) {
+            // The region may shorten the text; what it leaves is stored, and the user is told why.
             QString text = value.toString(), message;
-            if (!summaryOf(m_bid).judgeInput(text, cell.field, message)) {
+            if (summaryOf(m_bid).judgeInput(text, cell.field, message)) {
                 if (!message.isEmpty())
                     TXRBMessageBox::tip(message);
-                accept = false;
-                handled = true;
-                return;
+                value = text;
             }
-            value = text;
         }
         handled = true;
         summaryOf(m_bid).modify(cell.record, cell.field.fieldName(), wlxTypedEntry(cell.field, value));
