@@ -407,3 +407,37 @@ TEST(BidResourceScreen, TheSummarysColumnMenuShowsAndHidesColumnsAndOffersNoTaxR
         EXPECT_TRUE(summary.captions().contains("规格型号"));
     }
 }
+
+TEST(BidResourceScreen, TheBalanceIsTheMarketPriceToTheCentOverTheBudgetPriceWhereTheSeriesShowsIt)
+{
+    // 10.456 is 10.46 to the cent, 0.46 above the budget price; over 100 units 46.00, where the plain difference
+    // would give 45.60.
+    TestProject p{"2009"};
+    BidResources screen(p);
+    const WLXRecord row = p.bid->model().table(ptnResource).first();
+    row.setAsFloat(pfnBudgetRate, 10);
+    row.setAsFloat(pfnMarketRate, 10.456);
+    row.setAsFloat(pfnQuantity, 100);
+    KPFGridDriver summary = screen.summary();
+    EXPECT_EQ(summary.text(summary.row(row), cidBalance), "0.46");
+    EXPECT_EQ(summary.text(summary.row(row), cidBalanceAmount), "46.00");
+
+    // A 2006 bid shows no balance on its summary, whatever its tax method.
+    TestProject old{"2006"};
+    EXPECT_THAT(BidResources(old).summary().captions(), testing::Not(testing::Contains(QString(cidBalance))));
+}
+
+TEST(BidResourceScreen, ANameTypedIntoTheSummaryIsTakenAndOneTooLongIsRefusedWithTheReason)
+{
+    TestProject p{"2009"};
+    BidResources screen(p);
+    const WLXRecord row = p.bid->model().table(ptnResource).first();
+    KPFGridDriver summary = screen.summary();
+    summary.type(summary.row(row), "名称", "中砂");
+    EXPECT_EQ(row.asString(pfnDescription), "中砂");
+    EXPECT_THAT(p.prompt.takeMessages(), testing::IsEmpty());
+
+    summary.type(summary.row(row), "名称", QString(256, QChar(0x7EDF)));
+    EXPECT_EQ(row.asString(pfnDescription), "中砂");
+    EXPECT_EQ(p.prompt.takeMessages(), QStringList{"字符串长度不能超过255，请重新输入"});
+}

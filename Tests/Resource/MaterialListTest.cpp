@@ -446,6 +446,29 @@ TEST(MainMaterials, BusinessTaxShowsTheClosePricesAndThe2009SeriesTheOwnerSuppli
     }
 }
 
+TEST(MainMaterials, ABQPricedProjectLeavesTheRegionsSiteCostResourcesOffTheList)
+{
+    // The water of a BQ-priced project's site is one of the codes the region keeps off; a norm-priced project lists
+    // it with the sand and cement.
+    for (const auto& [options, listed] :
+         {std::pair{KPFProjectOptions(NormDB::Building2018), QStringList{"S", "C"}},
+          {KPFProjectOptions(NormDB::Building2000).with(PricingMode::Norm), QStringList{"S", "C", "0000A23B01CM"}}}) {
+        TestProject p{options};
+        if (p.job.pricingMode() != PricingMode::Norm)
+            p.add.bqItem("010101001001", 10);
+        p.add.customNormItem("B-1", p.job.pricingMode() != PricingMode::Norm ? WLXValue("QDL") : WLXValue(10));
+        for (const char* code : {"S", "C", "0000A23B01CM"}) {
+            p.add.resource(code, CostType::Material, 100);
+            p.add.detail(code, 1);
+        }
+        KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::mainMaterialGridFrameURL());
+        QStringList codes;
+        for (int row = 0; row < grid.rowCount(); ++row)
+            codes << grid.record(row).asString(pfnCode);
+        EXPECT_EQ(codes, listed);
+    }
+}
+
 TEST(EvaluationMaterials, ALinkedRowTakesItsQuantityFromItsResources)
 {
     Lists p(Options(NormDB::Building2018));

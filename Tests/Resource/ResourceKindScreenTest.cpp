@@ -86,13 +86,13 @@ TEST(UnPriceableResources, A2006BQEstimateUnderValueAddedTaxNamesThePriceWithout
         QStringList master, slave;
     } cases[] = {
         {Options(NormDB::Building2006).with(TaxMethod::GeneralVat),
-         {"编码", "类别", "名称", "规格型号", "单位", "数量", "不含税市场价", "除税系数", "合价", "备注"},
+         {"编码", "类别", "名称", "规格型号", "单位", "数量", "不含税市场价", "除税系数", "含税市场价", "合价", "备注"},
          {"编码", "名称", "规格型号", "单位", "数量", "不含税市场价"}},
         {Options(NormDB::Building2006).with(TaxMethod::BusinessTax),
          {"编码", "类别", "名称", "规格型号", "单位", "数量", "市场价", "合价", "备注"},
          {"编码", "名称", "规格型号", "单位", "数量", "市场价"}},
         {Options(NormDB::Building2009).with(TaxMethod::GeneralVat),
-         {"编码", "类别", "名称", "规格型号", "单位", "数量", "市场价", "除税系数", "合价", "备注"},
+         {"编码", "类别", "名称", "规格型号", "单位", "数量", "市场价", "除税系数", "含税市场价", "合价", "备注"},
          {"编码", "名称", "规格型号", "单位", "数量", "不含税市场价", "含税市场价", "税率"}},
     };
     for (const auto& c : cases) {
@@ -111,6 +111,22 @@ TEST(UnPriceableResources, A2006BQEstimateUnderValueAddedTaxNamesThePriceWithout
     all.type(all.row("JZZ001"), "不含税市场价", "40");
     EXPECT_EQ(p.resource("JZZ001").asFloat(pfnMarketPreTaxRate), 40);
     EXPECT_EQ(p.resource("JZZ001").asFloat("CostRate"), 40);
+
+    // Beside it the price with tax: 40 / 0.85 = 47.0588 and 30 / 0.9 = 33.3333, to the cent; a ratio of 0 divides
+    // by 1.
+    const struct
+    {
+        const char* code;
+        double ratio;
+        const char* preTax;
+        QString withTax;
+    } prices[] = {{"JZZ001", 0.85, "40", "47.06"}, {"JZZ002", 0.9, "30", "33.33"}, {"JZZ002", 0, "30", "30.00"}};
+    for (const auto& c : prices) {
+        SCOPED_TRACE(c.ratio);
+        p.resource(c.code).setAsFloat(pfnTaxRatio, c.ratio);
+        all.type(all.row(c.code), "不含税市场价", c.preTax);
+        EXPECT_EQ(all.text(all.row(c.code), cidMarketTaxRate), c.withTax);
+    }
 }
 
 TEST(SWCResources, EachSeriesAndTaxMethodHasItsColumns)

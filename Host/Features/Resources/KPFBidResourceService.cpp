@@ -1,5 +1,7 @@
 #include "Host/Features/Resources/KPFBidResourceService.h"
 
+#include "Host/Features/Resources/KPFMarketPriceService.h"
+#include "Host/Project/KPFPricing.h"
 #include "Host/Project/KPFService.h"
 
 #include <QHash>
@@ -307,6 +309,20 @@ bool IKPFBidResourceService::judgeInput(QString& text, const WLXField& field, QS
     bool answer = true;
     hooks().call(&IKPFBidJudgeStringPlugin::doBidJudgeString, text, field.fieldName(), message, field, -1, answer);
     return answer;
+}
+
+double IKPFBidResourceService::balance(const WLXRecord& bidResource) const
+{
+    double balance = bidResource.asFloat(pfnMarketRate) - bidResource.asFloat(pfnBudgetRate);
+    m_bid.plugin<IKPFBidMarketPriceServicePlugin>().call(&IKPFCustomBalancePlugin::doCustomBalance, bidResource,
+                                                         balance);
+    return balance;
+}
+
+double IKPFBidResourceService::balanceAmount(const WLXRecord& bidResource) const
+{
+    return fRound(balance(bidResource) * bidResource.asFloat(pfnQuantity),
+                  KPFSharePrecisionUtils::getPrecision(m_bid.model(), pfnNormAmount));
 }
 
 bool IKPFBidResourceService::canBatchModify(const WLXRecord& bidResource, const QString& field)

@@ -68,8 +68,13 @@ public:
     void refresh();
     std::vector<KPFBidResourceSource> sources(const WLXRecord& bidResource) const;
 
-    /// Whether a text typed into a cell is allowed; the region may tell why not.
+    /// Lets the region judge a text typed into a cell: true when it did, with the text as it may stand and, where it
+    /// changed it, why.
     bool judgeInput(QString& text, const WLXField& field, QString& message);
+    /// What a row's market price lies above its budget price, by the region's reckoning where it has one.
+    double balance(const WLXRecord& bidResource) const;
+    /// The balance over the row's quantity.
+    double balanceAmount(const WLXRecord& bidResource) const;
     /// Whether a field may be filled over several rows at once.
     bool canBatchModify(const WLXRecord& bidResource, const QString& field);
 

@@ -33,20 +33,18 @@ class KPFBidResourceGridHandler : public ZKRGridEventHandler
 public:
     explicit KPFBidResourceGridHandler(IKPFBidService& bid) : m_bid(bid) {}
 
-    void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool& accept, bool& handled) override
+    void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&, bool& handled) override
     {
         if (!isOwnField(cell))
             return;
         if (cell.field.dataType() == WLXDataType::Text) {
+            // The region may shorten the text; what it leaves is stored, and the user is told why.
             QString text = value.toString(), message;
-            if (!summaryOf(m_bid).judgeInput(text, cell.field, message)) {
+            if (summaryOf(m_bid).judgeInput(text, cell.field, message)) {
                 if (!message.isEmpty())
                     TXRBMessageBox::tip(message);
-                accept = false;
-                handled = true;
-                return;
+                value = text;
             }
-            value = text;
         }
         handled = true;
         summaryOf(m_bid).modify(cell.record, cell.field.fieldName(), wlxTypedEntry(cell.field, value));
@@ -56,6 +54,16 @@ public:
     {
         if ((handled = cell.isField(pfnSupplyTypeID)))
             style = ZKREditStyle::DropDownList;
+    }
+
+    void onQueryCellValue(const WLXGridCell& cell, QVariant& value, bool& handled) override
+    {
+        if (!cell.record || !cell.isTable(ptnResource))
+            return;
+        if ((handled = cell.isColumn(cidBalance)))
+            value = summaryOf(m_bid).balance(cell.record);
+        else if ((handled = cell.isColumn(cidBalanceAmount)))
+            value = summaryOf(m_bid).balanceAmount(cell.record);
     }
 
     void onGetDropDownList(const WLXGridCell& cell, QStringList& items, QStringList& values, bool& handled) override

@@ -1,6 +1,7 @@
 #include "Host/Screens/Resources/KPFMaterialPages.h"
 
 #include "Host/Features/Materials/KPFMaterialListService.h"
+#include "Host/Features/Resources/KPFResourceHooks.h"
 #include "Host/Screens/Import/KPFImportExcelForm.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/KPFFrameURLs.h"
@@ -192,7 +193,12 @@ WLXModel KPFMainMaterialGridFrame::getCurrentModel() const
 
 std::vector<WLXView> KPFMainMaterialGridFrame::createViews()
 {
-    return {getCurrentModel().table(ptnResource).createView("(CostTypeID in [2, 5]) and (Quantity <> 0)")};
+    // The materials and main materials that the project uses; the region may keep some of them off the list.
+    QString filter = "(CostTypeID in [2, 5]) and (Quantity <> 0) ";
+    if (auto* job = dynamic_cast<IKPFJobService*>(getService()))
+        job->plugin<IKPFResourceServicePlugin>().call(&IKPFDoCustomMainMaterialFilter::doCustomMainMaterialFilter,
+                                                      filter);
+    return {getCurrentModel().table(ptnResource).createView(filter)};
 }
 
 void KPFMainMaterialGridFrame::createActions(IZKRActionContainer* actions)

@@ -1,6 +1,8 @@
 #include "Host/Screens/Resources/KPFResourceKindPages.h"
 
+#include "Host/Base/KPFExprTokens.h"
 #include "Host/Engine/WLXFilter.h"
+#include "Host/Features/Resources/KPFResourceHooks.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Host/Screens/Resources/KPFResourcePage.h"
@@ -37,6 +39,19 @@ QString amountExpression(KPFResourceScope scope)
     return "FRound(Quantity * CostRate, PrecisionOption.NormAmount)";
 }
 
+/// The price with tax of an unpriceable resource as the region reckons it from the price without tax, which its
+/// expression calls Rate; empty when the region has no rule of its own and the stored price stands.
+QString marketTaxRateExpression(IKPFJobService& job)
+{
+    QString expression;
+    job.plugin<IKPFResourceServicePlugin>().call(
+        &IKPFQueryUnPriceableResMarketTaxRateExprPlugin::doQueryUnPriceableResMarketTaxRateExpr, expression);
+    if (trim(expression).isEmpty())
+        return {};
+    const int digits = KPFSharePrecisionUtils::getPrecision(job.model(), pfnResRate);
+    return KPFExprReplacer::replaceVar(expression.arg(digits), {pfnRate}, {pfnMarketPreTaxRate});
+}
+
 } // namespace
 
 QStringList KPFUnPriceableResGridFrame::detailTables(KPFResourceScope scope)
@@ -70,8 +85,12 @@ void KPFUnPriceableResGridFrame::customizeGridSetting(WLXGridSetting* setting)
 {
     KPFBaseGridSettingUtils::setColEditField(setting, cidQuantity2, ptnResource, quantityField(m_scope));
     // Under value-added tax the price that the items are built on is the one without tax.
-    if (getJobService()->taxMethod() == TaxMethod::GeneralVat)
+    if (getJobService()->taxMethod() == TaxMethod::GeneralVat) {
         KPFBaseGridSettingUtils::setColEditField(setting, cidMarketRate, ptnResource, pfnMarketPreTaxRate);
+        const QString withTax = marketTaxRateExpression(*getJobService());
+        if (!withTax.isEmpty())
+            KPFBaseGridSettingUtils::setColDisplayExpr(setting, cidMarketTaxRate, ptnResource, withTax);
+    }
     KPFBaseGridSettingUtils::setColDisplayExpr(setting, "合价", ptnResource, amountExpression(m_scope));
 }
 
