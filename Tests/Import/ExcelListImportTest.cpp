@@ -103,6 +103,28 @@ TEST(ExcelListImport, AMeasuresSheetComesInUnderItsParentsInOneStep)
     EXPECT_EQ(items[items.recordCount() - 1].expression(pfnQuantityExpr), "(250)*0");
 }
 
+TEST(ExcelListImport, AnUnmappedBaseIsToldWithTheSheetItStandsIn)
+{
+    ListImport p;
+    TVNExcelModel sheet("总价措施");
+    const QList<QStringList> cells{{"项目编码", "项目名称", "计量单位", "工程量", "计算基础", "费率(%)", "合价"},
+                                   {"", "总价措施项目", "", "", "", "", ""},
+                                   {"011707005001", "已完工程保护", "项", "", "人工费+建安工程费", "1", "66.6"}};
+    for (int row = 0; row < cells.size(); ++row) {
+        for (int col = 0; col < cells[row].size(); ++col)
+            sheet.setCell(row, col, {cells[row][col], {}});
+    }
+    KPFImportExcelFrame frame(&p.job, KPFImportCatalogType::Measures, nullptr, nullptr);
+    frame.initialize();
+    frame.setSheet(&sheet);
+    ASSERT_TRUE(runShowingErrors([&] { frame.importSheet(); }));
+    // One word of the sum is the province's, the other is not: the whole base stays unpriced.
+    EXPECT_THAT(p.prompt.takeMessages(),
+                testing::ElementsAre(testing::AllOf(Mentions("工作表“总价措施”"),
+                                                    Mentions("第3行“已完工程保护”的计算基础“人工费+建安工程费”"))));
+    EXPECT_EQ(p.table(ptnCSXMMeasureItem).locate(pfnCode, "011707005001").asFloat(pfnAmount), 66.6);
+}
+
 TEST(ExcelListImport, MeasuresComeInWithTheirNormItemsFormulasAndAmounts)
 {
     ListImport p;
