@@ -1,5 +1,6 @@
 // The pages of the resource summary, the links of the material lists and the prices typed into them.
 
+#include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/Features/Materials/KPFMaterialListService.h"
 #include "Host/Project/KPFProjectFactory.h"
 #include "Host/Screens/Bid/KPFMergedBidEditorWindow.h"
@@ -935,4 +936,32 @@ TEST(BidMaterialLists, TheMergedBidEditorShowsTheListsOfEveryUnitProjectUnderThe
     EXPECT_TRUE(houseSand.isNull(pfn_Rate));
     provisionals.type(provisionals.row("Z1"), "单价", "21");
     EXPECT_EQ(p.table(ptnProvisionalResource).locate(pfnCode, "Z1").asFloat(pfnRate), 21);
+}
+
+TEST(OwnerSuppliedMaterials, LinkingReplacesTheRowsMaterialOnlyWhereTheRegionSaysSo)
+{
+    const struct
+    {
+        bool regionAsked;
+        const char *description, *spec;
+    } cases[] = {
+        {true, "中砂", "粗"},
+        {false, "甲供砂", "自定"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.regionAsked);
+        Lists p(Options(NormDB::Building2018).with(TaxMethod::SimpleVat));
+        p.sand.setAsString(pfnDescription, "中砂");
+        p.sand.setAsString(pfnSpec, "粗");
+        if (!c.regionAsked)
+            p.job.plugin<IKPFOtherFunctionServicePlugin>().hooks<IKPFNeedReplaceMaterialAfterRelatePlugin>().clear();
+        const WLXRecord supplied = p.table(ptnOSMRes).appendNew({{pfnDescription, "甲供砂"}, {pfnSpec, "自定"}});
+        p.lists().link(supplied, {p.sand, p.cement});
+        EXPECT_EQ(supplied.asString(pfnDescription), c.description);
+        EXPECT_EQ(supplied.asString(pfnSpec), c.spec);
+        // Code, price and quantity always follow the resources: 10 m3 of BQ at 1 m3 of sand and 2 m3 of cement.
+        EXPECT_EQ(supplied.asString(pfnRelatedResCode), "S");
+        EXPECT_EQ(supplied.asFloat(pfnOSMMarketRate), 100);
+        EXPECT_EQ(supplied.asFloat(pfnOSMQuantity), 30);
+    }
 }

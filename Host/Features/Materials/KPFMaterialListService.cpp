@@ -1,6 +1,7 @@
 #include "Host/Features/Materials/KPFMaterialListService.h"
 
 #include "Host/Engine/WLXGuards.h"
+#include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/Features/Resources/KPFProvisionalUtils.h"
 #include "Host/Features/Resources/KPFResourceHooks.h"
 
@@ -109,6 +110,17 @@ QString IKPFMaterialListService::partyEvalCaption()
     return caption;
 }
 
+bool IKPFMaterialListService::replacesMaterialOnLink()
+{
+    auto& hooks = m_job.plugin<IKPFOtherFunctionServicePlugin>();
+    for (IKPFNeedReplaceMaterialAfterRelatePlugin* hook :
+         std::vector(hooks.hooks<IKPFNeedReplaceMaterialAfterRelatePlugin>())) {
+        if (hook->doNeedReplaceMaterialAfterRelate())
+            return true;
+    }
+    return false;
+}
+
 WLXRecordList IKPFMaterialListService::linkedResources(const WLXRecord& listRow) const
 {
     WLXRecordList resources;
@@ -130,7 +142,8 @@ void IKPFMaterialListService::refreshFromResources(const WLXRecord& listRow)
         return;
     const WLXRecord first = resources.first();
     WLXUpdateGuard update(m_job.model());
-    copyFields(first, listRow, refreshedFields(listRow));
+    if (replacesMaterialOnLink())
+        copyFields(first, listRow, refreshedFields(listRow));
     listRow.setAsString(pfnRelatedResCode, first.asString(pfnCode));
     if (listRow.isSelfName(ptnOSMRes)) {
         listRow.setAsFloat(pfnOSMMarketRate, first.asFloat(osmPriceField(listRow)));

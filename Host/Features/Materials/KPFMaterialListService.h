@@ -55,7 +55,9 @@ public:
     /// The resources linked to the row, in the order of their links; deleted ones are left out.
     WLXRecordList linkedResources(const WLXRecord& listRow) const;
 
-    /// The row's fields that come from its first resource, and the fields of the row that go into all of them.
+    /// The row's fields that come from its first resource, and the fields of the row that go into all of them. The
+    /// row takes the first resource's name, specification and unit only where the region says that linking replaces
+    /// the row's material; otherwise it keeps what the user typed and follows its resources' code and quantity.
     void refreshFromResources(const WLXRecord& listRow);
     void writeBackToResources(const WLXRecord& listRow);
 
@@ -65,6 +67,7 @@ public:
     /// The field of a resource whose price an owner-supplied row takes.
     QString osmPriceField(const WLXRecord& listRow);
     QString partyEvalCaption();
+    bool replacesMaterialOnLink();
 
 private:
     IKPFMaterialForEvaluationServicePlugin& hooks();
