@@ -48,7 +48,8 @@ public:
     explicit IKPFMaterialListService(IKPFJobService& job) : m_job(job) {}
 
     /// Links the resources to the row, in one update. Refuses the whole choice with the region's message, and skips
-    /// a resource that is linked already or has been deleted meanwhile.
+    /// a resource that is linked already or has been deleted meanwhile. A link made or taken off goes into the
+    /// user-action log under the list's command, in the region's words.
     void link(const WLXRecord& listRow, const WLXRecordList& resources);
     /// Takes one resource off the row and gives it back what the link kept.
     void unlink(const WLXRecord& listRow, const WLXRecord& resource);
@@ -71,6 +72,7 @@ public:
 
 private:
     IKPFMaterialForEvaluationServicePlugin& hooks();
+    void logLinks(const KPFMaterialList& list, const WLXRecordList& resources, bool linked);
 
     IKPFJobService& m_job;
 };
