@@ -55,3 +55,17 @@ TEST(CostRatioSettings, TheFormOrdersItsCopyAsTheSeriesShowsTradesAndTheProjectT
         EXPECT_EQ(settings.save(settings.populate()), QStringList{});
     }
 }
+
+TEST(CostRatioSettings, TheRatioPagesFormRaisesTheOverheadOnOK)
+{
+    FeeProject p{Options(NormDB::Building2006).with(TaxMethod::BusinessTax)};
+    p.ratios();
+    p.prompt.willRun([&](QDialog& dialog) {
+        KPFGridDriver ratios = KPFGridDriver::in(dialog);
+        ratios.type(0, "管理费", "20");
+        EXPECT_EQ(p.item.asFloat(pfnRate), 589);
+        press(dialog, "确定");
+    });
+    press(*p.window().rootFrame(), "设置费率");
+    EXPECT_EQ(p.item.asFloat(pfnRate), 596.5);
+}

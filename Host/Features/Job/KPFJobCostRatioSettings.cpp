@@ -5,10 +5,13 @@
 #include "Host/Engine/WLXPersistent.h"
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
+#include "Host/Project/KPFPricing.h"
 
 WLXModel KPFJobCostRatioSettings::populate() const
 {
     const WLXModel settings = WLXModelPersistent::clone(m_job.model());
+    // The copy shows each ratio as the project does.
+    registerPricingFunctions(settings);
     m_job.plugin<IKPFJobProjectServicePlugin>().call(
         &IKPFAfterPopulateCostRatiosSettingTempModelPlugin::doAfterPopulateCostRatiosSettingTempModel, settings);
     return settings;
