@@ -1,5 +1,7 @@
 // The pages of the resource summary, the links of the material lists and the prices typed into them.
 
+#include "Host/Base/KPFUserActionLog.h"
+#include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/Features/Materials/KPFMaterialListService.h"
 #include "Host/Project/KPFProjectFactory.h"
 #include "Host/Screens/Bid/KPFMergedBidEditorWindow.h"
@@ -958,4 +960,65 @@ TEST(BidMaterialLists, TheMergedBidEditorShowsTheListsOfEveryUnitProjectUnderThe
     EXPECT_TRUE(houseSand.isNull(pfn_Rate));
     provisionals.type(provisionals.row("Z1"), "单价", "21");
     EXPECT_EQ(p.table(ptnProvisionalResource).locate(pfnCode, "Z1").asFloat(pfnRate), 21);
+}
+
+TEST(OwnerSuppliedMaterials, LinkingReplacesTheRowsMaterialOnlyWhereTheRegionSaysSo)
+{
+    const struct
+    {
+        bool regionAsked;
+        const char *description, *spec;
+    } cases[] = {
+        {true, "中砂", "粗"},
+        {false, "甲供砂", "自定"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.regionAsked);
+        Lists p(Options(NormDB::Building2018).with(TaxMethod::SimpleVat));
+        p.sand.setAsString(pfnDescription, "中砂");
+        p.sand.setAsString(pfnSpec, "粗");
+        if (!c.regionAsked)
+            p.job.plugin<IKPFOtherFunctionServicePlugin>().hooks<IKPFNeedReplaceMaterialAfterRelatePlugin>().clear();
+        const WLXRecord supplied = p.table(ptnOSMRes).appendNew({{pfnDescription, "甲供砂"}, {pfnSpec, "自定"}});
+        p.lists().link(supplied, {p.sand, p.cement});
+        EXPECT_EQ(supplied.asString(pfnDescription), c.description);
+        EXPECT_EQ(supplied.asString(pfnSpec), c.spec);
+        // Code, price and quantity always follow the resources: 10 m3 of BQ at 1 m3 of sand and 2 m3 of cement.
+        EXPECT_EQ(supplied.asString(pfnRelatedResCode), "S");
+        EXPECT_EQ(supplied.asFloat(pfnOSMMarketRate), 100);
+        EXPECT_EQ(supplied.asFloat(pfnOSMQuantity), 30);
+    }
+}
+
+TEST(MaterialLinks, TheUserActionLogNamesEachLinkInTheWordsOfTheSeries)
+{
+    const struct
+    {
+        int db;
+        const char* table;
+        const char *link, *message, *unlink;
+    } cases[] = {
+        {NormDB::Building2018, ptnOSMRes, "从人材机汇总中选择发包人供应材料和设备", "关联发包人供应材料和设备",
+         "取消关联发包人供应材料和设备"},
+        {NormDB::Building2009, ptnOSMRes, "从人材机汇总中选择发包人供应材料和设备", "关联甲供材料",
+         "取消关联发包人供应材料和设备"},
+        {NormDB::Building2006, ptnOSMRes, "从人材机汇总中选择甲供材料", "关联甲供材料", "取消关联甲供材料"},
+        {NormDB::Building2006, ptnMaterialForEvaluation, "从人材机汇总中选择甲方评标材料", "关联评标材料",
+         "取消关联评标材料"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.link);
+        Lists p(Options(c.db));
+        KPFUserActionLogUtils::clear();
+        const WLXRecord row = p.table(c.table).appendNew({});
+        p.lists().link(row, {p.sand, p.cement});
+        p.lists().unlink(row, p.cement);
+        const auto& entries = KPFUserActionLogUtils::entries();
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[0].key, QString("Job|%1-%2").arg(c.table, c.link));
+        EXPECT_EQ(entries[0].content.value("Message").toString(), c.message);
+        EXPECT_EQ(entries[0].content.value(pfnCode).toString(), "S,C");
+        EXPECT_EQ(entries[1].key, QString("Job|%1-%2").arg(c.table, c.unlink));
+        EXPECT_EQ(entries[1].content.value(pfnCode).toString(), "C");
+    }
 }

@@ -1,11 +1,15 @@
 #include "Host/Features/Materials/KPFMaterialListService.h"
 
+#include "Host/Base/KPFUserActionLog.h"
 #include "Host/Engine/WLXGuards.h"
+#include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/Features/Resources/KPFProvisionalUtils.h"
 #include "Host/Features/Resources/KPFResourceHooks.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <algorithm>
 
 namespace {
 
@@ -15,6 +19,21 @@ const KPFMaterialList kLists[] = {
     {ptnProvisionalResource, ptnRelatedResDetail, pfnProvisionalResourceID},
     {ptnOSMRes, ptnRelatedOSMResDetail, pfnOSMResID},
     {ptnMaterialForEvaluation, ptnEvaluationDetailResource, pfnMaterialForEvaluationID},
+};
+
+/// What the user-action log calls linking to a list and taking a link off, by the list's name in the later series.
+struct LinkLogTexts
+{
+    const char* table;
+    const char* link;
+    const char* unlink;
+    const char* message;
+};
+
+const LinkLogTexts kLogTexts[] = {
+    {ptnProvisionalResource, "从人材机汇总中选择暂估材料", "取消关联暂估材料", "关联暂估材料"},
+    {ptnOSMRes, "从人材机汇总中选择发包人供应材料和设备", "取消关联发包人供应材料和设备", "关联发包人供应材料和设备"},
+    {ptnMaterialForEvaluation, "从人材机汇总中选择评标材料", "取消关联评标材料", "关联评标材料"},
 };
 
 bool isLive(const WLXRecord& record)
@@ -109,6 +128,41 @@ QString IKPFMaterialListService::partyEvalCaption()
     return caption;
 }
 
+bool IKPFMaterialListService::replacesMaterialOnLink()
+{
+    auto& hooks = m_job.plugin<IKPFOtherFunctionServicePlugin>();
+    for (IKPFNeedReplaceMaterialAfterRelatePlugin* hook :
+         std::vector(hooks.hooks<IKPFNeedReplaceMaterialAfterRelatePlugin>())) {
+        if (hook->doNeedReplaceMaterialAfterRelate())
+            return true;
+    }
+    return false;
+}
+
+void IKPFMaterialListService::logLinks(const KPFMaterialList& list, const WLXRecordList& resources, bool linked)
+{
+    const auto texts = std::find_if(std::begin(kLogTexts), std::end(kLogTexts),
+                                    [&](const LinkLogTexts& t) { return list.table == t.table; });
+    if (texts == std::end(kLogTexts))
+        return;
+    const WLXTable links = m_job.model().table(list.links);
+    auto& resourceHooks = m_job.plugin<IKPFResourceServicePlugin>();
+    QString command = linked ? texts->link : texts->unlink;
+    resourceHooks.call(&IKPFCustomOSMResouceLogInfo::doCustomOSMResouceLogInfo, links, command);
+    QString message = linked ? texts->message : command;
+    // Only the owner-supplied list names its links in words of its own.
+    if (linked && list.table == ptnOSMRes) {
+        bool done = false;
+        resourceHooks.call(&IKPFCustomLogMessageInfo::doCustomLogMessageInfo, links, done, message);
+    }
+    QStringList codes;
+    for (const WLXRecord& resource : resources)
+        codes << resource.asString(pfnCode);
+    const QDateTime now = QDateTime::currentDateTime();
+    KPFUserActionLogUtils::dologAction(now, now, "Job|" + list.table + "-" + command,
+                                       {{"Message", message}, {pfnCode, codes.join(",")}});
+}
+
 WLXRecordList IKPFMaterialListService::linkedResources(const WLXRecord& listRow) const
 {
     WLXRecordList resources;
@@ -130,7 +184,8 @@ void IKPFMaterialListService::refreshFromResources(const WLXRecord& listRow)
         return;
     const WLXRecord first = resources.first();
     WLXUpdateGuard update(m_job.model());
-    copyFields(first, listRow, refreshedFields(listRow));
+    if (replacesMaterialOnLink())
+        copyFields(first, listRow, refreshedFields(listRow));
     listRow.setAsString(pfnRelatedResCode, first.asString(pfnCode));
     if (listRow.isSelfName(ptnOSMRes)) {
         listRow.setAsFloat(pfnOSMMarketRate, first.asFloat(osmPriceField(listRow)));
@@ -221,6 +276,7 @@ void IKPFMaterialListService::link(const WLXRecord& listRow, const WLXRecordList
     refreshFromResources(listRow);
     writeBackToResources(listRow);
     update.commit();
+    logLinks(list, resources, true);
 }
 
 void IKPFMaterialListService::unlink(const WLXRecord& listRow, const WLXRecord& resource)
@@ -245,4 +301,5 @@ void IKPFMaterialListService::unlink(const WLXRecord& listRow, const WLXRecord& 
     else
         refreshFromResources(listRow);
     update.commit();
+    logLinks(list, {resource}, false);
 }

@@ -48,14 +48,17 @@ public:
     explicit IKPFMaterialListService(IKPFJobService& job) : m_job(job) {}
 
     /// Links the resources to the row, in one update. Refuses the whole choice with the region's message, and skips
-    /// a resource that is linked already or has been deleted meanwhile.
+    /// a resource that is linked already or has been deleted meanwhile. A link made or taken off goes into the
+    /// user-action log under the list's command, in the region's words.
     void link(const WLXRecord& listRow, const WLXRecordList& resources);
     /// Takes one resource off the row and gives it back what the link kept.
     void unlink(const WLXRecord& listRow, const WLXRecord& resource);
     /// The resources linked to the row, in the order of their links; deleted ones are left out.
     WLXRecordList linkedResources(const WLXRecord& listRow) const;
 
-    /// The row's fields that come from its first resource, and the fields of the row that go into all of them.
+    /// The row's fields that come from its first resource, and the fields of the row that go into all of them. The
+    /// row takes the first resource's name, specification and unit only where the region says that linking replaces
+    /// the row's material; otherwise it keeps what the user typed and follows its resources' code and quantity.
     void refreshFromResources(const WLXRecord& listRow);
     void writeBackToResources(const WLXRecord& listRow);
 
@@ -65,9 +68,11 @@ public:
     /// The field of a resource whose price an owner-supplied row takes.
     QString osmPriceField(const WLXRecord& listRow);
     QString partyEvalCaption();
+    bool replacesMaterialOnLink();
 
 private:
     IKPFMaterialForEvaluationServicePlugin& hooks();
+    void logLinks(const KPFMaterialList& list, const WLXRecordList& resources, bool linked);
 
     IKPFJobService& m_job;
 };

@@ -3,13 +3,19 @@
 #include "Host/Features/Fees/KPFCostRatioCatalog.h"
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Features/Fees/KPFTemplateService.h"
+#include "Host/Features/Job/KPFJobCostRatioSettings.h"
+#include "Host/Screens/Fees/KPFModelGridFrame.h"
 #include "Host/Screens/Fees/KPFRateDetailFrames.h"
 #include "Host/UI/Grid/ZKRGridFrame.h"
+#include "Host/UI/ZKRDialog.h"
+
+#include <QBoxLayout>
 
 namespace {
 
 constexpr char actLoadTemplate[] = "LoadSummaryTemplate";
 constexpr char actQueryCostRatio[] = "QuerySummaryCostRatio";
+constexpr char actCostRatiosSetting[] = "CostRatiosSetting";
 
 /// The text of a number, or an empty one.
 QString typedRatio(const QVariant& value)
@@ -90,6 +96,66 @@ public:
     }
 };
 
+/// A ratio typed into the settings form stays in its working copy until the form is confirmed.
+class KPFCostRatioSettingHandler : public KPFGridEventHandler
+{
+public:
+    void onQueryCellAttribute(const WLXGridCell& cell, int role, QVariant& value, bool&) override
+    {
+        if (role == Qt::BackgroundRole && cell.record.asBoolean("IsMajorTrade"))
+            value = pricedRowBrush();
+    }
+
+    void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool&, bool& handled) override
+    {
+        KPFCostRatiosSettingUtils::doRefreshJobTradeRatios(cell.record.table(),
+                                                           cell.record.asInteger(pfnTradeSummaryID),
+                                                           cell.field.fieldName() + '=' + typedRatio(value));
+        handled = true;
+    }
+};
+
+class KPFCostRatioSettingGridFrame : public KPFModelGridFrame
+{
+public:
+    using KPFModelGridFrame::KPFModelGridFrame;
+
+protected:
+    std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override
+    {
+        return std::make_unique<KPFCostRatioSettingHandler>();
+    }
+};
+
+/// Sets the ratios of all trades of the unit project at once; the project changes only when the form is confirmed.
+class KPFCostRatiosSettingForm : public ZKRDialog
+{
+public:
+    KPFCostRatiosSettingForm(QWidget* parent, IZKRUIService* uiService, IKPFJobService& job, const QString& settingFile)
+        : ZKRDialog(parent, uiService), m_settings(job), m_model(m_settings.populate())
+    {
+        auto* grid = new KPFCostRatioSettingGridFrame(m_model.table(ptnTradeCostRatios).createView(), settingFile);
+        grid->initInDialog(this, uiService, "KPFCostRatioSettingGridFrame", 1);
+        mainLayout()->insertWidget(0, grid, 1);
+        setWindowTitle("设置费率");
+        resize(1000, 300);
+    }
+
+    void accept() override
+    {
+        runShowingErrors(
+            [&] {
+                m_settings.save(m_model);
+                ZKRDialog::accept();
+            },
+            this);
+    }
+
+private:
+    KPFJobCostRatioSettings m_settings;
+    WLXModel m_model;
+};
+
 class KPFCostRatioGridFrame : public KPFGridFrame
 {
 protected:
@@ -101,6 +167,22 @@ protected:
     std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override
     {
         return std::make_unique<KPFCostRatioHandler>();
+    }
+
+    void createActions(IZKRActionContainer* actions) override
+    {
+        KPFGridFrame::createActions(actions);
+        actions->add(actCostRatiosSetting, "设置费率", ":/HostIcons/LoadTemplate.png")->setWork(this, [this] {
+            KPFCostRatiosSettingForm form(this, uiService(), *getJobService(), getGridSettingFileName());
+            KPFCustomTitleDialog::run(form, this);
+        });
+    }
+
+    IZKRToolBar* createToolBar() override
+    {
+        IZKRToolBar* toolBar = newToolBar();
+        toolBar->addAction(RibbonGroup::Tool, actCostRatiosSetting);
+        return toolBar;
     }
 };
 
