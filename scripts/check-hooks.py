@@ -2,11 +2,11 @@
 """Lists every hook interface that the edition implements and checks that the host asks it outside the tests.
 
 A hook interface is one that the host declares with KPF_HOOK, or a class of the host named like one (I...Plugin)
-that declares its own virtual operations. The edition registers it when a class under Source/ derives from it; the
-host asks it when code under Host/ or the workbench's window names one of its operations (the tour and the test kit
-act as a user would, so what they call does not count). Those that the host does not ask yet stand in
-check-hooks.allowed, one a line with the reason; a line that is no longer needed fails the check too, so that the
-list only ever shrinks.
+that declares its own virtual operations. The edition registers it when a class under Source/ derives from it
+(directly or through a template base of its own); the host asks it when code under Host/ or the workbench's window
+names one of its operations (the tour and the test kit act as a user would, so what they call does not count). Those
+that the host does not ask yet stand in check-hooks.allowed, one a line with the reason; a line that is no longer
+needed fails the check too, so that the list only ever shrinks.
 
     scripts/check-hooks.py [--list]
 """
@@ -62,13 +62,15 @@ def class_body(text, brace):
 
 
 def registered(hooks):
-    """The interfaces that a class of the edition derives from."""
+    """The interfaces that a class of the edition derives from, directly or through a template base of the edition
+    (KPFDorvaJobHook<IKPF...> and the like)."""
     found = set()
-    pattern = re.compile(r"\b(?:public|protected|private)\s+(?:virtual\s+)?(\w+)")
+    bases = re.compile(r"\b(?:class|struct)\s+(?:\w+\s+)*?\w+(?:\s+final)?\s*:\s*([^{;]*)\{")
     for path in files("Source"):
-        for base in pattern.findall(strip_comments(read(path))):
-            if base in hooks:
-                found.add(base)
+        for clause in bases.findall(strip_comments(read(path))):
+            for name in re.findall(r"\b(I\w+)\b", clause):
+                if name in hooks:
+                    found.add(name)
     return found
 
 
