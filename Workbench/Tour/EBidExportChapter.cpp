@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QDirIterator>
 #include <QLabel>
-#include <QLineEdit>
 #include <QXmlStreamReader>
 
 namespace {
@@ -22,14 +21,7 @@ QStringList filesIn(const QString& folder)
 void willFillRequiredInformation(KPFTour& tour)
 {
     tour.prompt().willRun([](QDialog& dialog) {
-        const QMap<QString, QString> entries{{"Owner", "城市建设投资公司"},
-                                             {"Bidder", "第一建筑公司"},
-                                             {"BidderDuration", "360"},
-                                             {"BidderDeposit", "20000"}};
-        for (QLineEdit* line : dialog.findChildren<QLineEdit*>()) {
-            if (line->text().isEmpty())
-                line->setText(entries.value(line->objectName(), "王明"));
-        }
+        KPFTour::fillRequiredBidInformation(dialog);
         press(dialog, "确定");
     });
 }

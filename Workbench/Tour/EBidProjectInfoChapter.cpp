@@ -4,8 +4,6 @@
 #include "Host/Screens/Bid/KPFBidInfoForm.h"
 #include "Workbench/Tour/KPFTour.h"
 
-#include <QLineEdit>
-
 namespace {
 
 void walk(KPFTour& tour)
@@ -23,14 +21,7 @@ void walk(KPFTour& tour)
                                                              KPFBidFrameURLUtils::ebiddingBidProjectInfoGridFrameURL());
                       grid.choose(grid.row("计算单位"), "内容", "t");
                       grid.type(grid.row("建筑面积"), "内容", "2468.13579");
-                      const QMap<QString, QString> entries{{"Owner", "城市建设投资公司"},
-                                                           {"Bidder", "第一建筑公司"},
-                                                           {"BidderDuration", "360"},
-                                                           {"BidderDeposit", "20000"}};
-                      for (QLineEdit* line : dialog.findChildren<QLineEdit*>()) {
-                          if (line->text().isEmpty())
-                              line->setText(entries.value(line->objectName(), "王明"));
-                      }
+                      KPFTour::fillRequiredBidInformation(dialog);
                       grid.select(grid.row("项目所在地"), "内容");
                       tour.photograph(dialog);
                       press(dialog, "确定");

@@ -3,6 +3,8 @@
 #include "Host/UI/KPFDesktop.h"
 #include "Workbench/Kit/KPFBuildTree.h"
 
+#include <QDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 
@@ -114,6 +116,18 @@ void KPFTour::enterBQItem(const QString& code, const QString& quantity, const QS
     grid().type(row, cidQuantity, quantity);
     press("插入 子目");
     grid().type(grid().view().currentIndex().row(), cidCode, normCode);
+}
+
+void KPFTour::fillRequiredBidInformation(QDialog& dialog)
+{
+    const QMap<QString, QString> entries{{"Owner", "城市建设投资公司"},
+                                         {"Bidder", "第一建筑公司"},
+                                         {"BidderDuration", "360"},
+                                         {"BidderDeposit", "20000"}};
+    for (QLineEdit* line : dialog.findChildren<QLineEdit*>()) {
+        if (line->text().isEmpty())
+            line->setText(entries.value(line->objectName(), "王明"));
+    }
 }
 
 void KPFTour::require(bool condition, const QString& expectation)

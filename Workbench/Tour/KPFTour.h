@@ -47,6 +47,8 @@ public:
     void press(const QString& caption) { ::press(m_window, caption); }
     /// Inserts a BQ item after the current row by typing its code and quantity, and gives it a norm item.
     void enterBQItem(const QString& code, const QString& quantity, const QString& normCode);
+    /// Fills the e-bid information form's empty lines as the sample's owner and bidder would.
+    static void fillRequiredBidInformation(QDialog& dialog);
     KPFScriptedPrompt& prompt() { return m_prompt; }
     double total() const { return m_window.bid() ? bid().total() : 0; }
     /// For files that the tour leaves beside its pictures, and for those that it does not.
