@@ -6,6 +6,9 @@
 #include "Tests/Support/Checks.h"
 #include "Tests/Support/TestProject.h"
 
+#include <QDialog>
+#include <QLineEdit>
+
 using testing::ElementsAre;
 
 namespace {
@@ -184,4 +187,61 @@ TEST(QueryForms, TheBQGuidanceShowsTheNormsOfTheItemsIndexDatabase)
     form->search("J1-1");
     EXPECT_FALSE(form->isGuiding()) << "a search looks through the whole database again";
     EXPECT_THAT(codesOf(norms), ElementsAre("J1-1", "J1-12"));
+}
+
+// The panel's own supplementary norm item: the resource grid of its dialog belongs to the job window, and the
+// edition's rules of the new-norm-item dialogs act there as in the pages' dialogs.
+TEST(QueryForms, ANormItemOfTheUsersOwnFromThePanelGoesUnderTheBQItem)
+{
+    const struct
+    {
+        KPFProjectOptions options;
+        double ratioAfterEdit;
+    } cases[] = {
+        {Options(NormDB::Building2009).with(TaxMethod::GeneralVat), 1},
+        {Options(NormDB::Building2000).with(TaxMethod::GeneralVat), 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.normDBID);
+        QueryProject p{c.options};
+        KPFQueryNormForm* form = p.page().showQueryNormForm();
+        QStringList captions;
+        double ratio = -1, withTax = -1;
+        p.prompt.willRun([&](QDialog& dialog) {
+            KPFGridDriver grid = KPFGridDriver::in(dialog);
+            captions = grid.captions();
+            const WLXRecord row = grid.record(0);
+            row.setAsFloat(pfnTaxRatio, 100);
+            grid.type(0, "编码", "BC-1");
+            ratio = row.asFloat(pfnTaxRatio);
+            row.setAsFloat(pfnTaxRatio, 0.885);
+            grid.type(0, "不含税市场价", "88.8");
+            withTax = row.asFloat(pfn_MarketRate);
+            grid.type(0, "名称", "自拌砂浆");
+            dialog.findChild<QLineEdit*>()->setText("补1");
+            press(dialog, "确定");
+        });
+        press(*form, "补充子目");
+        EXPECT_FALSE(captions.contains("税率")) << captions.join(',').toStdString();
+        EXPECT_FALSE(captions.contains("含税市场价"));
+        EXPECT_EQ(ratio, c.ratioAfterEdit);
+        if (c.ratioAfterEdit == 1) {
+            EXPECT_EQ(withTax, 88.8 / 0.885) << "derived unrounded";
+        }
+
+        const WLXRecord added = p.table(ptnFBFXNormItem).locate(pfnCode, "补1");
+        ASSERT_TRUE(added);
+        EXPECT_EQ(added.asInteger(pfnBQItemID), p.bqItem.id());
+        const WLXRecordList details = IKPFNormItemService::details(added);
+        ASSERT_EQ(details.count(), 1);
+        EXPECT_EQ(details.first().masterRecord(pfnResID).asString(pfnDescription), "自拌砂浆");
+    }
+
+    // Without a BQ item to serve, the dialog does not open.
+    QueryProject p{Options(NormDB::Building2009).with(TaxMethod::GeneralVat)};
+    KPFQueryNormForm* form = p.page().showQueryNormForm();
+    p.job.model().batchRemoveRecord({p.bqItem});
+    press(*form, "补充子目");
+    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre(Mentions("清单")));
+    EXPECT_EQ(p.table(ptnFBFXNormItem).recordCount(), 0);
 }

@@ -6,6 +6,8 @@
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/NormLibrary/KPFResourceService.h"
 #include "Host/Project/KPFColumnNames.h"
+#include "Host/Screens/Job/KPFNewNormItemForm.h"
+#include "Host/Screens/KPFFrameURLs.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -220,6 +222,7 @@ KPFQueryNormForm::KPFQueryNormForm(IKPFJobService& job, IZKRUIService* uiService
     build(ptnNormItem);
     createGrid(file, "KPFQueryNormForm", {});
     addButton("插入", [this] { pickCurrent(); });
+    addButton("补充子目", [this] { newNormItem(); });
 
     fillSections();
     fillIndexDatabases();
@@ -370,6 +373,15 @@ WLXRecord KPFQueryNormForm::pickCurrent()
     m_job.service<IKPFNormItemSmartInput>().fill(normItem, *normDB, norm);
     update.commit();
     return normItem;
+}
+
+WLXRecord KPFQueryNormForm::newNormItem()
+{
+    if (!m_target || m_target.recNo() < 0)
+        throw KPFException("请先在分部分项中选择要补充子目的清单。");
+    // The panel is the job window's own, so the dialog's resource grid hangs under the window itself.
+    KPFNewNormItemForm form(m_job, m_target, this, m_uiService, fnJob);
+    return KPFCustomTitleDialog::run(form, this) ? form.added() : WLXRecord();
 }
 
 void KPFQueryNormForm::fillIndexDatabases()

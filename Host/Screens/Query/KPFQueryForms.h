@@ -123,6 +123,8 @@ public:
     void showSection(int section);
     /// Puts the current norm under the BQ item that the form was opened for, after its last norm item.
     WLXRecord pickCurrent();
+    /// A norm item of the user's own, typed in the supplementary-norm dialog, into the item the panel serves.
+    WLXRecord newNormItem();
     /// The names of the BQ index databases that the index box offers.
     QStringList indexDatabases() const;
     void selectIndexDatabase(int id);
