@@ -237,9 +237,25 @@ TEST(QueryForms, ANormItemOfTheUsersOwnFromThePanelGoesUnderTheBQItem)
         EXPECT_EQ(details.first().masterRecord(pfnResID).asString(pfnDescription), "自拌砂浆");
     }
 
-    // Without a BQ item to serve, the dialog does not open.
+    // Only a budget price typed, under value-added tax: the new resource works its price without tax out of its own
+    // price, 0.23 m3 at 310 a m3 giving the norm item 71.30, instead of keeping the empty row's 0.
     QueryProject p{Options(NormDB::Building2009).with(TaxMethod::GeneralVat)};
     KPFQueryNormForm* form = p.page().showQueryNormForm();
+    p.prompt.willRun([&](QDialog& dialog) {
+        KPFGridDriver grid = KPFGridDriver::in(dialog);
+        grid.type(0, "编码", "BC-2");
+        grid.type(0, "含量", "0.23");
+        grid.type(0, "预算价", "310");
+        dialog.findChild<QLineEdit*>()->setText("补2");
+        press(dialog, "确定");
+    });
+    press(*form, "补充子目");
+    const WLXRecord priced = p.table(ptnFBFXNormItem).locate(pfnCode, "补2");
+    ASSERT_TRUE(priced);
+    EXPECT_NEAR(priced.asFloat(pfnRate), 71.3, 1e-9);
+    p.job.model().batchRemoveRecord({priced});
+
+    // Without a BQ item to serve, the dialog does not open.
     p.job.model().batchRemoveRecord({p.bqItem});
     press(*form, "补充子目");
     EXPECT_THAT(p.prompt.takeMessages(), ElementsAre(Mentions("清单")));

@@ -44,12 +44,12 @@ std::unique_ptr<ZKRGridEventHandler> KPFTempResourceGridFrame::createGridEventHa
 
 WLXTable KPFTempResourceGridFrame::addTable(const WLXModel& model, const QStringList& moreFields)
 {
-    return model.addTable(
-        ptnTempResource,
-        QStringList{"Code: text", "Description: text", "Spec: text", "Unit: text", "CostTypeID: int default 2",
-                    "TaxRatio: float default 1", "BudgetRate: float", "_MarketRate: float",
-                    "MarketPreTaxRate: float ?= FRound(_MarketRate * IIF(TaxRatio = 0, 1, TaxRatio), 2)"} +
-            moreFields);
+    return model.addTable(ptnTempResource, QStringList{"Code: text", "Description: text", "Spec: text", "Unit: text",
+                                                       "CostTypeID: int default 2", "TaxRatio: float default 1",
+                                                       "BudgetRate: float", "_MarketRate: float",
+                                                       "MarketPreTaxRate: float ?= FRound(Coalesce(_MarketRate, "
+                                                       "BudgetRate) * IIF(TaxRatio = 0, 1, TaxRatio), 2)"} +
+                                               moreFields);
 }
 
 KPFNewResourceForm::KPFNewResourceForm(IKPFJobService& job, QWidget* parent, IZKRUIService* uiService,
@@ -101,7 +101,8 @@ WLXRecord KPFNewResourceForm::addResource(IKPFJobService& job, const WLXRecord& 
                                             {pfn_BudgetRate, row.value(pfnBudgetRate)}});
     if (!row.isNull(pfn_MarketRate))
         added.setValue(pfn_MarketRate, row.value(pfn_MarketRate));
-    if (job.isVat())
+    // A price without tax that the user typed is kept; otherwise the resource works it out from its own price.
+    if (job.isVat() && !row.field(pfnMarketPreTaxRate).dataIsNull())
         added.setValue(pfn_MarketPreTaxRate, row.value(pfnMarketPreTaxRate));
     update.commit();
     return added;
