@@ -66,6 +66,7 @@ void KPFUpdateEBiddiingDataCompareHandler::doCompareContent(const WLXRecord& rec
     QStringList changed;
     for (const QString& field : fields) {
         if (record.hasField(field) && record.hasField(tenderField(field)) &&
+            (!service || service->tenderCarries(record, field)) &&
             !sameContent(record.value(field), record.value(tenderField(field))))
             changed << field;
     }
