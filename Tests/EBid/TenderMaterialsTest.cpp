@@ -29,7 +29,7 @@ QString tender(const QString& name)
 /// provisional and some as supplied by the owner.
 struct OwnersBid : TestProject
 {
-    OwnersBid() : TestProject(Options(NormDB::Building2018))
+    explicit OwnersBid(TaxMethod tax = TaxMethod::GeneralVat) : TestProject(Options(NormDB::Building2018).with(tax))
     {
         add.bqItem("010401001001", 30, "砖墙", "m3");
         add.normItem("J2-1");
@@ -179,4 +179,31 @@ TEST(TenderMaterials, AMaterialThatTheOwnerNoLongerSuppliesGivesTheBiddersResour
     EXPECT_EQ(job.model().table(ptnRelatedOSMResDetail).recordCount(), 0);
     EXPECT_EQ(cement.asInteger(pfnSupplyTypeID), int(SupplyType::Contractor));
     EXPECT_EQ(cement.asFloat(pfnMarketRate), 0.5);
+}
+
+TEST(TenderMaterials, TheOwnersProvisionalPriceIsWhatTheBiddersLinkedResourceTakesAtTheTenderAndAfterTheUpdate)
+{
+    for (const TaxMethod tax : {TaxMethod::GeneralVat, TaxMethod::SimpleVat}) {
+        SCOPED_TRACE(int(tax));
+        OwnersBid owner(tax);
+        const auto bid = importEBiddingFile(owner.application, owner.writeTender("招标.HF21ZB"));
+        ASSERT_TRUE(bid);
+        IKPFJobService& job = *bid->jobs().at(0);
+        // The bidder prices the owner's steel with a resource of his own, bought dearer elsewhere.
+        const WLXRecord steel = KPFJobBuilder(job).resource("R-77", CostType::Material, 4100, "t");
+        const WLXRecord row = job.model().table(ptnProvisionalResource).locate(pfnPartACode, "C-01");
+        job.service<IKPFMaterialListService>().link(row, WLXRecordList{steel});
+        EXPECT_EQ(row.asFloat(pfnRate), 4200);
+        EXPECT_EQ(steel.asFloat(pfnMarketRate), 4200);
+
+        owner.steel.setAsFloat(pfn_MarketRate, 4350);
+        auto& update = bid->service<KPFEBiddingService>().updateOwnerEBiddingFileService();
+        update.prepare(owner.writeTender("招标(修改).HF21ZB"));
+        update.apply();
+        EXPECT_EQ(row.asFloat(pfnRate), 4350);
+        EXPECT_EQ(job.model().table(ptnRelatedResDetail).recordCount(), 1);
+        // The resource's tax ratio is 1: 4350 with tax and without.
+        EXPECT_EQ(steel.asFloat(pfnMarketRate), 4350);
+        EXPECT_EQ(steel.asFloat(pfnMarketPreTaxRate), 4350);
+    }
 }

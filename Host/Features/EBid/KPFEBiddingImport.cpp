@@ -6,6 +6,7 @@
 #include "Host/Features/Job/KPFBidStructureService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Options/KPFOptionService.h"
+#include "Host/Features/Resources/KPFProvisionalUtils.h"
 #include "Host/Project/KPFProjectFactory.h"
 
 #include <QFileInfo>
@@ -235,8 +236,12 @@ private:
             if (!rows || !list)
                 continue;
             int number = list.recordCount();
-            for (const WLXRecord& row : rows.records())
-                appendCopy(list, row, {pfnCode, pfnDescription, pfnSpec, pfnUnit, price}, {{pfnSequenceNo, ++number}});
+            for (const WLXRecord& row : rows.records()) {
+                const WLXRecord listed = appendCopy(list, row, {pfnCode, pfnDescription, pfnSpec, pfnUnit, price},
+                                                    {{pfnSequenceNo, ++number}});
+                if (name == ptnProvisionalResource)
+                    KPFShareProvisionalUtils::takePreTaxRateFromRate(listed);
+            }
         }
     }
 

@@ -5,6 +5,7 @@
 #include "Host/Features/EBid/KPFEBiddingService.h"
 #include "Host/Features/EBid/KPFUpdateEBidding.h"
 #include "Host/Features/Materials/KPFMaterialListService.h"
+#include "Host/Features/Resources/KPFProvisionalUtils.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -125,6 +126,23 @@ public:
     }
 
 protected:
+    // The owner's new provisional price reaches the linked resources by the price a VAT project gives them too.
+    void updateRecord(const WLXRecord& record, const WLXRecord& result) const override
+    {
+        KPFUpdateEBiddingTableDataHandler::updateRecord(record, result);
+        if (record.isSelfName(ptnProvisionalResource) &&
+            result.asString(pfnChangedFields).split(',').contains(pfnRate, Qt::CaseInsensitive))
+            KPFShareProvisionalUtils::takePreTaxRateFromRate(record);
+    }
+
+    WLXRecord newRecord(const WLXTable& table, const WLXRecord& result) const override
+    {
+        const WLXRecord record = KPFUpdateEBiddingTableDataHandler::newRecord(table, result);
+        if (record.isSelfName(ptnProvisionalResource))
+            KPFShareProvisionalUtils::takePreTaxRateFromRate(record);
+        return record;
+    }
+
     void deleteRecord(const WLXTable& table, const WLXRecord& record) const override
     {
         auto& lists = m_job.service<IKPFMaterialListService>();
