@@ -130,7 +130,7 @@ TEST(TenderMaterials, TheUpdateTakesTheChangedMaterialsAndKeepsWhatTheTenderDoes
     bid->keepHistory();
     update.apply();
     EXPECT_EQ(listOf(job, ptnProvisionalResource, pfnRate), (QStringList{"1|C-01|C-01|HRB400 Φ12|t|4350"}));
-    EXPECT_EQ(listOf(job, ptnOSMRes, pfnOSMMarketRate), (QStringList{"1|C-03|C-03||kg|0.48", "|C-04|C-04||m3|120"}));
+    EXPECT_EQ(listOf(job, ptnOSMRes, pfnOSMMarketRate), (QStringList{"1|C-03|C-03||kg|0.48", "2|C-04|C-04||m3|120"}));
     EXPECT_EQ(cement.asString(pfnDeliveryMode), "施工现场");
     EXPECT_EQ(cement.asString(pfnServiceLocations), "1号仓库");
 

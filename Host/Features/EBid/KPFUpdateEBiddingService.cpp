@@ -135,11 +135,18 @@ protected:
             KPFShareProvisionalUtils::takePreTaxRateFromRate(record);
     }
 
+    // A material the tender adds is numbered after the list's last, as the bid made from the tender numbers them.
     WLXRecord newRecord(const WLXTable& table, const WLXRecord& result) const override
     {
         const WLXRecord record = KPFUpdateEBiddingTableDataHandler::newRecord(table, result);
         if (record.isSelfName(ptnProvisionalResource))
             KPFShareProvisionalUtils::takePreTaxRateFromRate(record);
+        if (table.hasField(pfnSequenceNo) && record.isNull(pfnSequenceNo)) {
+            int last = 0;
+            for (const WLXRecord& listed : table.records())
+                last = std::max(last, listed.asInteger(pfnSequenceNo));
+            record.setAsInteger(pfnSequenceNo, last + 1);
+        }
         return record;
     }
 
