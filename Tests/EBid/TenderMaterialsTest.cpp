@@ -207,3 +207,29 @@ TEST(TenderMaterials, TheOwnersProvisionalPriceIsWhatTheBiddersLinkedResourceTak
         EXPECT_EQ(steel.asFloat(pfnMarketPreTaxRate), 4350);
     }
 }
+
+TEST(TenderMaterials, AMaterialThatTheTenderAddsIsReportedWithTheTendersValuesAndNumberedAfterTheList)
+{
+    OwnersBid owner;
+    const auto bid = importEBiddingFile(owner.application, owner.writeTender("招标.HF21ZB"));
+    ASSERT_TRUE(bid);
+    const WLXRecord granite = owner.add.resource("C-05", CostType::Material, 310, "m2");
+    granite.setAsString(pfnSpec, "600×600");
+    granite.setAsBoolean(pfnIsProvisional, true);
+    auto& update = bid->service<KPFEBiddingService>().updateOwnerEBiddingFileService();
+    update.prepare(owner.writeTender("招标(修改).HF21ZB"));
+    update.apply();
+    EXPECT_EQ(listOf(*bid->jobs().at(0), ptnProvisionalResource, pfnRate),
+              (QStringList{"1|C-01|C-01|HRB400 Φ12|t|4200", "2|C-02|C-02||m3|85.5", "3|C-05|C-05|600×600|m2|310"}));
+
+    // The page of the provisional materials has no tender columns: the added row shows the tender's in its own.
+    const auto page = std::find_if(update.report().begin(), update.report().end(),
+                                   [](const KPFUpdateReportPage& page) { return page.caption == "暂估材料"; });
+    ASSERT_NE(page, update.report().end());
+    ASSERT_EQ(page->rows.recordCount(), 1);
+    const WLXRecord added = page->rows[0];
+    EXPECT_EQ(added.asInteger(pfnModifyType), int(ModifyType::Added));
+    EXPECT_EQ(added.asString(pfnCode), "C-05");
+    EXPECT_EQ(added.asString(pfnPartACode), "C-05");
+    EXPECT_EQ(added.asString(pfnUnit), "m2");
+}

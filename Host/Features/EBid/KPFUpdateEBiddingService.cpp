@@ -347,9 +347,12 @@ WLXTable KPFUpdateEBiddingReportFiller::fillRows(int count, const KPFReportColum
         for (const auto& column : (type == ModifyType::Added ? added : columns)) {
             // A row that the tender dropped has no tender values to show.
             const bool isTender = column.first.startsWith(pfnTenderFieldPrefix);
-            if (result.hasField(column.first) && rows.hasField(column.first) &&
-                !(isTender && type == ModifyType::Unmatched))
-                row.setValue(column.first, result.value(column.first));
+            // A page without the tender's columns shows the tender's values of an added row in its own.
+            QString target = column.first;
+            if (type == ModifyType::Added && isTender && !rows.hasField(target))
+                target.remove(0, int(strlen(pfnTenderFieldPrefix)));
+            if (result.hasField(column.first) && rows.hasField(target) && !(isTender && type == ModifyType::Unmatched))
+                row.setValue(target, result.value(column.first));
         }
         row.setValue(pfnModifyType, type);
         rows.append(row);
