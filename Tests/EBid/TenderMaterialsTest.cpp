@@ -197,8 +197,11 @@ TEST(TenderMaterials, TheOwnersProvisionalPriceIsWhatTheBiddersLinkedResourceTak
         EXPECT_EQ(steel.asFloat(pfnMarketRate), 4200);
 
         owner.steel.setAsFloat(pfn_MarketRate, 4350);
+        owner.steel.setAsString(pfnSpec, "HRB400E Φ12");
         auto& update = bid->service<KPFEBiddingService>().updateOwnerEBiddingFileService();
         update.prepare(owner.writeTender("招标(修改).HF21ZB"));
+        EXPECT_EQ(update.matches().at(1).matchModel.table(ptnProvisionalResource)[0].asString(pfnUpdateRemark),
+                  "规格型号由“HRB400 Φ12”改为“HRB400E Φ12”；单价由“4200”改为“4350”");
         update.apply();
         EXPECT_EQ(row.asFloat(pfnRate), 4350);
         EXPECT_EQ(job.model().table(ptnRelatedResDetail).recordCount(), 1);

@@ -485,8 +485,8 @@ public:
     static std::vector<std::pair<QString, QString>> pages();
     /// Whether the owner fixes the rates of the table, as told to the compare-fields hooks.
     static bool fixesRates(const QString& table);
-    /// The field's caption in remarks and report columns.
-    static QString fieldCaption(const QString& field);
+    /// The field's caption in remarks and report columns; a material's specification is its 规格型号.
+    static QString fieldCaption(const QString& field, const QString& table = {});
 
     void addReportPage(KPFUpdateReportPage page) { m_report.push_back(std::move(page)); }
 

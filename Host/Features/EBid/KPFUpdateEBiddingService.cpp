@@ -433,8 +433,12 @@ bool KPFUpdateOwnerEBiddingFileService::fixesRates(const QString& table)
     return table == ptnOverallServiceCost || table == ptnProvisionalResource || table == ptnOSMRes;
 }
 
-QString KPFUpdateOwnerEBiddingFileService::fieldCaption(const QString& field)
+QString KPFUpdateOwnerEBiddingFileService::fieldCaption(const QString& field, const QString& table)
 {
+    const bool isMaterial = table == ptnProvisionalResource || table == ptnOSMRes ||
+                            table == ptnMaterialForEvaluation || table == ptnPartyEvaluationMaterial;
+    if (isMaterial && field == pfnSpec)
+        return "规格型号";
     const auto found = captions().find(field);
     return found == captions().end() ? field : found->second;
 }
