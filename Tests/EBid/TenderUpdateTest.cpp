@@ -341,8 +341,9 @@ TEST(TenderUpdate, ReportColumnsOfTheProvince)
     EXPECT_EQ(columns(QString(ptnProvisionalResource).toUpper(), true),
               (QStringList{"Tender_PartACode=材料号", "Tender_Description=名称", "Tender_Spec=规格型号",
                            "Tender_Unit=单位", "Tender_Rate=暂定价"}));
-    EXPECT_EQ(columns(ptnOSMRes, true).size(), 8);
-    EXPECT_EQ(columns(ptnOSMRes, true).last(), "UpdateRemark=更新说明");
+    EXPECT_EQ(columns(ptnOSMRes, true),
+              (QStringList{"PartACode=编码", "Description=名称", "Unit=单位", "Spec=规格型号", "OSMMarketRate=单价",
+                           "DeliveryMode=交货方式", "ServiceLocations=送达地点", "UpdateRemark=更新说明"}));
     EXPECT_EQ(columns(ptnOSMRes, false).size(), 15);
     EXPECT_EQ(columns(ptnFBFXBQItem, false).at(11), "Tender_WorkScope=清单工程内容");
     EXPECT_EQ(columns(ptnFBFXBQItem, true), QStringList{"Host=主机"});

@@ -29,6 +29,9 @@ KPFTransferElement parseElement(const QJsonObject& object)
     element.isUnit = object["unit"].toBool();
     element.isDerived = object["derived"].toBool();
     element.isPriced = object["priced"].toBool();
+    const QJsonObject read = object["read"].toObject();
+    element.readTable = read["table"].toString();
+    element.readAttributes = textsOf(read["attributes"]);
     for (const QJsonValue& type : object["bidTypes"].toArray())
         element.bidTypes.push_back(KPFBidType(type.toInt()));
     return element;

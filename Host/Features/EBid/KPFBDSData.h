@@ -50,8 +50,13 @@ struct KPFTransferElement
     QStringList children;
     /// The row is a unit project's node, and the tables below are that unit's.
     bool isUnit = false;
-    /// Lists rows that stand elsewhere in the file too, so a reader passes it over.
+    /// Lists rows that stand elsewhere in the file too, so a reader passes it over unless it names a table to read
+    /// them into.
     bool isDerived = false;
+    /// Where a reader puts the rows of a derived element, and from attribute to field there: a tender lists its
+    /// provisional and owner-supplied materials only so, without the resources they are derived from.
+    QString readTable;
+    QMap<QString, QString> readAttributes;
     /// Left out of a tender.
     bool isPriced = false;
     /// The only bid types that have it; empty for all.

@@ -6,6 +6,7 @@
 #include "Host/Features/Job/KPFBidStructureService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Options/KPFOptionService.h"
+#include "Host/Features/Resources/KPFProvisionalUtils.h"
 #include "Host/Project/KPFProjectFactory.h"
 
 #include <QFileInfo>
@@ -120,6 +121,7 @@ public:
         for (const WLXRecord& row : m_unit.table(ptnDayWork).records())
             appendCopy(m_project.table(ptnDayWork), row,
                        {pfnCode, pfnDescription, pfnDayWorkTypeID, pfnUnit, pfnQuantity, pfnRate, pfnRemark});
+        buildMaterialLists();
         buildSummary();
         buildSubItemWorks();
     }
@@ -218,6 +220,27 @@ private:
                 formula.value(pfnBaseAmount);
             } catch (const WLXException& failure) {
                 takeAmount(formula, source, failure.message());
+            }
+        }
+    }
+
+    /// The provisional and owner-supplied materials as the owner lists them, at the owner's prices and in the file's
+    /// order. A tender names no resources, so a row stands unlinked until the bidder links it to the resources that
+    /// price it.
+    void buildMaterialLists()
+    {
+        for (const auto& [name, price] :
+             {std::pair{ptnProvisionalResource, pfnRate}, std::pair{ptnOSMRes, pfnOSMMarketRate}}) {
+            const WLXTable rows = m_unit.findTable(name);
+            const WLXTable list = m_project.findTable(name);
+            if (!rows || !list)
+                continue;
+            int number = list.recordCount();
+            for (const WLXRecord& row : rows.records()) {
+                const WLXRecord listed = appendCopy(list, row, {pfnCode, pfnDescription, pfnSpec, pfnUnit, price},
+                                                    {{pfnSequenceNo, ++number}});
+                if (name == ptnProvisionalResource)
+                    KPFShareProvisionalUtils::takePreTaxRateFromRate(listed);
             }
         }
     }

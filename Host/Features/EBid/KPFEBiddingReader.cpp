@@ -247,11 +247,28 @@ private:
                     kind.fields.insert(pair.key(), pair.value());
             }
             for (const QString& name : element.children) {
-                if (const KPFTransferElement* child = m_config.element(name); !child->isDerived)
+                if (const KPFTransferElement* child = readAs(*m_config.element(name)))
                     kind.children.emplace_back(name, child);
             }
         }
         return kind;
+    }
+
+    /// The element as it is read: a derived one only where it names a table of its own, as that table's rows and
+    /// nothing below them; null when it is passed over.
+    const KPFTransferElement* readAs(const KPFTransferElement& element)
+    {
+        if (!element.isDerived)
+            return &element;
+        if (element.readTable.isEmpty())
+            return nullptr;
+        const auto [entry, isNew] = m_readAs.try_emplace(&element);
+        if (isNew) {
+            entry->second.name = element.name;
+            entry->second.table = element.readTable;
+            entry->second.attributes = element.readAttributes;
+        }
+        return &entry->second;
     }
 
     template<typename Xml>
@@ -392,6 +409,7 @@ private:
     KPFBDSData m_data;
     const QByteArray m_content;
     std::map<const KPFTransferElement*, Kind> m_kinds;
+    std::map<const KPFTransferElement*, KPFTransferElement> m_readAs;
     std::map<const KPFTransferElement*, Targets> m_targets;
     QString m_numberText;
 };

@@ -477,12 +477,16 @@ public:
 
     /// Compares a result row again, by the handler of its table; for a grid after an edit.
     void compareContent(const WLXRecord& record);
+    /// Whether the tender's table of a result row has the field. What the interface does not carry, such as the
+    /// delivery of an owner-supplied material, is the bid's own and never a difference from the tender. True for a
+    /// row of no match.
+    bool tenderCarries(const WLXRecord& result, const QString& field) const;
     /// The tables of a unit project's pages, with their captions, in order.
     static std::vector<std::pair<QString, QString>> pages();
     /// Whether the owner fixes the rates of the table, as told to the compare-fields hooks.
     static bool fixesRates(const QString& table);
-    /// The field's caption in remarks and report columns.
-    static QString fieldCaption(const QString& field);
+    /// The field's caption in remarks and report columns; a material's specification is its 规格型号.
+    static QString fieldCaption(const QString& field, const QString& table = {});
 
     void addReportPage(KPFUpdateReportPage page) { m_report.push_back(std::move(page)); }
 
@@ -495,6 +499,8 @@ private:
 
     IKPFBidService& m_bid;
     std::vector<KPFUpdateMatch> m_matches;
+    /// The match whose handlers run, before it joins the others.
+    const KPFUpdateMatch* m_matching = nullptr;
     QStringList m_unmatchedUnits;
     std::vector<KPFUpdateReportPage> m_report;
     WLXModel m_reportModel;

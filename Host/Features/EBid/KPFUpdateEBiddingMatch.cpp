@@ -66,6 +66,7 @@ void KPFUpdateEBiddiingDataCompareHandler::doCompareContent(const WLXRecord& rec
     QStringList changed;
     for (const QString& field : fields) {
         if (record.hasField(field) && record.hasField(tenderField(field)) &&
+            (!service || service->tenderCarries(record, field)) &&
             !sameContent(record.value(field), record.value(tenderField(field))))
             changed << field;
     }
@@ -83,8 +84,8 @@ void KPFUpdateEBiddiingDataCompareHandler::dealUpdateRemark(const WLXRecord& rec
     QStringList remarks;
     for (const QString& field : changedFields)
         remarks << QString("%1由“%2”改为“%3”")
-                       .arg(KPFUpdateOwnerEBiddingFileService::fieldCaption(field), shown(record.value(field)),
-                            shown(record.value(tenderField(field))));
+                       .arg(KPFUpdateOwnerEBiddingFileService::fieldCaption(field, record.table().name()),
+                            shown(record.value(field)), shown(record.value(tenderField(field))));
     record.setAsString(pfnUpdateRemark, remarks.join("；"));
 }
 

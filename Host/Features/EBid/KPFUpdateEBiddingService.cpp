@@ -4,8 +4,11 @@
 #include "Host/Features/EBid/KPFEBiddingImport.h"
 #include "Host/Features/EBid/KPFEBiddingService.h"
 #include "Host/Features/EBid/KPFUpdateEBidding.h"
+#include "Host/Features/Materials/KPFMaterialListService.h"
+#include "Host/Features/Resources/KPFProvisionalUtils.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -110,6 +113,53 @@ protected:
     }
     WLXRecord newRecord(const WLXTable&, const WLXRecord&) const override { return {}; }
     void deleteRecord(const WLXTable&, const WLXRecord&) const override {}
+};
+
+/// A material that the tender dropped leaves its list as a user would take it off: its resources are unlinked first,
+/// so that they get back what their links kept and are no longer the owner's to supply.
+class KPFUpdateEBiddingMaterialListDataHandler : public KPFUpdateEBiddingTableDataHandler
+{
+public:
+    KPFUpdateEBiddingMaterialListDataHandler(QString table, IKPFJobService& job)
+        : KPFUpdateEBiddingTableDataHandler(std::move(table)), m_job(job)
+    {
+    }
+
+protected:
+    // The owner's new provisional price reaches the linked resources by the price a VAT project gives them too.
+    void updateRecord(const WLXRecord& record, const WLXRecord& result) const override
+    {
+        KPFUpdateEBiddingTableDataHandler::updateRecord(record, result);
+        if (record.isSelfName(ptnProvisionalResource) &&
+            result.asString(pfnChangedFields).split(',').contains(pfnRate, Qt::CaseInsensitive))
+            KPFShareProvisionalUtils::takePreTaxRateFromRate(record);
+    }
+
+    // A material the tender adds is numbered after the list's last, as the bid made from the tender numbers them.
+    WLXRecord newRecord(const WLXTable& table, const WLXRecord& result) const override
+    {
+        const WLXRecord record = KPFUpdateEBiddingTableDataHandler::newRecord(table, result);
+        if (record.isSelfName(ptnProvisionalResource))
+            KPFShareProvisionalUtils::takePreTaxRateFromRate(record);
+        if (table.hasField(pfnSequenceNo) && record.isNull(pfnSequenceNo)) {
+            int last = 0;
+            for (const WLXRecord& listed : table.records())
+                last = std::max(last, listed.asInteger(pfnSequenceNo));
+            record.setAsInteger(pfnSequenceNo, last + 1);
+        }
+        return record;
+    }
+
+    void deleteRecord(const WLXTable& table, const WLXRecord& record) const override
+    {
+        auto& lists = m_job.service<IKPFMaterialListService>();
+        for (const WLXRecord& resource : lists.linkedResources(record))
+            lists.unlink(record, resource);
+        KPFUpdateEBiddingTableDataHandler::deleteRecord(table, record);
+    }
+
+private:
+    IKPFJobService& m_job;
 };
 
 /// The fee summary is the unit project's own structure: the tender changes its rows, but neither adds nor removes one.
@@ -280,18 +330,29 @@ WLXTable KPFUpdateEBiddingReportFiller::fillRows(int count, const KPFReportColum
     declarations.removeDuplicates();
     const WLXTable rows = report.addTable(
         QString("Report%1:%2%3").arg(count).arg(source.name()).arg(report.tables().size()), declarations);
+    // A row that only the tender has shows the tender's values: those of its own list, and the tender's columns that
+    // the page has beside.
+    KPFReportColumns added = tenderOnlyFieldList();
+    for (const auto& column : columns) {
+        const auto isListed = [&column](const auto& listed) { return listed.first == column.first; };
+        if (column.first.startsWith(pfnTenderFieldPrefix) && std::none_of(added.begin(), added.end(), isListed))
+            added.push_back(column);
+    }
     for (const WLXRecord& result : source.records()) {
         const auto type = result.as<ModifyType>(pfnModifyType);
         if (type == ModifyType::Unchanged || (type == ModifyType::Unmatched && !needShowUnMatchItem()) ||
             !result.asBoolean(pfnIsSelected))
             continue;
         const WLXRecord row = rows.newRecord();
-        for (const auto& column : (type == ModifyType::Added ? tenderOnlyFieldList() : columns)) {
+        for (const auto& column : (type == ModifyType::Added ? added : columns)) {
             // A row that the tender dropped has no tender values to show.
             const bool isTender = column.first.startsWith(pfnTenderFieldPrefix);
-            if (result.hasField(column.first) && rows.hasField(column.first) &&
-                !(isTender && type == ModifyType::Unmatched))
-                row.setValue(column.first, result.value(column.first));
+            // A page without the tender's columns shows the tender's values of an added row in its own.
+            QString target = column.first;
+            if (type == ModifyType::Added && isTender && !rows.hasField(target))
+                target.remove(0, int(strlen(pfnTenderFieldPrefix)));
+            if (result.hasField(column.first) && rows.hasField(target) && !(isTender && type == ModifyType::Unmatched))
+                row.setValue(target, result.value(column.first));
         }
         row.setValue(pfnModifyType, type);
         rows.append(row);
@@ -372,8 +433,12 @@ bool KPFUpdateOwnerEBiddingFileService::fixesRates(const QString& table)
     return table == ptnOverallServiceCost || table == ptnProvisionalResource || table == ptnOSMRes;
 }
 
-QString KPFUpdateOwnerEBiddingFileService::fieldCaption(const QString& field)
+QString KPFUpdateOwnerEBiddingFileService::fieldCaption(const QString& field, const QString& table)
 {
+    const bool isMaterial = table == ptnProvisionalResource || table == ptnOSMRes ||
+                            table == ptnMaterialForEvaluation || table == ptnPartyEvaluationMaterial;
+    if (isMaterial && field == pfnSpec)
+        return "规格型号";
     const auto found = captions().find(field);
     return found == captions().end() ? field : found->second;
 }
@@ -440,6 +505,8 @@ void KPFUpdateOwnerEBiddingFileService::runHandlers(const QString& matchID, KPFU
                                                     const KPFUpdateMatchContext& context)
 {
     hooks().call(&IKPFCustomizeMatchListPlugin::doCustomizeMatchList, matchID, *match.handlers);
+    m_matching = &match;
+    const auto matched = qScopeGuard([this] { m_matching = nullptr; });
     for (const auto& handler : match.handlers->handlers()) {
         handler->setContext(context);
         handler->setMatchResultModel(match.matchModel);
@@ -521,6 +588,17 @@ void KPFUpdateOwnerEBiddingFileService::compareContent(const WLXRecord& record)
     }
 }
 
+bool KPFUpdateOwnerEBiddingFileService::tenderCarries(const WLXRecord& result, const QString& field) const
+{
+    const KPFUpdateMatch* match = m_matching && m_matching->matchModel == result.model() ? m_matching : nullptr;
+    for (const KPFUpdateMatch& candidate : m_matches) {
+        if (candidate.matchModel == result.model())
+            match = &candidate;
+    }
+    const WLXTable rows = match && match->tender ? match->tender.findTable(result.table().fullName()) : WLXTable();
+    return !rows || rows.hasField(field);
+}
+
 void KPFUpdateOwnerEBiddingFileService::applyUnit(const KPFUpdateMatch& match, int count)
 {
     KPFEBiddingService& ebidding = m_bid.service<KPFEBiddingService>();
@@ -531,9 +609,10 @@ void KPFUpdateOwnerEBiddingFileService::applyUnit(const KPFUpdateMatch& match, i
     std::vector<std::unique_ptr<KPFUpdateEBiddingDataHandler>> handlers;
     if (match.job) {
         handlers.push_back(std::make_unique<KPFUpdateEBiddingBQDataHandler>());
-        for (const char* table :
-             {ptnDayWork, ptnOverallServiceCost, ptnProvisionalResource, ptnOSMRes, ptnMaterialForEvaluation})
+        for (const char* table : {ptnDayWork, ptnOverallServiceCost})
             handlers.push_back(std::make_unique<KPFUpdateEBiddingTableDataHandler>(table));
+        for (const char* table : {ptnProvisionalResource, ptnOSMRes, ptnMaterialForEvaluation})
+            handlers.push_back(std::make_unique<KPFUpdateEBiddingMaterialListDataHandler>(table, *match.job));
         handlers.push_back(std::make_unique<KPFUpdateEBiddingSummaryDataHandler>());
     } else {
         handlers.push_back(std::make_unique<KPFUpdateEBiddingProjectInfoDataHandler>());

@@ -1,5 +1,6 @@
 #include "Host/Features/Resources/KPFProvisionalUtils.h"
 
+#include "Host/Base/KPFNumbers.h"
 #include "Host/Features/Resources/KPFResourceHooks.h"
 
 void KPFShareProvisionalUtils::connectProvisionalRelated(IKPFJobService& job, const WLXRecord& resource,
@@ -39,4 +40,10 @@ void KPFShareProvisionalUtils::disConnectProvisionalRelated(const WLXRecord& res
                                .locate({{pfnResID, resource.id()}, {pfnProvisionalResourceID, material.id()}});
     if (link)
         link.Delete();
+}
+
+void KPFShareProvisionalUtils::takePreTaxRateFromRate(const WLXRecord& material)
+{
+    if (!material.isNull(pfnRate))
+        material.setAsFloat(pfnMarketPreTaxRate, fRound(material.asFloat(pfnRate) * material.asFloat(pfnTaxRatio), 6));
 }

@@ -9,4 +9,7 @@ class KPFShareProvisionalUtils
 public:
     static void connectProvisionalRelated(IKPFJobService& job, const WLXRecord& resource, const WLXRecord& material);
     static void disConnectProvisionalRelated(const WLXRecord& resource, const WLXRecord& material);
+    /// A tender states a provisional material's price with tax only. Its price without tax follows by the row's own
+    /// ratio, since that is the price a VAT project gives the resources linked to it.
+    static void takePreTaxRateFromRate(const WLXRecord& material);
 };

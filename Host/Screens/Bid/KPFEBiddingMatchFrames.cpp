@@ -173,18 +173,23 @@ KPFUpdateReportForm::KPFUpdateReportForm(IZKRUIService* bidWindow, QWidget* pare
     auto& bid = dynamic_cast<IKPFBidService&>(*bidWindow->getService());
     auto& update = bid.service<KPFEBiddingService>().updateOwnerEBiddingFileService();
     auto* pages = new QTabWidget;
+    // A row that the tender added or dropped has no remark of what changed: its kind says it.
+    const std::map<ModifyType, QString> kinds = {
+        {ModifyType::Changed, "修改"}, {ModifyType::Added, "新增"}, {ModifyType::Unmatched, "删除"}};
     for (const KPFUpdateReportPage& page : update.report()) {
-        auto* grid = new QTableWidget(page.rows.recordCount(), int(page.columns.size()));
-        QStringList headers;
+        auto* grid = new QTableWidget(page.rows.recordCount(), int(page.columns.size()) + 1);
+        QStringList headers{"类型"};
         for (const auto& column : page.columns)
             headers << (column.first.startsWith(pfnTenderFieldPrefix) ? "招标" + column.second : column.second);
         grid->setHorizontalHeaderLabels(headers);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         int row = 0;
         for (const WLXRecord& record : page.rows.records()) {
+            const auto kind = kinds.find(record.as<ModifyType>(pfnModifyType));
+            grid->setItem(row, 0, new QTableWidgetItem(kind == kinds.end() ? QString() : kind->second));
             for (int column = 0; column < int(page.columns.size()); ++column) {
                 const QString& field = page.columns[size_t(column)].first;
-                grid->setItem(row, column,
+                grid->setItem(row, column + 1,
                               new QTableWidgetItem(record.hasField(field) ? record.asString(field) : QString()));
             }
             ++row;
