@@ -1,0 +1,171 @@
+// A project file's unit projects, chosen by the user, taken whole into the open unit project or into the open bid.
+
+#include "Host/Features/ProjectFile/KPFProjectFileImport.h"
+#include "Host/Screens/Import/KPFProjectFileImportForm.h"
+#include "Tests/Support/TestProject.h"
+
+namespace {
+
+constexpr double kCent = 0.005;
+
+/// The sample bid, copied where a test may do with it as it likes.
+struct SampleFile
+{
+    explicit SampleFile(const QString& sample) : path(folder.filePath(sample + ".kpf"))
+    {
+        QFile::copy(KPFBuildTree::samplePath(sample), path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    QTemporaryDir folder;
+    const QString path;
+};
+
+/// What the user sees of a unit project's rows and fees: code, name and amount of each, table by table.
+QStringList rowsOf(const WLXModel& model)
+{
+    QStringList rows;
+    for (const char* table :
+         {ptnFBFXBQItemTitle, ptnFBFXBQItem, ptnFBFXNormItem, ptnCSXMMeasureItem, ptnCSXMFormulaEstiItem,
+          ptnCSXMNormItem, ptnOtherItem, ptnDayWork, "DustControl", ptnSummary}) {
+        for (const WLXRecord& row : model.table(table).records())
+            rows << QString("%1 %2 %3 %4")
+                        .arg(table, row.hasField(pfnCode) ? row.asString(pfnCode) : QString(),
+                             row.hasField(pfnDescription) ? row.asString(pfnDescription) : QString())
+                        .arg(row.asFloat(pfnAmount), 0, 'f', 2);
+    }
+    return rows;
+}
+
+/// Answers the import's dialog with the unit projects at these places, into the open unit project or beside it.
+KPFScriptedPrompt::DialogScript choosing(const QList<int>& places, bool intoOpenUnitProject)
+{
+    return [=](QDialog& dialog) {
+        auto& form = dynamic_cast<KPFProjectFileImportForm&>(dialog);
+        form.choose(places);
+        form.setIntoOpenUnitProject(intoOpenUnitProject);
+        form.accept();
+    };
+}
+
+double summaryLine(const WLXModel& model, const QString& code)
+{
+    return model.table(ptnSummary).locate(pfnCode, code).asFloat(pfnAmount);
+}
+
+} // namespace
+
+TEST(ProjectFileWholeImport, AChosenUnitProjectComesWholeWithItsMeasuresOtherItemsAndFeesAsOneStep)
+{
+    const SampleFile file("2018");
+    const TestProject sample("2018");
+    const IKPFJobService& building = *sample.bid->jobs()[0];
+    TestProject p{Options(NormDB::Building2018)};
+    p.bid->keepHistory();
+    const std::string before = snapshot(p.job.model());
+
+    p.prompt.willChooseFile(file.path);
+    p.prompt.willRun(choosing({0}, true));
+    p.prompt.willAnswer(kAnswerNo);
+    ASSERT_TRUE(importChosenProjectFile(p.job, nullptr));
+    EXPECT_EQ(p.prompt.takeMessages().last(),
+              "已导入分部4个、清单21条、子目22条、措施项目4条、其他项目3条、计日工3条、人材机29条。");
+
+    // Row for row the file's, fee for fee: 1,149,761.62 in both.
+    EXPECT_EQ(rowsOf(p.job.model()), rowsOf(building.model()));
+    EXPECT_NEAR(p.job.total(), building.total(), kCent);
+    EXPECT_NEAR(p.job.total(), 1149761.62, kCent);
+
+    p.bid->history().undo();
+    EXPECT_EQ(snapshot(p.job.model()), before) << "one step, and nothing left behind";
+}
+
+TEST(ProjectFileWholeImport, TwoUnitProjectsInOneAddUpTheirWorksAtOnePricePerResource)
+{
+    // The file's two unit projects price cement at 0.46 and 0.42; in one unit project it has one price, the first's.
+    const SampleFile file("2018");
+    TestProject p{Options(NormDB::Building2018)};
+    const KPFProjectFileImportResult result =
+        KPFProjectFileImporter::importProjectFile(p.job, file.path, false, {0, 1});
+    EXPECT_EQ(result.bqItems, 21 + 11);
+    EXPECT_EQ(result.measures, 4);
+    EXPECT_EQ(p.table(ptnOtherItem).recordCount(), 3);
+    EXPECT_DOUBLE_EQ(p.resource("0401A13B52BT").asFloat(pfnMarketRate), 0.46);
+
+    // With the decoration's cement at the building's price, the works add up to the cent.
+    const QString onePrice = file.folder.filePath("一个价格.kpf");
+    double works = 0;
+    {
+        TestProject source("2018");
+        IKPFJobService& decoration = *source.bid->jobs()[1];
+        decoration.model().table(ptnResource).locate(pfnCode, "0401A13B52BT").setAsFloat(pfn_MarketRate, 0.46);
+        works = summaryLine(source.bid->jobs()[0]->model(), "A") + summaryLine(decoration.model(), "A");
+        source.bid->save(onePrice);
+    }
+    TestProject q{Options(NormDB::Building2018)};
+    KPFProjectFileImporter::importProjectFile(q.job, onePrice, false, {0, 1});
+    EXPECT_NEAR(summaryLine(q.job.model(), "A"), works, kCent);
+}
+
+TEST(ProjectFileWholeImport, AsUnitProjectsOfTheOpenBidTheBidGrowsByTheFilesTotal)
+{
+    const SampleFile file("2018");
+    const TestProject sample("2018");
+    // A bid of the file's kind, which takes its unit projects.
+    TestProject p("2018");
+    p.bid->keepHistory();
+    const double own = p.bid->total();
+    const std::size_t ownJobs = p.bid->jobs().size();
+    const std::string before = snapshot(p.bid->model());
+
+    const struct
+    {
+        QList<int> chosen;
+        QStringList names;
+        double added;
+    } cases[] = {
+        {{0, 1}, {"建筑工程", "装饰装修工程"}, 1851370.39},
+        {{1}, {"装饰装修工程"}, 701608.77},
+    };
+    for (const auto& each : cases) {
+        p.prompt.willChooseFile(file.path);
+        p.prompt.willRun(choosing(each.chosen, false));
+        ASSERT_TRUE(importChosenProjectFile(p.job, nullptr));
+        EXPECT_EQ(p.prompt.takeMessages(), QStringList{QString("已导入单位工程%1个。").arg(each.names.size())});
+        const std::vector<IKPFJobService*> jobs = p.bid->jobs();
+        ASSERT_EQ(jobs.size(), ownJobs + each.names.size());
+        for (int i = 0; i < each.names.size(); ++i) {
+            EXPECT_EQ(jobs[ownJobs + i]->bidNode().asString(pfnNodeName), each.names[i]);
+            EXPECT_EQ(rowsOf(jobs[ownJobs + i]->model()), rowsOf(sample.bid->jobs()[each.chosen[i]]->model()));
+        }
+        EXPECT_NEAR(p.bid->total(), own + each.added, kCent);
+
+        p.bid->history().undo();
+        EXPECT_EQ(p.bid->jobs().size(), ownJobs);
+        EXPECT_EQ(snapshot(p.bid->model()), before);
+    }
+}
+
+TEST(ProjectFileWholeImport, AChoiceOfNothingOrOfAUnitProjectTheFileLacksChangesNothing)
+{
+    const SampleFile file("2018");
+    TestProject p{Options(NormDB::Building2018)};
+    const std::string before = snapshot(p.job.model());
+
+    // The dialog will not close on nothing chosen; the user then cancels it.
+    p.prompt.willChooseFile(file.path);
+    p.prompt.willRun([](QDialog& dialog) {
+        auto& form = dynamic_cast<KPFProjectFileImportForm&>(dialog);
+        form.choose({});
+        form.accept();
+        EXPECT_TRUE(form.isVisible());
+    });
+    EXPECT_FALSE(importChosenProjectFile(p.job, nullptr));
+    EXPECT_EQ(p.prompt.takeMessages(), QStringList{"请至少选择一个要导入的单位工程。"});
+
+    EXPECT_THAT(failureOf([&] {
+                    KPFProjectFileImporter::importProjectFile(p.job, file.path, false, {0, 2});
+                }),
+                Mentions("工程文件中没有第3个单位工程。"));
+    EXPECT_EQ(snapshot(p.job.model()), before);
+}
