@@ -169,3 +169,57 @@ TEST(ProjectFileWholeImport, AChoiceOfNothingOrOfAUnitProjectTheFileLacksChanges
                 Mentions("工程文件中没有第3个单位工程。"));
     EXPECT_EQ(snapshot(p.job.model()), before);
 }
+TEST(ProjectFileWholeImport, TheRegionCarriesTheMeasuresRatiosAndRepointsEveryRowToTheOpenProjectsTrade)
+{
+    // The file's night work is priced at 0.7 % and its second handling at 1.2 % of the works' labour and machines
+    // by the norms, 235,243.99; its items keep trade 1003 of their own.
+    const SampleFile folder("2018");
+    const QString path = folder.folder.filePath("另行定价.kpf");
+    {
+        TestProject source("2018");
+        const WLXModel building = source.bid->jobs()[0]->model();
+        const WLXTable formulas = building.table(ptnCSXMFormulaEstiItem);
+        for (const auto& [measure, ratio] : {std::pair{"JC-01", 0.7}, {"JC-02", 1.2}}) {
+            const int id = building.table(ptnCSXMMeasureItem).locate(pfnCode, measure).id();
+            formulas.locate(pfnMeasureItemID, id).setAsFloat(pfnCostRatio, ratio);
+        }
+        for (const char* table : {ptnFBFXBQItem, ptnFBFXNormItem, ptnCSXMMeasureItem, ptnCSXMNormItem}) {
+            for (const WLXRecord& row : building.table(table).records())
+                row.setAsInteger(pfnTradeSummaryID, 1003);
+        }
+        source.bid->save(path);
+    }
+
+    // The import carries the measures' ratios into the open project's trade 1000; the transfer does not ask for it,
+    // and the trade keeps the file's 0.5 and 1.
+    const struct
+    {
+        const char* way;
+        std::function<void(IKPFJobService&)> run;
+        double nightWork, secondHandling;
+    } cases[] = {
+        {"import", [&](IKPFJobService& job) { KPFProjectFileImporter::importProjectFile(job, path, false, {0}); }, 0.7,
+         1.2},
+        {"transfer", [&](IKPFJobService& job) { KPFProjectFileImporter::transferProjectFile(job, path, {0}); }, 0.5, 1},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.way);
+        TestProject p{Options(NormDB::Building2018)};
+        ASSERT_EQ(p.job.option().asInteger(pfnTradeSummaryID), 1000);
+        each.run(p.job);
+
+        const WLXRecord trade = p.table(ptnTradeCostRatios).locate(pfnTradeSummaryID, 1000);
+        EXPECT_DOUBLE_EQ(trade.asFloat("Ratio1206"), each.nightWork);
+        EXPECT_DOUBLE_EQ(trade.asFloat("Ratio1210"), each.secondHandling);
+        // 235,243.99 × 0.7 % = 1,646.71 and × 1.2 % = 2,822.93, as the file priced them.
+        const WLXTable measures = p.table(ptnCSXMMeasureItem);
+        EXPECT_NEAR(measures.locate(pfnCode, "JC-01").asFloat(pfnAmount), 1646.71, kCent);
+        EXPECT_NEAR(measures.locate(pfnCode, "JC-02").asFloat(pfnAmount), 2822.93, kCent);
+        for (const char* table : {ptnFBFXBQItem, ptnFBFXNormItem, ptnCSXMMeasureItem, ptnCSXMNormItem}) {
+            ASSERT_GT(p.table(table).recordCount(), 0) << table;
+            for (const WLXRecord& row : p.table(table).records())
+                EXPECT_EQ(row.asInteger(pfnTradeSummaryID), 1000)
+                    << table << " " << row.asString(pfnCode).toStdString();
+        }
+    }
+}
