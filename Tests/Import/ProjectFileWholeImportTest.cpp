@@ -223,3 +223,47 @@ TEST(ProjectFileWholeImport, TheRegionCarriesTheMeasuresRatiosAndRepointsEveryRo
         }
     }
 }
+
+TEST(ProjectFileWholeImport, AFeeOnTheWholeWorksThatTheOpenUnitProjectChargesIsNotChargedTwice)
+{
+    // The sample's building into itself. Its night work, second handling and winter work (0.5 %, 1 %, 0.8 % of the
+    // labour and machines by the norms) and its site spraying (1.5 % of the labour by the norms) are charged once on
+    // the works of both: 470,487.98 gives 2,352.44 + 4,704.88 + 3,763.90, and 428,127.60 gives 6,421.91. The
+    // scaffolding (32,944.00), the vehicle washing (2 sets at 80) and the other items come as lines of their own.
+    // A measure on a plain figure is a sum of its own and comes too: 3,000 × 0.8 % = 24.00.
+    const SampleFile folder("2018");
+    const QString fixedBase = folder.folder.filePath("按实计列.kpf");
+    {
+        TestProject source("2018");
+        const WLXModel building = source.bid->jobs()[0]->model();
+        const int winterWork = building.table(ptnCSXMMeasureItem).locate(pfnCode, "JC-03").id();
+        building.table(ptnCSXMFormulaEstiItem)
+            .locate(pfnMeasureItemID, winterWork)
+            .setExpression(pfnBaseAmount, "3000");
+        source.bid->save(fixedBase);
+    }
+    const struct
+    {
+        QString path;
+        int measures;
+        double measuresFee;
+    } cases[] = {
+        {folder.path, 1, 65888.00 + 2352.44 + 4704.88 + 3763.90},
+        {fixedBase, 2, 65888.00 + 2352.44 + 4704.88 + 3763.90 + 24.00},
+    };
+    for (const auto& each : cases) {
+        TestProject p("2018");
+        const KPFProjectFileImportResult result = KPFProjectFileImporter::importProjectFile(p.job, each.path, false);
+        EXPECT_EQ(result.measures, each.measures);
+        EXPECT_EQ(p.table(ptnCSXMFormulaEstiItem).recordCount(), 3 + each.measures - 1);
+        EXPECT_NEAR(summaryLine(p.job.model(), "A"), 2 * 920954.37, kCent);
+        EXPECT_NEAR(summaryLine(p.job.model(), "B"), each.measuresFee, kCent);
+        EXPECT_NEAR(summaryLine(p.job.model(), "C"), 2 * 92147.23, kCent);
+        EXPECT_NEAR(summaryLine(p.job.model(), "E"), 6421.91 + 2 * 160, kCent);
+        EXPECT_EQ(p.table("DustControl").recordCount(), 3);
+    }
+    // Tax 9 % on 2,109,654.33 is 189,868.89.
+    TestProject p("2018");
+    KPFProjectFileImporter::importProjectFile(p.job, folder.path, false);
+    EXPECT_NEAR(p.job.total(), 2109654.33 + 189868.89, kCent);
+}

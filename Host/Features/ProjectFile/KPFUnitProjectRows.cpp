@@ -1,6 +1,9 @@
 #include "Host/Features/ProjectFile/KPFUnitProjectRows.h"
 
+#include "Host/Base/KPFNumbers.h"
+#include "Host/Base/KPFText.h"
 #include "Host/Features/Fees/KPFFeeNames.h"
+#include "Host/Features/Fees/KPFTemplateService.h"
 #include "Host/Features/Items/KPFItemTables.h"
 
 #include <QSet>
@@ -34,6 +37,54 @@ WLXRecordList topsOf(const WLXTable& titles)
     return tops;
 }
 
+/// How a dust-control line is worked out: a ratio of a base, or a count at a price.
+constexpr char kCalculationType[] = "CalculationType";
+constexpr int kByRatioOfBase = 1;
+
+/// A base written as a plain figure is a sum of its own, not the unit project's works.
+bool onFixedBase(const WLXRecord& row)
+{
+    return isNumeric(row.expression(row.hasField(pfnBaseAmount) ? pfnBaseAmount : pfnBaseQuantity).trimmed());
+}
+
+bool sameMeasure(const WLXRecord& theirs, const WLXRecord& own)
+{
+    if (KPFMeasureItemUtils::isQuantifiableBill(own))
+        return false;
+    if (!theirs.isNull(pfnMeasureItemTypeID))
+        return !own.isNull(pfnMeasureItemTypeID) &&
+               own.asInteger(pfnMeasureItemTypeID) == theirs.asInteger(pfnMeasureItemTypeID);
+    return sameText(own.asString(pfnCode), theirs.asString(pfnCode)) &&
+           sameText(own.asString(pfnDescription), theirs.asString(pfnDescription));
+}
+
+/// A general measure or a dust-control line by ratio is charged once on the whole unit project's works. Where the
+/// open unit project charges it already, its own line now prices the works that come in as well, and the file's
+/// would charge the same base a second time.
+bool chargedThereAlready(const WLXRecord& row, const WLXModel& target)
+{
+    const WLXTable own = target.table(row.table().fullName());
+    if (row.table().isSelfName(ptnCSXMMeasureItem)) {
+        const WLXTable formulas = row.model().findTable(ptnCSXMFormulaEstiItem);
+        const WLXRecordList rated = formulas ? row.detailRecords(formulas, pfnMeasureItemID) : WLXRecordList();
+        if (KPFMeasureItemUtils::isQuantifiableBill(row) || !row.detailRecords(row.table(), pfnPID).isEmpty() ||
+            std::all_of(rated.begin(), rated.end(), onFixedBase))
+            return false;
+        const WLXRecordList owns = own.records();
+        return std::any_of(owns.begin(), owns.end(), [&](const WLXRecord& mine) { return sameMeasure(row, mine); });
+    }
+    if (row.table().isSelfName(ptnDustControl)) {
+        if (!row.hasField(kCalculationType) || row.asInteger(kCalculationType) != kByRatioOfBase || onFixedBase(row))
+            return false;
+        const WLXRecordList owns = own.records();
+        return std::any_of(owns.begin(), owns.end(), [&](const WLXRecord& mine) {
+            return mine.asInteger(kCalculationType) == kByRatioOfBase &&
+                   sameText(mine.asString(pfnDescription), row.asString(pfnDescription));
+        });
+    }
+    return false;
+}
+
 } // namespace
 
 QList<WLXTable> KPFUnitProjectRows::tablesOf(const WLXModel& source, const WLXModel& target)
@@ -58,11 +109,11 @@ void KPFUnitProjectRows::copy(const WLXModel& source, const WLXModel& target, co
         travelling << keyOf(table);
 
     // Vertical transport is worked out anew where it lands, so those norm items stay behind, and so does whatever
-    // hangs below them.
+    // hangs below them; likewise a fee on the whole works that the target charges already.
     QHash<QString, QSet<int>> kept;
     for (const WLXTable& table : tables) {
         for (const WLXRecord& row : table.records()) {
-            if (!row.hasField(pfnNormItemType) || !isVerticalTransItem(row))
+            if ((!row.hasField(pfnNormItemType) || !isVerticalTransItem(row)) && !chargedThereAlready(row, target))
                 kept[keyOf(table)].insert(row.id());
         }
     }

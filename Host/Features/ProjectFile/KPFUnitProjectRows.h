@@ -19,9 +19,10 @@ public:
     /// has as well.
     static QList<WLXTable> tablesOf(const WLXModel& source, const WLXModel& target);
 
-    /// Appends a copy of every row of those tables to the target. Each copy takes a new id, and a reference to a row
-    /// that travels points at its copy; a reference to a resource follows `resourceOf`, and one to a fee template
-    /// follows `templateOf` (a template that the target lacks leaves the row with its trade's own).
+    /// Appends a copy of every row of those tables to the target, but for vertical transport and for a general measure
+    /// or dust-control line on the whole works that the target charges already. Each copy takes a new id, and a
+    /// reference to a row that travels points at its copy; a reference to a resource follows `resourceOf`, and one to a
+    /// fee template follows `templateOf` (a template that the target lacks leaves the row with its trade's own).
     void copy(const WLXModel& source, const WLXModel& target, const QHash<int, int>& resourceOf,
               const QHash<int, QVariant>& templateOf, const Inserted& inserted);
 
