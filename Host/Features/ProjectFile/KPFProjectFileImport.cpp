@@ -120,13 +120,15 @@ public:
         const KPFOperationScope importing(m_job, OperationState::ImportProject);
         m_importer.call(&IKPFImporterInitializePlugin::doInitialize, source, target, false, useCurrentProjectPrice);
 
+        // The file's supply types are settled on its own resources, before they come: the open project's own
+        // resources keep theirs.
+        if (m_own) {
+            WLXTable resources = source.table(ptnResource);
+            m_own->call(&IKPFDealImportFileMaterialSupplyTypePlugin::doDealMaterialSupplyType, resources, 1);
+        }
         const QList<int> resourcesBefore = idsOf(target.table(ptnResource));
         m_job.service<IKPFResourceService>().importResources(source);
         result.resources += addedSince(target.table(ptnResource), resourcesBefore).count();
-        if (m_own) {
-            WLXTable resources = target.table(ptnResource);
-            m_own->call(&IKPFDealImportFileMaterialSupplyTypePlugin::doDealMaterialSupplyType, resources, 1);
-        }
         ZKRHash<int, int> resourceIDs;
         for (const WLXRecord& resource : source.table(ptnResource).records()) {
             if (const WLXRecord own = target.table(ptnResource).locate(pfnCode, resource.value(pfnCode)))

@@ -26,7 +26,7 @@ KPF_HOOK(IKPFImporterAfterInsertTitlePlugin, doAfterInsertTitle(WLXRecord source
 /// The importer is done, with the ids that the file's resources and norm items took in the open project.
 KPF_HOOK(IKPFImporterFinalizePlugin, doFinalize(WLXModel& source, WLXModel& target, ZKRHash<int, int>& resourceIDs,
                                                 ZKRHash<int, int>& normItemIDs));
-/// The open project's resources once the supply types came across; `carried` is non-zero when they did.
+/// The file's resources, before they come across; `carried` is non-zero when their supply types come with them.
 KPF_HOOK(IKPFDealImportFileMaterialSupplyTypePlugin, doDealMaterialSupplyType(WLXTable& resources, int carried));
 KPF_HOOK(IKPFCustomImportMeasureItemCostRatiosPlugin,
          doCustomImportMeasureItemCostRatios(WLXModel source, WLXModel target));
