@@ -1,6 +1,7 @@
 // A project file's unit projects, chosen by the user, taken whole into the open unit project or into the open bid.
 
 #include "Host/Features/ProjectFile/KPFProjectFileImport.h"
+#include "Host/Features/Resources/KPFResourceNames.h"
 #include "Host/Screens/Import/KPFProjectFileImportForm.h"
 #include "Tests/Support/TestProject.h"
 
@@ -266,4 +267,35 @@ TEST(ProjectFileWholeImport, AFeeOnTheWholeWorksThatTheOpenUnitProjectChargesIsN
     TestProject p("2018");
     KPFProjectFileImporter::importProjectFile(p.job, folder.path, false);
     EXPECT_NEAR(p.job.total(), 2109654.33 + 189868.89, kCent);
+}
+
+TEST(ProjectFileWholeImport, TheUsersAnswerOnKeepingTheOpenProjectsPricesIsRememberedAndTheTransferLeavesIt)
+{
+    const SampleFile file("2018");
+    const struct
+    {
+        KPFAnswer answer;
+        bool imported, keepsPrices;
+    } cases[] = {{kAnswerYes, true, true}, {kAnswerNo, true, false}, {kAnswerCancel, false, false}};
+    for (const auto& each : cases) {
+        TestProject p{Options(NormDB::Building2018)};
+        p.prompt.willChooseFile(file.path);
+        p.prompt.willRun(choosing({0}, true));
+        p.prompt.willAnswer(each.answer);
+        EXPECT_EQ(importChosenProjectFile(p.job, nullptr), each.imported);
+        EXPECT_EQ(p.prompt.takeMessages().first(), "是否保留当前工程的人材机价格？");
+        EXPECT_EQ(p.table(ptnFBFXBQItem).recordCount() > 0, each.imported);
+        EXPECT_EQ(p.job.option().asBoolean(ResField::IsUseCurrProjPrice), each.keepsPrices);
+        EXPECT_EQ(p.job.context().settings().value(sopQueryHistoryProject, sopHistoryProjectPrice, false).toBool(),
+                  each.keepsPrices);
+    }
+
+    // The transfer asks nothing, and takes the user's choice as it stands.
+    TestProject p{Options(NormDB::Building2018)};
+    KPFSettings& settings = p.job.context().settings();
+    settings.setValue(sopQueryHistoryProject, sopHistoryProjectPrice, true);
+    ASSERT_GT(KPFProjectFileImporter::transferProjectFile(p.job, file.path).bqItems, 0);
+    EXPECT_TRUE(settings.value(sopQueryHistoryProject, sopHistoryProjectPrice, false).toBool());
+    EXPECT_TRUE(p.job.option().asBoolean(ResField::IsUseCurrProjPrice));
+    settings.setValue(sopQueryHistoryProject, sopHistoryProjectPrice, false);
 }

@@ -5,6 +5,7 @@
 #include "Host/Features/Items/KPFItemTables.h"
 #include "Host/Features/NormLibrary/KPFResourceService.h"
 #include "Host/Features/ProjectFile/KPFUnitProjectRows.h"
+#include "Host/Features/Resources/KPFResourceNames.h"
 #include "Host/Project/KPFHistory.h"
 
 #include <QFileInfo>
@@ -233,8 +234,11 @@ KPFProjectFileImportResult KPFProjectFileImporter::transferProjectFile(IKPFJobSe
     const KPFHistory::Action action("导入工程文件");
     WLXUpdateGuard update(job.model());
     KPFProjectFileImportResult result;
+    // The transfer asks nothing about prices: the user's standing choice holds, and stays as it was.
+    const bool useCurrentProjectPrice =
+        job.context().settings().value(sopQueryHistoryProject, sopHistoryProjectPrice, false).toBool();
     for (IKPFJobService* source : sources)
-        KPFImportRun(job, *source, hooks.importer(), nullptr).run(false, result);
+        KPFImportRun(job, *source, hooks.importer(), nullptr).run(useCurrentProjectPrice, result);
     update.commit();
     return result;
 }
