@@ -91,8 +91,10 @@ void walk(KPFTour& tour)
                   KPFTour::require(qAbs(tour.total() - own - bidTotal) < 0.005, "by the file's total to the cent");
               });
     tour.step("The bid summary lists the two new unit projects below the building, at the file's figures", [&] {
-        tour.window().bidWindow()->showSummary();
-        KPFTour::require(tour.bid().jobs().size() == 4, "four unit projects");
+        KPFGridDriver units = KPFGridDriver::at(tour.window().bidWindow()->showSummary(),
+                                                KPFBidFrameURLUtils::bidCostAnalysisGridFrameURL());
+        KPFTour::require(tour.bid().jobs().size() == 4 && units.rowCount() >= 4, "four unit projects");
+        units.select(3);
     });
     tour.step("撤销 takes both out in one step", [&] {
         tour.press("撤销");
