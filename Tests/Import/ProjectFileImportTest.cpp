@@ -363,3 +363,54 @@ TEST(ProjectFileImportHooks, TheImportLeavesSurchargesAndControlPricesBehindAndF
         EXPECT_EQ(resource.asInteger(pfnSupplyTypeID), int(SupplyType::Contractor))
             << resource.asString(pfnCode).toStdString();
 }
+
+TEST(ProjectFileImportHooks, TheFilesMeasureRatiosGoToTheOpenTradeByTheirOwnOrTheirParentsTypeAndTheStandardFollows)
+{
+    // Night work, second handling and winter work (types 12, 13, 14) are the ratios 1206, 1210 and 1214, in that
+    // order. A measure of an unnamed type takes its parent's; of two types that both name one, the earlier ratio wins;
+    // a measure priced by its quantity, or without a formula, gives none.
+    TestProject file{Options(NormDB::Building2018)};
+    const WLXTable measures = file.table(ptnCSXMMeasureItem);
+    const WLXTable formulas = file.table(ptnCSXMFormulaEstiItem);
+    const auto measure = [&](int type, int parent, std::optional<double> ratio, bool quantifiable = false) {
+        const WLXRecord item =
+            measures.appendNew({{pfnMeasureItemTypeID, type}, {pfnPID, parent}, {pfnIsQuantifiableBill, quantifiable}});
+        if (ratio)
+            formulas.appendNew({{pfnMeasureItemID, item.id()}, {pfnCostRatio, *ratio}});
+        return item.id();
+    };
+    measure(99, measure(13, 0, {}), 2.5);
+    measure(14, measure(12, 0, {}), 0.9);
+    measure(12, 0, 7, true);
+
+    TestProject p{Options(NormDB::Building2018)};
+    const WLXRecord trade = p.table(ptnTradeCostRatios).locate(pfnTradeSummaryID, 1000);
+    const WLXRecord standard = p.table(ptnCostConditions).locate("TableName", "ProjectCostStandard");
+    ASSERT_TRUE(trade && standard);
+    standard.setAsInteger(pfnContent, 0);
+    importHooks(p.job).call(&IKPFCustomImportMeasureItemCostRatiosPlugin::doCustomImportMeasureItemCostRatios,
+                            file.job.model(), p.job.model());
+    importHooks(p.job).call(&IKPFAfterImportJobCostRatioPlugin::doAfterImportJobCostRatio, 1000, &p.job);
+
+    EXPECT_DOUBLE_EQ(trade.asFloat("Ratio1206"), 0.9);
+    EXPECT_DOUBLE_EQ(trade.asFloat("Ratio1210"), 2.5);
+    EXPECT_DOUBLE_EQ(trade.asFloat("Ratio1214"), 0.8);
+    EXPECT_EQ(standard.asInteger(pfnContent), trade.id()) << "the cost standard points at the open project's trade";
+}
+
+TEST(ProjectFileImportHooks, TheOpenProjectsOwnOwnerSuppliedMaterialsStayOwnerSupplied)
+{
+    // Supply type 2 is folded on what the file brings; the resources that the open project had keep theirs.
+    const SampleCopy file("2018");
+    TestProject p{Options(NormDB::Building2018)};
+    p.add.bqItem("010101001001", 10);
+    p.add.normItem("J1-1", 10);
+    const WLXRecordList own = p.table(ptnResource).records();
+    ASSERT_FALSE(own.isEmpty());
+    for (const WLXRecord& resource : own)
+        resource.setAsInteger(pfnSupplyTypeID, int(SupplyType::Owner));
+    ASSERT_GT(KPFProjectFileImporter::importProjectFile(p.job, file.path, false).resources, 0);
+    for (const WLXRecord& resource : own)
+        EXPECT_EQ(resource.asInteger(pfnSupplyTypeID), int(SupplyType::Owner))
+            << resource.asString(pfnCode).toStdString();
+}

@@ -4,7 +4,6 @@
 #include "Host/Features/Job/KPFBidCostAnalysis.h"
 #include "Host/Features/Job/KPFBidStructureService.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
-#include "Host/Features/ProjectFile/KPFProjectFileImport.h"
 #include "Host/Features/Upgrade/KPFUpdateService.h"
 #include "Host/Features/Wizard/KPFNewProjectWizard.h"
 #include "Host/Project/KPFProject.h"
@@ -13,6 +12,7 @@
 #include "Host/Screens/Bid/KPFEBiddingMatchFrames.h"
 #include "Host/Screens/Bid/KPFStandardBQForm.h"
 #include "Host/Screens/Bid/KPFTaxReformForm.h"
+#include "Host/Screens/Import/KPFProjectFileImportForm.h"
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Host/Screens/Options/KPFOptionForm.h"
 #include "Host/Screens/Wizard/KPFNewProjectForm.h"
@@ -144,7 +144,7 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
     toolBar->addAction("导入工程文件", this, [this] {
         finishEditing();
         if (IKPFJobService* job = m_bidWindow ? m_bidWindow->currentJob() : nullptr)
-            KPFProjectFileImporter::importChosenFile(*job, this);
+            importChosenProjectFile(*job, this);
     });
     m_exportEBid = toolBar->addAction("导出标书", this, [this] {
         finishEditing();

@@ -5,6 +5,8 @@
 #include "Workbench/Kit/KPFBuildTree.h"
 #include "Workbench/Tour/KPFTour.h"
 
+#include <QDialog>
+
 namespace {
 
 /// The BQ items with their quantities and prices, the norm items and the resources with their prices.
@@ -40,6 +42,8 @@ void openEmpty(KPFTour& tour, const QString& name, const KPFProjectOptions& opti
 QString importSample(KPFTour& tour)
 {
     tour.prompt().willChooseFile(KPFBuildTree::samplePath("2006"));
+    // Its one unit project, into the open one, as the form offers.
+    tour.prompt().willRun([](QDialog& form) { form.accept(); });
     tour.prompt().willAnswer(kAnswerNo);
     tour.press("导入工程文件");
     QStringList messages = tour.prompt().takeMessages();
@@ -57,7 +61,7 @@ void walkImport(KPFTour& tour)
     tour.step("An empty 2006 project takes the 2006 sample's unit project: the same items, resources and prices", [&] {
         openEmpty(tour, "粮库新建", options);
         const QString message = importSample(tour);
-        KPFTour::require(message.startsWith("已导入清单5条"), "the import reports what it took: " + message);
+        KPFTour::require(message.contains("清单5条"), "the import reports what it took: " + message);
         KPFTour::require(contentOf(tour.job()) == sample, "the sample's items, resources and prices");
         KPFTour::require(qAbs(tour.job().total() - total) < 0.005, "the sample's total");
         tour.grid();

@@ -113,7 +113,7 @@ IKPFJobService& IKPFBidStructureService::takeUnitProject(const WLXRecord& parent
 }
 
 std::vector<IKPFJobService*> IKPFBidStructureService::importUnitProjects(const WLXRecord& parentNode,
-                                                                         const QString& path)
+                                                                         const QString& path, const QList<int>& chosen)
 {
     const std::unique_ptr<IKPFBidService> other = openOther(m_bid.context(), path);
     // The other bid comes in as a whole, from its own project node; the region says which bids take a whole one.
@@ -128,8 +128,10 @@ std::vector<IKPFJobService*> IKPFBidStructureService::importUnitProjects(const W
         return {};
     // Every unit project is asked before any is added, so that a refusal leaves nothing half imported.
     std::vector<IKPFJobService*> accepted;
-    for (IKPFJobService* job : other->jobs()) {
-        if (acceptsJob(job->model()))
+    const std::vector<IKPFJobService*> jobs = other->jobs();
+    for (int place = 0; place < int(jobs.size()); ++place) {
+        IKPFJobService* job = jobs[place];
+        if ((chosen.isEmpty() || chosen.contains(place)) && acceptsJob(job->model()))
             accepted.push_back(job);
     }
     std::vector<IKPFJobService*> added;

@@ -30,8 +30,10 @@ public:
     /// else beside it.
     WLXRecord copyBuilding(const WLXRecord& node, const WLXRecord& parentNode = {});
     /// The unit projects of another bid file, below the parent; those that the region refuses stay out. A bid that
-    /// the region does not let take another whole is refused.
-    std::vector<IKPFJobService*> importUnitProjects(const WLXRecord& parentNode, const QString& path);
+    /// the region does not let take another whole is refused. When places in the file are given, only the unit
+    /// projects at those places come.
+    std::vector<IKPFJobService*> importUnitProjects(const WLXRecord& parentNode, const QString& path,
+                                                    const QList<int>& chosen = {});
     /// A unit project made from a template job of the quick-job menu, below the parent. It is asked like one taken
     /// from another bid file: whether the region offers the template to this bid and lets a unit project stand below
     /// the parent, and whether the bid takes the job's model before it joins; then it takes the bid's options. The

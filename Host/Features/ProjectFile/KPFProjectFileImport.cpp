@@ -3,8 +3,9 @@
 #include "Host/Base/KPFException.h"
 #include "Host/Engine/WLXGuards.h"
 #include "Host/Features/Items/KPFItemTables.h"
-#include "Host/Features/Items/KPFJobClipboard.h"
 #include "Host/Features/NormLibrary/KPFResourceService.h"
+#include "Host/Features/ProjectFile/KPFUnitProjectRows.h"
+#include "Host/Features/Resources/KPFResourceNames.h"
 #include "Host/Project/KPFHistory.h"
 
 #include <QFileInfo>
@@ -12,18 +13,34 @@
 
 namespace {
 
-/// The file's first unit project, read as a project of its own that the import may change and that is never saved.
-std::unique_ptr<IKPFBidService> openSource(IKPFJobService& job, const QString& path)
+/// The file, read as a bid of its own that the import may change and that is never saved.
+std::unique_ptr<IKPFBidService> openSource(IKPFContextService& context, const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
     if (IKPFBidService::isOpened(path))
         throw KPFException(QString("文件%1已经打开，不能导入。").arg(name));
     if (!IKPFBidService::isBidFile(path))
         throw KPFException(QString("文件“%1”不是工程文件。").arg(path));
-    std::unique_ptr<IKPFBidService> file = IKPFBidService::open(job.context(), path);
+    std::unique_ptr<IKPFBidService> file = IKPFBidService::open(context, path);
     if (file->jobs().empty())
         throw KPFException(QString("工程文件“%1”中没有单位工程。").arg(path));
     return file;
+}
+
+/// The unit projects that the user chose, by their place in the file; none chosen is a mistake of the caller's.
+std::vector<IKPFJobService*> chosenIn(const IKPFBidService& file, const QList<int>& chosen)
+{
+    const std::vector<IKPFJobService*> all = file.jobs();
+    std::vector<IKPFJobService*> jobs;
+    for (const int place : chosen) {
+        if (place < 0 || place >= int(all.size()))
+            throw KPFException(QString("工程文件中没有第%1个单位工程。").arg(place + 1));
+        if (std::find(jobs.begin(), jobs.end(), all[place]) == jobs.end())
+            jobs.push_back(all[place]);
+    }
+    if (jobs.empty())
+        throw KPFException("请至少选择一个要导入的单位工程。");
+    return jobs;
 }
 
 QList<int> idsOf(const WLXTable& table)
@@ -45,7 +62,8 @@ WLXRecordList addedSince(const WLXTable& table, const QList<int>& before)
     return added;
 }
 
-/// The file's trade cost ratios replace the open project's of the same trades.
+/// The file's trade cost ratios replace the open project's of the same trades; a trade that the open project does not
+/// price yet comes in with them.
 void takeTradeCostRatios(const WLXModel& source, const WLXModel& target)
 {
     const WLXTable from = source.findTable(ptnTradeCostRatios);
@@ -53,11 +71,38 @@ void takeTradeCostRatios(const WLXModel& source, const WLXModel& target)
     if (!from || !to || !from.hasField(pfnCostRatios) || !to.hasField(pfnCostRatios))
         return;
     for (const WLXRecord& ratios : from.records()) {
-        if (const WLXRecord own = to.locate(pfnTradeSummaryID, ratios.value(pfnTradeSummaryID)))
+        if (const WLXRecord own = to.locate(pfnTradeSummaryID, ratios.value(pfnTradeSummaryID))) {
             own.setValue(pfnCostRatios, ratios.value(pfnCostRatios));
+            continue;
+        }
+        const WLXRecord fresh = to.newRecord();
+        const int id = fresh.id();
+        fresh.assign(ratios);
+        fresh.setAsInteger(primaryKeyName(to), id);
+        to.append(fresh);
     }
 }
 
+/// For each fee template of the file, the open project's template of the same name.
+QHash<int, QVariant> templatesByName(const WLXModel& source, const WLXModel& target)
+{
+    QHash<int, QVariant> templateOf;
+    const WLXTable theirs = source.findTable(ptnGrossRateTempletDict);
+    const WLXTable own = target.findTable(ptnGrossRateTempletDict);
+    if (!theirs || !own)
+        return templateOf;
+    for (const WLXRecord& copied : theirs.records()) {
+        for (const WLXRecord& candidate : own.records()) {
+            if (sameText(candidate.asString(pfnDescription), copied.asString(pfnDescription))) {
+                templateOf.insert(copied.id(), candidate.id());
+                break;
+            }
+        }
+    }
+    return templateOf;
+}
+
+/// One unit project of the file taken whole into the open one, with the region's hooks at their points.
 class KPFImportRun
 {
 public:
@@ -67,25 +112,31 @@ public:
     {
     }
 
-    KPFProjectFileImportResult run(bool useCurrentProjectPrice)
+    void run(bool useCurrentProjectPrice, KPFProjectFileImportResult& result)
     {
         WLXModel source = m_source.model();
         WLXModel target = m_job.model();
-        if (m_job.pricingMode() != PricingMode::BQ || !directTitleTable(target).first())
+        if (m_job.pricingMode() != PricingMode::BQ || m_source.pricingMode() != PricingMode::BQ)
             throw KPFException("工程文件只能导入清单计价的单位工程。");
         const KPFOperationScope importing(m_job, OperationState::ImportProject);
         m_importer.call(&IKPFImporterInitializePlugin::doInitialize, source, target, false, useCurrentProjectPrice);
 
-        KPFProjectFileImportResult result;
-        const QList<int> resourcesBefore = idsOf(target.table(ptnResource));
-        m_job.service<IKPFResourceService>().importResources(source);
-        result.resources = addedSince(target.table(ptnResource), resourcesBefore).count();
+        // The file's supply types are settled on its own resources, before they come: the open project's own
+        // resources keep theirs.
         if (m_own) {
-            WLXTable resources = target.table(ptnResource);
+            WLXTable resources = source.table(ptnResource);
             m_own->call(&IKPFDealImportFileMaterialSupplyTypePlugin::doDealMaterialSupplyType, resources, 1);
         }
+        const QList<int> resourcesBefore = idsOf(target.table(ptnResource));
+        m_job.service<IKPFResourceService>().importResources(source);
+        result.resources += addedSince(target.table(ptnResource), resourcesBefore).count();
+        ZKRHash<int, int> resourceIDs;
+        for (const WLXRecord& resource : source.table(ptnResource).records()) {
+            if (const WLXRecord own = target.table(ptnResource).locate(pfnCode, resource.value(pfnCode)))
+                resourceIDs.insert(resource.id(), own.id());
+        }
 
-        takeItems(result);
+        takeRows(resourceIDs, result);
 
         takeTradeCostRatios(source, target);
         if (m_own) {
@@ -94,55 +145,34 @@ public:
             m_own->call(&IKPFAfterImportJobCostRatioPlugin::doAfterImportJobCostRatio,
                         m_job.option().asInteger(pfnTradeSummaryID), &m_job);
         }
-
-        ZKRHash<int, int> resourceIDs;
-        for (const WLXRecord& resource : source.table(ptnResource).records()) {
-            if (const WLXRecord own = target.table(ptnResource).locate(pfnCode, resource.value(pfnCode)))
-                resourceIDs.insert(resource.id(), own.id());
-        }
         m_importer.call(&IKPFImporterFinalizePlugin::doFinalize, source, target, resourceIDs, m_normItemIDs);
-        return result;
     }
 
 private:
-    /// The BQ items of the file's sub-item works, with their norm items, go to the end of the open project's.
-    void takeItems(KPFProjectFileImportResult& result)
+    /// The file's titles, items, measures, other items and day work go after the open project's own.
+    void takeRows(const ZKRHash<int, int>& resourceIDs, KPFProjectFileImportResult& result)
     {
         const WLXModel source = m_source.model();
         const WLXModel target = m_job.model();
-        const WLXRecordList bqItems = source.table(ptnFBFXBQItem).records();
-        if (bqItems.isEmpty())
-            return;
-        const QList<int> bqBefore = idsOf(target.table(ptnFBFXBQItem));
-        const QList<int> normBefore = idsOf(target.table(ptnFBFXNormItem));
-        KPFJobClipboard carrier;
-        carrier.copy(m_source, bqItems);
-        carrier.pasteBQItemsUnder(m_job, directTitleTable(target).first());
-
-        const WLXRecordList newBQItems = addedSince(target.table(ptnFBFXBQItem), bqBefore);
-        const WLXRecordList newNormItems = addedSince(target.table(ptnFBFXNormItem), normBefore);
-        WLXRecordList sourceNormItems;
-        for (const WLXRecord& item : bqItems) {
-            for (const WLXRecord& norm : source.table(ptnFBFXNormItem).locateAll(pfnBQItemID, item.id()))
-                sourceNormItems.add(norm);
+        KPFUnitProjectRows rows;
+        rows.copy(source, target, resourceIDs, templatesByName(source, target),
+                  [this](const WLXRecord& original, const WLXRecord& inserted) {
+                      if (original.isSelfName(ptnFBFXBQItemTitle) || original.isSelfName(ptnCSXMMeasureItemTitle))
+                          m_importer.call(&IKPFImporterAfterInsertTitlePlugin::doAfterInsertTitle, original, inserted);
+                      m_importer.call(&IKPFImporterAfterInsertPlugin::doAfterInsert, original, inserted,
+                                      original.table().fullName());
+                  });
+        for (const WLXRecord& norm : source.table(ptnFBFXNormItem).records()) {
+            const int copy = rows.copyOf(ptnFBFXNormItem, norm.id());
+            if (copy >= 0)
+                m_normItemIDs.insert(norm.id(), copy);
         }
-        announce(bqItems, newBQItems, ptnFBFXBQItem);
-        announce(sourceNormItems, newNormItems, ptnFBFXNormItem);
-        if (sourceNormItems.count() == newNormItems.count()) {
-            for (int i = 0; i < newNormItems.count(); ++i)
-                m_normItemIDs.insert(sourceNormItems[i].id(), newNormItems[i].id());
-        }
-        result.bqItems = newBQItems.count();
-        result.normItems = newNormItems.count();
-    }
-
-    /// Tells the region of each inserted record, beside its original when the two lists still pair up.
-    void announce(const WLXRecordList& originals, const WLXRecordList& inserted, const QString& tableName)
-    {
-        const bool pairs = originals.count() == inserted.count();
-        for (int i = 0; i < inserted.count(); ++i)
-            m_importer.call(&IKPFImporterAfterInsertPlugin::doAfterInsert, pairs ? originals[i] : WLXRecord(),
-                            inserted[i], tableName);
+        result.titles += rows.copiesIn(ptnFBFXBQItemTitle).count();
+        result.bqItems += rows.copiesIn(ptnFBFXBQItem).count();
+        result.normItems += rows.copiesIn(ptnFBFXNormItem).count();
+        result.measures += rows.copiesIn(ptnCSXMMeasureItem).count();
+        result.otherItems += rows.copiesIn(ptnOtherItem).count();
+        result.dayWork += rows.copiesIn(ptnDayWork).count();
     }
 
     IKPFJobService& m_job;
@@ -154,53 +184,48 @@ private:
 
 } // namespace
 
-KPFProjectFileImportResult KPFProjectFileImporter::importProjectFile(IKPFJobService& job, const QString& path,
-                                                                     bool useCurrentProjectPrice)
+QStringList KPFProjectFileImporter::unitProjectsIn(IKPFContextService& context, const QString& path)
 {
-    const std::unique_ptr<IKPFBidService> file = openSource(job, path);
-    IKPFJobService& source = *file->jobs().front();
+    const std::unique_ptr<IKPFBidService> file = openSource(context, path);
+    QStringList names;
+    for (const IKPFJobService* job : file->jobs())
+        names << job->bidNode().asString(pfnNodeName);
+    return names;
+}
+
+KPFProjectFileImportResult KPFProjectFileImporter::importProjectFile(IKPFJobService& job, const QString& path,
+                                                                     bool useCurrentProjectPrice,
+                                                                     const QList<int>& chosen)
+{
+    const std::unique_ptr<IKPFBidService> file = openSource(job.context(), path);
+    const std::vector<IKPFJobService*> sources = chosenIn(*file, chosen);
     auto& hooks = job.plugin<IKPFImportFileServicePlugin>();
-    hooks.own().call(&IKPFbeforeImportKPFFileDataPlugin::doBeforeImportKPFFileData, &source);
-    bool canImport = true;
-    QString message;
-    hooks.own().call(&IKPFQueryCanImportPlugin::doQueryCanImport, canImport, source.model(), message);
-    if (!canImport)
-        throw KPFException(message.isEmpty() ? QString("文件%1不能导入当前工程。").arg(QFileInfo(path).fileName())
-                                             : message);
+    // Every chosen unit project is asked before any comes in, so that a refusal leaves the open one as it was.
+    for (IKPFJobService* source : sources) {
+        hooks.own().call(&IKPFbeforeImportKPFFileDataPlugin::doBeforeImportKPFFileData, source);
+        bool canImport = true;
+        QString message;
+        hooks.own().call(&IKPFQueryCanImportPlugin::doQueryCanImport, canImport, source->model(), message);
+        if (!canImport)
+            throw KPFException(message.isEmpty() ? QString("文件%1不能导入当前工程。").arg(QFileInfo(path).fileName())
+                                                 : message);
+    }
 
     const KPFHistory::Action action("导入工程文件");
     WLXUpdateGuard update(job.model());
-    const KPFProjectFileImportResult result =
-        KPFImportRun(job, source, hooks.importer(), &hooks.own()).run(useCurrentProjectPrice);
+    KPFProjectFileImportResult result;
+    for (IKPFJobService* source : sources)
+        KPFImportRun(job, *source, hooks.importer(), &hooks.own()).run(useCurrentProjectPrice, result);
     update.commit();
     return result;
 }
 
-bool KPFProjectFileImporter::importChosenFile(IKPFJobService& job, QWidget* parent)
-{
-    const QString path = IKPFPrompt::current().chooseFile(
-        {KPFFileRequest::Kind::Open, "导入工程文件", {}, "工程文件 (*.kpf);;所有文件(*)", parent});
-    if (path.isEmpty())
-        return false;
-    const KPFAnswer answer = TXRBMessageBox::confirm("是否保留当前工程的人材机价格？", kYesNoCancel, parent);
-    if (answer != kAnswerYes && answer != kAnswerNo)
-        return false;
-    return runShowingErrors(
-        [&] {
-            const KPFProjectFileImportResult result = importProjectFile(job, path, answer == kAnswerYes);
-            TXRBMessageBox::tip(QString("已导入清单%1条、子目%2条、人材机%3条。")
-                                    .arg(result.bqItems)
-                                    .arg(result.normItems)
-                                    .arg(result.resources),
-                                parent);
-        },
-        parent);
-}
-
-KPFProjectFileImportResult KPFProjectFileImporter::transferProjectFile(IKPFJobService& job, const QString& path)
+KPFProjectFileImportResult KPFProjectFileImporter::transferProjectFile(IKPFJobService& job, const QString& path,
+                                                                       const QList<int>& chosen)
 {
     auto& hooks = job.plugin<IKPFTransKPFFileToHJXFileServicePlugin>();
-    const std::unique_ptr<IKPFBidService> file = openSource(job, path);
+    const std::unique_ptr<IKPFBidService> file = openSource(job.context(), path);
+    const std::vector<IKPFJobService*> sources = chosenIn(*file, chosen);
     bool canImport = true;
     hooks.own().call(&IKPFQueryCanImportProjectPlugin::doQueryCanImportProject, &job, canImport, path);
     if (!canImport)
@@ -208,8 +233,12 @@ KPFProjectFileImportResult KPFProjectFileImporter::transferProjectFile(IKPFJobSe
 
     const KPFHistory::Action action("导入工程文件");
     WLXUpdateGuard update(job.model());
-    const KPFProjectFileImportResult result =
-        KPFImportRun(job, *file->jobs().front(), hooks.importer(), nullptr).run(false);
+    KPFProjectFileImportResult result;
+    // The transfer asks nothing about prices: the user's standing choice holds, and stays as it was.
+    const bool useCurrentProjectPrice =
+        job.context().settings().value(sopQueryHistoryProject, sopHistoryProjectPrice, false).toBool();
+    for (IKPFJobService* source : sources)
+        KPFImportRun(job, *source, hooks.importer(), nullptr).run(useCurrentProjectPrice, result);
     update.commit();
     return result;
 }

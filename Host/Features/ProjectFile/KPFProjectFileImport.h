@@ -26,7 +26,7 @@ KPF_HOOK(IKPFImporterAfterInsertTitlePlugin, doAfterInsertTitle(WLXRecord source
 /// The importer is done, with the ids that the file's resources and norm items took in the open project.
 KPF_HOOK(IKPFImporterFinalizePlugin, doFinalize(WLXModel& source, WLXModel& target, ZKRHash<int, int>& resourceIDs,
                                                 ZKRHash<int, int>& normItemIDs));
-/// The open project's resources once the supply types came across; `carried` is non-zero when they did.
+/// The file's resources, before they come across; `carried` is non-zero when their supply types come with them.
 KPF_HOOK(IKPFDealImportFileMaterialSupplyTypePlugin, doDealMaterialSupplyType(WLXTable& resources, int carried));
 KPF_HOOK(IKPFCustomImportMeasureItemCostRatiosPlugin,
          doCustomImportMeasureItemCostRatios(WLXModel source, WLXModel target));
@@ -74,23 +74,28 @@ public:
 /// What an import brought in.
 struct KPFProjectFileImportResult
 {
+    int titles = 0;
     int bqItems = 0;
     int normItems = 0;
+    int measures = 0;
+    int otherItems = 0;
+    int dayWork = 0;
     int resources = 0;
 };
 
-/// Imports the first unit project of a project file into the sub-item works of a unit project, as one step of the
-/// history. The file is read as a project of its own, which is never saved. A file that cannot be read, the open
-/// bid's own file, or a refusal of the region throws a KPFException with the message for the user, and the unit
-/// project stays as it was.
+/// Imports unit projects of a project file whole into a unit project, as one step of the history: the titles, BQ
+/// items and norm items of their sub-item works, their measures with titles, items and norm items, other items, day
+/// work, resources and trade ratios, after the open unit project's own. The file is read as a bid of its own, which
+/// is never saved. A file that cannot be read, the open bid's own file, or a refusal of the region throws a
+/// KPFException with the message for the user, and the unit project stays as it was.
 class KPFProjectFileImporter
 {
 public:
+    /// The names of the file's unit projects, in the file's order; the import chooses them by their place here.
+    static QStringList unitProjectsIn(IKPFContextService& context, const QString& path);
     static KPFProjectFileImportResult importProjectFile(IKPFJobService& job, const QString& path,
-                                                        bool useCurrentProjectPrice);
-    /// 导入工程文件 as the user runs it: the file chooser, the question whether the open project's prices stay, the
-    /// import and its report. False when the user cancelled or the import was refused, which the user was told.
-    static bool importChosenFile(IKPFJobService& job, QWidget* parent);
+                                                        bool useCurrentProjectPrice, const QList<int>& chosen = {0});
     /// The same import, asked of the transfer's hooks.
-    static KPFProjectFileImportResult transferProjectFile(IKPFJobService& job, const QString& path);
+    static KPFProjectFileImportResult transferProjectFile(IKPFJobService& job, const QString& path,
+                                                          const QList<int>& chosen = {0});
 };

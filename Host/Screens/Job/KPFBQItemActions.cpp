@@ -3,10 +3,10 @@
 #include "Host/Features/Items/KPFJobClipboard.h"
 #include "Host/Features/Items/KPFTitleService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
-#include "Host/Features/ProjectFile/KPFProjectFileImport.h"
 #include "Host/Screens/Conversion/KPFFormboardLinkForm.h"
 #include "Host/Screens/Conversion/KPFNormStdConvForm.h"
 #include "Host/Screens/Conversion/KPFResBatchConvForm.h"
+#include "Host/Screens/Import/KPFProjectFileImportForm.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/Job/KPFBQItemCodeForms.h"
 #include "Host/Screens/Job/KPFNewNormItemForm.h"
@@ -50,7 +50,7 @@ void KPFBQGridFrame::createItemActions(IZKRActionContainer* actions)
     actions->add(actQueryBQGuide, "查询清单指引")->setWork(this, [this] { showQueryNormForm(true); });
     actions->add(actBQImport, "导入", ":/HostIcons/Import.png");
     actions->add(actImportUnitProject, "导入单位工程")->setWork(this, [this] {
-        KPFProjectFileImporter::importChosenFile(*getJobService(), this);
+        importChosenProjectFile(*getJobService(), this);
     });
     actions->add(actSettleTitles, "整理分部")->setWork(this, [this] {
         if (confirm("现有分部将按章节重新生成，是否继续？") == kAnswerYes)
