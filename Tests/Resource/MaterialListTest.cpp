@@ -1082,3 +1082,17 @@ TEST(ProvisionalMaterials, TheOlderSeriesDeriveTheRowsPriceWithTaxFromATypedPric
         EXPECT_EQ(p.sand.asFloat(pfnMarketPreTaxRate), 88.5);
     }
 }
+
+TEST(MaterialLinks, ARatioTypedInTheSummaryReachesTheOwnerSuppliedRowOfA2006Estimate)
+{
+    TestProject p{Options(NormDB::Building2006).with(TaxMethod::GeneralVat)};
+    p.add.normItem("A3-1");
+    const WLXRecord brick = p.resource("JZC010");
+    const WLXRecord supplied = p.table(ptnOSMRes).appendNew({{pfnDescription, "甲供砖"}});
+    p.job.service<IKPFMaterialListService>().link(supplied, {brick});
+    ASSERT_EQ(supplied.asFloat(pfnTaxRatio), 1);
+    KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::resSumGridFrameURL());
+    grid.type(grid.row(brick), "税率", "0.9");
+    EXPECT_EQ(brick.asFloat(pfnTaxRatio), 0.9);
+    EXPECT_EQ(supplied.asFloat(pfnTaxRatio), 0.9);
+}
