@@ -18,6 +18,7 @@
 #include "Host/Screens/Resources/KPFMaterialPages.h"
 #include "Host/Screens/Resources/KPFNewResourceForm.h"
 #include "Host/Screens/Resources/KPFPartialSummaryForm.h"
+#include "Host/Screens/Resources/KPFPriceLibraryForm.h"
 #include "Host/Screens/Resources/KPFResourceKindPages.h"
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -36,6 +37,7 @@ constexpr char actBatchReplace[] = "ResSum_BatchReplace";
 constexpr char actPartialSummary[] = "ResSum_PartialSummary";
 constexpr char actAdjustTaxRatio[] = "ResSum_AdjustTaxRatio";
 constexpr char actAmalgamateSimilarRes[] = "ResSum_AmalgamateSimilarRes";
+constexpr char actPriceLibrary[] = "ResSum_PriceLibrary";
 constexpr char kPriceGroup[] = "VDQ_Price";
 
 class KPFResSumGridFrame : public KPFGridFrame
@@ -80,6 +82,10 @@ protected:
                 return tip("当前工程没有名称、规格型号和单位都相同的人材机。");
             KPFCustomTitleDialog::run(form, this);
         });
+        actions->add(actPriceLibrary, "信息价", ":/HostIcons/Price.png")->setWork(this, [this] {
+            KPFPriceLibraryForm form(*getJobService(), currentRecord(), this, uiService());
+            KPFCustomTitleDialog::run(form, this);
+        });
     }
     IZKRToolBar* createToolBar() override
     {
@@ -87,7 +93,7 @@ protected:
         toolBar->addGroup(kPriceGroup, "价格");
         for (const char* action :
              {actLoadPrices, actAdjustByFactor, actMarketFromBudget, actImportResources, actNewResource,
-              actBatchReplace, actAmalgamateSimilarRes, actPartialSummary, actAdjustTaxRatio})
+              actBatchReplace, actAmalgamateSimilarRes, actPartialSummary, actAdjustTaxRatio, actPriceLibrary})
             toolBar->addAction(kPriceGroup, action);
         return toolBar;
     }
