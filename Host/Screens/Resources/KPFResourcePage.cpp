@@ -14,6 +14,7 @@
 #include "Host/UI/ZKRDialog.h"
 
 #include "Host/Screens/Resources/KPFAmalgamateSimilarResForm.h"
+#include "Host/Screens/Resources/KPFBatchModifyResourcesForm.h"
 #include "Host/Screens/Resources/KPFBatchReplaceForm.h"
 #include "Host/Screens/Resources/KPFMaterialPages.h"
 #include "Host/Screens/Resources/KPFNewResourceForm.h"
@@ -38,6 +39,7 @@ constexpr char actPartialSummary[] = "ResSum_PartialSummary";
 constexpr char actAdjustTaxRatio[] = "ResSum_AdjustTaxRatio";
 constexpr char actAmalgamateSimilarRes[] = "ResSum_AmalgamateSimilarRes";
 constexpr char actPriceLibrary[] = "ResSum_PriceLibrary";
+constexpr char actBatchModify[] = "ResSum_BatchModify";
 constexpr char kPriceGroup[] = "VDQ_Price";
 
 class KPFResSumGridFrame : public KPFGridFrame
@@ -86,14 +88,18 @@ protected:
             KPFPriceLibraryForm form(*getJobService(), currentRecord(), this, uiService());
             KPFCustomTitleDialog::run(form, this);
         });
+        actions->add(actBatchModify, "批量修改", ":/HostIcons/Price.png")->setWork(this, [this] {
+            KPFBatchModifyResourcesForm form(*getJobService(), chosen(), this, uiService());
+            KPFCustomTitleDialog::run(form, this);
+        });
     }
     IZKRToolBar* createToolBar() override
     {
         IZKRToolBar* toolBar = newToolBar();
         toolBar->addGroup(kPriceGroup, "价格");
-        for (const char* action :
-             {actLoadPrices, actAdjustByFactor, actMarketFromBudget, actImportResources, actNewResource,
-              actBatchReplace, actAmalgamateSimilarRes, actPartialSummary, actAdjustTaxRatio, actPriceLibrary})
+        for (const char* action : {actLoadPrices, actAdjustByFactor, actMarketFromBudget, actImportResources,
+                                   actNewResource, actBatchReplace, actAmalgamateSimilarRes, actPartialSummary,
+                                   actAdjustTaxRatio, actPriceLibrary, actBatchModify})
             toolBar->addAction(kPriceGroup, action);
         return toolBar;
     }
