@@ -119,7 +119,7 @@ void KPFPriceLibraryForm::describeResource()
         return;
     }
     m_current->setText(
-        QString("当前人材机：%1  %2  %3  %4    市场价 %5    除税价 %6    除税系数 %7")
+        QString("当前人材机：%1  %2  %3  %4    含税价 %5    除税价 %6    除税系数 %7")
             .arg(m_resource.asString(pfnCode), m_resource.asString(pfnDescription), m_resource.asString(pfnSpec),
                  m_resource.asString(pfnUnit), price(m_resource.asFloat(pfnMarketRate)),
                  price(m_resource.asFloat(pfnMarketPreTaxRate)), floatToStr(m_resource.asFloat(pfnTaxRatio))));
