@@ -503,3 +503,43 @@ TEST(ExcelListImport, ThePagesTellEachStepOfTheImport)
     const WLXTable dayWork = p.table(ptnDayWork);
     EXPECT_EQ(dayWork[dayWork.recordCount() - 1].asString(pfnRemark), "1") << "the column marked again";
 }
+
+TEST(ExcelListImport, AProvisionalListTakesItsPricesWithoutTaxAsTheSeriesSays)
+{
+    // Where the region takes the sheet's prices itself, a price with tax that the sheet leaves out follows from the
+    // one without and the ratio (88.5 / 0.885), and a ratio that is no figure stays as the row had it. Elsewhere the
+    // sheet's figures stand as they are, and a ratio in words refuses the sheet.
+    const QList<QStringList> sheet{{"材料编码", "材料名称", "单位", "数量", "单价", "不含税单价", "除税系数"},
+                                   {"ZG-1", "石材", "m2", "12", "", "88.5", "0.885"},
+                                   {"ZG-2", "面砖", "m2", "30", "52", "46.018", "无"}};
+    const struct
+    {
+        Options options;
+        bool keepsPreTaxPrices;
+        bool imported;
+        QStringList rows;
+    } cases[] = {
+        {Options(NormDB::Building2006).with(TaxMethod::GeneralVat),
+         true,
+         true,
+         {"ZG-1|12|100|88.5|0.885", "ZG-2|30|52|46.02|1"}},
+        {Options(NormDB::Building2018).with(TaxMethod::GeneralVat), true, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.imported);
+        ListImport p(c.options);
+        p.job.option().setAsBoolean("KeepsPreTaxPrices", c.keepsPreTaxPrices);
+        TVNExcelModel cells(sheet, {});
+        KPFImportExcelFrame frame(&p.job, KPFImportCatalogType::MaterialList, nullptr, nullptr);
+        frame.initialize();
+        frame.setSheet(&cells);
+        frame.setMaterialTable(ptnProvisionalResource);
+        EXPECT_EQ(runShowingErrors([&] { frame.importSheet(); }), c.imported);
+        if (!c.imported) {
+            EXPECT_THAT(p.prompt.takeMessages(), testing::ElementsAre(Mentions("第3行的“无”不是数字")));
+        }
+        EXPECT_EQ(
+            rowsOf(p.table(ptnProvisionalResource), {pfnCode, pfnQuantity, pfnRate, pfnMarketPreTaxRate, pfnTaxRatio}),
+            c.rows);
+    }
+}

@@ -996,15 +996,15 @@ TEST(MaterialLinks, TheUserActionLogNamesEachLinkInTheWordsOfTheSeries)
     {
         int db;
         const char* table;
-        const char *link, *message, *unlink;
+        const char *link, *message, *unlink, *list;
     } cases[] = {
         {NormDB::Building2018, ptnOSMRes, "从人材机汇总中选择发包人供应材料和设备", "关联发包人供应材料和设备",
-         "取消关联发包人供应材料和设备"},
+         "取消关联发包人供应材料和设备", "发包人供应材料和设备"},
         {NormDB::Building2009, ptnOSMRes, "从人材机汇总中选择发包人供应材料和设备", "关联甲供材料",
-         "取消关联发包人供应材料和设备"},
-        {NormDB::Building2006, ptnOSMRes, "从人材机汇总中选择甲供材料", "关联甲供材料", "取消关联甲供材料"},
+         "取消关联发包人供应材料和设备", "发包人供应材料和设备"},
+        {NormDB::Building2006, ptnOSMRes, "从人材机汇总中选择甲供材料", "关联甲供材料", "取消关联甲供材料", "甲供材料"},
         {NormDB::Building2006, ptnMaterialForEvaluation, "从人材机汇总中选择甲方评标材料", "关联评标材料",
-         "取消关联评标材料"},
+         "取消关联评标材料", "评标材料"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.table) + " " + c.link);
@@ -1018,7 +1018,81 @@ TEST(MaterialLinks, TheUserActionLogNamesEachLinkInTheWordsOfTheSeries)
         EXPECT_EQ(entries[0].key, QString("Job|%1-%2").arg(c.table, c.link));
         EXPECT_EQ(entries[0].content.value("Message").toString(), c.message);
         EXPECT_EQ(entries[0].content.value(pfnCode).toString(), "S,C");
+        EXPECT_EQ(entries[0].content.value("List").toString(), c.list);
+        EXPECT_EQ(entries[1].content.value("List").toString(), c.list);
         EXPECT_EQ(entries[1].key, QString("Job|%1-%2").arg(c.table, c.unlink));
         EXPECT_EQ(entries[1].content.value(pfnCode).toString(), "C");
     }
+}
+
+TEST(ProvisionalMaterials, AResourceThatAnotherListHoldsIsNotMadeProvisional)
+{
+    // The 2006 series looks at every chosen resource, not only the first, and at the evaluation list too; the 2009
+    // series names the contractor's list as well.
+    const struct
+    {
+        int db;
+        const char* heldBy;
+        const char* tip;
+    } cases[] = {
+        {NormDB::Building2018, ptnOSMRes, "列表中存在已被关联发包人供应材料，请先取消关联，再设置暂估材料."},
+        {NormDB::Building2009, ptnOSMRes, "列表中存在已被关联发包人或承包人供应材料，请先取消关联，再设置暂估材料."},
+        {NormDB::Building2009, ptnMaterialForEvaluation,
+         "列表中存在已被关联发包人或承包人供应材料，请先取消关联，再设置暂估材料."},
+        {NormDB::Building2006, ptnMaterialForEvaluation,
+         "列表中存在已被关联甲供材料或甲方评标材料，请先取消关联，再设置暂估材料."},
+        {NormDB::Building2018, ptnMaterialForEvaluation, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.heldBy) + " " + std::to_string(c.db));
+        Lists p(Options(c.db));
+        p.lists().link(p.table(c.heldBy).appendNew({}), {p.cement});
+        p.prompt.takeMessages();
+        const WLXRecord material = p.table(ptnProvisionalResource).appendNew({{pfnDescription, "暂估"}});
+        p.lists().link(material, {p.sand, p.cement});
+        if (c.tip) {
+            EXPECT_THAT(p.prompt.takeMessages(), ElementsAre(c.tip));
+            EXPECT_TRUE(p.lists().linkedResources(material).isEmpty());
+            EXPECT_FALSE(p.sand.asBoolean(pfnIsProvisional));
+        } else {
+            EXPECT_TRUE(p.prompt.takeMessages().isEmpty());
+            EXPECT_EQ(p.lists().linkedResources(material).count(), 2);
+        }
+    }
+}
+
+TEST(ProvisionalMaterials, TheOlderSeriesDeriveTheRowsPriceWithTaxFromATypedPriceWithoutTax)
+{
+    // The 2009 series divides by the row's own ratio (88.5 / 0.885); the later series take the price with tax of the
+    // first linked resource, whose ratio is 1.
+    const struct
+    {
+        int db;
+        double rate;
+    } cases[] = {{NormDB::Building2009, 100}, {NormDB::Building2018, 88.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.db);
+        Lists p(Options(c.db).with(TaxMethod::GeneralVat));
+        const WLXRecord material = p.table(ptnProvisionalResource).appendNew({{pfnTaxRatio, 0.885}});
+        p.lists().link(material, {p.sand});
+        KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::provisionalMaterialGridFrameURL());
+        grid.type(grid.row(material), "不含税市场价", "88.5");
+        EXPECT_EQ(material.asFloat(pfnMarketPreTaxRate), 88.5);
+        EXPECT_EQ(material.asFloat(pfnRate), c.rate);
+        EXPECT_EQ(p.sand.asFloat(pfnMarketPreTaxRate), 88.5);
+    }
+}
+
+TEST(MaterialLinks, ARatioTypedInTheSummaryReachesTheOwnerSuppliedRowOfA2006Estimate)
+{
+    TestProject p{Options(NormDB::Building2006).with(TaxMethod::GeneralVat)};
+    p.add.normItem("A3-1");
+    const WLXRecord brick = p.resource("JZC010");
+    const WLXRecord supplied = p.table(ptnOSMRes).appendNew({{pfnDescription, "甲供砖"}});
+    p.job.service<IKPFMaterialListService>().link(supplied, {brick});
+    ASSERT_EQ(supplied.asFloat(pfnTaxRatio), 1);
+    KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::resSumGridFrameURL());
+    grid.type(grid.row(brick), "税率", "0.9");
+    EXPECT_EQ(brick.asFloat(pfnTaxRatio), 0.9);
+    EXPECT_EQ(supplied.asFloat(pfnTaxRatio), 0.9);
 }

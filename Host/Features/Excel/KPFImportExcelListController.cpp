@@ -5,6 +5,7 @@
 #include "Host/Base/KPFText.h"
 #include "Host/Engine/WLXGuards.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
+#include "Host/Features/Resources/KPFMarketPriceService.h"
 #include "Host/Project/KPFHistory.h"
 
 #include <QMap>
@@ -29,7 +30,10 @@ const QList<HeaderWords>& headerWords()
         {pfnAmount, {"合价", "金额"}},
         {pfnBaseAmountRemark, {"计算基础", "取费基数"}},
         {pfnCostRatio, {"费率"}},
+        {pfnMarketPreTaxRate, {"不含税"}},
+        {pfnTaxRatio, {"除税系数"}},
         {pfnOSMMarketRate, {"单价"}},
+        {pfnMarketTaxRate, {"单价"}},
         {pfnRate, {"单价"}},
         {pfnPartACode, {"材料号"}},
         {pfnCode, {"编码", "编号"}},
@@ -131,7 +135,11 @@ void KPFImportExcelListController::initColumnMenus(TVNExcelModel* /*model*/)
         addColMenu("规格型号", pfnSpec, 2, true, false);
         addColMenu("单位", pfnUnit, 2, true, true);
         addColMenu("数量", ownerSupplied ? pfnOSMQuantity : pfnQuantity, 2, true, false);
-        addColMenu("单价", ownerSupplied ? pfnOSMMarketRate : pfnRate, 2, true, false);
+        addColMenu("单价", ownerSupplied ? pfnOSMMarketRate : pfnMarketTaxRate, 2, true, false);
+        if (!ownerSupplied) {
+            addColMenu("不含税单价", pfnMarketPreTaxRate, 2, true, false);
+            addColMenu("除税系数", pfnTaxRatio, 2, true, false);
+        }
         addColMenu("备注", pfnRemark, 2, true, false);
         break;
     }
@@ -242,6 +250,16 @@ void KPFImportExcelListController::rowTypeNames(const QString& prefix, QStringLi
         break;
     }
     names << prefix + kExcelNoneRow;
+}
+
+QString KPFImportExcelListController::materialField(const QString& column)
+{
+    // The owner's material number is the material's code in the job's list, and a list's price is with tax.
+    if (column == pfnPartACode)
+        return pfnCode;
+    if (column == pfnMarketTaxRate)
+        return pfnRate;
+    return column;
 }
 
 WLXValue KPFImportExcelListController::figure(const WLXRecord& row, const QString& field) const
@@ -446,16 +464,27 @@ void KPFImportExcelListController::importMaterials(const WLXTable& rows)
     auto& hooks = getJobService()->plugin<IKPFImportExcelServicePlugin>();
     const bool regionCleans =
         forOwnerSuppliedMaterials() && !hooks.hooks<IKPFCustomImportExcelResFieldPlugin>().empty();
+    const bool provisional = m_materialTable.compare(ptnProvisionalResource, Qt::CaseInsensitive) == 0;
+    const QStringList figures{pfnOSMQuantity, pfnOSMMarketRate, pfnQuantity, pfnMarketTaxRate};
+    // The price without tax and the ratio of a provisional material the region may take from the sheet itself.
+    const QStringList preTaxFigures{pfnMarketPreTaxRate, pfnTaxRatio};
     int sequence = materials.recordCount();
     for (WLXRecord row : rows.createRecordList(wlxFilter("_RecordType = %1", QString(kExcelMaterialRow)))) {
         tellProcess(&IKPFImportProcessPlugin::beforeImportRecord, row);
         WLXRecord material = materials.appendNew({{pfnSequenceNo, ++sequence}});
+        const auto take = [&](const QStringList& fields) {
+            for (const KPFExcelColMenuEntry& entry : colMenus()) {
+                const QString target = materialField(entry.fieldName);
+                if (fields.contains(entry.fieldName) && rows.hasField(entry.fieldName) && materials.hasField(target))
+                    material.setValue(target, figure(row, entry.fieldName));
+            }
+        };
         for (const KPFExcelColMenuEntry& entry : colMenus()) {
-            // The owner's material number is the material's code in the job's list.
-            const QString target = entry.fieldName == pfnPartACode ? QString(pfnCode) : entry.fieldName;
-            if (!rows.hasField(entry.fieldName) || !materials.hasField(target))
+            const QString target = materialField(entry.fieldName);
+            if (!rows.hasField(entry.fieldName) || !materials.hasField(target) ||
+                preTaxFigures.contains(entry.fieldName))
                 continue;
-            if (QStringList{pfnOSMQuantity, pfnOSMMarketRate, pfnQuantity, pfnRate}.contains(entry.fieldName)) {
+            if (figures.contains(entry.fieldName)) {
                 // A region that cleans the figures of owner-supplied materials has its say instead.
                 if (!regionCleans)
                     material.setValue(target, figure(row, entry.fieldName));
@@ -463,6 +492,12 @@ void KPFImportExcelListController::importMaterials(const WLXTable& rows)
                 material.setValue(target, row.asString(entry.fieldName).trimmed());
             }
         }
+        bool handled = false;
+        if (provisional)
+            getJobService()->plugin<IKPFJobMarketPriceServicePlugin>().call(
+                &IKPFCustomLoadExcelProvisionalResPlugin::doCustomLoadExcelProvisionalRes, row, material, handled);
+        if (!handled)
+            take(preTaxFigures);
         hooks.call(&IKPFCustomImportExcelResFieldPlugin::customResField, material, row);
         tellProcess(&IKPFImportProcessPlugin::afterImportRecord, row, material);
     }

@@ -12,7 +12,8 @@ inline constexpr char kExcelNormRow[] = "子目行";
 inline constexpr char kMeasureNormQuantity[] = "QDL";
 
 /// The page of a list that is not the sub-item works: measures into the measures, day work into the day-work table, a
-/// material list into the job's owner-supplied, provisional or evaluation materials. Each sheet goes in as one step of
+/// material list into the job's owner-supplied, provisional or evaluation materials (a provisional material's price
+/// without tax and its ratio as the region takes them). Each sheet goes in as one step of
 /// the history, after the rows already there; a figure that is text refuses the whole sheet, naming its row.
 class KPFImportExcelListController : public KPFImportExcelController
 {
@@ -40,6 +41,8 @@ private:
     bool importMeasureFormula(const WLXRecord& row, const WLXRecord& measure);
     void importDayWork(const WLXTable& rows);
     void importMaterials(const WLXTable& rows);
+    /// The field of a list that a column of the sheet fills.
+    static QString materialField(const QString& column);
     /// The figure of a number column, or null when the cell is empty; a text that is no figure stops the import.
     WLXValue figure(const WLXRecord& row, const QString& field) const;
 

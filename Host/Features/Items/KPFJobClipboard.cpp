@@ -3,6 +3,7 @@
 #include "Host/Features/Items/KPFItemTables.h"
 #include "Host/Features/Items/KPFReuseHooks.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
+#include "Host/Features/Resources/KPFResourceHooks.h"
 
 namespace {
 
@@ -17,6 +18,56 @@ void hold(const WLXModel& model, const WLXTable& source, const WLXRecordList& ro
     for (const WLXRecord& row : rows) {
         if (!held.findByID(row.id()))
             held.appendFrom({row});
+    }
+}
+
+KPFResourcePrices basicPrices(const WLXRecord& resource)
+{
+    const double preTax = resource.asFloat(pfnMarketPreTaxRate);
+    return {resource.asFloat(pfnTaxRatio), resource.asFloat(pfnBudgetRate), resource.asFloat(pfnMarketRate), preTax,
+            preTax};
+}
+
+/// The prices by which a pasted resource is told from the project's own, as the region reads them. Without
+/// value-added tax a ratio prices nothing, so only the prices with tax count.
+KPFResourcePrices pricesOf(IKPFJobService& job, const WLXRecord& resource)
+{
+    KPFResourcePrices prices = basicPrices(resource);
+    if (!job.isVat())
+        prices = {1, prices.budgetRate, prices.marketRate, 0, 0};
+    job.plugin<IKPFResourceServicePlugin>().call(&IKPFCustomExtInfoFieldsPlugin::doCustomExtInfoFields, prices,
+                                                 resource);
+    return prices;
+}
+
+bool samePrices(const KPFResourcePrices& a, const KPFResourcePrices& b)
+{
+    return sameValue(a.taxRatio, b.taxRatio) && sameValue(a.budgetRate, b.budgetRate) &&
+           sameValue(a.marketRate, b.marketRate) && sameValue(a.marketPreTaxRate, b.marketPreTaxRate) &&
+           sameValue(a.derivedPreTaxRate, b.derivedPreTaxRate);
+}
+
+/// The project's resource of the code or one of its replicas whose prices are these; empty when none.
+WLXRecord sameResource(IKPFJobService& job, const WLXTable& resources, const QString& code,
+                       const KPFResourcePrices& prices)
+{
+    const QString root = KPFResourceUtils::getRootCode(code);
+    for (const WLXRecord& candidate : resources.records()) {
+        if (KPFResourceUtils::getRootCode(candidate.asString(pfnCode)) == root &&
+            samePrices(pricesOf(job, candidate), prices))
+            return candidate;
+    }
+    return {};
+}
+
+/// The first code of the root's replicas ("C001@1", "C001@2", …) that the project does not use yet.
+QString replicaCode(const WLXTable& resources, const QString& code)
+{
+    const QString root = KPFResourceUtils::getRootCode(code);
+    for (int number = 1;; ++number) {
+        const QString candidate = QString("%1@%2").arg(root).arg(number);
+        if (!resources.locate(pfnCode, candidate))
+            return candidate;
     }
 }
 
@@ -202,23 +253,44 @@ WLXRecord KPFJobClipboard::pasteAt(IKPFJobService& job, const WLXRecord& place)
     return first;
 }
 
-/// A resource of the same code is the project's own; the others come in as new rows, mixes with their components.
+/// A resource of the same code and the same prices is the project's own. One whose prices differ comes in as a
+/// replica under a code of its own, so that neither project's price is lost; the others come in as new rows, mixes
+/// with their components.
 QHash<int, int> KPFJobClipboard::importResources(IKPFJobService& job, const WLXModel& resources)
 {
     const WLXTable target = job.model().table(ptnResource);
     const WLXTable components = job.model().table(ptnMixResLMMDetail);
+    auto& hooks = job.plugin<IKPFResourceServicePlugin>();
     QHash<int, int> resourceOf;
     QSet<int> added;
     for (const WLXRecord& resource : resources.table(ptnResource).records()) {
-        if (const WLXRecord own = target.locate(pfnCode, resource.value(pfnCode))) {
-            resourceOf[resource.id()] = own.id();
-            continue;
-        }
+        // The row as it would stand here, so that its prices are read in this project's terms.
         const WLXRecord fresh = target.newRecord();
         const int id = fresh.id();
         fresh.assign(resource);
         fresh.setAsInteger(primaryKeyName(target), id);
+        const WLXRecord own = target.locate(pfnCode, resource.value(pfnCode));
+        if (own) {
+            // A mix is priced by its components, which the copy brings only for a mix that comes in.
+            const bool isMix = bool(resources.table(ptnMixResLMMDetail).locate(pfnMasterResID, resource.id()));
+            const WLXRecord same =
+                isMix ? own : sameResource(job, target, resource.asString(pfnCode), pricesOf(job, fresh));
+            if (same) {
+                resourceOf[resource.id()] = same.id();
+                continue;
+            }
+            KPFResourcePrices prices = basicPrices(fresh);
+            hooks.call(&IKPFSetResourceInfoBeforeReplicatePlugin::doSetResourceInfoBeforeReplicate, prices, fresh);
+            fresh.setAsString(pfnCode, replicaCode(target, resource.asString(pfnCode)));
+            fresh.setAsFloat(pfnTaxRatio, prices.taxRatio);
+            fresh.setAsFloat(pfn_BudgetRate, prices.budgetRate);
+            fresh.setAsFloat(pfn_MarketRate, prices.marketRate);
+            if (job.isVat())
+                fresh.setAsFloat(pfn_MarketPreTaxRate, prices.marketPreTaxRate);
+        }
         target.append(fresh);
+        if (own)
+            hooks.call(&IKPFAfterReplicatedResourcePlugin::doAfterReplicatedResource, fresh);
         resourceOf[resource.id()] = id;
         added.insert(resource.id());
     }

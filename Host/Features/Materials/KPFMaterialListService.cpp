@@ -14,6 +14,8 @@
 namespace {
 
 constexpr char kBackup[] = "Backup";
+/// The entry of a log line that names the list.
+constexpr char kLogList[] = "List";
 
 const KPFMaterialList kLists[] = {
     {ptnProvisionalResource, ptnRelatedResDetail, pfnProvisionalResourceID},
@@ -28,12 +30,15 @@ struct LinkLogTexts
     const char* link;
     const char* unlink;
     const char* message;
+    /// The list the entry is about, which the region may name in its own words or leave out.
+    const char* list;
 };
 
 const LinkLogTexts kLogTexts[] = {
-    {ptnProvisionalResource, "从人材机汇总中选择暂估材料", "取消关联暂估材料", "关联暂估材料"},
-    {ptnOSMRes, "从人材机汇总中选择发包人供应材料和设备", "取消关联发包人供应材料和设备", "关联发包人供应材料和设备"},
-    {ptnMaterialForEvaluation, "从人材机汇总中选择评标材料", "取消关联评标材料", "关联评标材料"},
+    {ptnProvisionalResource, "从人材机汇总中选择暂估材料", "取消关联暂估材料", "关联暂估材料", "暂估材料"},
+    {ptnOSMRes, "从人材机汇总中选择发包人供应材料和设备", "取消关联发包人供应材料和设备", "关联发包人供应材料和设备",
+     "发包人供应材料和设备"},
+    {ptnMaterialForEvaluation, "从人材机汇总中选择评标材料", "取消关联评标材料", "关联评标材料", "评标材料"},
 };
 
 bool isLive(const WLXRecord& record)
@@ -155,12 +160,29 @@ void IKPFMaterialListService::logLinks(const KPFMaterialList& list, const WLXRec
         bool done = false;
         resourceHooks.call(&IKPFCustomLogMessageInfo::doCustomLogMessageInfo, links, done, message);
     }
+    QString listName = texts->list;
+    resourceHooks.call(&IKPFQueryMFEExtraLogCommandInfo::doQueryMFEExtraLogCommandInfo, listName, list.table);
     QStringList codes;
     for (const WLXRecord& resource : resources)
         codes << resource.asString(pfnCode);
+    QJsonObject content{{"Message", message}, {pfnCode, codes.join(",")}};
+    if (!listName.isEmpty())
+        content.insert(kLogList, listName);
     const QDateTime now = QDateTime::currentDateTime();
-    KPFUserActionLogUtils::dologAction(now, now, "Job|" + list.table + "-" + command,
-                                       {{"Message", message}, {pfnCode, codes.join(",")}});
+    KPFUserActionLogUtils::dologAction(now, now, "Job|" + list.table + "-" + command, content);
+}
+
+bool IKPFMaterialListService::isLinkedElsewhere(const WLXRecordList& resources)
+{
+    // A resource that the owner supplies, or that another list holds, cannot also be provisional; the region words
+    // the refusal and shows it itself.
+    bool refused = false;
+    bool told = false;
+    m_job.plugin<IKPFResourceServicePlugin>().call(&IKPFQueryExistRelationPlugin::doQueryExistRelation, refused, told,
+                                                   resources, m_job.model().findTable(ptnRelatedOSMResDetail));
+    if (refused && !told)
+        throw KPFException("所选人材机已关联到其他材料表，请先取消关联，再设置暂估材料。");
+    return refused;
 }
 
 WLXRecordList IKPFMaterialListService::linkedResources(const WLXRecord& listRow) const
@@ -244,6 +266,8 @@ void IKPFMaterialListService::link(const WLXRecord& listRow, const WLXRecordList
     }
     if (!allowed)
         throw KPFException(message.isEmpty() ? QString("所选人材机不能关联到这一行。") : message);
+    if (list.table == ptnProvisionalResource && isLinkedElsewhere(resources))
+        return;
 
     WLXUpdateGuard update(m_job.model());
     if (list.table == ptnProvisionalResource) {

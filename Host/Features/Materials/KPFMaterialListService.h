@@ -49,7 +49,8 @@ public:
 
     /// Links the resources to the row, in one update. Refuses the whole choice with the region's message, and skips
     /// a resource that is linked already or has been deleted meanwhile. A link made or taken off goes into the
-    /// user-action log under the list's command, in the region's words.
+    /// user-action log under the list's command, in the region's words. Resources that another list holds already
+    /// are not made provisional: the region tells the user why, and nothing is linked.
     void link(const WLXRecord& listRow, const WLXRecordList& resources);
     /// Takes one resource off the row and gives it back what the link kept.
     void unlink(const WLXRecord& listRow, const WLXRecord& resource);
@@ -73,6 +74,8 @@ public:
 private:
     IKPFMaterialForEvaluationServicePlugin& hooks();
     void logLinks(const KPFMaterialList& list, const WLXRecordList& resources, bool linked);
+    /// Whether the region refuses to make the resources provisional, having told the user why.
+    bool isLinkedElsewhere(const WLXRecordList& resources);
 
     IKPFJobService& m_job;
 };

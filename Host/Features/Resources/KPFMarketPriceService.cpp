@@ -100,3 +100,43 @@ void IKPFBidMarketPriceService::loadPrices(const WLXTable& prices, const QString
     for (WLXUpdateGuard& update : updates)
         update.commit();
 }
+
+WLXRecordList IKPFJobMarketPriceService::adjustMarketPrice(const WLXRecordList& resources, double value,
+                                                           bool priceGiven)
+{
+    auto& plugin = m_job.plugin<IKPFJobMarketPriceServicePlugin>();
+    const bool withoutTax = m_job.taxMethod() == TaxMethod::GeneralVat;
+    const char* shown = withoutTax ? pfnMarketPreTaxRate : pfnMarketRate;
+    const int digits =
+        KPFSharePrecisionUtils::getPrecision(m_job.model(), withoutTax ? pfnMarketPreTaxRate : pfnResRate);
+    const double factor = priceGiven ? 1 : value;
+
+    WLXRecordList changed;
+    WLXUpdateGuard update(m_job.model());
+    for (const WLXRecord& resource : resources) {
+        if (resource.asBoolean(pfnMarketRateLocked) || resource.asBoolean(pfnRateBySum))
+            continue;
+        const double before = resource.asFloat(shown);
+        bool handled = false;
+        plugin.call(&IKPFAdjustMarketPricePlugin::doAdjustMarketPrice, resource, priceGiven ? value : before, factor,
+                    priceGiven, handled);
+        if (!handled) {
+            const double price = fRound(priceGiven ? value : before * factor, digits);
+            if (!sameValue(price, before)) {
+                if (withoutTax) {
+                    KPFResourceUtils::modifyMarketPreTaxRate(resource, price, false, &m_job);
+                } else {
+                    resource.setAsFloat(pfn_MarketRate, price);
+                    resource.setIsNull(pfn_MarketPreTaxRate);
+                }
+                KPFResourceUtils::setPriceSource(resource, priceGiven ? c_sOwnEnquiry : c_sCMarketPriceStrBid);
+            }
+        }
+        if (!sameValue(resource.asFloat(shown), before)) {
+            KPFResourceUtils::forgetAdjustment(resource);
+            changed.add(resource);
+        }
+    }
+    update.commit();
+    return changed;
+}

@@ -57,6 +57,10 @@ public:
     void loadPrices(const WLXTable& prices, const QString& source);
     /// Gives each resource that is not locked its budget price as market price, unless the region prices it itself.
     void setMarketPriceFromBudget(const WLXRecordList& resources);
+    /// Sets each resource that is neither locked nor a mix to the price, or multiplies its present price by the factor
+    /// (批量修改), unless the region prices it itself. Under general value-added tax the price is the one without tax.
+    /// Gives the resources whose price changed.
+    WLXRecordList adjustMarketPrice(const WLXRecordList& resources, double value, bool priceGiven);
 
 private:
     IKPFJobService& m_job;

@@ -30,6 +30,35 @@ public:
     }
 };
 
+/// The tables that link a resource to a row of a material list, with the field of the link that names the row.
+struct ListLink
+{
+    const char* links;
+    const char* rowField;
+};
+
+constexpr ListLink kListLinks[] = {
+    {ptnRelatedResDetail, pfnProvisionalResourceID},
+    {ptnRelatedOSMResDetail, pfnOSMResID},
+    {ptnEvaluationDetailResource, pfnMaterialForEvaluationID},
+};
+
+/// The rows of the material lists that hold the resource.
+WLXRecordList relatedRows(const WLXRecord& resource)
+{
+    WLXRecordList rows;
+    for (const ListLink& list : kListLinks) {
+        const WLXTable links = resource.model().findTable(list.links);
+        if (!links)
+            continue;
+        for (const WLXRecord& link : links.locateAll(pfnResID, resource.id())) {
+            if (const WLXRecord row = link.masterRecord(list.rowField); row && row.recNo() >= 0)
+                rows.add(row);
+        }
+    }
+    return rows;
+}
+
 class ReportTrigger : public WLXAfterUpdateFieldImpl
 {
 public:
@@ -38,11 +67,16 @@ public:
     void afterUpdateField(WLXField& field, bool) override
     {
         bool handled = false;
-        if (field.isSelfName(pfnUnit))
+        if (field.isSelfName(pfnUnit)) {
             m_plugin.call(&IKPFAfterChangeResourceUnitPlugin::doAfterChangeResourceUnit, field.record());
-        else
-            m_plugin.call(&IKPFJobResMarketRateOrTaxRatioAfterUpdatePlugin::doJobResMarketRateOrTaxRatioAfterUpdate,
-                          field, handled);
+            return;
+        }
+        m_plugin.call(&IKPFJobResMarketRateOrTaxRatioAfterUpdatePlugin::doJobResMarketRateOrTaxRatioAfterUpdate, field,
+                      handled);
+        if (field.record().model().doCommandMode())
+            return;
+        for (const WLXRecord& row : relatedRows(field.record()))
+            m_plugin.call(&IKPFAfterRelationResFieldUpdatePlugin::doAfterRelationResFieldUpdate, field, row);
     }
 
 private:

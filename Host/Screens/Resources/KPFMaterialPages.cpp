@@ -30,19 +30,25 @@ QString describe(const WLXRecord& resource)
 }
 
 /// Keeps a provisional row's two prices in step when the grid stores a typed one itself; where the region derives them,
-/// it handles the edit before this handler is asked. Under value-added tax a new price without tax has reached the
-/// linked resources, and the row's price with tax is its first resource's, as when it was linked; outside it both
-/// prices are one, so either typed price is also the other and reaches the resources.
+/// it handles the edit before this handler is asked, or stores a typed price without tax when asked here. Under
+/// value-added tax a new price without tax has reached the linked resources, and the row's price with tax is its first
+/// resource's, as when it was linked; outside it both prices are one, so either typed price is also the other and
+/// reaches the resources.
 class KPFProvisionalPriceHandler : public ZKRGridEventHandler
 {
 public:
     explicit KPFProvisionalPriceHandler(IKPFJobService& job) : m_job(job) {}
 
-    void onQueryEditHide(const WLXGridCell& cell, QVariant&, bool& accept, bool&) override
+    void onQueryEditHide(const WLXGridCell& cell, QVariant& value, bool& accept, bool& handled) override
     {
         const bool price = cell.isField(pfnMarketPreTaxRate) || (!m_job.isVat() && cell.isField(pfnRate));
-        m_stored = accept && cell.isTable(ptnProvisionalResource) && price ? cell.record : WLXRecord();
+        const bool provisional = accept && !handled && cell.isTable(ptnProvisionalResource);
+        m_stored = provisional && price ? cell.record : WLXRecord();
         m_field = cell.field ? cell.field.fieldName() : QString();
+        if (m_stored && m_job.isVat() && regionStoresPreTaxPrice(cell.record, value)) {
+            handled = true;
+            m_stored = WLXRecord();
+        }
     }
 
     void onAfterEdit(const WLXGridCell& cell, bool&) override
@@ -61,6 +67,18 @@ public:
     }
 
 private:
+    /// Whether the region has stored the typed price without tax and the price with tax that follows from it.
+    bool regionStoresPreTaxPrice(const WLXRecord& row, const QVariant& value)
+    {
+        const QString text = value.toString().trimmed();
+        if (!isNumeric(text))
+            return false;
+        bool handled = false;
+        m_job.plugin<IKPFResourceServicePlugin>().call(
+            &IKPFCustomModifyMarketPreTaxRatePlugin::doCustomModifyMarketPreTaxRate, row, strToFloat(text), handled);
+        return handled;
+    }
+
     IKPFJobService& m_job;
     WLXRecord m_stored;
     QString m_field;

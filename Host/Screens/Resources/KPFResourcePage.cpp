@@ -14,10 +14,12 @@
 #include "Host/UI/ZKRDialog.h"
 
 #include "Host/Screens/Resources/KPFAmalgamateSimilarResForm.h"
+#include "Host/Screens/Resources/KPFBatchModifyResourcesForm.h"
 #include "Host/Screens/Resources/KPFBatchReplaceForm.h"
 #include "Host/Screens/Resources/KPFMaterialPages.h"
 #include "Host/Screens/Resources/KPFNewResourceForm.h"
 #include "Host/Screens/Resources/KPFPartialSummaryForm.h"
+#include "Host/Screens/Resources/KPFPriceLibraryForm.h"
 #include "Host/Screens/Resources/KPFResourceKindPages.h"
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -36,6 +38,8 @@ constexpr char actBatchReplace[] = "ResSum_BatchReplace";
 constexpr char actPartialSummary[] = "ResSum_PartialSummary";
 constexpr char actAdjustTaxRatio[] = "ResSum_AdjustTaxRatio";
 constexpr char actAmalgamateSimilarRes[] = "ResSum_AmalgamateSimilarRes";
+constexpr char actPriceLibrary[] = "ResSum_PriceLibrary";
+constexpr char actBatchModify[] = "ResSum_BatchModify";
 constexpr char kPriceGroup[] = "VDQ_Price";
 
 class KPFResSumGridFrame : public KPFGridFrame
@@ -80,14 +84,22 @@ protected:
                 return tip("当前工程没有名称、规格型号和单位都相同的人材机。");
             KPFCustomTitleDialog::run(form, this);
         });
+        actions->add(actPriceLibrary, "信息价", ":/HostIcons/Price.png")->setWork(this, [this] {
+            KPFPriceLibraryForm form(*getJobService(), currentRecord(), this, uiService());
+            KPFCustomTitleDialog::run(form, this);
+        });
+        actions->add(actBatchModify, "批量修改", ":/HostIcons/Price.png")->setWork(this, [this] {
+            KPFBatchModifyResourcesForm form(*getJobService(), chosen(), this, uiService());
+            KPFCustomTitleDialog::run(form, this);
+        });
     }
     IZKRToolBar* createToolBar() override
     {
         IZKRToolBar* toolBar = newToolBar();
         toolBar->addGroup(kPriceGroup, "价格");
-        for (const char* action :
-             {actLoadPrices, actAdjustByFactor, actMarketFromBudget, actImportResources, actNewResource,
-              actBatchReplace, actAmalgamateSimilarRes, actPartialSummary, actAdjustTaxRatio})
+        for (const char* action : {actLoadPrices, actAdjustByFactor, actMarketFromBudget, actImportResources,
+                                   actNewResource, actBatchReplace, actAmalgamateSimilarRes, actPartialSummary,
+                                   actAdjustTaxRatio, actPriceLibrary, actBatchModify})
             toolBar->addAction(kPriceGroup, action);
         return toolBar;
     }
