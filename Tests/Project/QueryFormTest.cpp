@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <functional>
 
 using testing::ElementsAre;
 
@@ -260,4 +261,84 @@ TEST(QueryForms, ANormItemOfTheUsersOwnFromThePanelGoesUnderTheBQItem)
     press(*form, "补充子目");
     EXPECT_THAT(p.prompt.takeMessages(), ElementsAre(Mentions("清单")));
     EXPECT_EQ(p.table(ptnFBFXNormItem).recordCount(), 0);
+}
+
+namespace {
+
+/// Types the rows into the panel's new-norm-item dialog and confirms it as norm item 补1.
+void addOwnNormItem(QueryProject& p, const std::function<void(KPFGridDriver&)>& typeRows)
+{
+    KPFQueryNormForm* form = p.page().showQueryNormForm();
+    p.prompt.willRun([&](QDialog& dialog) {
+        KPFGridDriver grid = KPFGridDriver::in(dialog);
+        typeRows(grid);
+        dialog.findChild<QLineEdit*>()->setText("补1");
+        press(dialog, "确定");
+    });
+    press(*form, "补充子目");
+}
+
+} // namespace
+
+// A price without tax typed with full-width digits is the same price, and one erased again leaves both prices to
+// follow the budget price: 310 at 0.885 is 274.35 without tax.
+TEST(QueryForms, ThePriceWithTaxOfANewResourceFollowsThePriceWithoutTaxAsTheGridStoresIt)
+{
+    QueryProject p{Options(NormDB::Building2009).with(TaxMethod::GeneralVat)};
+    double typedWithTax = -1;
+    addOwnNormItem(p, [&](KPFGridDriver& grid) {
+        const WLXRecord first = grid.record(0);
+        first.setAsFloat(pfnTaxRatio, 0.885);
+        grid.type(0, "编码", "W-1");
+        grid.type(0, "不含税市场价", "８８.５");
+        typedWithTax = first.asFloat(pfn_MarketRate);
+
+        press(*grid.view().window(), "添加人材机");
+        grid.record(1).setAsFloat(pfnTaxRatio, 0.885);
+        grid.type(1, "编码", "W-2");
+        grid.type(1, "预算价", "310");
+        grid.type(1, "不含税市场价", "88.5");
+        grid.type(1, "不含税市场价", "");
+    });
+    EXPECT_EQ(typedWithTax, 88.5 / 0.885);
+
+    const WLXRecord typed = p.resource("W-1");
+    ASSERT_TRUE(typed);
+    EXPECT_NEAR(typed.asFloat(pfnMarketRate), 100, 1e-9);
+    EXPECT_EQ(typed.asFloat(pfnMarketPreTaxRate), 88.5);
+    const WLXRecord erased = p.resource("W-2");
+    ASSERT_TRUE(erased);
+    EXPECT_EQ(erased.asFloat(pfnMarketRate), 310);
+    EXPECT_EQ(erased.asFloat(pfnMarketPreTaxRate), 274.35);
+}
+
+// Where the dialog keeps its tax columns, a typed price with tax gives the price without tax at the project's own
+// precision (113.3 at 0.885 is 100.2705), and a typed price without tax stands beside the budget price with tax.
+TEST(QueryForms, ANewResourceKeepsTheMarketPriceTypedWithOrWithoutTax)
+{
+    const struct
+    {
+        int precision;
+        const char* column;
+        double withTax, withoutTax;
+    } cases[] = {
+        {2, "含税市场价", 113.3, 100.27},
+        {3, "含税市场价", 113.3, 100.271},
+        {2, "不含税市场价", 100, 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        QueryProject p{Options(NormDB::Building2018).with(TaxMethod::GeneralVat)};
+        WLXPropTable(p.table(ptnPrecisionOption)).setAsInteger("MarketPreTaxRate", c.precision);
+        addOwnNormItem(p, [&](KPFGridDriver& grid) {
+            grid.type(0, "编码", "W-1");
+            grid.type(0, "预算价", "100");
+            grid.type(0, "税率", "0.885");
+            grid.type(0, c.column, QString::number(c.column == QString("含税市场价") ? c.withTax : c.withoutTax));
+        });
+        const WLXRecord added = p.resource("W-1");
+        ASSERT_TRUE(added);
+        EXPECT_EQ(added.asFloat(pfnMarketRate), c.withTax);
+        EXPECT_EQ(added.asFloat(pfnMarketPreTaxRate), c.withoutTax);
+    }
 }

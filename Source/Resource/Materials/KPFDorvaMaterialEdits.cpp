@@ -562,16 +562,23 @@ void KPFDorvaNewResourceTempResourceFrameEventHandler::onQueryEditHide(const WLX
         return;
     const WLXRecord& row = cell.record;
     const bool hasRatio = row.hasField(pfnTaxRatio);
+    // Read as the grid will store it: digits typed full-width count, and an emptied cell holds no number.
+    const QString typed = KPFStrUtils::getEnglishString(value.toString()).trimmed();
     // A ratio of 100 is a percentage typed by habit, already stored or being typed.
     if (hasRatio && sameValue(row.asFloat(pfnTaxRatio), 100, kTight))
         row.setAsFloat(pfnTaxRatio, 1);
-    if (cell.isField(pfnTaxRatio) && sameValue(value.toDouble(), 100, kTight))
+    if (cell.isField(pfnTaxRatio) && sameValue(typed.toDouble(), 100, kTight))
         value = 1;
     if (cell.isField(pfnMarketPreTaxRate) && hasRatio &&
         cell.field.fieldSchema().fieldKind() == WLXFieldKind::CalculatedUnlessSet) {
+        // An erased price without tax takes the price with tax along, so that both follow the budget price again.
+        if (typed.isEmpty()) {
+            row.setIsNull(pfn_MarketRate);
+            return;
+        }
         const double ratio = sameValue(row.asFloat(pfnTaxRatio), 0, kTight) ? 1 : row.asFloat(pfnTaxRatio);
         // Unrounded here, unlike the derivation of the resource summary.
-        row.setAsFloat(pfn_MarketRate, value.toDouble() / ratio);
+        row.setAsFloat(pfn_MarketRate, typed.toDouble() / ratio);
     }
 }
 
