@@ -4,6 +4,7 @@
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Features/Fees/KPFTemplateService.h"
 #include "Host/Features/Job/KPFJobCostRatioSettings.h"
+#include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/Screens/Fees/KPFModelGridFrame.h"
 #include "Host/Screens/Fees/KPFRateDetailFrames.h"
 #include "Host/UI/Grid/ZKRGridFrame.h"
@@ -246,11 +247,21 @@ private:
     void loadTemplate()
     {
         auto& templates = getJobService()->service<IKPFTemplateService>();
-        const QString path =
-            IKPFPrompt::current().chooseFile({KPFFileRequest::Kind::Open, "载入模板",
-                                              resolvePath(templates.templatePath({}, {})), "费用汇总模板(*.FY)", this});
+        const QString path = IKPFPrompt::current().chooseFile(
+            {KPFFileRequest::Kind::Open, "载入模板", resolvePath(templateFolder()), "费用汇总模板(*.FY)", this});
         if (!path.isEmpty())
             templates.loadSummaryTemplate(path);
+    }
+
+    /// The templates of a tax method may lie in a folder of their own, which an installation need not have.
+    QString templateFolder() const
+    {
+        IKPFJobService& job = *getJobService();
+        const QString folder = job.service<IKPFTemplateService>().templatePath({}, {});
+        QString extra;
+        job.plugin<IKPFJobProjectServicePlugin>().call(&IKPFCustomExtraTempletPathPlugin::doCustomExtraTempletPath,
+                                                       extra);
+        return !extra.isEmpty() && directoryExists(folder + extra) ? folder + extra + '\\' : folder;
     }
 };
 
