@@ -10,7 +10,9 @@
 #include "Host/Features/Resources/KPFMarketPriceService.h"
 #include "Host/Features/Resources/KPFResourceHooks.h"
 #include "Host/Screens/Bid/KPFTaxReformForm.h"
+#include "Host/Screens/Fees/KPFModelGridFrame.h"
 #include "Host/Screens/KPFFrameURLs.h"
+#include "Host/UI/Grid/VarnelTableViewToExcel.h"
 #include "Host/UI/ZKRDialog.h"
 
 #include "Host/Screens/Resources/KPFAmalgamateSimilarResForm.h"
@@ -36,6 +38,7 @@ constexpr char actBatchReplace[] = "ResSum_BatchReplace";
 constexpr char actPartialSummary[] = "ResSum_PartialSummary";
 constexpr char actAdjustTaxRatio[] = "ResSum_AdjustTaxRatio";
 constexpr char actAmalgamateSimilarRes[] = "ResSum_AmalgamateSimilarRes";
+constexpr char actSaveMarketPrices[] = "ResSum_SaveMarketPrices";
 constexpr char kPriceGroup[] = "VDQ_Price";
 
 class KPFResSumGridFrame : public KPFGridFrame
@@ -80,6 +83,9 @@ protected:
                 return tip("当前工程没有名称、规格型号和单位都相同的人材机。");
             KPFCustomTitleDialog::run(form, this);
         });
+        actions->add(actSaveMarketPrices, "导出市场价", ":/HostIcons/Price.png")->setWork(this, [this] {
+            saveMarketPrices();
+        });
     }
     IZKRToolBar* createToolBar() override
     {
@@ -87,7 +93,7 @@ protected:
         toolBar->addGroup(kPriceGroup, "价格");
         for (const char* action :
              {actLoadPrices, actAdjustByFactor, actMarketFromBudget, actImportResources, actNewResource,
-              actBatchReplace, actAmalgamateSimilarRes, actPartialSummary, actAdjustTaxRatio})
+              actBatchReplace, actAmalgamateSimilarRes, actPartialSummary, actAdjustTaxRatio, actSaveMarketPrices})
             toolBar->addAction(kPriceGroup, action);
         return toolBar;
     }
@@ -118,6 +124,24 @@ private:
                                                                : KPFPriceFile::read(path);
         KPFProgressScope progress("载价");
         getJobService()->service<IKPFJobMarketPriceService>().loadPrices(prices, QFileInfo(path).completeBaseName());
+    }
+    /// The market prices go to a workbook in the columns of a layout that the region may name, so that another
+    /// project can load them again.
+    void saveMarketPrices()
+    {
+        IKPFJobService& job = *getJobService();
+        QString layout = hostSettingFile("SaveExcelMarketRate.WLF");
+        job.plugin<IKPFJobProjectServicePlugin>().call(
+            &IKPFCustomSaveMarketExcelColInfoPlugin::doCustomSaveMarketExcelColInfo, layout);
+        const QString path =
+            IKPFPrompt::current().chooseFile({KPFFileRequest::Kind::Save, "导出市场价", {}, "Excel文件(*.xls)", this});
+        if (path.isEmpty())
+            return;
+        KPFModelGridFrame sheet(job.model().table(ptnResource).createView(pfnIsRefered), layout);
+        sheet.init(this, uiService(), {}, "KPFSaveMarketPricesGridFrame");
+        sheet.hide();
+        tip(VarnelTableViewToExcel::execute(*sheet.getGrid(), path, "市场价") == 0 ? "市场价已导出。"
+                                                                                   : "市场价导出失败。");
     }
     void importResources()
     {
