@@ -263,6 +263,25 @@ bool WLXModel::hasMacro(const QString& name) const
     return text && !text->isEmpty();
 }
 
+QStringList WLXModel::macroNames() const
+{
+    QStringList names;
+    if (!*this)
+        return names;
+    for (const auto& [name, text] : part().macros) {
+        if (!text.isEmpty())
+            names << name.toString();
+    }
+    names.sort();
+    return names;
+}
+
+QString WLXModel::macroText(const QString& name) const
+{
+    const QString* text = *this ? part().macros.find(QStringView(name)) : nullptr;
+    return text ? *text : QString();
+}
+
 void WLXModel::registerFunction(const QString& name, WLXFunction function) const
 {
     part().requireWritable();

@@ -103,6 +103,10 @@ public:
     void defineMacro(const QString& name, const QString& expression) const;
     /// Whether the name, in any letter case, stands for a macro of the model.
     bool hasMacro(const QString& name) const;
+    /// The names that stand for macros, in alphabetical order.
+    QStringList macroNames() const;
+    /// The expression a macro stands for; empty for a name that is none.
+    QString macroText(const QString& name) const;
     /// Written without brackets, a function is a variable.
     void registerFunction(const QString& name, WLXFunction function) const;
     /// Declares that the function reads another model, so that its results are dropped whenever that one changes.

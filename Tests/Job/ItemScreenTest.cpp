@@ -163,6 +163,7 @@ TEST(ItemScreen, NormMovesToTheMeasuresAtItsPrice)
     KPFGridDriver grid = p.grid();
     grid.select(grid.row("A3-1"));
     const double amount = grid.view().currentRecord().asFloat(pfnAmount);
+    p.prompt.willRun([](QDialog& dialog) { press(dialog, "确定"); });
     p.press("子目移到措施项目");
     EXPECT_EQ(p.table(ptnCSXMNormItem).locate(pfnCode, "A3-1").asFloat(pfnAmount), amount);
     EXPECT_FALSE(p.table(ptnFBFXNormItem).locate(pfnCode, "A3-1"));

@@ -249,3 +249,30 @@ TEST(Clipboard, TheGridsCopyAndPasteCarryItemsBetweenUnitProjects)
         KPFJobClipboard::instance().clear();
     }
 }
+
+// A norm item priced under another tax method was priced by another version of its norm database: pasted there it
+// takes the target's hash code, while a paste under the same method and the target's own items keep theirs.
+TEST(Clipboard, NormItemsPastedUnderAnotherTaxMethodTakeTheTargetsHashCodes)
+{
+    for (const auto& [method, renewed] : {std::pair{TaxMethod::SimpleVat, true}, {TaxMethod::GeneralVat, false}}) {
+        TestProject from{Options(NormDB::Building2018)};
+        TestProject into{Options(NormDB::Building2018).with(method)};
+        const WLXRecord copied = from.add.bqItem("010101001001", 2);
+        from.add.normItem("J1-9", 1).setAsString(pfnHashCodeInNormDB, "stale");
+        const WLXRecord target = into.add.bqItem("010101003001", 1);
+        into.add.normItem("J1-9", 1).setAsString(pfnHashCodeInNormDB, "own");
+        auto& clipboard = KPFJobClipboard::instance();
+        clipboard.clear();
+        clipboard.copy(from.job, {copied});
+        clipboard.paste(into.job, target);
+        clipboard.clear();
+
+        const WLXRecordList items = into.table(ptnFBFXNormItem).records();
+        ASSERT_EQ(items.count(), 2);
+        EXPECT_EQ(items[0].asString(pfnHashCodeInNormDB), "own") << int(method);
+        const QString pasted = items[1].asString(pfnHashCodeInNormDB);
+        EXPECT_EQ(pasted != "stale", renewed) << int(method);
+        EXPECT_FALSE(pasted.isEmpty()) << int(method);
+        EXPECT_EQ(from.table(ptnFBFXNormItem).first().asString(pfnHashCodeInNormDB), "stale") << "the source keeps it";
+    }
+}

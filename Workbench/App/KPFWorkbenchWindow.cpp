@@ -4,6 +4,7 @@
 #include "Host/Features/Job/KPFBidCostAnalysis.h"
 #include "Host/Features/Job/KPFBidStructureService.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
+#include "Host/Features/Job/KPFSaveOnlyBQItems.h"
 #include "Host/Features/Upgrade/KPFUpdateService.h"
 #include "Host/Features/Wizard/KPFNewProjectWizard.h"
 #include "Host/Project/KPFProject.h"
@@ -134,6 +135,7 @@ KPFWorkbenchWindow::KPFWorkbenchWindow(KPFApplication& application)
     toolBar->addAction(QPixmap(":/HostIcons/Save.png"), "保存", this, &KPFWorkbenchWindow::save)
         ->setShortcut(QKeySequence::Save);
     toolBar->addAction("另存为", this, &KPFWorkbenchWindow::saveAs);
+    toolBar->addAction("只存清单", this, &KPFWorkbenchWindow::saveOnlyBQItems);
     m_undo = toolBar->addAction("撤销", this, &KPFWorkbenchWindow::undo);
     m_undo->setShortcut(QKeySequence::Undo);
     m_redo = toolBar->addAction("恢复", this, &KPFWorkbenchWindow::redo);
@@ -529,6 +531,24 @@ bool KPFWorkbenchWindow::saveAs()
     if (!path.isEmpty() && extractFileExt(path).isEmpty())
         path += kBidExtension;
     return !path.isEmpty() && saveTo(path);
+}
+
+void KPFWorkbenchWindow::saveOnlyBQItems()
+{
+    if (!m_bid)
+        return;
+    finishEditing();
+    const QString folder = !m_savePath.isEmpty() ? extractFilePath(m_savePath) : m_projectFolder;
+    const QString suggestion =
+        QDir(folder).filePath(m_bid->rootNode().asString(pfnNodeName) + "(清单)" + kBidExtension);
+    QString path =
+        IKPFPrompt::current().chooseFile({KPFFileRequest::Kind::Save, "只存清单", suggestion, kBidFilter, this});
+    if (path.isEmpty())
+        return;
+    if (extractFileExt(path).isEmpty())
+        path += kBidExtension;
+    if (runShowingErrors([&] { KPFSaveOnlyBQItems::save(*m_bid, path); }, this))
+        TXRBMessageBox::tip(QString("已将清单另存为%1，其中不含组价的定额。").arg(QFileInfo(path).fileName()), this);
 }
 
 bool KPFWorkbenchWindow::saveTo(const QString& path)

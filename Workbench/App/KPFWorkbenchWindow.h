@@ -56,6 +56,8 @@ private:
     QString upgradedIfOld(const QString& path);
     QString openFolder() const;
     bool saveAs();
+    /// A copy of the bid that holds its BQ items without their norm items; the bid stays as it is.
+    void saveOnlyBQItems();
     bool saveTo(const QString& path);
     bool replay(bool (KPFHistory::*can)() const, void (KPFHistory::*work)());
     /// Copies, imports or deletes unit projects; a refusal is shown.

@@ -90,7 +90,11 @@ void KPFApplication::startService(IKPFJobService& job)
     add<IKPFTransKPFFileToHJXFileServicePlugin>(job);
     job.registerRegion(*serviceFacade());
     job.plugin<IKPFResourceServicePlugin>().startReportingEdits();
+    const bool isNew = !job.model().table(ptnTradeSummary).first();
     job.service<IKPFTemplateService>().setUpNewJob();
+    if (isNew)
+        job.plugin<IKPFJobProjectServicePlugin>().call(&IKPFAfterCreateJobProjectEvent::doAfterCreateJobProject,
+                                                       job.model());
 }
 
 void KPFApplication::serviceOpened(IKPFJobService& job)

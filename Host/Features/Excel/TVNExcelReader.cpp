@@ -525,9 +525,23 @@ public:
     }
 };
 
+/// The XML spreadsheet filter reads nothing at all unless it has somewhere to put the workbook's settings.
+class GlobalSettings final : public iface::import_global_settings
+{
+public:
+    void set_origin_date(int, int, int) override {}
+    void set_default_formula_grammar(orcus::spreadsheet::formula_grammar_t grammar) override { m_grammar = grammar; }
+    orcus::spreadsheet::formula_grammar_t get_default_formula_grammar() const override { return m_grammar; }
+    void set_character_set(orcus::character_set_t) override {}
+
+private:
+    orcus::spreadsheet::formula_grammar_t m_grammar = orcus::spreadsheet::formula_grammar_t::unknown;
+};
+
 class Factory final : public iface::import_factory
 {
 public:
+    iface::import_global_settings* get_global_settings() override { return &m_settings; }
     iface::import_reference_resolver* get_reference_resolver(orcus::spreadsheet::formula_ref_context_t) override
     {
         return &m_references;
@@ -563,6 +577,7 @@ public:
     std::vector<std::unique_ptr<Sheet>> sheets;
 
 private:
+    GlobalSettings m_settings;
     Strings m_strings;
     References m_references;
     NamedExpression m_names;

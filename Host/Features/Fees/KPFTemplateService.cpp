@@ -110,21 +110,27 @@ void IKPFTemplateService::addTrade(const WLXRecord& guideRow)
 {
     const WLXModel model = m_job.model();
     const WLXValue name = guideRow.value(pfnDescription);
+    // A trade that the guide gives no gross-rate template is priced at cost, unless the region drops it.
     const WLXRecord file = guideRow.masterRecord(pfnBQDefaultGrossRateTpl);
-    const WLXRecord grossRate =
-        model.table(ptnGrossRateTempletDict)
-            .appendNew({{pfnGrossRateTempletID, file.id()}, {pfnDescription, name}, {pfnIsProtected, true}});
-    const QString path = templatePath(file.asString(pfnFileName), DJ);
-    loadGrossRateTemplate(path, grossRate);
-    // Named as it lies under the template root, so that a template of the same name elsewhere can take its place.
-    if (grossRate.hasField(pfnTplFileName))
-        grossRate.setAsString(pfnTplFileName, path.mid(configurationFolder().size() + 1));
+    WLXRecord grossRate;
+    if (file) {
+        grossRate =
+            model.table(ptnGrossRateTempletDict)
+                .appendNew({{pfnGrossRateTempletID, file.id()}, {pfnDescription, name}, {pfnIsProtected, true}});
+        const QString path = templatePath(file.asString(pfnFileName), DJ);
+        loadGrossRateTemplate(path, grossRate);
+        // Named as it lies under the template root, so that a template of the same name elsewhere can take its place.
+        if (grossRate.hasField(pfnTplFileName))
+            grossRate.setAsString(pfnTplFileName, path.mid(configurationFolder().size() + 1));
+    }
 
     for (const auto& [table, key] :
          {std::pair{ptnTradeSummary, pfnTradeSummaryID}, {ptnBQTradeSummary, pfnBQTradeSummaryID}}) {
-        if (const WLXTable trades = model.findTable(table))
-            trades.appendNew(
-                {{key, guideRow.value(key)}, {pfnDescription, name}, {pfnGrossRateTempletID, grossRate.id()}});
+        if (const WLXTable trades = model.findTable(table)) {
+            const WLXRecord trade = trades.appendNew({{key, guideRow.value(key)}, {pfnDescription, name}});
+            if (grossRate)
+                trade.setAsInteger(pfnGrossRateTempletID, grossRate.id());
+        }
     }
     // The project takes the trade on, as a unit project that joins a bid lists its trades with the bid.
     const WLXRecord ratios =

@@ -3,6 +3,7 @@
 #include "Host/Features/Items/KPFItemTables.h"
 #include "Host/Features/Items/KPFReuseHooks.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
+#include "Host/Features/Job/KPFNormItemUtils.h"
 #include "Host/Features/Resources/KPFResourceHooks.h"
 
 namespace {
@@ -248,9 +249,33 @@ WLXRecord KPFJobClipboard::pasteAt(IKPFJobService& job, const WLXRecord& place)
         for (auto each = chosenTemplate.begin(); each != chosenTemplate.end(); ++each)
             each.key().setValue(pfn_GrossRateTempletID, WLXValue::fromVariant(each.value()));
     });
+    // Items priced under another tax method were priced by another version of their norm database.
+    bool refreshHashCodes = false;
+    job.plugin<IKPFReuseClipboardServicePlugin>().call(&IKPFQueryNeedRefreshHashCodePlugin::doQueryNeedRefreshHashCode,
+                                                       copied, job.model(), refreshHashCodes);
+    const WLXTable normItems = job.model().table(ptnFBFXNormItem);
+    QSet<int> earlier;
+    if (refreshHashCodes) {
+        for (const WLXRecord& item : normItems.records())
+            earlier.insert(item.id());
+    }
     const WLXRecord first = m_items.paste(place);
+    if (refreshHashCodes)
+        renewHashCodes(
+            job, normItems.createRecordList({}, [&](const WLXRecord& item) { return !earlier.contains(item.id()); }));
     update.commit();
     return first;
+}
+
+void KPFJobClipboard::renewHashCodes(IKPFJobService& job, const WLXRecordList& pasted)
+{
+    if (pasted.isEmpty() || !pasted.first().hasField(pfnHashCodeInNormDB))
+        return;
+    for (const WLXRecord& item : pasted)
+        item.setIsNull(pfnHashCodeInNormDB);
+    const auto& tokens = job.plugin<IKPFJobContextProxyPlugin>().hooks<IKPFQueryDefTokenPlugin>();
+    KPFNormItemUtils::fillNormItemHashCode(pasted, job.context().normDBList(),
+                                           tokens.empty() ? nullptr : tokens.front());
 }
 
 /// A resource of the same code and the same prices is the project's own. One whose prices differ comes in as a

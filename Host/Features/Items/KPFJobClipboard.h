@@ -38,6 +38,8 @@ private:
     void takeResources(IKPFJobService& job);
     void takeTemplates(IKPFJobService& job);
     void dropQuantityExpressions(IKPFJobService& job);
+    /// Gives the pasted norm items the hash codes of the target's norm databases.
+    void renewHashCodes(IKPFJobService& job, const WLXRecordList& pasted);
     QHash<int, int> importResources(IKPFJobService& job, const WLXModel& resources);
     QHash<int, QVariant> templatesIn(IKPFJobService& job);
 

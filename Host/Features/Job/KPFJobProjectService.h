@@ -77,14 +77,15 @@ KPF_HOOK(IKPFCustomModelBeforeClipBrdImportResourcePlugin, doBeforeClipBrdImport
 KPF_HOOK(IKPFIsZHDJFXNormMainMaterailByCodePlugin, doIsMainMaterialByCode(const QString& code, bool& isMain));
 KPF_HOOK(IKPFQueryRegionSyncFieldsPlugin, doQueryRegionSyncFields(QStringList& fields));
 
-/// Around saving only the BQ items of a project, without their norm items.
+/// Around saving only the BQ items of a project, without their norm items. The first model is the copy that is
+/// saved, the second the open project; doCleanUp answers whether it has taken the norm items out itself.
 class IKPFSaveOnlyBQItemPlugin
 {
 public:
     virtual ~IKPFSaveOnlyBQItemPlugin() = default;
-    virtual void doBeforeSave(const WLXModel& project, const WLXModel& saved) = 0;
-    virtual bool doCleanUp(const WLXModel& project, const WLXModel& saved, int kind) = 0;
-    virtual void doAfterSave(const WLXModel& project, const WLXModel& saved, int kind) = 0;
+    virtual void doBeforeSave(const WLXModel& saved, const WLXModel& project) = 0;
+    virtual bool doCleanUp(const WLXModel& saved, const WLXModel& project, int kind) = 0;
+    virtual void doAfterSave(const WLXModel& saved, const WLXModel& project, int kind) = 0;
 };
 
 KPF_HOOK(IKPFAfterServiceOpenModelPlugin, doAfterServiceOpenModel(const WLXModel& model));

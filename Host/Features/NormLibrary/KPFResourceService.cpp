@@ -1,6 +1,7 @@
 #include "Host/Features/NormLibrary/KPFResourceService.h"
 
 #include "Host/Engine/WLXPersistent.h"
+#include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/Features/NormLibrary/KPFNormHooks.h"
 #include "Host/Features/Resources/KPFMarketPriceService.h"
 #include "Host/Features/Resources/KPFResourceHooks.h"
@@ -108,6 +109,13 @@ void IKPFResourceService::importResources(const WLXModel& other)
 
 void IKPFResourceService::notifyPriceChanged(const WLXRecord& resource, bool isBackAtBudgetPrice)
 {
-    KPFResourceUtils::forgetAdjustment(resource);
+    // A price typed over an adjusted one ends the adjustment, unless the region keeps it and states the typed price as
+    // a factor of the price from before.
+    bool kept = false;
+    if (!resource.isNull(pfnOriginalMarketRate))
+        m_job.plugin<IKPFJobProjectServicePlugin>().call(&IKPFDealAdjustCostFactorPlugin::doDealAdjustCostFactor,
+                                                         resource, 0.0, kept);
+    if (!kept)
+        KPFResourceUtils::forgetAdjustment(resource);
     KPFResourceUtils::setPriceSource(resource, isBackAtBudgetPrice ? "" : c_sOwnEnquiry);
 }

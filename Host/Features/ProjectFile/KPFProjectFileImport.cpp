@@ -242,24 +242,3 @@ KPFProjectFileImportResult KPFProjectFileImporter::transferProjectFile(IKPFJobSe
     update.commit();
     return result;
 }
-
-void KPFNormItemUtils::fillNormItemHashCode(const WLXTable& normItems, KPFNormDBList& normDBs,
-                                            IKPFQueryDefTokenPlugin* tokens)
-{
-    if (!normItems.hasField(pfnHashCodeInNormDB))
-        return;
-    QHash<int, QString> tokenOf;
-    for (const WLXRecord& item : normItems.records()) {
-        const WLXValue dbID = normItems.hasField(pfnDBID) ? item.value(pfnDBID) : WLXValue();
-        if (dbID.isNull() || !item.isNull(pfnHashCodeInNormDB) || !normDBs.findNormDB(dbID.asInteger()))
-            continue;
-        if (!tokenOf.contains(dbID.asInteger())) {
-            QString token;
-            if (tokens)
-                tokens->doQueryDefToken(intToStr(dbID.asInteger()), token);
-            tokenOf.insert(dbID.asInteger(), token);
-        }
-        const QByteArray key = (item.asString(pfnCode) + '|' + tokenOf.value(dbID.asInteger())).toUtf8();
-        item.setAsString(pfnHashCodeInNormDB, QString::number(qHash(key), 16));
-    }
-}

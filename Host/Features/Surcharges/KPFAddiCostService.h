@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Host/Features/Job/KPFNormItemUtils.h"
 #include "Host/Features/Surcharges/KPFSurcharges.h"
 
 inline constexpr char pfnChargedBQItemID[] = "ChargedBQItemID";
@@ -39,23 +40,6 @@ inline QString getSubString(const QString& text, QChar separator, int index)
 {
     return text.section(separator, index - 1, index - 1);
 }
-
-class IKPFQueryDefTokenPlugin;
-
-class KPFNormItemUtils
-{
-public:
-    /// A norm item of a database other than the project's main one.
-    static bool isBorrowNormItem(const WLXRecord& normItem, int mainNormDBID)
-    {
-        return !normItem.isNull(pfnDBID) && normItem.asInteger(pfnDBID) != mainNormDBID;
-    }
-    /// Norm items remember which version of their norm database priced them, as a hash of their code and the
-    /// database's token. Fills the unset hashes where the table has the field; the token source is asked for each
-    /// norm database by its id.
-    static void fillNormItemHashCode(const WLXTable& normItems, KPFNormDBList& normDBs,
-                                     IKPFQueryDefTokenPlugin* tokens);
-};
 
 /// Installation costs: for each rule of the norm databases' templates, a norm item under each BQ item that has
 /// installation norm items, or under the one BQ item that collects the cost, charging a share of their labour.

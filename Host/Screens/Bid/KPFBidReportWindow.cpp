@@ -19,6 +19,13 @@ constexpr char pfnSourceFilter[] = "SourceFilter";
 constexpr char pfnColumns[] = "Columns";
 /// Whether the report shows only the rows of the node it is previewed for.
 constexpr char pfnByNode[] = "ByNode";
+/// Whether the report is one of a unit project, listed only where the node is one.
+constexpr char pfnOfUnitProject[] = "OfUnitProject";
+
+bool isOfUnitProject(const WLXRecord& report)
+{
+    return report.hasField(pfnOfUnitProject) && report.asBoolean(pfnOfUnitProject);
+}
 
 class KPFBidReportFrame : public ZKRFrame
 {
@@ -34,15 +41,27 @@ protected:
         const WLXTable reports =
             KPFShareWLXUtils::loadWLXModel(KPFInstallPathUtils::getHostWLFPath(m_bid.context()) + "BidReports.WLX")
                 .table(ptnReport);
+        const bool isUnitProject = m_bid.job(m_node.id());
         auto* splitter = new QSplitter(this);
         layout->addWidget(splitter);
-        navigator = new KPFBidReportNavigator(reports, m_node.id(), splitter);
+        navigator = new KPFBidReportNavigator(
+            reports.createRecordList(
+                {}, [isUnitProject](const WLXRecord& report) { return isUnitProject || !isOfUnitProject(report); }),
+            m_node.id(), splitter);
         preview = new KPFBidReportPreview(m_bid, m_node.id(), splitter);
         splitter->setSizes({300, 700});
+        // The unit project hears of every report that its user moves onto, so that it knows an arrival on its own; the
+        // bid's reports ask the bid.
         connect(navigator, &KPFBidReportNavigator::reportChanged, this, [this](const WLXRecord& report) {
             runShowingErrors([&] {
-                m_bid.plugin<IKPFBidProjectServicePlugin>().call(
-                    &IKPFBidDoAfterGetCurrRecordPlugin::doAfterGetCurrRecord, report, uiService(), preview, navigator);
+                if (IKPFJobService* job = m_bid.job(m_node.id()))
+                    job->plugin<IKPFJobProjectServicePlugin>().call(
+                        &IKPFJobAfterGetCurrRecordPlugin::doAfterGetCurrRecord, report, uiService(), preview,
+                        navigator);
+                if (!isOfUnitProject(report))
+                    m_bid.plugin<IKPFBidProjectServicePlugin>().call(
+                        &IKPFBidDoAfterGetCurrRecordPlugin::doAfterGetCurrRecord, report, uiService(), preview,
+                        navigator);
                 preview->refreshReport(report);
             });
         });
@@ -55,8 +74,8 @@ private:
 
 } // namespace
 
-KPFBidReportNavigator::KPFBidReportNavigator(const WLXTable& reports, int nodeID, QWidget* parent)
-    : QWidget(parent), m_reports(reports.records()), m_nodeID(nodeID), m_list(new QListWidget(this))
+KPFBidReportNavigator::KPFBidReportNavigator(const WLXRecordList& reports, int nodeID, QWidget* parent)
+    : QWidget(parent), m_reports(reports), m_nodeID(nodeID), m_list(new QListWidget(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -132,7 +151,9 @@ void KPFBidReportPreview::refreshReport(const WLXRecord& report)
     m_table->setRowCount(0);
     m_table->setColumnCount(0);
     m_title->setText(m_report ? m_report.asString(pfnDescription) : QString());
-    const WLXTable source = m_report ? m_bid.model().findTable(m_report.asString(pfnSourceTable)) : WLXTable();
+    const IKPFJobService* job = m_report && isOfUnitProject(m_report) ? m_bid.job(m_nodeID) : nullptr;
+    const WLXModel model = job ? job->model() : m_bid.model();
+    const WLXTable source = m_report ? model.findTable(m_report.asString(pfnSourceTable)) : WLXTable();
     if (!source)
         return;
     // Each column is "caption=field".

@@ -13,7 +13,7 @@ class KPFBidReportNavigator : public QWidget, public KPFReportPreviewNavigator
     Q_OBJECT
 
 public:
-    KPFBidReportNavigator(const WLXTable& reports, int nodeID, QWidget* parent);
+    KPFBidReportNavigator(const WLXRecordList& reports, int nodeID, QWidget* parent);
 
     int getNodeID() const override { return m_nodeID; }
     bool viewHasFocus() const override;
@@ -32,7 +32,8 @@ private:
     QListWidget* m_list;
 };
 
-/// A report as a table: the rows of its source table that belong to the node, in the columns that it lists.
+/// A report as a table: the rows of its source table that belong to the node, in the columns that it lists. A report of
+/// a unit project is drawn from the unit project's own tables.
 class KPFBidReportPreview : public QWidget, public KPFReportPreviewFrame
 {
     Q_OBJECT

@@ -214,7 +214,10 @@ bool updateFromTenderFile(IZKRUIService* bidWindow, QWidget* parent)
     KPFFileRequest request;
     request.title = "选择招标文件";
     request.suggestion = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    request.filter = "电子招标书(*.*)";
+    // The region knows the extensions of the tenders that its bids come from.
+    bid.plugin<IKPFEBiddingServicePlugin>().call(&IKPFQueryEBiddingFileFilterPlugin::queryFileFilter, request.filter);
+    if (request.filter.isEmpty())
+        request.filter = "电子招标书(*.*)";
     request.parent = parent;
     const QString path = IKPFPrompt::current().chooseFile(request);
     if (path.isEmpty())

@@ -1,9 +1,12 @@
 #include "Host/Screens/Fees/KPFFeePages.h"
 
+#include "Host/Features/Fees/KPFCostCodes.h"
 #include "Host/Features/Fees/KPFCostRatioCatalog.h"
 #include "Host/Features/Fees/KPFRatioFilesService.h"
 #include "Host/Features/Fees/KPFTemplateService.h"
 #include "Host/Features/Job/KPFJobCostRatioSettings.h"
+#include "Host/Features/Job/KPFJobProjectService.h"
+#include "Host/Screens/Fees/KPFCostCodeForm.h"
 #include "Host/Screens/Fees/KPFModelGridFrame.h"
 #include "Host/Screens/Fees/KPFRateDetailFrames.h"
 #include "Host/UI/Grid/ZKRGridFrame.h"
@@ -189,6 +192,28 @@ protected:
 class KPFSummaryHandler : public KPFGridEventHandler
 {
 public:
+    /// The button of a base cell lists the cost codes; the one picked is added to the base.
+    explicit KPFSummaryHandler(std::function<void(const WLXGridCell&)> chooseCostCode)
+        : m_chooseCostCode(std::move(chooseCostCode))
+    {
+    }
+
+    void onQueryEditStyle(const WLXGridCell& cell, ZKREditStyle& style, bool& handled) override
+    {
+        if (cell.isField(pfnBaseAmount)) {
+            style = ZKREditStyle::TextWithButton;
+            handled = true;
+        }
+    }
+
+    void onEditButtonClick(const WLXGridCell& cell, bool& handled) override
+    {
+        if (!cell.isField(pfnBaseAmount))
+            return;
+        handled = true;
+        m_chooseCostCode(cell);
+    }
+
     void onQueryCellAttribute(const WLXGridCell& cell, int role, QVariant& value, bool&) override
     {
         if (role == Qt::BackgroundRole && cell.record.asInteger(pfnGrossRateTypeID) == GrossRateType::Total)
@@ -210,6 +235,9 @@ public:
         job.total();
         handled = true;
     }
+
+private:
+    std::function<void(const WLXGridCell&)> m_chooseCostCode;
 };
 
 class KPFSummaryGridFrame : public KPFGridFrame
@@ -219,7 +247,7 @@ protected:
     QString getGridSettingFileName() override { return hostSettingFile("Summary.WLF"); }
     std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override
     {
-        return std::make_unique<KPFSummaryHandler>();
+        return std::make_unique<KPFSummaryHandler>([this](const WLXGridCell& cell) { chooseCostCode(cell); });
     }
 
     void createActions(IZKRActionContainer* actions) override
@@ -243,14 +271,37 @@ protected:
     }
 
 private:
+    /// The base is written through the grid, so that the pick is checked and undone as a typed base would be.
+    void chooseCostCode(const WLXGridCell& cell)
+    {
+        IKPFJobService& job = *getJobService();
+        KPFCostCodeForm form(this, uiService(), job, cell.record,
+                             KPFCostCodes::settingFile(job, hostSettingFile("CostCodes.WLF")));
+        if (!KPFCustomTitleDialog::run(form, this) || form.pickedCode().isEmpty())
+            return;
+        QAbstractItemModel* grid = getGrid()->model();
+        grid->setData(grid->index(cell.row, cell.col), KPFCostCodes::baseWith(cell.record, form.pickedCode()),
+                      Qt::EditRole);
+    }
+
     void loadTemplate()
     {
         auto& templates = getJobService()->service<IKPFTemplateService>();
-        const QString path =
-            IKPFPrompt::current().chooseFile({KPFFileRequest::Kind::Open, "载入模板",
-                                              resolvePath(templates.templatePath({}, {})), "费用汇总模板(*.FY)", this});
+        const QString path = IKPFPrompt::current().chooseFile(
+            {KPFFileRequest::Kind::Open, "载入模板", resolvePath(templateFolder()), "费用汇总模板(*.FY)", this});
         if (!path.isEmpty())
             templates.loadSummaryTemplate(path);
+    }
+
+    /// The templates of a tax method may lie in a folder of their own, which an installation need not have.
+    QString templateFolder() const
+    {
+        IKPFJobService& job = *getJobService();
+        const QString folder = job.service<IKPFTemplateService>().templatePath({}, {});
+        QString extra;
+        job.plugin<IKPFJobProjectServicePlugin>().call(&IKPFCustomExtraTempletPathPlugin::doCustomExtraTempletPath,
+                                                       extra);
+        return !extra.isEmpty() && directoryExists(folder + extra) ? folder + extra + '\\' : folder;
     }
 };
 

@@ -3,12 +3,14 @@
 #include "Host/Features/Items/KPFJobClipboard.h"
 #include "Host/Features/Items/KPFTitleService.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
+#include "Host/Features/Options/KPFOptionService.h"
 #include "Host/Screens/Conversion/KPFFormboardLinkForm.h"
 #include "Host/Screens/Conversion/KPFNormStdConvForm.h"
 #include "Host/Screens/Conversion/KPFResBatchConvForm.h"
 #include "Host/Screens/Import/KPFProjectFileImportForm.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/Job/KPFBQItemCodeForms.h"
+#include "Host/Screens/Job/KPFMoveNormForm.h"
 #include "Host/Screens/Job/KPFNewNormItemForm.h"
 #include "Host/Screens/Job/KPFSteelBarLinkForm.h"
 #include "Host/Screens/KPFFrameURLs.h"
@@ -220,17 +222,29 @@ void KPFBQGridFrame::createMainMaterial(const WLXRecord& namesake)
 void KPFBQGridFrame::moveNormToMeasure()
 {
     const WLXRecord item = currentRecord();
+    // Where the region asks for it, the user says which measure item the norm item joins.
+    bool asksForMeasure = false;
+    getJobService()->plugin<IKPFJobOptionPlugin>().call(&IKPFQueryNeedMoveNormFormPlugin::doQueryNeedMoveNormForm,
+                                                        asksForMeasure);
+    WLXRecord measure;
+    if (asksForMeasure) {
+        KPFMoveNormToMeasureForm form(*getJobService(), this, uiService());
+        if (IKPFPrompt::current().run(form) != QDialog::Accepted)
+            return;
+        measure = form.chosen();
+    }
     WLXUpdateGuard update(item.model());
     // What the quantities refer to stays behind.
     for (const WLXRecord& subItem : item.detailRecords(item.table(), pfnPID))
         subItem.setValue(pfnQuantityExpr, subItem.value(pfnQuantityExpr));
     item.setValue(pfnQuantityExpr, item.value(pfnQuantityExpr));
-    const WLXRecord measure = item.model()
-                                  .table(ptnCSXMMeasureItem)
-                                  .appendNew({{pfnIsQuantifiableBill, true},
-                                              {pfnDescription, item.value(pfnDescription)},
-                                              {pfnUnit, "项"},
-                                              {pfnQuantityExpr, 1}});
+    if (!measure)
+        measure = item.model()
+                      .table(ptnCSXMMeasureItem)
+                      .appendNew({{pfnIsQuantifiableBill, true},
+                                  {pfnDescription, item.value(pfnDescription)},
+                                  {pfnUnit, "项"},
+                                  {pfnQuantityExpr, 1}});
     IKPFClipboard carrier;
     carrier.copy({item});
     carrier.paste(measure);

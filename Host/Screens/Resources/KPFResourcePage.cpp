@@ -10,7 +10,9 @@
 #include "Host/Features/Resources/KPFMarketPriceService.h"
 #include "Host/Features/Resources/KPFResourceHooks.h"
 #include "Host/Screens/Bid/KPFTaxReformForm.h"
+#include "Host/Screens/Fees/KPFModelGridFrame.h"
 #include "Host/Screens/KPFFrameURLs.h"
+#include "Host/UI/Grid/VarnelTableViewToExcel.h"
 #include "Host/UI/ZKRDialog.h"
 
 #include "Host/Screens/Resources/KPFAmalgamateSimilarResForm.h"
@@ -40,6 +42,7 @@ constexpr char actAdjustTaxRatio[] = "ResSum_AdjustTaxRatio";
 constexpr char actAmalgamateSimilarRes[] = "ResSum_AmalgamateSimilarRes";
 constexpr char actPriceLibrary[] = "ResSum_PriceLibrary";
 constexpr char actBatchModify[] = "ResSum_BatchModify";
+constexpr char actSaveMarketPrices[] = "ResSum_SaveMarketPrices";
 constexpr char kPriceGroup[] = "VDQ_Price";
 
 class KPFResSumGridFrame : public KPFGridFrame
@@ -92,6 +95,9 @@ protected:
             KPFBatchModifyResourcesForm form(*getJobService(), chosen(), this, uiService());
             KPFCustomTitleDialog::run(form, this);
         });
+        actions->add(actSaveMarketPrices, "导出市场价", ":/HostIcons/Price.png")->setWork(this, [this] {
+            saveMarketPrices();
+        });
     }
     IZKRToolBar* createToolBar() override
     {
@@ -99,7 +105,7 @@ protected:
         toolBar->addGroup(kPriceGroup, "价格");
         for (const char* action : {actLoadPrices, actAdjustByFactor, actMarketFromBudget, actImportResources,
                                    actNewResource, actBatchReplace, actAmalgamateSimilarRes, actPartialSummary,
-                                   actAdjustTaxRatio, actPriceLibrary, actBatchModify})
+                                   actAdjustTaxRatio, actPriceLibrary, actBatchModify, actSaveMarketPrices})
             toolBar->addAction(kPriceGroup, action);
         return toolBar;
     }
@@ -130,6 +136,24 @@ private:
                                                                : KPFPriceFile::read(path);
         KPFProgressScope progress("载价");
         getJobService()->service<IKPFJobMarketPriceService>().loadPrices(prices, QFileInfo(path).completeBaseName());
+    }
+    /// The market prices go to a workbook in the columns of a layout that the region may name, so that another
+    /// project can load them again.
+    void saveMarketPrices()
+    {
+        IKPFJobService& job = *getJobService();
+        QString layout = hostSettingFile("SaveExcelMarketRate.WLF");
+        job.plugin<IKPFJobProjectServicePlugin>().call(
+            &IKPFCustomSaveMarketExcelColInfoPlugin::doCustomSaveMarketExcelColInfo, layout);
+        const QString path =
+            IKPFPrompt::current().chooseFile({KPFFileRequest::Kind::Save, "导出市场价", {}, "Excel文件(*.xls)", this});
+        if (path.isEmpty())
+            return;
+        KPFModelGridFrame sheet(job.model().table(ptnResource).createView(pfnIsRefered), layout);
+        sheet.init(this, uiService(), {}, "KPFSaveMarketPricesGridFrame");
+        sheet.hide();
+        tip(VarnelTableViewToExcel::execute(*sheet.getGrid(), path, "市场价") == 0 ? "市场价已导出。"
+                                                                                   : "市场价导出失败。");
     }
     void importResources()
     {

@@ -90,9 +90,9 @@ public:
 
     void doBeforeSave(const WLXModel&, const WLXModel&) override {}
     /// Without norm items, a party's evaluation material relates to nothing.
-    bool doCleanUp(const WLXModel& project, const WLXModel&, int) override
+    bool doCleanUp(const WLXModel& saved, const WLXModel&, int) override
     {
-        const WLXTable materials = project.findTable(ptnPartyEvaluationMaterial);
+        const WLXTable materials = saved.findTable(ptnPartyEvaluationMaterial);
         if (!materials)
             return false;
         for (const WLXRecord& material : materials.records()) {
