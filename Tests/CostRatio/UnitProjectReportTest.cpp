@@ -49,3 +49,15 @@ TEST(UnitProjectReports, TheDustControlSheetAsksForItsBaseQuantitiesOnArrival)
     window.navigator().selectReport(kDustSheet);
     EXPECT_EQ(asked, 2);
 }
+
+// Only a bill priced by its BQ items has the fees whose base quantities the dust-control form sets: a unit project
+// priced by norm items shows the sheet without asking.
+TEST(UnitProjectReports, ANormPricedUnitProjectShowsTheDustControlSheetWithoutAsking)
+{
+    TestProject p{Options(NormDB::Building2018).with(PricingMode::Norm)};
+    KPFBidReportWindow window(*p.bid, p.application.uiFacade(), p.job.bidNode());
+    window.rootFrame()->show();
+    ASSERT_TRUE(listed(window).contains(kDustSheet));
+    window.navigator().selectReport(kDustSheet);
+    EXPECT_EQ(window.preview().table()->rowCount(), p.table("DustControl").recordCount());
+}

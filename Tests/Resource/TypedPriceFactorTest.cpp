@@ -38,3 +38,36 @@ TEST(ResourceSummary, APriceTypedOverAnAdjustmentBecomesItsFactorIn2006VatProjec
         EXPECT_EQ(optionalFloat(sand, pfnFactor), c.factor);
     }
 }
+
+// The same material of 100, adjusted to 110. In a 2006 value-added-tax project a price typed back at 100 states a
+// factor of 1 (the adjustment had one of its own) and a price of 0 a factor of 0; a business-tax project of the same
+// books ends the adjustment.
+TEST(ResourceSummary, ATypedPriceRestatesTheFactorOnlyUnderValueAddedTax)
+{
+    struct Case
+    {
+        TaxMethod taxMethod;
+        const char* column;
+        const char* typed;
+        std::optional<double> original, factor;
+    };
+    for (const Case& c : {Case{TaxMethod::GeneralVat, cidMarketPreTaxRate, "100", 100, 1},
+                          Case{TaxMethod::GeneralVat, cidMarketPreTaxRate, "0", 100, 0},
+                          Case{TaxMethod::BusinessTax, cidMarketRate, "120", {}, {}}}) {
+        SCOPED_TRACE(c.typed);
+        TestProject p{Options(NormDB::Building2006).with(c.taxMethod)};
+        const WLXRecord sand = p.add.resource("S", CostType::Material, 100);
+        sand.setAsFloat(pfnTaxRatio, 1);
+        p.add.bqItem("010101001001", 10);
+        p.add.customNormItem("1", 10);
+        p.add.detail("S", 1);
+        p.job.service<IKPFAdjustCostService>().adjustByFactor({sand}, 1.1);
+        ASSERT_DOUBLE_EQ(sand.asFloat(pfnFactor), 1.1);
+
+        KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::resSumGridFrameURL());
+        grid.type(grid.row(sand), c.column, c.typed);
+        EXPECT_EQ(sand.asFloat(pfnMarketPreTaxRate), QString(c.typed).toDouble());
+        EXPECT_EQ(optionalFloat(sand, pfnOriginalMarketRate), c.original);
+        EXPECT_EQ(optionalFloat(sand, pfnFactor), c.factor);
+    }
+}
