@@ -49,6 +49,8 @@ TEST(CostCodes, APickedCodeJoinsTheLinesBaseAndPricesIt)
     EXPECT_EQ(listed.amountOf("A"), "5890.00") << "the lines above are codes as well";
     for (const char* absent : {"E", "F", "G", "TaxFactor"})
         EXPECT_FALSE(listed.codes.contains(absent)) << absent << ": the line itself, lines below, or a row's own value";
+    EXPECT_FALSE(listed.codes.contains("HZGJ")) << "a steel quantity that names nothing but itself is no cost";
+    EXPECT_TRUE(listed.codes.contains("YLJ")) << "a short code that stands for 暂列金额 is";
 
     const WLXRecord line = p.table(ptnSummary)[dust];
     EXPECT_EQ(line.expression(pfnBaseAmount), "扬尘治理费+分部分项人工费");

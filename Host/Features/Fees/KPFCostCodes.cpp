@@ -2,6 +2,8 @@
 
 #include "Host/Features/Fees/KPFTemplateService.h"
 
+#include <algorithm>
+
 namespace {
 
 /// What the name comes to for the project as a whole, or null where it means something only to a single row.
@@ -13,6 +15,11 @@ WLXValue projectAmount(const WLXTable& scope, const QString& name)
     } catch (const WLXException&) {
         return {};
     }
+}
+
+bool isPlainLatin(const QString& name)
+{
+    return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 } // namespace
@@ -27,9 +34,12 @@ WLXModel KPFCostCodes::list(const IKPFJobService& job, const WLXRecord& line)
         const WLXValue amount = projectAmount(scope, name);
         if (amount.isNull())
             continue;
-        // A short code that stands for another name is described by that name.
+        // A short code that stands for another name is described by that name; one that names nothing but itself
+        // (the steel quantities and the like) is no cost to build a fee on.
         const QString text = project.macroText(name).trimmed();
         const QString description = project.hasMacro(text) ? text : name;
+        if (description == name && isPlainLatin(name))
+            continue;
         rows.appendNew({{pfnCode, name}, {pfnDescription, description}, {pfnAmount, amount}});
     }
     // A line may build on the lines above it only, so that the summary stays free of circles.
