@@ -53,8 +53,10 @@ TEST(ResourceReplicas, ASandOfOtherPricesKeepsItsPriceUnderACodeOfItsOwn)
         // ... and the same in the 2006 series, which tells resources apart by their prices to the cent.
         {NormDB::Building2006, 100, 88.504, "S", 0},
         {NormDB::Building2006, 110, 97.35, "S@1", 97.35},
-        // The 2009 series tells them apart as they stand, but brings the replica in at its price to the cent.
-        {NormDB::Building2009, 100, 88.504, "S@1", 88.5},
+        // The 2009 series tells them apart as they stand, but would bring a replica in at its price to the cent,
+        // which is the project's own sand again; one to the cent that differs is kept as it would come in.
+        {NormDB::Building2009, 100, 88.504, "S", 0},
+        {NormDB::Building2009, 110, 97.354, "S@1", 97.35},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.normDB);
