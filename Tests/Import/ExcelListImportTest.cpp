@@ -511,7 +511,7 @@ TEST(ExcelListImport, AProvisionalListTakesItsPricesWithoutTaxAsTheSeriesSays)
     // sheet's figures stand as they are, and a ratio in words refuses the sheet.
     const QList<QStringList> sheet{{"材料编码", "材料名称", "单位", "数量", "单价", "不含税单价", "除税系数"},
                                    {"ZG-1", "石材", "m2", "12", "", "88.5", "0.885"},
-                                   {"ZG-2", "面砖", "m2", "30", "52", "46.018", "无"}};
+                                   {"ZG-2", "面砖", "m2", "30", "52.456", "46.018", "无"}};
     const struct
     {
         Options options;
@@ -522,8 +522,12 @@ TEST(ExcelListImport, AProvisionalListTakesItsPricesWithoutTaxAsTheSeriesSays)
         {Options(NormDB::Building2006).with(TaxMethod::GeneralVat),
          true,
          true,
-         {"ZG-1|12|100|88.5|0.885", "ZG-2|30|52|46.02|1"}},
+         {"ZG-1|12|100|88.5|0.885", "ZG-2|30|52.46|46.02|1"}},
         {Options(NormDB::Building2018).with(TaxMethod::GeneralVat), true, false, {}},
+        // A 2006 project that does not keep the sheet's prices without tax leaves them to the host's own reading.
+        {Options(NormDB::Building2006).with(TaxMethod::GeneralVat), false, false, {}},
+        // Without value-added tax the older series take only the price, to the cent, and no figure without tax.
+        {Options(NormDB::Building2006).with(TaxMethod::BusinessTax), true, true, {"ZG-1|12|||1", "ZG-2|30|52.46||1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.imported);

@@ -44,14 +44,19 @@ TEST(ResourceReplicas, ASandOfOtherPricesKeepsItsPriceUnderACodeOfItsOwn)
         double price;
         double preTax;
         QString used;
+        double keptPreTax;
     } cases[] = {
-        {NormDB::Building2018, 100, 88.5, "S"},
-        {NormDB::Building2018, 110, 97.35, "S@1"},
+        {NormDB::Building2018, 100, 88.5, "S", 0},
+        {NormDB::Building2018, 110, 97.35, "S@1", 97.35},
         // A price without tax that differs only past the cent is another price here ...
-        {NormDB::Building2018, 100, 88.504, "S@1"},
+        {NormDB::Building2018, 100, 88.504, "S@1", 88.504},
         // ... and the same in the 2006 series, which tells resources apart by their prices to the cent.
-        {NormDB::Building2006, 100, 88.504, "S"},
-        {NormDB::Building2006, 110, 97.35, "S@1"},
+        {NormDB::Building2006, 100, 88.504, "S", 0},
+        {NormDB::Building2006, 110, 97.35, "S@1", 97.35},
+        // The 2009 series tells them apart as they stand, but would bring a replica in at its price to the cent,
+        // which is the project's own sand again; one to the cent that differs is kept as it would come in.
+        {NormDB::Building2009, 100, 88.504, "S", 0},
+        {NormDB::Building2009, 110, 97.354, "S@1", 97.35},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.normDB);
@@ -66,6 +71,7 @@ TEST(ResourceReplicas, ASandOfOtherPricesKeepsItsPriceUnderACodeOfItsOwn)
             continue;
         EXPECT_DOUBLE_EQ(used.asFloat(pfnMarketRate), c.price);
         EXPECT_DOUBLE_EQ(used.asFloat(pfnTaxRatio), 0.885);
+        EXPECT_DOUBLE_EQ(used.asFloat(pfnMarketPreTaxRate), c.keptPreTax);
         EXPECT_EQ(used.as<SupplyType>(pfnSupplyTypeID), SupplyType::Contractor)
             << "the owner supplies what the owner's list names, not a replica";
     }

@@ -113,3 +113,13 @@ TEST(BatchModifyResources, AMixKeepsItsSupplyTypeAndNonsenseIsRefused)
     EXPECT_EQ(p.mortar.as<SupplyType>(pfnSupplyTypeID), SupplyType::Contractor);
     EXPECT_DOUBLE_EQ(p.mortar.asFloat(pfnMarketPreTaxRate), 100);
 }
+
+TEST(BatchModifyResources, AFactorOfOneInA2006EstimateLeavesPriceAndSourceAlone)
+{
+    Summary p{Options(NormDB::Building2006)};
+    p.modify([](KPFBatchModifyResourcesForm& form) { form.setFactor("1"); });
+    EXPECT_THAT(p.prompt.takeMessages(), ElementsAre("已修改 0 项人材机的市场价。"));
+    EXPECT_DOUBLE_EQ(p.sand.asFloat(pfnMarketPreTaxRate), 115.38);
+    EXPECT_DOUBLE_EQ(p.sand.asFloat(pfnMarketRate), 135);
+    EXPECT_EQ(p.sand.asString(pfnPriceSource), "");
+}

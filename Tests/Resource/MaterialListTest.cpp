@@ -3,6 +3,7 @@
 #include "Host/Base/KPFUserActionLog.h"
 #include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/Features/Materials/KPFMaterialListService.h"
+#include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Project/KPFProjectFactory.h"
 #include "Host/Screens/Bid/KPFMergedBidEditorWindow.h"
 #include "Host/Screens/Resources/KPFMaterialPages.h"
@@ -1069,7 +1070,7 @@ TEST(ProvisionalMaterials, TheOlderSeriesDeriveTheRowsPriceWithTaxFromATypedPric
     {
         int db;
         double rate;
-    } cases[] = {{NormDB::Building2009, 100}, {NormDB::Building2018, 88.5}};
+    } cases[] = {{NormDB::Building2009, 100}, {NormDB::Building2006, 100}, {NormDB::Building2018, 88.5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.db);
         Lists p(Options(c.db).with(TaxMethod::GeneralVat));
@@ -1085,14 +1086,29 @@ TEST(ProvisionalMaterials, TheOlderSeriesDeriveTheRowsPriceWithTaxFromATypedPric
 
 TEST(MaterialLinks, ARatioTypedInTheSummaryReachesTheOwnerSuppliedRowOfA2006Estimate)
 {
-    TestProject p{Options(NormDB::Building2006).with(TaxMethod::GeneralVat)};
-    p.add.normItem("A3-1");
-    const WLXRecord brick = p.resource("JZC010");
-    const WLXRecord supplied = p.table(ptnOSMRes).appendNew({{pfnDescription, "甲供砖"}});
-    p.job.service<IKPFMaterialListService>().link(supplied, {brick});
-    ASSERT_EQ(supplied.asFloat(pfnTaxRatio), 1);
-    KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::resSumGridFrameURL());
-    grid.type(grid.row(brick), "税率", "0.9");
-    EXPECT_EQ(brick.asFloat(pfnTaxRatio), 0.9);
-    EXPECT_EQ(supplied.asFloat(pfnTaxRatio), 0.9);
+    // Only the 2006 estimate keeps the owner's row at the ratio of the resource it supplies.
+    const struct
+    {
+        int db;
+        const char *norm, *material;
+        double suppliedRatio;
+    } cases[] = {{NormDB::Building2006, "A3-1", "JZC010", 0.9}, {NormDB::Building2009, "3-1", nullptr, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.db);
+        TestProject p{Options(c.db).with(TaxMethod::GeneralVat)};
+        const WLXRecord item = p.add.normItem(c.norm);
+        WLXRecord brick = c.material ? p.resource(c.material) : WLXRecord();
+        for (const WLXRecord& detail : IKPFNormItemService::details(item)) {
+            if (!brick && detail.masterRecord(pfnResID).asInteger(pfnCostTypeID) == int(CostType::Material))
+                brick = detail.masterRecord(pfnResID);
+        }
+        ASSERT_TRUE(brick);
+        const WLXRecord supplied = p.table(ptnOSMRes).appendNew({{pfnDescription, "甲供砖"}});
+        p.job.service<IKPFMaterialListService>().link(supplied, {brick});
+        ASSERT_EQ(supplied.asFloat(pfnTaxRatio), 1);
+        KPFGridDriver grid = p.grid(KPFJobFrameURLUtils::resSumGridFrameURL());
+        grid.type(grid.row(brick), "税率", "0.9");
+        EXPECT_EQ(brick.asFloat(pfnTaxRatio), 0.9);
+        EXPECT_EQ(supplied.asFloat(pfnTaxRatio), c.suppliedRatio);
+    }
 }

@@ -18,7 +18,8 @@ constexpr char kSand[] = "XX0003";
 /// Sand of the project at 135 with tax and a ratio of 0.8547, used 2 m3 by a norm item of the user's own.
 struct SandProject : TestProject
 {
-    explicit SandProject(int normDB) : TestProject(Options(normDB))
+    explicit SandProject(int normDB, TaxMethod taxMethod = TaxMethod::GeneralVat)
+        : TestProject(Options(normDB).with(taxMethod))
     {
         sand = add.resource("S", CostType::Material, 135);
         sand.setAsString(pfnDescription, "中(粗)砂");
@@ -60,18 +61,24 @@ TEST(PriceLibrary, APickedPriceTakesThePublishedPricesAndTheSeriesDecidesTheRati
     const struct
     {
         int normDB;
+        TaxMethod taxMethod;
         double ratio;
         double withTax;
+        double amount;
     } cases[] = {
         // Today's series takes the publication's three figures as they stand.
-        {NormDB::Building2018, 0.97, 150},
+        {NormDB::Building2018, TaxMethod::GeneralVat, 0.97, 150, 291},
         // The 2009 series keeps the project's ratio and works the price with tax out from the one without:
         // 145.50 / 0.8547 = 170.2352 to the cent.
-        {NormDB::Building2009, 0.8547, 170.24},
+        {NormDB::Building2009, TaxMethod::GeneralVat, 0.8547, 170.24, 291},
+        // Without value-added tax the same series keeps its ratio and takes the published price with tax, on which
+        // the item is costed: 2 m3 at 150.
+        {NormDB::Building2009, TaxMethod::BusinessTax, 0.8547, 150, 300},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.normDB);
-        SandProject p(c.normDB);
+        SCOPED_TRACE(int(c.taxMethod));
+        SandProject p(c.normDB, c.taxMethod);
         const double before = p.job.total();
         p.withForm([](KPFPriceLibraryForm& form, QDialog&) {
             EXPECT_TRUE(form.choosePeriod(kNovember));
@@ -82,11 +89,13 @@ TEST(PriceLibrary, APickedPriceTakesThePublishedPricesAndTheSeriesDecidesTheRati
         p.pick(kSand);
         EXPECT_DOUBLE_EQ(p.sand.asFloat(pfnTaxRatio), c.ratio);
         EXPECT_DOUBLE_EQ(p.sand.asFloat(pfnMarketRate), c.withTax);
-        EXPECT_DOUBLE_EQ(p.sand.asFloat(pfnMarketPreTaxRate), 145.5);
+        if (c.taxMethod == TaxMethod::GeneralVat) {
+            EXPECT_DOUBLE_EQ(p.sand.asFloat(pfnMarketPreTaxRate), 145.5);
+        }
         EXPECT_EQ(p.sand.asString(pfnPriceSource), kNovember);
         // Under value-added tax the item costs 2 m3 at 145.50 without tax.
         const WLXRecord detail = p.table(ptnFBFXLMMDetail).locate(pfnResID, p.sand.id());
-        EXPECT_DOUBLE_EQ(detail.asFloat(pfnAmount), 291);
+        EXPECT_DOUBLE_EQ(detail.asFloat(pfnAmount), c.amount);
 
         p.bid->history().undo();
         EXPECT_DOUBLE_EQ(p.sand.asFloat(pfnMarketRate), 135) << "one step of undo gives the old price back";

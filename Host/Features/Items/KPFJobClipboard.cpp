@@ -306,12 +306,18 @@ QHash<int, int> KPFJobClipboard::importResources(IKPFJobService& job, const WLXM
             }
             KPFResourcePrices prices = basicPrices(fresh);
             hooks.call(&IKPFSetResourceInfoBeforeReplicatePlugin::doSetResourceInfoBeforeReplicate, prices, fresh);
-            fresh.setAsString(pfnCode, replicaCode(target, resource.asString(pfnCode)));
             fresh.setAsFloat(pfnTaxRatio, prices.taxRatio);
             fresh.setAsFloat(pfn_BudgetRate, prices.budgetRate);
             fresh.setAsFloat(pfn_MarketRate, prices.marketRate);
             if (job.isVat())
                 fresh.setAsFloat(pfn_MarketPreTaxRate, prices.marketPreTaxRate);
+            // A replica that would come in at prices the project already has under the code would only repeat it.
+            if (const WLXRecord repeated =
+                    sameResource(job, target, resource.asString(pfnCode), pricesOf(job, fresh))) {
+                resourceOf[resource.id()] = repeated.id();
+                continue;
+            }
+            fresh.setAsString(pfnCode, replicaCode(target, resource.asString(pfnCode)));
         }
         target.append(fresh);
         if (own)
