@@ -128,7 +128,9 @@ void KPFDorvaDustControlForm::loadBaseQuantities()
         for (const WLXRecord& row : rows)
             row.setExpression(kBaseQuantity, {});
         const QString segment = segmentOf(m_costCondition.asString(kSegments), m_tradeType, true).second;
-        const QString expressions = segment.section(':', 1).chopped(1);
+        // "2:C,D;" gives "C,D"; a trade type the text has no part for gives none.
+        const QString kept = segment.section(':', 1);
+        const QString expressions = kept.isEmpty() ? QString() : kept.chopped(1);
         const QStringList values = expressions.split(',');
         for (int i = 0; !expressions.isEmpty() && i < values.size() && i < rows.count(); ++i)
             rows[i].setExpression(kBaseQuantity, values[i]);
