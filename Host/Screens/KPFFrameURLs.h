@@ -23,6 +23,7 @@ inline constexpr char fnDayWorkModuleFrame[] = "DayWorkModuleFrame";
 inline constexpr char fnVisaAndCompensationSummaryModuleFrame[] = "VisaAndCompensationSummaryModuleFrame";
 inline constexpr char fnLMMDetailGridFrame[] = "LMMDetailGridFrame";
 inline constexpr char fnMixResLMMDetailGridFrame[] = "MixResLMMDetailGridFrame";
+inline constexpr char fnMixResModuleFrame[] = "MixResModuleFrame";
 inline constexpr char fnMergedLMMDetailGridFrame[] = "MergedLMMDetailGridFrame";
 inline constexpr char fnResSumGroupFrame[] = "ResSumGroupFrame";
 inline constexpr char fnResSumGridFrame[] = "ResSumGridFrame";
@@ -272,6 +273,15 @@ public:
     }
     /// Steel, timber and cement.
     static QString SWCGridFrameURL() { return resSumPageURL(fnSWCGridFrame); }
+    /// The resource summary's page of mixes, and the grid of the current mix's components below them.
+    static QString mixResGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({resSumPageURL(fnMixResModuleFrame), fnMaster});
+    }
+    static QString mixResComponentGridFrameURL()
+    {
+        return KPFURLUtils::connectURL({resSumPageURL(fnMixResModuleFrame), fnMixResLMMDetailGridFrame});
+    }
     /// Groups of resources alike in name, specification and unit, of which one is kept.
     static QString amalgamateSimilarResFrameURL()
     {

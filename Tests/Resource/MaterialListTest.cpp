@@ -48,8 +48,8 @@ struct Lists : TestProject
     WLXRecord cement;
 };
 
-const QStringList kHostPages{"人材机汇总", "调整",       "主要材料",   "暂估材料表",
-                             "甲供材料表", "需评审材料", "未计价材料", "三材汇总"};
+const QStringList kHostPages{"人材机汇总", "调整",       "主要材料", "暂估材料表", "甲供材料表",
+                             "需评审材料", "未计价材料", "三材汇总", "配合比明细"};
 
 } // namespace
 
@@ -62,7 +62,7 @@ TEST(MaterialPages, EachProjectShowsThePagesOfItsSeriesDatabaseAndInterface)
     } cases[] = {
         {Options(NormDB::Building2018), kHostPages},
         {Options(NormDB::Building2006),
-         {"人材机汇总", "调整", "主要材料", "暂估材料表", "甲供材料表", "未计价材料", "三材汇总",
+         {"人材机汇总", "调整", "主要材料", "暂估材料表", "甲供材料表", "未计价材料", "三材汇总", "配合比明细",
           "甲方评标主要材料表"}},
         {Options(NormDB::HefeiBuilding2000), kHostPages + QStringList{"建筑主要材料表", "现浇等级差"}},
         {Options(NormDB::Building2000), kHostPages + QStringList{"建筑主要材料表"}},

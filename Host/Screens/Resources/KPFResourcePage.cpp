@@ -19,6 +19,7 @@
 #include "Host/Screens/Resources/KPFBatchModifyResourcesForm.h"
 #include "Host/Screens/Resources/KPFBatchReplaceForm.h"
 #include "Host/Screens/Resources/KPFMaterialPages.h"
+#include "Host/Screens/Resources/KPFMixResPage.h"
 #include "Host/Screens/Resources/KPFNewResourceForm.h"
 #include "Host/Screens/Resources/KPFPartialSummaryForm.h"
 #include "Host/Screens/Resources/KPFPriceLibraryForm.h"
@@ -174,6 +175,8 @@ bool isMarketPrice(const WLXGridCell& cell)
     return cell.isField(pfnMarketRate) || cell.isField(pfnMarketPreTaxRate) || cell.isField(ResField::Balance);
 }
 
+} // namespace
+
 double typedPrice(const QVariant& value)
 {
     const QString text = trim(KPFStrUtils::getEnglishString(value.toString()));
@@ -182,8 +185,6 @@ double typedPrice(const QVariant& value)
         throw KPFException(QString("“%1”不是数字。").arg(text));
     return price.asFloat();
 }
-
-} // namespace
 
 KPFAdjustByFactorForm::KPFAdjustByFactorForm(QWidget* parent, const QString& hint)
     : ZKRDialog(parent, nullptr), m_edit(new QLineEdit("1"))
@@ -218,6 +219,7 @@ void KPFResSumGroupFrame::registerFrameFactory(IZKRFrameFactories* pages)
                                               getJobService()->service<IKPFMaterialListService>().partyEvalCaption());
     pages->add<KPFUnPriceableResGroupFrame>(fnUnPriceableResGroupFrame, "未计价材料");
     pages->add<KPFSWCGridFrame>(fnSWCGridFrame, "三材汇总");
+    pages->add<KPFMixResModuleFrame>(fnMixResModuleFrame, "配合比明细");
 }
 
 void KPFResourceGridHandler::onQueryEditorMode(const WLXGridCell& cell, bool& editable, bool& handled)

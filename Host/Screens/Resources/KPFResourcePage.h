@@ -20,6 +20,9 @@ inline constexpr char c_sSupplyTime_ALL[] = "供货时间";
 inline constexpr char c_sSupplyType[] = "供货方式";
 inline constexpr char c_sBidSupplier[] = "供应商";
 
+/// A number typed into a grid, which may be a sum such as "1.02+0.3"; anything else is refused with its text.
+double typedPrice(const QVariant& value);
+
 /// The cells of any grid that shows resources, whether they are its rows or its rows refer to them.
 class KPFResourceGridHandler : public ZKRGridEventHandler
 {
