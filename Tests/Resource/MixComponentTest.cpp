@@ -57,3 +57,33 @@ TEST(MixComponents, ATypedUsageGoesToTheTaxMethodsUsageAndRepricesTheMix)
         EXPECT_EQ(component.asFloat(pfnUsage), 300);
     }
 }
+
+TEST(MixComponents, OneUndoTakesATypedUsageBackUnderTheVatShownAsSimple)
+{
+    // Shown as simple tax the region leaves the host's choice, the usage without tax, alone.
+    TestProject p{Options(NormDB::Building2018).with(TaxMethod::VatShownAsSimple)};
+    p.add.bqItem("010401001001", 10);
+    p.add.normItem("J2-1");
+    const WLXRecord mortar = p.resource(kMortar);
+    ASSERT_TRUE(mortar);
+    KPFGridDriver mixes = p.grid(JobURL::mixResGridFrameURL());
+    mixes.select(mixes.row(kMortar));
+    KPFGridDriver components = p.grid(JobURL::mixResComponentGridFrameURL());
+    const int cement = components.row(kCement);
+    const WLXRecord component = components.record(cement);
+    p.bid->keepHistory();
+    const bool hadNoUsageWithoutTax = component.isNull(pfnPreTaxUsage);
+    const double usageWithoutTax = component.asFloat(pfnPreTaxUsage);
+
+    components.type(cement, "含量", "300");
+    EXPECT_EQ(component.asFloat(pfnPreTaxUsage), 300);
+    EXPECT_TRUE(component.isNull("TaxUsage"));
+    EXPECT_DOUBLE_EQ(mortar.asFloat(pfnMarketRate), 266.09);
+
+    p.bid->history().undo();
+    EXPECT_EQ(component.asFloat(pfnUsage), 260);
+    EXPECT_EQ(component.isNull(pfnPreTaxUsage), hadNoUsageWithoutTax);
+    EXPECT_EQ(component.asFloat(pfnPreTaxUsage), usageWithoutTax);
+    EXPECT_DOUBLE_EQ(mortar.asFloat(pfnMarketRate), 249.29);
+    EXPECT_NEAR(component.asFloat(pfnQuantity), 624, 1e-9) << "2.4 m3 of mortar × 260 kg";
+}
