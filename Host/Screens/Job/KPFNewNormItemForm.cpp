@@ -13,8 +13,9 @@
 
 KPFNewNormItemForm::KPFNewNormItemForm(IKPFJobService& job, WLXRecord parent, QWidget* parentWidget,
                                        IZKRUIService* uiService, const QString& owner)
-    : ZKRDialog(parentWidget, uiService), m_job(job), m_parent(std::move(parent)), m_temp(WLXModel::create()),
-      m_code(new QLineEdit), m_name(new QLineEdit), m_unit(new QLineEdit("m3"))
+    : ZKRDialog(parentWidget, uiService), m_job(job), m_parent(std::move(parent)),
+      m_rows(KPFTempResourceGridFrame::loadRows(job, "NewNormItem.WLX")), m_code(new QLineEdit), m_name(new QLineEdit),
+      m_unit(new QLineEdit("m3"))
 {
     setWindowTitle("补充子目");
     resize(980, 320);
@@ -23,17 +24,16 @@ KPFNewNormItemForm::KPFNewNormItemForm(IKPFJobService& job, WLXRecord parent, QW
     head->addRow("名称：", m_name);
     head->addRow("单位：", m_unit);
     mainLayout()->addLayout(head);
-    const WLXTable rows = KPFTempResourceGridFrame::addTable(m_temp, {"Usage: float default 1"});
-    rows.appendNew({});
-    auto* frame = new KPFTempResourceGridFrame(rows, "NewNormItem.WLF");
+    m_rows.appendNew({});
+    auto* frame = new KPFTempResourceGridFrame(m_rows, "NewNormItem.WLF");
     frame->init(this, uiService, owner, fnTempResourceFrame);
     mainLayout()->addWidget(frame);
-    buttonLayout()->insertWidget(0, createButton("添加人材机", [rows] { rows.appendNew({}); }));
+    buttonLayout()->insertWidget(0, createButton("添加人材机", [rows = m_rows] { rows.appendNew({}); }));
 }
 
 WLXTable KPFNewNormItemForm::entered() const
 {
-    return m_temp.tables().front();
+    return m_rows;
 }
 
 void KPFNewNormItemForm::accept()

@@ -29,7 +29,7 @@ protected:
 private:
     IKPFJobService& m_job;
     const WLXRecord m_parent;
-    WLXModel m_temp;
+    const WLXTable m_rows;
     WLXRecord m_added;
     QLineEdit* const m_code;
     QLineEdit* const m_name;

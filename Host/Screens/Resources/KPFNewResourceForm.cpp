@@ -1,6 +1,8 @@
 #include "Host/Screens/Resources/KPFNewResourceForm.h"
 
+#include "Host/Engine/KPFShareWLXUtils.h"
 #include "Host/Engine/WLXGuards.h"
+#include "Host/Features/Job/KPFJobProjectService.h"
 #include "Host/Features/Resources/KPFResourceNames.h"
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Host/UI/Grid/ZKRGridFrame.h"
@@ -42,32 +44,42 @@ std::unique_ptr<ZKRGridEventHandler> KPFTempResourceGridFrame::createGridEventHa
     return std::make_unique<KPFTempResourceKindHandler>();
 }
 
-WLXTable KPFTempResourceGridFrame::addTable(const WLXModel& model, const QStringList& moreFields)
+WLXTable KPFTempResourceGridFrame::loadRows(IKPFJobService& job, const QString& modelFile)
 {
-    return model.addTable(ptnTempResource, QStringList{"Code: text", "Description: text", "Spec: text", "Unit: text",
-                                                       "CostTypeID: int default 2", "TaxRatio: float default 1",
-                                                       "BudgetRate: float", "_MarketRate: float",
-                                                       "MarketPreTaxRate: float ?= FRound(Coalesce(_MarketRate, "
-                                                       "BudgetRate) * IIF(TaxRatio = 0, 1, TaxRatio), 2)"} +
-                                               moreFields);
+    QString path = job.context().installationPath() + "Templates\\" + modelFile;
+    job.plugin<IKPFJobProjectServicePlugin>().call(
+        &IKPFMakeUpFrameRegionWLXFilePathPlugin::doMakeUpFrameRegionWLXFilePath, path);
+    const WLXTable rows = KPFShareWLXUtils::loadWLXModel(path).table(ptnTempResource);
+    rows.clear();
+    return rows;
+}
+
+void KPFTempResourceGridFrame::customizeGridSetting(WLXGridSetting* setting)
+{
+    QStringList absent;
+    for (const ZKRColSetting& column : setting->colSettings()) {
+        const QString field = column.fieldSettingFor(m_rows).editFieldName;
+        if (!field.isEmpty() && !m_rows.hasField(field))
+            absent << column.identity;
+    }
+    KPFBaseGridSettingUtils::deleteColSettings(setting, absent);
 }
 
 KPFNewResourceForm::KPFNewResourceForm(IKPFJobService& job, QWidget* parent, IZKRUIService* uiService,
                                        const QString& owner, const QString& frameName)
-    : ZKRDialog(parent, uiService), m_job(job), m_temp(WLXModel::create())
+    : ZKRDialog(parent, uiService), m_job(job), m_rows(KPFTempResourceGridFrame::loadRows(job, "NewResource.WLX"))
 {
     setWindowTitle("新建人材机");
     resize(900, 200);
-    const WLXTable rows = KPFTempResourceGridFrame::addTable(m_temp);
-    rows.appendNew({{pfnUnit, "m3"}});
-    auto* frame = new KPFTempResourceGridFrame(rows, "NewResource.WLF");
+    m_rows.appendNew({{pfnUnit, "m3"}});
+    auto* frame = new KPFTempResourceGridFrame(m_rows, "NewResource.WLF");
     frame->init(this, uiService, owner, frameName);
     mainLayout()->addWidget(frame);
 }
 
 WLXRecord KPFNewResourceForm::entered() const
 {
-    return m_temp.table(ptnTempResource).first();
+    return m_rows.first();
 }
 
 void KPFNewResourceForm::accept()
@@ -89,21 +101,26 @@ void KPFNewResourceForm::accept()
 
 WLXRecord KPFNewResourceForm::addResource(IKPFJobService& job, const WLXRecord& row, const QString& code)
 {
+    WLXFieldValues values{{pfnCode, code}};
+    for (const auto& [entered, stored] : {std::pair{pfnDescription, pfnDescription},
+                                          {pfnSpec, pfnSpec},
+                                          {pfnUnit, pfnUnit},
+                                          {pfnCostTypeID, pfnCostTypeID},
+                                          {pfnTaxRatio, pfnTaxRatio},
+                                          {pfnBudgetRate, pfn_BudgetRate}}) {
+        if (row.hasField(entered))
+            values.emplace_back(stored, row.value(entered));
+    }
     WLXUpdateGuard update(job.model());
-    const WLXRecord added = job.model()
-                                .table(ptnResource)
-                                .appendNew({{pfnCode, code},
-                                            {pfnDescription, row.value(pfnDescription)},
-                                            {pfnSpec, row.value(pfnSpec)},
-                                            {pfnUnit, row.value(pfnUnit)},
-                                            {pfnCostTypeID, row.value(pfnCostTypeID)},
-                                            {pfnTaxRatio, row.value(pfnTaxRatio)},
-                                            {pfn_BudgetRate, row.value(pfnBudgetRate)}});
-    if (!row.isNull(pfn_MarketRate))
+    const WLXRecord added = job.model().table(ptnResource).appendNew(values);
+    if (row.hasField(pfn_MarketRate) && !row.isNull(pfn_MarketRate))
         added.setValue(pfn_MarketRate, row.value(pfn_MarketRate));
     // A price without tax that the user typed is kept; otherwise the resource works it out from its own price.
-    if (job.isVat() && !row.field(pfnMarketPreTaxRate).dataIsNull())
-        added.setValue(pfn_MarketPreTaxRate, row.value(pfnMarketPreTaxRate));
+    for (const auto& [entered, stored] :
+         {std::pair{pfnMarketPreTaxRate, pfn_MarketPreTaxRate}, {pfnBudgetPreTaxRate, pfn_BudgetPreTaxRate}}) {
+        if (job.isVat() && row.hasField(entered) && !row.field(entered).dataIsNull())
+            added.setValue(stored, row.value(entered));
+    }
     update.commit();
     return added;
 }

@@ -17,13 +17,16 @@ public:
     {
     }
 
-    /// A table for such rows in the model, with the fields given besides.
-    static WLXTable addTable(const WLXModel& model, const QStringList& moreFields = {});
+    /// The rows of a form as the model file of that name among the installation's templates lays them out, or the
+    /// file that the region names in its place for the unit project; empty. A file that cannot be read throws.
+    static WLXTable loadRows(IKPFJobService& job, const QString& modelFile);
 
 protected:
     std::vector<WLXView> createViews() override { return {m_rows.createView()}; }
     QString getGridSettingFileName() override { return hostSettingFile(m_settingFile); }
     std::unique_ptr<ZKRGridEventHandler> createGridEventHandler() override;
+    /// Shows only the columns whose fields the rows have.
+    void customizeGridSetting(WLXGridSetting* setting) override;
 
 private:
     WLXTable m_rows;
@@ -40,7 +43,7 @@ public:
     KPFNewResourceForm(IKPFJobService& job, QWidget* parent, IZKRUIService* uiService, const QString& owner = fnJob,
                        const QString& frameName = fnNewResourceTempResourceFrame);
 
-    /// Adds the resource of an entered row, under its code, with what was typed.
+    /// Adds the resource of an entered row, under its code, with what was typed in the fields that the row has.
     static WLXRecord addResource(IKPFJobService& job, const WLXRecord& row, const QString& code);
 
     /// The row being entered.
@@ -53,6 +56,6 @@ protected:
 
 private:
     IKPFJobService& m_job;
-    WLXModel m_temp;
+    const WLXTable m_rows;
     WLXRecord m_added;
 };
