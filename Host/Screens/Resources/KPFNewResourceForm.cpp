@@ -50,6 +50,7 @@ WLXTable KPFTempResourceGridFrame::loadRows(IKPFJobService& job, const QString& 
     job.plugin<IKPFJobProjectServicePlugin>().call(
         &IKPFMakeUpFrameRegionWLXFilePathPlugin::doMakeUpFrameRegionWLXFilePath, path);
     const WLXTable rows = KPFShareWLXUtils::loadWLXModel(path).table(ptnTempResource);
+    // The file lays the rows out; the form starts them itself.
     rows.clear();
     return rows;
 }
