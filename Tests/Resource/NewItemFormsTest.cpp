@@ -83,6 +83,11 @@ TEST(NewItemForms, EachSeriesAndTaxMethodLaysOutTheColumnsOfItsOwnModelFile)
          false,
          {"预算价", "不含税预算价", "含税市场价", "不含税市场价", "税率"}},
         {"2009 VAT norm item", Options(NormDB::Building2009).with(TaxMethod::GeneralVat), true, vatVariant},
+        // The 2000 series takes the province's file too, and keeps the ratio on its new resources.
+        {"2000 VAT resource",
+         Options(NormDB::Building2000).with(TaxMethod::GeneralVat),
+         false,
+         {"预算价", "不含税预算价", "含税市场价", "不含税市场价", "税率"}},
         // No new-resource file of their own under business tax; the norm item's asks for one market price.
         {"2009 business-tax resource", Options(NormDB::Building2009).with(TaxMethod::BusinessTax), false, host},
         {"2009 business-tax norm item",
