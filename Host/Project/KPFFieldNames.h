@@ -24,6 +24,7 @@ inline constexpr char pfnBQItemType[] = "BQItemType";
 inline constexpr char pfnBQLocked[] = "BQLocked";
 inline constexpr char pfnBQRateLocked[] = "BQRateLocked";
 inline constexpr char pfnBQTradeID[] = "BQTradeID";
+inline constexpr char pfnBuildArea[] = "BuildArea";
 inline constexpr char pfnBQTradeSummaryID[] = "BQTradeSummaryID";
 inline constexpr char pfnBQTradeSummaryIDs[] = "BQTradeSummaryIDs";
 inline constexpr char pfnBQUnitHasFactor[] = "BQUnitHasFactor";

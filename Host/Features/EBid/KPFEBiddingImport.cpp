@@ -1,6 +1,7 @@
 // From standard-interface data to a new bid. The price composition of the sub-item works is the region's to import.
 
 #include "Host/Features/EBid/KPFEBiddingImport.h"
+#include "Host/Features/EBid/KPFEBiddingService.h"
 
 #include "Host/Features/Fees/KPFFeeNames.h"
 #include "Host/Features/Job/KPFBidStructureService.h"
@@ -385,13 +386,31 @@ void showUnitsInBid(IKPFBidService& bid)
         structure.syncUnitProjectToBid(*job);
 }
 
-void fillBid(IKPFBidService& bid, const KPFBDSData& data, const QString& path, IKPFProgressForm* progress,
-             const KPFTransferSettings& settings = {})
+/// The data of the file read again under the transfer file that the region points the bid's import at, when that is
+/// not the one it was read by. The bid's city is what the file, or its kind, says, so only a first reading can tell it;
+/// the city that the first reading's bid information holds stays.
+std::optional<KPFBDSData> readAgainForCity(IKPFBidService& bid, const KPFBDSData& read, const QString& path,
+                                           const KPFInterfaceStandard& standard)
 {
-    if (data.units.empty())
+    const KPFInterfaceStandard own = importStandard(bid, standard);
+    if (own.transferFile == standard.transferFile)
+        return std::nullopt;
+    KPFBDSData data = readEBiddingXml(readEBiddingFile(path), own);
+    const WLXTable option = data.bid.findTable(ptnBidOption), readOption = read.bid.findTable(ptnBidOption);
+    if (option && option.first() && readOption && readOption.first())
+        option.first().setValue(pfnCityName, readOption.first().value(pfnCityName));
+    return data;
+}
+
+void fillBid(IKPFBidService& bid, const KPFBDSData& read, const QString& path, const KPFInterfaceStandard& standard,
+             IKPFProgressForm* progress, const KPFTransferSettings& settings = {})
+{
+    if (read.units.empty())
         throw KPFException("文件中没有单位工程。");
     auto& hooks = bid.plugin<IKPFBidBDSBuildServicePlugin>();
     hooks.call(&IKPFBeforeImportEBiddingFilePlugin::beforeImportEBiddingFile, path);
+    const std::optional<KPFBDSData> ownData = readAgainForCity(bid, read, path, standard);
+    const KPFBDSData& data = ownData ? *ownData : read;
 
     for (const char* table : {ptnProjectInfo, ptnBidderCostView}) {
         for (const WLXRecord& source : data.bid.findTable(table).records()) {
@@ -415,6 +434,9 @@ void fillBid(IKPFBidService& bid, const KPFBDSData& data, const QString& path, I
             node = job.bidNode();
         }
         node.setValue(pfnNodeCode, source.value(pfnNodeCode));
+        // Only a transfer file that reads a unit project's building area gives one.
+        if (source.hasField(pfnBuildArea) && !source.isNull(pfnBuildArea) && node.hasField(pfnBuildArea))
+            node.setValue(pfnBuildArea, source.value(pfnBuildArea));
         if (type == NodeType::Building || type == NodeType::UnitProject) {
             for (IKPFAfterAddNodePlugin* hook : settings.afterAddNode) {
                 if (!hook->afterAddNode(node))
@@ -427,7 +449,7 @@ void fillBid(IKPFBidService& bid, const KPFBDSData& data, const QString& path, I
 std::unique_ptr<IKPFBidService> buildBid(IKPFContextService& context, const KPFBDSData& data, const QString& path)
 {
     auto bid = newBidForEBidding(context, data);
-    fillBid(*bid, data, path, &IKPFPrompt::current());
+    fillBid(*bid, data, path, KPFInterfaceStandard::of(context, {}), &IKPFPrompt::current());
     return bid;
 }
 
@@ -482,6 +504,13 @@ std::unique_ptr<IKPFBidService> newBidForEBidding(IKPFContextService& context, c
     return bid;
 }
 
+KPFInterfaceStandard importStandard(IKPFBidService& bid, KPFInterfaceStandard standard)
+{
+    bid.plugin<IKPFEBiddingFileGenerateServicePlugin>().call(
+        &IKPFReSetImoprtEBdiddingRegionTransCfgFilePlugin::reSetImportCfgFile, standard.transferFile);
+    return standard;
+}
+
 bool mayImportComposition(IKPFContextService& context, const KPFBDSData& data, const QString& path)
 {
     return !lacksComposition(context, data) || TXRBMessageBox::confirm(compositionQuestion(data, path)) == kAnswerYes;
@@ -494,7 +523,7 @@ void fillBidFromEBidding(IKPFBidService& bid, KPFBDSData&& data, const QString& 
     WLXValue stated;
     try {
         const KPFProgressScope progress("正在导入标书");
-        fillBid(bid, data, path, &IKPFPrompt::current());
+        fillBid(bid, data, path, KPFInterfaceStandard::of(bid.context(), {}), &IKPFPrompt::current());
         stated = data.bid.table(ptnBidNode).first().value(pfnAmount);
         data = {};
         showUnitsInBid(bid);
@@ -559,7 +588,7 @@ void KPFXML2BidBDSTransfer::execute(const QString& path, IKPFBidService& bid)
     const QByteArray content = readEBiddingFile(path);
     try {
         const KPFBDSData data = readEBiddingXml(content, standard);
-        fillBid(bid, data, path, m_progress, m_settings);
+        fillBid(bid, data, path, standard, m_progress, m_settings);
         showUnitsInBid(bid);
         compareTotals(bid, data.bid.table(ptnBidNode).first().value(pfnAmount));
     } catch (const KPFException& failure) {

@@ -48,6 +48,9 @@ std::unique_ptr<IKPFBidService> newBidForEBidding(IKPFContextService& context, c
 /// Whether the data may be imported: under an interface that carries no price composition, the BQ items come without
 /// their norm items, and the user is asked first. False when the user declines.
 bool mayImportComposition(IKPFContextService& context, const KPFBDSData& data, const QString& path);
+/// The standard under which an e-bid is read into the bid: the region may point its transfer file at one of the bid's
+/// city.
+KPFInterfaceStandard importStandard(IKPFBidService& bid, KPFInterfaceStandard standard);
 
 /// Fills a bid of newBidForEBidding() with the buildings and unit projects of the file's data and shows them in the
 /// bid; unless the file lacks its composition, warns when the bid's total is not the file's. The data goes before the

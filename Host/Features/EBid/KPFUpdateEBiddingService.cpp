@@ -456,7 +456,8 @@ void KPFUpdateOwnerEBiddingFileService::prepare(const QString& path)
         throw KPFException(QString("文件“%1”是工程文件，不是招标文件，请选择电子招标书。").arg(name));
     KPFBDSData data;
     try {
-        data = readEBiddingXml(readEBiddingFile(path), KPFInterfaceStandard::of(m_bid.context(), {}));
+        data = readEBiddingXml(readEBiddingFile(path),
+                               importStandard(m_bid, KPFInterfaceStandard::of(m_bid.context(), {})));
     } catch (const KPFException& failure) {
         throw KPFException(QString("无法读取招标文件“%1”：%2").arg(name, failure.message()));
     }

@@ -3,6 +3,7 @@
 #include "Host/Base/KPFException.h"
 #include "Host/Engine/WLXGuards.h"
 #include "Host/Features/Items/KPFItemTables.h"
+#include "Host/Features/NormLibrary/KPFNormHooks.h"
 #include "Host/Features/NormLibrary/KPFResourceService.h"
 #include "Host/Features/ProjectFile/KPFUnitProjectRows.h"
 #include "Host/Features/Resources/KPFResourceNames.h"
@@ -148,6 +149,9 @@ public:
         m_importer.call(&IKPFImporterFinalizePlugin::doFinalize, source, target, resourceIDs, m_normItemIDs);
     }
 
+    /// Each norm item of the sub-item works that came in, by its id in the file.
+    const ZKRHash<int, int>& normItemCopies() const { return m_normItemIDs; }
+
 private:
     /// The file's titles, items, measures, other items and day work go after the open project's own.
     void takeRows(const ZKRHash<int, int>& resourceIDs, KPFProjectFileImportResult& result)
@@ -181,6 +185,22 @@ private:
     KPFImportFileHookLists* m_own;
     ZKRHash<int, int> m_normItemIDs;
 };
+
+/// A quantity that a macro works out from what stays behind, such as the formwork extracted into the item's BQ item,
+/// would be lost on the way: the region says which the transfer hands on as the figures they are now. The copies are
+/// asked in the file's order.
+void settleQuantityExpressions(IKPFJobService& job, const IKPFJobService& source, const ZKRHash<int, int>& copies)
+{
+    auto& hooks = job.plugin<IKPFNormServicePlugin>();
+    const WLXTable copied = job.model().table(ptnFBFXNormItem);
+    for (const WLXRecord& norm : source.model().table(ptnFBFXNormItem).records()) {
+        const WLXRecord copy = copies.contains(norm.id()) ? copied.findByID(copies.value(norm.id())) : WLXRecord();
+        if (!copy)
+            continue;
+        bool handled = false;
+        hooks.call(&IKPFQueryTransKPFToHJXQuantityExprPlugin::doQueryTransKPFToHJXQuantityExpr, norm, copy, handled);
+    }
+}
 
 } // namespace
 
@@ -237,8 +257,11 @@ KPFProjectFileImportResult KPFProjectFileImporter::transferProjectFile(IKPFJobSe
     // The transfer asks nothing about prices: the user's standing choice holds, and stays as it was.
     const bool useCurrentProjectPrice =
         job.context().settings().value(sopQueryHistoryProject, sopHistoryProjectPrice, false).toBool();
-    for (IKPFJobService* source : sources)
-        KPFImportRun(job, *source, hooks.importer(), nullptr).run(useCurrentProjectPrice, result);
+    for (IKPFJobService* source : sources) {
+        KPFImportRun run(job, *source, hooks.importer(), nullptr);
+        run.run(useCurrentProjectPrice, result);
+        settleQuantityExpressions(job, *source, run.normItemCopies());
+    }
     update.commit();
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "Host/Engine/KPFShareWLXUtils.h"
 #include "Host/Engine/WLXGuards.h"
+#include "Host/Features/Resources/KPFBidResourceService.h"
 #include "Host/Features/Resources/KPFResourceHooks.h"
 
 namespace {
@@ -67,7 +68,13 @@ WLXRecordList KPFPriceLibrary::records(const QString& period, const QString& tex
     return found;
 }
 
-void IKPFPriceLibraryService::applyPrice(const WLXRecord& resource, const WLXRecord& record, const QString& period)
+namespace {
+
+/// Gives a resource of a unit project or of the bid's summary the record's prices and ratio, with the region
+/// settling them first by the project's own hooks. Inside the caller's update.
+template<class Hooks>
+void takePublishedPrice(IKPFService& project, Hooks& hooks, const WLXRecord& resource, const WLXRecord& record,
+                        const QString& period)
 {
     if (!resource || !record)
         throw KPFException("请先选中人材机和要取的价格。");
@@ -80,8 +87,6 @@ void IKPFPriceLibraryService::applyPrice(const WLXRecord& resource, const WLXRec
     QJsonObject values{{jsk_PriceTaxRate, priceWithTax(record)},
                        {jsk_PricePreTaxRate, priceWithoutTax(record)},
                        {jsk_TaxRatio, record.asFloat(pfnTaxRatio)}};
-    auto& hooks = m_job.plugin<IKPFResourceServicePlugin>();
-    WLXUpdateGuard update(m_job.model());
     hooks.call(&IKPFBeforeSetMarketRatePlugin::doBeforeSetMarketRate, resource, values);
     // Labour and sums of money carry no input tax, whatever the publication says.
     if (values.contains(jsk_TaxRatio) && !KPFResourceUtils::isTaxRatioReadOnly(resource))
@@ -89,12 +94,30 @@ void IKPFPriceLibraryService::applyPrice(const WLXRecord& resource, const WLXRec
     resource.setAsFloat(pfn_MarketRate, values.value(jsk_PriceTaxRate).toDouble());
     // Under value-added tax the price without tax is the one costs are built on, so it is taken as published;
     // otherwise it follows from the price with tax.
-    if (m_job.isVat() && values.contains(jsk_PricePreTaxRate))
+    if (project.isVat() && values.contains(jsk_PricePreTaxRate))
         resource.setAsFloat(pfn_MarketPreTaxRate, values.value(jsk_PricePreTaxRate).toDouble());
     else
         resource.setIsNull(pfn_MarketPreTaxRate);
     markTaken(resource, period);
+}
+
+} // namespace
+
+void IKPFPriceLibraryService::applyPrice(const WLXRecord& resource, const WLXRecord& record, const QString& period)
+{
+    auto& hooks = m_job.plugin<IKPFResourceServicePlugin>();
+    WLXUpdateGuard update(m_job.model());
+    takePublishedPrice(m_job, hooks, resource, record, period);
     hooks.call(&IKPFAfterSetMarketRatePlugin::doAfterSetMarketRate, resource);
+    update.commit();
+}
+
+void IKPFBidPriceLibraryService::applyPrice(const WLXRecord& bidResource, const WLXRecord& record,
+                                            const QString& period)
+{
+    WLXUpdateGuard update(m_bid.model());
+    takePublishedPrice(m_bid, m_bid.plugin<IKPFBidResourceServicePlugin>(), bidResource, record, period);
+    m_bid.service<IKPFBidResourceService>().applyToUnitProjects(bidResource, pfnMarketRate);
     update.commit();
 }
 

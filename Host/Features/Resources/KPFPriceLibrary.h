@@ -35,3 +35,18 @@ public:
 private:
     IKPFJobService& m_job;
 };
+
+/// Takes a price from the library into a row of the bid's resource summary, with the bid's own rules, and from there
+/// into the resource of every unit project behind the row: one step of undo for the bid and its unit projects. The
+/// summary makes no resources of its own, as its rows are what the unit projects use.
+class IKPFBidPriceLibraryService
+{
+public:
+    explicit IKPFBidPriceLibraryService(IKPFBidService& bid) : m_bid(bid) {}
+
+    /// As the unit project's; a locked price or a mix's is refused with a reason.
+    void applyPrice(const WLXRecord& bidResource, const WLXRecord& record, const QString& period);
+
+private:
+    IKPFBidService& m_bid;
+};

@@ -5,6 +5,7 @@
 #include "Host/Features/Resources/KPFBidResourceService.h"
 #include "Host/Features/Resources/KPFMarketPriceService.h"
 #include "Host/Screens/KPFFrameURLs.h"
+#include "Host/Screens/Resources/KPFPriceLibraryForm.h"
 #include "Host/Screens/Resources/KPFResourcePage.h"
 #include "Host/UI/Grid/WLXGridDataSource.h"
 #include "Host/UI/Grid/ZKRGridFrame.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr char actBidAdjustByFactor[] = "BidResSum_AdjustByFactor";
 constexpr char actBidRefresh[] = "BidResSum_Refresh";
 constexpr char actBidLoadPrices[] = "BidResSum_LoadPrices";
+constexpr char actBidPriceLibrary[] = "BidResSum_PriceLibrary";
+constexpr char actBidSaveMarketPrices[] = "BidResSum_SaveMarketPrices";
 constexpr char kPriceGroup[] = "VDQ_Price";
 
 IKPFBidResourceService& summaryOf(IKPFBidService& bid)
@@ -179,6 +182,17 @@ protected:
             recreateViews();
         });
         actions->add(actBidLoadPrices, "载价", ":/HostIcons/LoadTemplate.png")->setWork(this, [this] { loadPrices(); });
+        actions->add(actBidPriceLibrary, "信息价", ":/HostIcons/Price.png")->setWork(this, [this] {
+            KPFPriceLibraryForm form(*getBidService(), currentRecord(), this, uiService());
+            KPFCustomTitleDialog::run(form, this);
+        });
+        actions->add(actBidSaveMarketPrices, "导出市场价", ":/HostIcons/Price.png")->setWork(this, [this] {
+            IKPFBidService& bid = *getBidService();
+            QString layout = hostSettingFile("SaveExcelMarketRate.WLF");
+            bid.plugin<IKPFBidProjectServicePlugin>().call(
+                &IKPFCustomSaveMarketExcelColInfoPlugin::doCustomSaveMarketExcelColInfo, layout);
+            exportMarketPrices(this, uiService(), bid.model().table(ptnResource).createView(), layout);
+        });
     }
     IZKRToolBar* createToolBar() override
     {
@@ -186,6 +200,8 @@ protected:
         toolBar->addGroup(kPriceGroup, "价格");
         toolBar->addAction(kPriceGroup, actBidRefresh);
         toolBar->addAction(kPriceGroup, actBidLoadPrices);
+        toolBar->addAction(kPriceGroup, actBidPriceLibrary);
+        toolBar->addAction(kPriceGroup, actBidSaveMarketPrices);
         return toolBar;
     }
 

@@ -20,8 +20,33 @@ QString price(double value)
 
 KPFPriceLibraryForm::KPFPriceLibraryForm(IKPFJobService& job, WLXRecord resource, QWidget* parent,
                                          IZKRUIService* uiService)
-    : ZKRDialog(parent, uiService), m_job(job), m_resource(std::move(resource)),
-      m_library(job.context().installationPath()), m_current(new QLabel), m_periods(new QComboBox),
+    : KPFPriceLibraryForm(
+          job, std::move(resource),
+          [&job](const WLXRecord& resource, const WLXRecord& record, const QString& period) {
+              job.service<IKPFPriceLibraryService>().applyPrice(resource, record, period);
+          },
+          [&job](const WLXRecord& record, const QString& period) {
+              return job.service<IKPFPriceLibraryService>().newResource(record, period);
+          },
+          parent, uiService)
+{
+}
+
+KPFPriceLibraryForm::KPFPriceLibraryForm(IKPFBidService& bid, WLXRecord bidResource, QWidget* parent,
+                                         IZKRUIService* uiService)
+    : KPFPriceLibraryForm(
+          bid, std::move(bidResource),
+          [&bid](const WLXRecord& resource, const WLXRecord& record, const QString& period) {
+              bid.service<IKPFBidPriceLibraryService>().applyPrice(resource, record, period);
+          },
+          {}, parent, uiService)
+{
+}
+
+KPFPriceLibraryForm::KPFPriceLibraryForm(IKPFService& project, WLXRecord resource, Apply apply, Make make,
+                                         QWidget* parent, IZKRUIService* uiService)
+    : ZKRDialog(parent, uiService), m_apply(std::move(apply)), m_make(std::move(make)), m_resource(std::move(resource)),
+      m_library(project.context().installationPath()), m_current(new QLabel), m_periods(new QComboBox),
       m_search(new QLineEdit), m_table(new QTableWidget(0, 7))
 {
     setWindowTitle("信息价");
@@ -48,10 +73,11 @@ KPFPriceLibraryForm::KPFPriceLibraryForm(IKPFJobService& job, WLXRecord resource
     m_table->horizontalHeader()->setStretchLastSection(true);
     mainLayout()->addWidget(m_table, 1);
 
-    QPushButton* apply = createButton("取价", [this] { applyPrice(); });
-    apply->setEnabled(bool(m_resource));
-    buttonLayout()->insertWidget(0, apply);
-    buttonLayout()->insertWidget(1, createButton("新建人材机", [this] { addResource(); }));
+    QPushButton* take = createButton("取价", [this] { applyPrice(); });
+    take->setEnabled(bool(m_resource));
+    buttonLayout()->insertWidget(0, take);
+    if (m_make)
+        buttonLayout()->insertWidget(1, createButton("新建人材机", [this] { addResource(); }));
     cancelButton()->hide();
     okButton()->setText("关闭");
 
@@ -115,7 +141,7 @@ void KPFPriceLibraryForm::refresh()
 void KPFPriceLibraryForm::describeResource()
 {
     if (!m_resource) {
-        m_current->setText("未选中人材机：可由选中的价格新建人材机。");
+        m_current->setText(m_make ? "未选中人材机：可由选中的价格新建人材机。" : "未选中人材机。");
         return;
     }
     m_current->setText(
@@ -137,15 +163,17 @@ void KPFPriceLibraryForm::applyPrice()
             QString("所选价格的单位“%1”与人材机的单位“%2”不同，仍要取价吗？").arg(record.asString(pfnUnit), unit)) !=
             kAnswerYes)
         return;
-    m_job.service<IKPFPriceLibraryService>().applyPrice(m_resource, record, m_periods->currentText());
+    m_apply(m_resource, record, m_periods->currentText());
     describeResource();
 }
 
 void KPFPriceLibraryForm::addResource()
 {
     const WLXRecord record = chosen();
+    if (!m_make)
+        return;
     if (!record)
         return tip("请先选中要取的价格。");
-    m_added = m_job.service<IKPFPriceLibraryService>().newResource(record, m_periods->currentText());
+    m_added = m_make(record, m_periods->currentText());
     tip(QString("已新建人材机“%1 %2”。").arg(m_added.asString(pfnCode), m_added.asString(pfnDescription)));
 }

@@ -138,23 +138,13 @@ private:
         KPFProgressScope progress("载价");
         getJobService()->service<IKPFJobMarketPriceService>().loadPrices(prices, QFileInfo(path).completeBaseName());
     }
-    /// The market prices go to a workbook in the columns of a layout that the region may name, so that another
-    /// project can load them again.
     void saveMarketPrices()
     {
         IKPFJobService& job = *getJobService();
         QString layout = hostSettingFile("SaveExcelMarketRate.WLF");
         job.plugin<IKPFJobProjectServicePlugin>().call(
             &IKPFCustomSaveMarketExcelColInfoPlugin::doCustomSaveMarketExcelColInfo, layout);
-        const QString path =
-            IKPFPrompt::current().chooseFile({KPFFileRequest::Kind::Save, "导出市场价", {}, "Excel文件(*.xls)", this});
-        if (path.isEmpty())
-            return;
-        KPFModelGridFrame sheet(job.model().table(ptnResource).createView(pfnIsRefered), layout);
-        sheet.init(this, uiService(), {}, "KPFSaveMarketPricesGridFrame");
-        sheet.hide();
-        tip(VarnelTableViewToExcel::execute(*sheet.getGrid(), path, "市场价") == 0 ? "市场价已导出。"
-                                                                                   : "市场价导出失败。");
+        exportMarketPrices(this, uiService(), job.model().table(ptnResource).createView(pfnIsRefered), layout);
     }
     void importResources()
     {
@@ -176,6 +166,20 @@ bool isMarketPrice(const WLXGridCell& cell)
 }
 
 } // namespace
+
+void exportMarketPrices(QWidget* parent, IZKRUIService* uiService, const WLXView& rows, const QString& layout)
+{
+    const QString path =
+        IKPFPrompt::current().chooseFile({KPFFileRequest::Kind::Save, "导出市场价", {}, "Excel文件(*.xls)", parent});
+    if (path.isEmpty())
+        return;
+    KPFModelGridFrame sheet(rows, layout);
+    sheet.init(parent, uiService, {}, "KPFSaveMarketPricesGridFrame");
+    sheet.hide();
+    TXRBMessageBox::tip(VarnelTableViewToExcel::execute(*sheet.getGrid(), path, "市场价") == 0 ? "市场价已导出。"
+                                                                                               : "市场价导出失败。",
+                        parent);
+}
 
 double typedPrice(const QVariant& value)
 {

@@ -20,6 +20,10 @@ inline constexpr char c_sSupplyTime_ALL[] = "供货时间";
 inline constexpr char c_sSupplyType[] = "供货方式";
 inline constexpr char c_sBidSupplier[] = "供应商";
 
+/// 导出市场价: the rows' market prices go to a workbook in the columns of the layout, that of the host or one that the
+/// region names, so that another project can load them again with 载价.
+void exportMarketPrices(QWidget* parent, IZKRUIService* uiService, const WLXView& rows, const QString& layout);
+
 /// A number typed into a grid, which may be a sum such as "1.02+0.3"; anything else is refused with its text.
 double typedPrice(const QVariant& value);
 
