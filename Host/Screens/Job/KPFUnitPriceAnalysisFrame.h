@@ -1,0 +1,33 @@
+// The unit-price analysis (综合单价分析) below the items of the sub-item works and of the measures.
+#pragma once
+
+#include "Host/UI/ZKRFrame.h"
+
+class QLabel;
+class KPFUnitPriceAnalysisGridFrame;
+
+/// For the current BQ item, or the one that the current norm item stands under: what its unit price is, the norms
+/// that make it with their rates, and the main materials that it takes. Worked out anew when another row is chosen
+/// and each time the page is shown.
+class KPFUnitPriceAnalysisFrame : public ZKRFrame
+{
+    Q_OBJECT
+
+public:
+    /// The line above the grids, which names the item and its price.
+    QString headline() const;
+
+protected:
+    void createFrameLayout(QBoxLayout* layout) override;
+    void doActivate() override { showAnalysis(); }
+    void innerDoMasterRecordChange(const WLXRecord&) override { showAnalysis(); }
+
+private:
+    WLXRecord analysedItem() const;
+    void showAnalysis();
+
+    QLabel* m_headline = nullptr;
+    KPFUnitPriceAnalysisGridFrame* m_norms = nullptr;
+    KPFUnitPriceAnalysisGridFrame* m_materials = nullptr;
+    WLXModel m_materialModel;
+};
