@@ -7,6 +7,8 @@
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Tests/Support/TestProject.h"
 
+#include <QLabel>
+
 using JobURL = KPFJobFrameURLUtils;
 
 namespace {
@@ -133,4 +135,104 @@ TEST(UnitPriceAnalysis, AnalysesAMeasureItemByItsNorms)
     KPFGridDriver materials = p.grid(JobURL::unitPriceAnalysisMaterialFrameURL(true));
     ASSERT_EQ(materials.rowCount(), 1);
     EXPECT_EQ(materials.text(0, "合价"), "500.00");
+}
+
+namespace {
+
+/// A line of its own under the last BQ item, standing for a new resource with the given code.
+WLXRecord resourceLine(TestProject& p, const QString& code, CostType type, double price, const QString& quantity)
+{
+    const WLXRecord resource = p.add.resource(code, type, price, "t");
+    const WLXRecord line = p.add.customNormItem(code, quantity, "t");
+    KPFNormLibrary(p.job).fillFromResource(line, *p.job.mainNormDB(), resource);
+    return line;
+}
+
+} // namespace
+
+TEST(UnitPriceAnalysis, ReadsALineAsAMainMaterialByItsCodeInEveryStandard)
+{
+    // Machines are off the main-material list, so only the code decides where a machine's line shows.
+    for (const int standard : {NormDB::Building2006, NormDB::Building2018}) {
+        SCOPED_TRACE(standard);
+        TestProject p{Options(standard)};
+        p.add.bqItem("010101001001", 1, "平整场地");
+        for (const char* code : {"主-01", "12-3", "ZC01", "主材", "JX-5"})
+            resourceLine(p, code, CostType::Machine, 10, "1");
+        KPFGridDriver items = p.grid();
+        items.select(items.row("010101001001"));
+        EXPECT_EQ(column(p.grid(JobURL::unitPriceAnalysisNormFrameURL()), "定额编号"), QStringList({"12-3", "JX-5"}));
+        EXPECT_EQ(column(p.grid(JobURL::unitPriceAnalysisMaterialFrameURL()), "编码"),
+                  QStringList({"主-01", "ZC01", "主材"}));
+    }
+}
+
+TEST(UnitPriceAnalysis, PricesAMainMaterialAsTheTaxMethodCostsIt)
+{
+    struct Case
+    {
+        int standard;
+        TaxMethod method;
+        const char* price;
+        const char* amount;
+    };
+    // 45.5 with tax, 0.9 of it without; 2 t of it.
+    for (const Case& c : {Case{NormDB::Building2006, TaxMethod::BusinessTax, "45.50", "91.00"},
+                          Case{NormDB::Building2006, TaxMethod::GeneralVat, "40.95", "81.90"},
+                          Case{NormDB::Building2018, TaxMethod::SimpleVat, "45.50", "91.00"}}) {
+        SCOPED_TRACE(QString("%1 %2").arg(c.standard).arg(int(c.method)).toStdString());
+        TestProject p{Options(c.standard).with(c.method)};
+        p.add.bqItem("010401001001", 1, "砖基础");
+        resourceLine(p, "主-01", CostType::PrimaryMaterial, 45.5, "2");
+        p.resource("主-01").setAsFloat(pfnTaxRatio, 0.9);
+        KPFGridDriver items = p.grid();
+        items.select(items.row("010401001001"));
+        KPFGridDriver materials = p.grid(JobURL::unitPriceAnalysisMaterialFrameURL());
+        ASSERT_EQ(materials.rowCount(), 1);
+        EXPECT_EQ(materials.text(0, "单价"), c.price);
+        EXPECT_EQ(materials.text(0, "合价"), c.amount);
+    }
+}
+
+TEST(UnitPriceAnalysis, SumsAResourceThatSeveralNormsAndALineTake)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    const WLXRecord item = p.add.bqItem("010501001001", 10, "垫层");
+    const WLXRecord gravel = p.add.resource("ZC02", CostType::PrimaryMaterial, 7.77, "t");
+    auto& details = p.job.service<IKPFNormItemService>();
+    details.addResource(p.add.customNormItem("B-1"), gravel, 0.333);
+    details.addResource(p.add.customNormItem("B-2", "5"), gravel, 0.1234);
+    const WLXRecord line = p.add.customNormItem("ZC02", "1.5", "t");
+    KPFNormLibrary(p.job).fillFromResource(line, *p.job.mainNormDB(), gravel);
+
+    KPFGridDriver items = p.grid();
+    items.select(items.row(item));
+    KPFGridDriver materials = p.grid(JobURL::unitPriceAnalysisMaterialFrameURL());
+    ASSERT_EQ(materials.rowCount(), 1);
+    EXPECT_EQ(materials.text(0, "数量"), "5.447") << "3.33 + 0.617 + 1.5";
+    EXPECT_EQ(materials.text(0, "合价"), "42.32") << "5.447 × 7.77 = 42.32319";
+}
+
+TEST(UnitPriceAnalysis, FollowsANormQuantityTypedOnTheSameRow)
+{
+    TestProject p{Options(NormDB::Building2018)};
+    const WLXRecord item = p.add.bqItem("010401001001", 10, "砖基础");
+    const WLXRecord cement = p.add.resource("Z-01", CostType::PrimaryMaterial, 300, "t");
+    const WLXRecord norm = p.add.customNormItem("B-1");
+    p.job.service<IKPFNormItemService>().addResource(norm, cement, 0.3);
+
+    KPFGridDriver items = p.grid();
+    items.select(items.row(norm));
+    KPFGridDriver materials = p.grid(JobURL::unitPriceAnalysisMaterialFrameURL());
+    ASSERT_EQ(materials.text(0, "合价"), "900.00");
+    items.type(items.row(norm), "工程量", "20");
+    EXPECT_EQ(materials.text(0, "数量"), "6");
+    EXPECT_EQ(materials.text(0, "合价"), "1800.00") << "0.3 × 20 × 300";
+    auto* page = p.window().getFrameByURL<KPFUnitPriceAnalysisFrame>(JobURL::unitPriceAnalysisFrameURL());
+    ASSERT_TRUE(page);
+    const auto* headline = page->findChild<QLabel*>();
+    ASSERT_TRUE(headline);
+    EXPECT_EQ(headline->text(), page->headline());
+    EXPECT_THAT(headline->text().toStdString(),
+                testing::HasSubstr(QString("合价 %1").arg(item.asFloat(pfnAmount), 0, 'f', 2).toStdString()));
 }

@@ -8,8 +8,10 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QSplitter>
+#include <QTimer>
 
 #include <functional>
+#include <utility>
 
 /// One of the two grids of the analysis; it shows what the page gives it.
 class KPFUnitPriceAnalysisGridFrame : public KPFGridFrame
@@ -42,6 +44,12 @@ QString figure(const WLXRecord& record, const char* field)
 
 } // namespace
 
+KPFUnitPriceAnalysisFrame::~KPFUnitPriceAnalysisFrame()
+{
+    if (m_observed)
+        m_observed.removeObserver(this);
+}
+
 void KPFUnitPriceAnalysisFrame::createFrameLayout(QBoxLayout* layout)
 {
     m_headline = new QLabel(this);
@@ -71,6 +79,11 @@ void KPFUnitPriceAnalysisFrame::createFrameLayout(QBoxLayout* layout)
     });
     m_materials->init(splitter, uiService(), getFrameURL(), fnUnitPriceAnalysisMaterialFrame);
     splitter->setSizes({200, 160});
+
+    // The main materials and the headline are sums made for the item: an edit on the item's own row, which chooses
+    // no other row, must still reach them.
+    m_observed = getJobService()->model();
+    m_observed.addObserver(this);
 }
 
 WLXRecord KPFUnitPriceAnalysisFrame::analysedItem() const
@@ -97,6 +110,16 @@ QString KPFUnitPriceAnalysisFrame::headline() const
     return QString("%1 %2    工程量 %3 %4    综合单价 %5    合价 %6")
         .arg(item.asString(pfnCode), item.asString(pfnDescription), item.asString(pfnQuantity), item.asString(pfnUnit),
              figure(item, pfnRate), figure(item, pfnAmount));
+}
+
+void KPFUnitPriceAnalysisFrame::modelChanged()
+{
+    // Once the edit is over, and once for a run of changes.
+    if (!std::exchange(m_isRefreshPending, true))
+        QTimer::singleShot(0, this, [this] {
+            m_isRefreshPending = false;
+            runShowingErrors([this] { showAnalysis(); });
+        });
 }
 
 void KPFUnitPriceAnalysisFrame::showAnalysis()
