@@ -13,6 +13,16 @@ using JobURL = KPFJobFrameURLUtils;
 
 namespace {
 
+/// Entered as the host enters a resource of the library as a line of its own, under the last BQ item.
+WLXRecord resourceLine(TestProject& p, const QString& code, CostType type, double price, const QString& quantity,
+                       const QString& unit = "t")
+{
+    const WLXRecord resource = p.add.resource(code, type, price, unit);
+    const WLXRecord line = p.add.customNormItem(code, quantity, unit);
+    KPFNormLibrary(p.job).fillFromResource(line, *p.job.mainNormDB(), resource);
+    return line;
+}
+
 /// A BQ item of 10 m3 with a norm of the user's own and three lines that each stand for one resource.
 struct AnalysedItem
 {
@@ -32,14 +42,10 @@ struct AnalysedItem
         resourceLine("12-3", CostType::Material, 8, "m2", "4");
     }
 
-    /// Entered as the host enters a resource of the library as a line of its own.
     WLXRecord resourceLine(const QString& code, CostType type, double price, const QString& unit,
                            const QString& quantity)
     {
-        const WLXRecord resource = p.add.resource(code, type, price, unit);
-        const WLXRecord line = p.add.customNormItem(code, quantity, unit);
-        KPFNormLibrary(p.job).fillFromResource(line, *p.job.mainNormDB(), resource);
-        return line;
+        return ::resourceLine(p, code, type, price, quantity, unit);
     }
 
     TestProject& p;
@@ -136,19 +142,6 @@ TEST(UnitPriceAnalysis, AnalysesAMeasureItemByItsNorms)
     ASSERT_EQ(materials.rowCount(), 1);
     EXPECT_EQ(materials.text(0, "合价"), "500.00");
 }
-
-namespace {
-
-/// A line of its own under the last BQ item, standing for a new resource with the given code.
-WLXRecord resourceLine(TestProject& p, const QString& code, CostType type, double price, const QString& quantity)
-{
-    const WLXRecord resource = p.add.resource(code, type, price, "t");
-    const WLXRecord line = p.add.customNormItem(code, quantity, "t");
-    KPFNormLibrary(p.job).fillFromResource(line, *p.job.mainNormDB(), resource);
-    return line;
-}
-
-} // namespace
 
 TEST(UnitPriceAnalysis, ReadsALineAsAMainMaterialByItsCodeInEveryStandard)
 {
