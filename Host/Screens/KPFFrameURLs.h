@@ -24,6 +24,9 @@ inline constexpr char fnVisaAndCompensationSummaryModuleFrame[] = "VisaAndCompen
 inline constexpr char fnLMMDetailGridFrame[] = "LMMDetailGridFrame";
 inline constexpr char fnMixResLMMDetailGridFrame[] = "MixResLMMDetailGridFrame";
 inline constexpr char fnMixResModuleFrame[] = "MixResModuleFrame";
+inline constexpr char fnUnitPriceAnalysisFrame[] = "UnitPriceAnalysisFrame";
+inline constexpr char fnUnitPriceAnalysisNormFrame[] = "UnitPriceAnalysisNormFrame";
+inline constexpr char fnUnitPriceAnalysisMaterialFrame[] = "UnitPriceAnalysisMaterialFrame";
 inline constexpr char fnMergedLMMDetailGridFrame[] = "MergedLMMDetailGridFrame";
 inline constexpr char fnResSumGroupFrame[] = "ResSumGroupFrame";
 inline constexpr char fnResSumGridFrame[] = "ResSumGridFrame";
@@ -231,6 +234,20 @@ public:
     static QString bqQuantityDetailFrameURL()
     {
         return KPFURLUtils::connectURL({bqSlaveGroupFrameURL(), fnQuantityDetailFrame});
+    }
+    /// The unit-price analysis below the BQ items or the measures: the page, its norms and its main materials.
+    static QString unitPriceAnalysisFrameURL(bool ofMeasures = false)
+    {
+        return KPFURLUtils::connectURL(
+            {ofMeasures ? measureSlaveGroupFrameURL() : bqSlaveGroupFrameURL(), fnUnitPriceAnalysisFrame});
+    }
+    static QString unitPriceAnalysisNormFrameURL(bool ofMeasures = false)
+    {
+        return KPFURLUtils::connectURL({unitPriceAnalysisFrameURL(ofMeasures), fnUnitPriceAnalysisNormFrame});
+    }
+    static QString unitPriceAnalysisMaterialFrameURL(bool ofMeasures = false)
+    {
+        return KPFURLUtils::connectURL({unitPriceAnalysisFrameURL(ofMeasures), fnUnitPriceAnalysisMaterialFrame});
     }
     /// The pages below the items in the view that adjusts their rates.
     static QString bqAdjustSlaveGroupURL()

@@ -122,3 +122,12 @@ void KPFResourceUtils::modifyMarketPreTaxRate(const WLXRecord& resource, double 
     }
     update.commit();
 }
+
+QString mainMaterialFilter(IKPFJobService* job)
+{
+    QString filter = "(CostTypeID in [2, 5]) and (Quantity <> 0) ";
+    if (job)
+        job->plugin<IKPFResourceServicePlugin>().call(&IKPFDoCustomMainMaterialFilter::doCustomMainMaterialFilter,
+                                                      filter);
+    return filter;
+}

@@ -99,6 +99,10 @@ KPF_HOOK(IKPFJudgeStringPlugin, doJudgeString(QString& text, const QString& fiel
 KPF_HOOK(IKPFBatchModifyResouresFormPlugin,
          doBatchModifyResouresForm(const WLXRecord& resource, bool& isSupplyTypeFixed));
 
+/// The filter of the unit project's main-material list: the materials and main materials that it uses, less those that
+/// the region keeps off the list. A bid asks no region.
+QString mainMaterialFilter(IKPFJobService* job);
+
 /// Keeps the prices without tax in step with those with tax, and reports edits of resources to the hooks.
 class IKPFResourceServicePlugin
     : public KPFHookLists<

@@ -4,6 +4,7 @@
 #include "Host/Screens/Job/KPFBQGridFrame.h"
 #include "Host/Screens/Job/KPFItemSlaveFrames.h"
 #include "Host/Screens/Job/KPFLMMDetailGridFrame.h"
+#include "Host/Screens/Job/KPFUnitPriceAnalysisFrame.h"
 #include "Host/Screens/KPFFrameURLs.h"
 
 namespace {
@@ -18,6 +19,8 @@ protected:
             pages->add<KPFBQSpecAndWorkScopeFrame>(fnSpecAndWorkScopeSlaveFrame, "特征及内容");
         pages->add<KPFQuantityDetailFrame>(fnQuantityDetailFrame, "工程量明细");
         pages->add<KPFRateDetailGridFrame>(fnRateDetailGridFrame, "单价构成");
+        if (getJobService()->pricingMode() == PricingMode::BQ)
+            pages->add<KPFUnitPriceAnalysisFrame>(fnUnitPriceAnalysisFrame, "综合单价分析");
     }
 };
 

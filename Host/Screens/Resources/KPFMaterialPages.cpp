@@ -211,12 +211,9 @@ WLXModel KPFMainMaterialGridFrame::getCurrentModel() const
 
 std::vector<WLXView> KPFMainMaterialGridFrame::createViews()
 {
-    // The materials and main materials that the project uses; the region may keep some of them off the list.
-    QString filter = "(CostTypeID in [2, 5]) and (Quantity <> 0) ";
-    if (auto* job = dynamic_cast<IKPFJobService*>(getService()))
-        job->plugin<IKPFResourceServicePlugin>().call(&IKPFDoCustomMainMaterialFilter::doCustomMainMaterialFilter,
-                                                      filter);
-    return {getCurrentModel().table(ptnResource).createView(filter)};
+    return {getCurrentModel()
+                .table(ptnResource)
+                .createView(mainMaterialFilter(dynamic_cast<IKPFJobService*>(getService())))};
 }
 
 void KPFMainMaterialGridFrame::createActions(IZKRActionContainer* actions)
