@@ -13,7 +13,7 @@ class KPFBQSlaveGroupFrame : public KPFGroupFrame
 protected:
     void registerFrameFactory(IZKRFrameFactories* pages) override
     {
-        pages->add<KPFBaseLMMDetailGridFrame>(fnLMMDetailGridFrame, "工料机显示");
+        pages->add<KPFLMMDetailPage>(fnLMMDetailPage, "工料机显示");
         if (getJobService()->pricingMode() == PricingMode::BQ)
             pages->add<KPFBQSpecAndWorkScopeFrame>(fnSpecAndWorkScopeSlaveFrame, "特征及内容");
         pages->add<KPFQuantityDetailFrame>(fnQuantityDetailFrame, "工程量明细");

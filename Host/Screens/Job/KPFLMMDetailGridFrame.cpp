@@ -3,7 +3,9 @@
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Resources/KPFResourceHooks.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
+#include "Host/Screens/KPFFrameURLs.h"
 #include "Host/Screens/Resources/KPFBatchReplaceForm.h"
+#include "Host/Screens/Resources/KPFMixComponentGridFrame.h"
 #include "Host/Screens/Resources/KPFNewResourceForm.h"
 #include "Host/Screens/Resources/KPFResourcePage.h"
 
@@ -67,4 +69,36 @@ void KPFBaseLMMDetailGridFrame::createPopupMenu(IZKRMenuBar* menu)
     KPFGridFrame::createPopupMenu(menu);
     menu->insertAction(actReplaceLMM);
     menu->insertAction(actNewLMM);
+}
+
+void KPFLMMDetailPage::registerFrameFactory(IZKRFrameFactories* frames)
+{
+    const QString group = getFrameURL().section('|', 0, -2);
+    frames->insert(-1, std::make_unique<ZKRFrameFactory<KPFBaseLMMDetailGridFrame>>(
+                           ZKRFrameInfo{fnLMMDetailGridFrame, {}, group}));
+    frames->insert(-1, std::make_unique<ZKRFrameFactory<KPFMixComponentGridFrame>>(
+                           ZKRFrameInfo{fnMixResLMMDetailGridFrame, {}, group}));
+}
+
+void KPFLMMDetailPage::createFrameLayout(QBoxLayout* layout)
+{
+    KPFModuleFrame::createFrameLayout(layout);
+    m_details = findChild<ZKRGridFrame*>(fnLMMDetailGridFrame);
+    m_components = findChild<ZKRFrame*>(fnMixResLMMDetailGridFrame);
+    if (m_details && m_components) {
+        connect(m_details, &ZKRFrame::currentRecordChanged, this, &KPFLMMDetailPage::showComponentsOf);
+        showComponentsOf(m_details->currentRecord());
+    }
+}
+
+void KPFLMMDetailPage::innerDoMasterRecordChange(const WLXRecord& record)
+{
+    if (m_details)
+        m_details->setMasterRecord(record);
+}
+
+/// A plain resource has no components, and an empty grid below it would only take room from the details.
+void KPFLMMDetailPage::showComponentsOf(const WLXRecord& detail)
+{
+    m_components->setVisible(bool(KPFMixComponentGridFrame::mixOf(detail)));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Host/UI/Grid/ZKRGridFrame.h"
+#include "Host/UI/ZKRFrame.h"
 
 /// The labour, materials and machines of the current norm item.
 class KPFBaseLMMDetailGridFrame : public KPFGridFrame
@@ -15,4 +16,22 @@ protected:
     IZKRToolBar* createToolBar() override;
     void createPopupMenu(IZKRMenuBar* menu) override;
     void innerDoMasterRecordChange(const WLXRecord&) override { recreateViews(); }
+};
+
+/// The page of a norm item's labour, materials and machines: their grid, and below it the components of the current
+/// one while it is a mix. Both grids are addressed as pages of the group around this one, as if they stood in it alone.
+class KPFLMMDetailPage : public KPFModuleFrame
+{
+    Q_OBJECT
+
+protected:
+    void registerFrameFactory(IZKRFrameFactories* frames) override;
+    void createFrameLayout(QBoxLayout* layout) override;
+    void innerDoMasterRecordChange(const WLXRecord& record) override;
+
+private:
+    void showComponentsOf(const WLXRecord& detail);
+
+    ZKRGridFrame* m_details = nullptr;
+    ZKRFrame* m_components = nullptr;
 };

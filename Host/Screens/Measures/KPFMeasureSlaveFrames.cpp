@@ -4,6 +4,7 @@
 #include "Host/Project/KPFFieldNames.h"
 #include "Host/Project/KPFTableNames.h"
 #include "Host/Screens/Fees/KPFRateDetailFrames.h"
+#include "Host/Screens/Job/KPFLMMDetailGridFrame.h"
 #include "Host/Screens/KPFFrameURLs.h"
 
 namespace {
@@ -32,5 +33,6 @@ protected:
 
 void KPFMeasureSlaveGroupFrame::registerFrameFactory(IZKRFrameFactories* pages)
 {
+    pages->add<KPFLMMDetailPage>(fnLMMDetailPage, "工料机显示");
     pages->add<KPFMeasureRateDetailGridFrame>(fnRateDetailGridFrame, "单价构成");
 }

@@ -1,0 +1,41 @@
+// A mix below the details of a norm item on the 2018 sample: the brick footing's mortar, with more cement typed in.
+
+#include "Host/Screens/KPFFrameURLs.h"
+#include "Workbench/Tour/KPFTour.h"
+
+namespace {
+
+using JobURL = KPFJobFrameURLUtils;
+
+constexpr char kMortar[] = "8005A03B61BV";
+constexpr char kCement[] = "0401A13B52BT";
+
+void walk(KPFTour& tour)
+{
+    tour.openSample("2018");
+    tour.step(
+        "工料机显示: J2-1's mortar chosen, its components below; 20 kg more cement, J2-1 dearer by 0.24 m3 × 20 kg",
+        [&] {
+            KPFGridDriver items = tour.grid();
+            const int footing = items.row("J2-1");
+            KPFTour::require(footing >= 0, "the sample has a brick footing");
+            items.select(footing);
+            const WLXRecord item = items.record(footing);
+            KPFGridDriver details = tour.grid(JobURL::bqLMMDetailGridFrameURL());
+            details.select(details.row(kMortar));
+            KPFGridDriver components = tour.grid(JobURL::lmmDetailGridFrameURLs(fnMixResLMMDetailGridFrame).first());
+            const int cement = components.row(kCement);
+            KPFTour::require(cement >= 0, "the mortar holds cement");
+            const WLXRecord component = components.record(cement);
+            const double cementPrice = component.masterRecord(pfnResID).asFloat(pfnMarketPreTaxRate);
+            const double materials = item.asFloat(pfnMaterialRate);
+            components.type(cement, "含量", floatToStr(component.asFloat(pfnUsage) + 20));
+            KPFTour::require(qAbs(item.asFloat(pfnMaterialRate) - materials - 0.24 * 20 * cementPrice) < 0.0151,
+                             "the norm item's materials follow");
+            details.select(details.row(kMortar));
+        });
+}
+
+const KPFTour::Chapter chapter(138, walk);
+
+} // namespace
