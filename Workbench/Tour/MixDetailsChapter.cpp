@@ -3,12 +3,23 @@
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Workbench/Tour/KPFTour.h"
 
+#include <QSplitter>
+
 namespace {
 
 using JobURL = KPFJobFrameURLUtils;
 
 constexpr char kMortar[] = "8005A03B61BV";
 constexpr char kCement[] = "0401A13B52BT";
+
+/// Drags the line between the items and the pages below them up, as an estimator does to see details and mix at once.
+void makeRoomBelowTheItems(KPFTour& tour)
+{
+    auto* module = tour.jobWindow().getFrameByURL<ZKRFrame>(JobURL::bqModuleFrameURL());
+    auto* splitter = module ? module->findChild<QSplitter*>() : nullptr;
+    KPFTour::require(splitter != nullptr, "the sub-item works have items above their pages");
+    splitter->setSizes({30, 70});
+}
 
 void walk(KPFTour& tour)
 {
@@ -20,6 +31,8 @@ void walk(KPFTour& tour)
             const int footing = items.row("J2-1");
             KPFTour::require(footing >= 0, "the sample has a brick footing");
             items.select(footing);
+            items.view().scrollTo(items.index(footing, "编码"), QAbstractItemView::PositionAtCenter);
+            makeRoomBelowTheItems(tour);
             const WLXRecord item = items.record(footing);
             KPFGridDriver details = tour.grid(JobURL::bqLMMDetailGridFrameURL());
             details.select(details.row(kMortar));
@@ -32,7 +45,8 @@ void walk(KPFTour& tour)
             components.type(cement, "含量", floatToStr(component.asFloat(pfnUsage) + 20));
             KPFTour::require(qAbs(item.asFloat(pfnMaterialRate) - materials - 0.24 * 20 * cementPrice) < 0.0151,
                              "the norm item's materials follow");
-            details.select(details.row(kMortar));
+            components.select(cement, "含量");
+            details.view().scrollTo(details.index(details.row(kMortar), "编码"));
         });
 }
 

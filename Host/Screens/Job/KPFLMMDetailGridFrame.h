@@ -28,6 +28,7 @@ protected:
     void registerFrameFactory(IZKRFrameFactories* frames) override;
     void createFrameLayout(QBoxLayout* layout) override;
     void innerDoMasterRecordChange(const WLXRecord& record) override;
+    int masterPercent() const override { return 60; }
 
 private:
     void showComponentsOf(const WLXRecord& detail);
