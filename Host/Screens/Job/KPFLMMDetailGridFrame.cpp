@@ -1,5 +1,7 @@
 #include "Host/Screens/Job/KPFLMMDetailGridFrame.h"
 
+#include "Host/Engine/WLXGuards.h"
+#include "Host/Features/Items/KPFItemTables.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/Resources/KPFResourceHooks.h"
 #include "Host/Screens/Job/KPFBQGridFrame.h"
@@ -13,6 +15,26 @@ namespace {
 
 constexpr char actReplaceLMM[] = "LMM_Replace";
 constexpr char actNewLMM[] = "LMM_NewResource";
+constexpr char ptnTempResource[] = "TempResource";
+
+/// The norm items that a row of the items grid stands for.
+WLXRecordList normItemsOf(const WLXRecord& row)
+{
+    if (row.isSelfName(ptnNormItem))
+        return {row};
+    const WLXTable normItems = row ? row.table().sibling(ptnNormItem) : WLXTable();
+    const QString link = normItems ? primaryKeyName(row.table()) : QString();
+    return normItems && normItems.hasField(link) ? normItems.locateAll(link, row.id()) : WLXRecordList();
+}
+
+/// The resource's prices as the resource summary shows them.
+void copyPrices(const WLXRecord& resource, const WLXRecord& row)
+{
+    for (const char* field :
+         {pfnBudgetRate, pfnBudgetPreTaxRate, "BudgetTaxRate", pfnMarketRate, pfnMarketPreTaxRate, pfnTaxRatio})
+        row.setValue(field, resource.value(field));
+    row.setAsFloat("MarketTaxRate", resource.asFloat(pfnMarketRate));
+}
 
 } // namespace
 
@@ -101,4 +123,42 @@ void KPFLMMDetailPage::innerDoMasterRecordChange(const WLXRecord& record)
 void KPFLMMDetailPage::showComponentsOf(const WLXRecord& detail)
 {
     m_components->setVisible(bool(KPFMixComponentGridFrame::mixOf(detail)));
+}
+
+KPFMergedLMMDetailGridFrame::KPFMergedLMMDetailGridFrame() : m_merged(WLXModel::create())
+{
+    m_merged.addTable(ptnOption, {"TaxMethod: int"}).appendNew({});
+    m_merged.addTable(
+        ptnTempResource,
+        {"ResID: int", "Code: text", "Description: text", "Spec: text", "Unit: text", "Quantity: float",
+         "BudgetRate: float", "BudgetPreTaxRate: float", "BudgetTaxRate: float", "MarketRate: float",
+         "MarketTaxRate: float", "MarketPreTaxRate: float", "TaxRatio: float",
+         "Amount: float = FRound(Quantity * IIF(Option.TaxMethod = 1, MarketPreTaxRate, MarketRate), 2)"});
+}
+
+std::vector<WLXView> KPFMergedLMMDetailGridFrame::createViews()
+{
+    const WLXTable rows = m_merged.table(ptnTempResource);
+    WLXUpdateGuard update(m_merged);
+    m_merged.table(ptnOption).first().setAsInteger(pfnTaxMethod, int(getJobService()->taxMethod()));
+    rows.clear();
+    for (const WLXRecord& normItem : normItemsOf(masterRecord())) {
+        const WLXTable details = normItem.table().sibling(ptnLMMDetail);
+        for (const WLXRecord& detail :
+             details.createRecordList(wlxFilter("(NormItemID = %1) and (not IsPreDeleted)", normItem.id()))) {
+            const WLXRecord resource = detail.masterRecord(pfnResID);
+            if (!resource)
+                continue;
+            WLXRecord row = rows.locate(pfnResID, resource.id());
+            if (!row) {
+                row = rows.appendNew({{pfnResID, resource.id()}});
+                for (const char* field : {pfnCode, pfnDescription, pfnSpec, pfnUnit})
+                    row.setValue(field, resource.value(field));
+                copyPrices(resource, row);
+            }
+            row.setAsFloat(pfnQuantity, row.asFloat(pfnQuantity) + detail.asFloat(pfnQuantity));
+        }
+    }
+    update.commit();
+    return {rows.createView()};
 }

@@ -36,3 +36,22 @@ private:
     ZKRGridFrame* m_details = nullptr;
     ZKRFrame* m_components = nullptr;
 };
+
+/// The labour, materials and machines of every norm item of the current BQ item or measure, each resource once with
+/// its quantities added up; for a norm item, its own. It is worked out again whenever the page comes to the front.
+class KPFMergedLMMDetailGridFrame : public KPFGridFrame
+{
+    Q_OBJECT
+
+public:
+    KPFMergedLMMDetailGridFrame();
+
+protected:
+    std::vector<WLXView> createViews() override;
+    QString getGridSettingFileName() override { return hostSettingFile("MergedLMMDetail.WLF"); }
+    void innerDoMasterRecordChange(const WLXRecord&) override { recreateViews(); }
+    void doActivate() override { recreateViews(); }
+
+private:
+    WLXModel m_merged;
+};

@@ -34,5 +34,6 @@ protected:
 void KPFMeasureSlaveGroupFrame::registerFrameFactory(IZKRFrameFactories* pages)
 {
     pages->add<KPFLMMDetailPage>(fnLMMDetailPage, "工料机显示");
+    pages->add<KPFMergedLMMDetailGridFrame>(fnMergedLMMDetailGridFrame, "工料机汇总");
     pages->add<KPFMeasureRateDetailGridFrame>(fnRateDetailGridFrame, "单价构成");
 }
