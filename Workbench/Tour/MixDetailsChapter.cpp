@@ -1,4 +1,5 @@
-// A mix below the details of a norm item on the 2018 sample: the brick footing's mortar, with more cement typed in.
+// A mix below the details of a norm item on the 2018 sample: the brick footing's mortar, with more cement typed in;
+// then the resources of the footing's BQ item summed.
 
 #include "Host/Screens/KPFFrameURLs.h"
 #include "Workbench/Tour/KPFTour.h"
@@ -48,6 +49,23 @@ void walk(KPFTour& tour)
             components.select(cement, "含量");
             details.view().scrollTo(details.index(details.row(kMortar), "编码"));
         });
+    tour.step("工料机汇总: the brick footing's BQ item, its norm items' resources summed", [&] {
+        KPFGridDriver items = tour.grid();
+        const int footing = items.row("010401001001");
+        KPFTour::require(footing >= 0, "the sample has the brick footing's BQ item");
+        items.select(footing);
+        KPFGridDriver merged = tour.grid(JobURL::lmmDetailGridFrameURLs(fnMergedLMMDetailGridFrame).first());
+        double mortar = 0;
+        for (const WLXRecord& normItem :
+             tour.job().model().table(ptnFBFXNormItem).locateAll(pfnBQItemID, items.record(footing).id())) {
+            for (const WLXRecord& detail :
+                 normItem.table().sibling(ptnLMMDetail).locateAll(pfnNormItemID, normItem.id()))
+                mortar += detail.masterRecord(pfnResID).asString(pfnCode) == kMortar ? detail.asFloat(pfnQuantity) : 0;
+        }
+        const int row = merged.row(kMortar);
+        KPFTour::require(row >= 0 && qAbs(merged.record(row).asFloat(pfnQuantity) - mortar) < 1e-9,
+                         "the mortar of all its norm items");
+    });
 }
 
 const KPFTour::Chapter chapter(138, walk);
