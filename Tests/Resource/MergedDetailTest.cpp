@@ -48,7 +48,7 @@ TEST(MergedDetails, SumTheNormItemsOfTheCurrentItemInTheRegionsColumns)
         EXPECT_EQ(merged.text(labour, "合价"), c.labourAmount);
         EXPECT_EQ(merged.text(merged.row(c.mortar), "数量"), "3.55") << "2.4 + 1.15 m3 of mortar";
 
-        // A norm item shows its own; a changed usage shows when the page comes back to the front.
+        // A norm item shows its own; a usage changed on another page shows when this one comes back to the front.
         items.select(items.row(wall));
         p.grid(url);
         EXPECT_EQ(merged.text(merged.row(c.labour), "数量"), "7.75");
@@ -56,5 +56,8 @@ TEST(MergedDetails, SumTheNormItemsOfTheCurrentItemInTheRegionsColumns)
         details.type(details.row(c.labour), "含量", "2");
         p.grid(url);
         EXPECT_EQ(merged.text(merged.row(c.labour), "数量"), "10");
+        // And a change typed above shows at once.
+        items.type(items.row(wall), cidQuantity, "8");
+        EXPECT_EQ(merged.text(merged.row(c.labour), "数量"), "16");
     }
 }

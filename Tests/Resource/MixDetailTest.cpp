@@ -56,6 +56,16 @@ TEST(MixDetails, FollowTheCurrentDetailAndRepriceTheNormItemInOneStep)
         KPFGridDriver details = p.grid(page->details);
         details.select(details.row(kBrick));
         EXPECT_FALSE(isShown(p, page->components)) << "a brick has no components";
+        // As a replacement or a conversion may do, the current detail takes a mix of the library.
+        const WLXRecord brick = details.record(details.row(kBrick));
+        const WLXRecord brickResource = brick.masterRecord(pfnResID);
+        brick.setAsInteger(pfnResID, p.resource(kMortar).id());
+        details.select(details.row(brick));
+        EXPECT_TRUE(isShown(p, page->components));
+        EXPECT_EQ(p.grid(page->components).rowCount(), 3);
+        brick.setAsInteger(pfnResID, brickResource.id());
+        details.select(details.row(brick));
+        EXPECT_FALSE(isShown(p, page->components));
 
         details.select(details.row(kMortar));
         KPFGridDriver components = p.grid(page->components);

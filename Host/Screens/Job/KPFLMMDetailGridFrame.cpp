@@ -11,6 +11,8 @@
 #include "Host/Screens/Resources/KPFNewResourceForm.h"
 #include "Host/Screens/Resources/KPFResourcePage.h"
 
+#include <QTimer>
+
 namespace {
 
 constexpr char actReplaceLMM[] = "LMM_Replace";
@@ -109,6 +111,7 @@ void KPFLMMDetailPage::createFrameLayout(QBoxLayout* layout)
     m_components = findChild<ZKRFrame*>(fnMixResLMMDetailGridFrame);
     if (m_details && m_components) {
         connect(m_details, &ZKRFrame::currentRecordChanged, this, &KPFLMMDetailPage::showComponentsOf);
+        connect(m_details->getDataSource(), &WLXGridDataSource::synced, this, &KPFLMMDetailPage::followResource);
         showComponentsOf(m_details->currentRecord());
     }
 }
@@ -122,7 +125,18 @@ void KPFLMMDetailPage::innerDoMasterRecordChange(const WLXRecord& record)
 /// A plain resource has no components, and an empty grid below it would only take room from the details.
 void KPFLMMDetailPage::showComponentsOf(const WLXRecord& detail)
 {
-    m_components->setVisible(bool(KPFMixComponentGridFrame::mixOf(detail)));
+    m_mix = KPFMixComponentGridFrame::mixOf(detail);
+    m_components->setVisible(bool(m_mix));
+}
+
+/// A conversion or a replacement may give the current detail another resource, and with it another mix.
+void KPFLMMDetailPage::followResource()
+{
+    const WLXRecord detail = m_details->currentRecord();
+    if (KPFMixComponentGridFrame::mixOf(detail) != m_mix) {
+        m_components->setMasterRecord(detail);
+        showComponentsOf(detail);
+    }
 }
 
 KPFMergedLMMDetailGridFrame::KPFMergedLMMDetailGridFrame() : m_merged(WLXModel::create())
@@ -136,8 +150,34 @@ KPFMergedLMMDetailGridFrame::KPFMergedLMMDetailGridFrame() : m_merged(WLXModel::
          "Amount: float = FRound(Quantity * IIF(Option.TaxMethod = 1, MarketPreTaxRate, MarketRate), 2)"});
 }
 
+KPFMergedLMMDetailGridFrame::~KPFMergedLMMDetailGridFrame()
+{
+    if (m_project)
+        m_project.removeObserver(this);
+}
+
+/// Told in the middle of the user's action: the sums wait until it is done.
+void KPFMergedLMMDetailGridFrame::modelChanged()
+{
+    if (!std::exchange(m_isStale, true))
+        QTimer::singleShot(0, this, [this] {
+            m_isStale = false;
+            runShowingErrors([this] { refreshIfShown(); });
+        });
+}
+
+void KPFMergedLMMDetailGridFrame::refreshIfShown()
+{
+    if (isVisible())
+        recreateViews();
+}
+
 std::vector<WLXView> KPFMergedLMMDetailGridFrame::createViews()
 {
+    if (!m_project) {
+        m_project = getJobService()->model();
+        m_project.addObserver(this);
+    }
     const WLXTable rows = m_merged.table(ptnTempResource);
     WLXUpdateGuard update(m_merged);
     m_merged.table(ptnOption).first().setAsInteger(pfnTaxMethod, int(getJobService()->taxMethod()));

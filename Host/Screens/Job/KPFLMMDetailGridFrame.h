@@ -32,26 +32,36 @@ protected:
 
 private:
     void showComponentsOf(const WLXRecord& detail);
+    void followResource();
 
     ZKRGridFrame* m_details = nullptr;
     ZKRFrame* m_components = nullptr;
+    /// The mix whose components are shown; empty while they are hidden.
+    WLXRecord m_mix;
 };
 
 /// The labour, materials and machines of every norm item of the current BQ item or measure, each resource once with
-/// its quantities added up; for a norm item, its own. It is worked out again whenever the page comes to the front.
-class KPFMergedLMMDetailGridFrame : public KPFGridFrame
+/// its quantities added up; for a norm item, its own. While the page is in front it is worked out again after every
+/// change of the project, and when it comes to the front.
+class KPFMergedLMMDetailGridFrame : public KPFGridFrame, private WLXModelObserver
 {
     Q_OBJECT
 
 public:
     KPFMergedLMMDetailGridFrame();
+    ~KPFMergedLMMDetailGridFrame() override;
 
 protected:
     std::vector<WLXView> createViews() override;
     QString getGridSettingFileName() override { return hostSettingFile("MergedLMMDetail.WLF"); }
-    void innerDoMasterRecordChange(const WLXRecord&) override { recreateViews(); }
+    void innerDoMasterRecordChange(const WLXRecord&) override { refreshIfShown(); }
     void doActivate() override { recreateViews(); }
 
 private:
+    void modelChanged() override;
+    void refreshIfShown();
+
     WLXModel m_merged;
+    WLXModel m_project;
+    bool m_isStale = false;
 };
