@@ -27,14 +27,15 @@ const Page kWorks{"sub-item works", JobURL::bqGridFrameURL(), JobURL::lmmDetailG
 const Page kMeasures{"measures", JobURL::measureGridFrameURL(), JobURL::lmmDetailGridFrameURLs(fnLMMDetailGridFrame)[2],
                      JobURL::lmmDetailGridFrameURLs(fnMixResLMMDetailGridFrame)[2]};
 
-/// A brick footing of 10 m3 (norm item J2-1, 0.24 m3 of mortar each) on the page, its details shown.
-WLXRecord footing(TestProject& p, const Page& page)
+/// A brick footing of 10 m3 on the page, by the norm item of that code (J2-1 of 2018 and 3-1 of 2009 take 0.24 m3 of
+/// mortar each), its details shown.
+WLXRecord footing(TestProject& p, const Page& page, const QString& norm)
 {
     if (&page == &kWorks)
         p.add.bqItem("010401001001", 10);
     else
         p.add.measure("011701001001", 10, "基础脚手架");
-    const WLXRecord item = p.add.normItem("J2-1", 10);
+    const WLXRecord item = p.add.normItem(norm, 10);
     KPFGridDriver items = p.grid(page.items);
     items.select(items.row(item));
     return item;
@@ -52,7 +53,7 @@ TEST(MixDetails, FollowTheCurrentDetailAndRepriceTheNormItemInOneStep)
     for (const Page* page : {&kWorks, &kMeasures}) {
         SCOPED_TRACE(page->name);
         TestProject p{Options(NormDB::Building2018).with(TaxMethod::BusinessTax)};
-        const WLXRecord item = footing(p, *page);
+        const WLXRecord item = footing(p, *page, "J2-1");
         KPFGridDriver details = p.grid(page->details);
         details.select(details.row(kBrick));
         EXPECT_FALSE(isShown(p, page->components)) << "a brick has no components";
@@ -102,13 +103,7 @@ TEST(MixDetails, TakeTheRegionsColumnsAndEditsOfTheDetails)
     for (const Page* page : {&kWorks, &kMeasures}) {
         SCOPED_TRACE(page->name);
         TestProject p{Options(NormDB::Building2009).with(TaxMethod::GeneralVat)};
-        if (page == &kWorks)
-            p.add.bqItem("010401001001", 10);
-        else
-            p.add.measure("011701001001", 10, "基础脚手架");
-        const WLXRecord item = p.add.normItem("3-1", 10);
-        KPFGridDriver items = p.grid(page->items);
-        items.select(items.row(item));
+        footing(p, *page, "3-1");
         KPFGridDriver details = p.grid(page->details);
         details.select(details.row("GJP001"));
         KPFGridDriver components = p.grid(page->components);
