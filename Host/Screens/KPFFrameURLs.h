@@ -23,6 +23,8 @@ inline constexpr char fnDayWorkModuleFrame[] = "DayWorkModuleFrame";
 inline constexpr char fnVisaAndCompensationSummaryModuleFrame[] = "VisaAndCompensationSummaryModuleFrame";
 inline constexpr char fnLMMDetailGridFrame[] = "LMMDetailGridFrame";
 inline constexpr char fnMixResLMMDetailGridFrame[] = "MixResLMMDetailGridFrame";
+/// The page below the items that holds the grid of a norm item's details and the one of a mix's components.
+inline constexpr char fnLMMDetailPage[] = "LMMDetailPage";
 inline constexpr char fnMixResModuleFrame[] = "MixResModuleFrame";
 inline constexpr char fnUnitPriceAnalysisFrame[] = "UnitPriceAnalysisFrame";
 inline constexpr char fnUnitPriceAnalysisNormFrame[] = "UnitPriceAnalysisNormFrame";

@@ -122,6 +122,7 @@ class ZKRFrameFactory : public IZKRFrameFactory
 {
 public:
     explicit ZKRFrameFactory(const QString& name, const QString& caption = {}) : IZKRFrameFactory({name, caption}) {}
+    explicit ZKRFrameFactory(ZKRFrameInfo info) : IZKRFrameFactory(std::move(info)) {}
 
     std::unique_ptr<ZKRFrame> createFrame() override { return std::make_unique<Frame>(); }
 };

@@ -14,7 +14,8 @@ class KPFBQSlaveGroupFrame : public KPFGroupFrame
 protected:
     void registerFrameFactory(IZKRFrameFactories* pages) override
     {
-        pages->add<KPFBaseLMMDetailGridFrame>(fnLMMDetailGridFrame, "工料机显示");
+        pages->add<KPFLMMDetailPage>(fnLMMDetailPage, "工料机显示");
+        pages->add<KPFMergedLMMDetailGridFrame>(fnMergedLMMDetailGridFrame, "工料机汇总");
         if (getJobService()->pricingMode() == PricingMode::BQ)
             pages->add<KPFBQSpecAndWorkScopeFrame>(fnSpecAndWorkScopeSlaveFrame, "特征及内容");
         pages->add<KPFQuantityDetailFrame>(fnQuantityDetailFrame, "工程量明细");

@@ -4,6 +4,7 @@
 #include "Host/Project/KPFFieldNames.h"
 #include "Host/Project/KPFTableNames.h"
 #include "Host/Screens/Fees/KPFRateDetailFrames.h"
+#include "Host/Screens/Job/KPFLMMDetailGridFrame.h"
 #include "Host/Screens/Job/KPFUnitPriceAnalysisFrame.h"
 #include "Host/Screens/KPFFrameURLs.h"
 
@@ -33,6 +34,8 @@ protected:
 
 void KPFMeasureSlaveGroupFrame::registerFrameFactory(IZKRFrameFactories* pages)
 {
+    pages->add<KPFLMMDetailPage>(fnLMMDetailPage, "工料机显示");
+    pages->add<KPFMergedLMMDetailGridFrame>(fnMergedLMMDetailGridFrame, "工料机汇总");
     pages->add<KPFMeasureRateDetailGridFrame>(fnRateDetailGridFrame, "单价构成");
     if (getJobService()->pricingMode() == PricingMode::BQ)
         pages->add<KPFUnitPriceAnalysisFrame>(fnUnitPriceAnalysisFrame, "综合单价分析");
