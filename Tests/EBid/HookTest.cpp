@@ -48,6 +48,9 @@ TEST(EBidHooks, AnImportTakesTheCitysTransferConfigurationWhenThereIsOne)
         p.bid->bidOption().setAsString(pfnCityName, city);
         EXPECT_EQ(configured(standard), path) << city.toStdString();
     }
+    // The extension is matched whatever its letter case.
+    EXPECT_EQ(configured(installation.path() + kInterfaceFolder + "Transfer.xkw"),
+              installation.path() + kInterfaceFolder + "合肥市\\Transfer.xkw");
     const QString schema = installation.path() + kInterfaceFolder + "Dorva省2018计价接口.xsd";
     EXPECT_EQ(configured(schema), schema);
 }

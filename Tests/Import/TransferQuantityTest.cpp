@@ -10,7 +10,8 @@
 namespace {
 
 /// Concrete columns of 10 m3 and 5 m3 whose formwork, 84 m2 and 46 m2, went to a BQ item of its own: a norm item
-/// typed under that BQ item as "mbgcl" measures the 130 m2, and one beside it "2*3" measures 6. Saved to the path.
+/// typed under that BQ item as "mbgcl" measures the 130 m2, one beside it "2*3" measures 6, and one "mbgcl*2", which is
+/// more than the formwork link alone, 260. Saved to the path.
 void writeFormworkFile(const QString& path)
 {
     TestProject p{Options(NormDB::Building2018)};
@@ -27,7 +28,7 @@ void writeFormworkFile(const QString& path)
     p.press("提取模板项目");
     p.prompt.takeMessages();
     const WLXRecord formwork = p.table(ptnFBFXBQItem).locate(pfnCode, "011702002001");
-    for (const auto& [code, expression] : {std::pair{"B-1", "mbgcl"}, {"B-2", "2*3"}})
+    for (const auto& [code, expression] : {std::pair{"B-1", "mbgcl"}, {"B-2", "2*3"}, {"B-3", "mbgcl*2"}})
         p.table(ptnFBFXNormItem)
             .appendNew({{pfnBQItemID, formwork.id()}, {pfnCode, code}, {pfnUnit, "m2"}, {pfnQuantityExpr, expression}});
     ASSERT_DOUBLE_EQ(p.table(ptnFBFXNormItem).locate(pfnCode, "B-1").asFloat(pfnQuantityExpr), 130);
@@ -51,4 +52,5 @@ TEST(TransferQuantity, AFormworkQuantityComesAsItsFigureAndAnOrdinaryExpressionA
     EXPECT_DOUBLE_EQ(measured.asFloat(pfnQuantityExpr), 130);
     EXPECT_EQ(items.locate(pfnCode, "B-2").expression(pfnQuantityExpr), "2*3");
     EXPECT_DOUBLE_EQ(items.locate(pfnCode, "B-2").asFloat(pfnQuantityExpr), 6);
+    EXPECT_EQ(items.locate(pfnCode, "B-3").expression(pfnQuantityExpr), "mbgcl*2");
 }

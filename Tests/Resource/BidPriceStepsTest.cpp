@@ -176,3 +176,50 @@ TEST(BidPriceSteps, EveryUnitProjectBehindTheRowTakesThePrice)
     EXPECT_EQ(p.prompt.takeMessages(), QStringList{"“中(粗)砂”的市场价已锁定，不能取价。"});
     EXPECT_DOUBLE_EQ(screen.row(kSampleSand).asFloat(pfnMarketPreTaxRate), 135);
 }
+
+// A price picked on the bid's row leaves the unit project as its own 信息价 would: the same ratio, prices and costs,
+// in every series and under either tax.
+TEST(BidPriceSteps, TheUnitProjectEndsAsItsOwnPickWouldLeaveIt)
+{
+    const struct
+    {
+        int normDB;
+        TaxMethod taxMethod;
+        double ratio;
+        double withTax;
+        double amount;
+    } cases[] = {
+        {NormDB::Building2018, TaxMethod::GeneralVat, 0.97, 150, 291},
+        // 145.50 / 0.8547 = 170.2352, to the cent.
+        {NormDB::Building2006, TaxMethod::GeneralVat, 0.8547, 170.24, 291},
+        {NormDB::Building2009, TaxMethod::GeneralVat, 0.8547, 170.24, 291},
+        // Without value-added tax the item is costed on the published price with tax: 2 m3 at 150.
+        {NormDB::Building2009, TaxMethod::BusinessTax, 0.8547, 150, 300},
+        {NormDB::Building2006, TaxMethod::BusinessTax, 0.8547, 150, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.normDB);
+        SCOPED_TRACE(int(c.taxMethod));
+        TestProject own{Options(c.normDB).with(c.taxMethod)};
+        addSand(own);
+        const WLXRecord published =
+            KPFPriceLibrary(own.application.installationPath()).records(kNovember, kSand).first();
+        own.job.service<IKPFPriceLibraryService>().applyPrice(own.resource("S"), published, kNovember);
+
+        TestProject viaBid{Options(c.normDB).with(c.taxMethod)};
+        addSand(viaBid);
+        BidSummary(viaBid, "S").pick(kSand);
+
+        const WLXRecord expected = own.resource("S"), sand = viaBid.resource("S");
+        EXPECT_DOUBLE_EQ(sand.asFloat(pfnTaxRatio), c.ratio);
+        EXPECT_DOUBLE_EQ(sand.asFloat(pfnMarketRate), c.withTax);
+        EXPECT_DOUBLE_EQ(viaBid.table(ptnFBFXLMMDetail).locate(pfnResID, sand.id()).asFloat(pfnAmount), c.amount);
+        for (const char* field : {pfnTaxRatio, pfn_MarketRate, pfnMarketRate, pfn_MarketPreTaxRate, pfnMarketPreTaxRate,
+                                  pfnPriceSource, pfnFactor, pfnOriginalMarketRate}) {
+            SCOPED_TRACE(field);
+            EXPECT_EQ(sand.isNull(field), expected.isNull(field));
+            EXPECT_EQ(sand.asString(field), expected.asString(field));
+        }
+        EXPECT_DOUBLE_EQ(viaBid.job.total(), own.job.total());
+    }
+}
