@@ -3,6 +3,8 @@
 #include "Host/Features/NormLibrary/KPFNormLibrary.h"
 #include "Workbench/Tour/KPFTour.h"
 
+#include <cmath>
+
 namespace {
 
 using JobURL = KPFJobFrameURLUtils;
@@ -38,7 +40,8 @@ void addResourceLine(KPFTour& tour, const WLXRecord& item, const OwnLine& own)
 void walk(KPFTour& tour)
 {
     tour.openSample("2018");
-    tour.step("综合单价分析 of 砖基础: J2-1 with its rates; 主-01 among the main materials, 12-3 kept a norm line",
+    tour.step("综合单价分析 of 砖基础 by the m3: J2-1 with its rates; 主-01 among the main materials, 12-3 kept a norm "
+              "line",
               [&] {
                   KPFGridDriver items = tour.grid();
                   const int row = items.row("010401001001");
@@ -49,13 +52,22 @@ void walk(KPFTour& tour)
                   items.select(items.row(item));
                   KPFGridDriver norms = tour.grid(JobURL::unitPriceAnalysisNormFrameURL());
                   QStringList codes;
-                  for (int norm = 0; norm < norms.rowCount(); ++norm)
+                  double sum = 0;
+                  for (int norm = 0; norm < norms.rowCount(); ++norm) {
                       codes << norms.text(norm, "定额编号");
+                      sum += norms.text(norm, "合价").toDouble();
+                  }
                   KPFTour::require(codes == QStringList({"J2-1", "12-3"}), "the norms are J2-1 and 12-3");
+                  KPFTour::require(norms.text(norms.row("J2-1"), "数量") == "1", "each m3 takes one m3 of J2-1");
+                  KPFTour::require(norms.text(norms.row("12-3"), "合价") == "2.20",
+                                   "12.5 m2 of mortar in 38.6 m3 is 0.3238 m2 a m3, at 6.80 costing 2.20");
                   KPFGridDriver materials = tour.grid(JobURL::unitPriceAnalysisMaterialFrameURL());
                   const int line = materials.row("主-01");
-                  KPFTour::require(line >= 0 && materials.text(line, "合价") == "1288.20",
-                                   "45.2 m2 of felt at 28.50 cost 1288.20");
+                  KPFTour::require(line >= 0 && materials.text(line, "合价") == "33.37",
+                                   "45.2 m2 of felt in 38.6 m3 is 1.1710 m2 a m3, at 28.50 costing 33.37");
+                  sum += materials.text(line, "合价").toDouble();
+                  KPFTour::require(std::abs(sum - item.asFloat(pfnRate)) <= 0.01 + 1e-9,
+                                   "the norms and the felt make up the unit price, up to rounding");
                   materials.select(line);
               });
 }

@@ -14,12 +14,24 @@
 namespace {
 
 constexpr char kCostRate[] = "CostRate";
+/// The project has no precision of its own for how much of a norm one unit of a BQ item takes.
+constexpr int kNormUsageDigits = 4;
+/// The rates of a norm, shown as the project prices them.
+constexpr const char* kNormRates[] = {pfnLaborRate,     pfnMaterialRate, pfnPrimaryMaterialRate, pfnMachineRate,
+                                      pfnEquipmentRate, pfnOverheadRate, pfnProfitRate,          pfnRate};
 
 QString describe(const WLXRecord& resource)
 {
     const QString spec = resource.asString(pfnSpec).trimmed();
     const QString name = resource.asString(pfnDescription).trimmed();
     return spec.isEmpty() ? name : name + ' ' + spec;
+}
+
+/// What one unit of the item takes of a quantity that the whole item takes; nothing when the item has no quantity.
+double perUnit(double quantity, const WLXRecord& item, int digits)
+{
+    const double itemQuantity = item.asFloat(pfnQuantity);
+    return itemQuantity == 0 ? 0 : fRound(quantity / itemQuantity, digits);
 }
 
 } // namespace
@@ -47,6 +59,31 @@ bool KPFUnitPriceAnalysis::isMainMaterialLine(const WLXRecord& normItem) const
     m_job.plugin<IKPFJobProjectServicePlugin>().call(&IKPFIsZHDJFXNormMainMaterailByCodePlugin::doIsMainMaterialByCode,
                                                      normItem.asString(pfnCode), isMain);
     return isMain;
+}
+
+WLXModel KPFUnitPriceAnalysis::norms(const WLXRecord& item) const
+{
+    const WLXModel model = WLXModel::create();
+    QStringList fields = {"Code: text", "Description: text", "Unit: text", "Quantity: float", "Amount: float"};
+    for (const char* rate : kNormRates)
+        fields << QString("%1: float").arg(rate);
+    const WLXTable rows = model.addTable(ptnUnitPriceAnalysisNorm, fields);
+
+    const int amountDigits = KPFSharePrecisionUtils::getPrecision(m_job.model(), "NormAmount");
+    for (const WLXRecord& normItem : normItems(item)) {
+        if (isMainMaterialLine(normItem))
+            continue;
+        const double quantity = perUnit(normItem.asFloat(pfnQuantity), item, kNormUsageDigits);
+        WLXFieldValues values = {{pfnCode, normItem.value(pfnCode)},
+                                 {pfnDescription, normItem.value(pfnDescription)},
+                                 {pfnUnit, normItem.value(pfnUnit)},
+                                 {pfnQuantity, quantity},
+                                 {pfnAmount, fRound(quantity * normItem.asFloat(pfnRate), amountDigits)}};
+        for (const char* rate : kNormRates)
+            values.emplace_back(rate, normItem.value(rate));
+        rows.appendNew(values);
+    }
+    return model;
 }
 
 WLXModel KPFUnitPriceAnalysis::mainMaterials(const WLXRecord& item) const
@@ -78,7 +115,7 @@ WLXModel KPFUnitPriceAnalysis::mainMaterials(const WLXRecord& item) const
     const int quantityDigits = KPFSharePrecisionUtils::getPrecision(project, "ResQuantity");
     const int amountDigits = KPFSharePrecisionUtils::getPrecision(project, "NormAmount");
     for (const WLXRecord& resource : resources) {
-        const double quantity = fRound(quantities[resource.id()], quantityDigits);
+        const double quantity = perUnit(quantities[resource.id()], item, quantityDigits);
         const double rate = resource.asFloat(kCostRate);
         rows.appendNew({{pfnCode, resource.value(pfnCode)},
                         {pfnDescription, describe(resource)},

@@ -57,17 +57,13 @@ void KPFUnitPriceAnalysisFrame::createFrameLayout(QBoxLayout* layout)
     auto* splitter = new QSplitter(Qt::Vertical, this);
     layout->addWidget(splitter, 1);
 
-    // The norms are shown live, so that their rates follow an edit; the main materials are a sum, made for the item.
+    // Both grids show figures made for one unit of the item, anew after each edit.
     m_norms = new KPFUnitPriceAnalysisGridFrame("UnitPriceAnalysisNorms.WLF", [this]() -> std::vector<WLXView> {
         const WLXRecord item = analysedItem();
         if (!item)
             return {};
-        const KPFUnitPriceAnalysis analysis(*getJobService());
-        return {
-            item.table()
-                .sibling(ptnNormItem)
-                .createView(wlxFilter("%1 = %2 and not IsPreDeleted", WLXName{primaryKeyName(item.table())}, item.id()),
-                            [analysis](const WLXRecord& normItem) { return !analysis.isMainMaterialLine(normItem); })};
+        m_normModel = KPFUnitPriceAnalysis(*getJobService()).norms(item);
+        return {m_normModel.table(ptnUnitPriceAnalysisNorm).createView()};
     });
     m_norms->init(splitter, uiService(), getFrameURL(), fnUnitPriceAnalysisNormFrame);
     m_materials = new KPFUnitPriceAnalysisGridFrame("UnitPriceAnalysisMaterials.WLF", [this]() -> std::vector<WLXView> {
@@ -80,8 +76,8 @@ void KPFUnitPriceAnalysisFrame::createFrameLayout(QBoxLayout* layout)
     m_materials->init(splitter, uiService(), getFrameURL(), fnUnitPriceAnalysisMaterialFrame);
     splitter->setSizes({200, 160});
 
-    // The main materials and the headline are sums made for the item: an edit on the item's own row, which chooses
-    // no other row, must still reach them.
+    // The grids and the headline are figures made for the item: an edit on the item's own row, which chooses no
+    // other row, must still reach them.
     m_observed = getJobService()->model();
     m_observed.addObserver(this);
 }

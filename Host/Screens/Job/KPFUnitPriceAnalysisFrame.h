@@ -9,8 +9,8 @@ class QLabel;
 class KPFUnitPriceAnalysisGridFrame;
 
 /// For the current BQ item, or the one that the current norm item stands under: what its unit price is, the norms
-/// that make it with their rates, and the main materials that it takes. Worked out anew when another row is chosen,
-/// each time the page is shown, and after each edit of the unit project.
+/// that make one unit of it with their rates, and the main materials that one unit takes. Worked out anew when
+/// another row is chosen, each time the page is shown, and after each edit of the unit project.
 class KPFUnitPriceAnalysisFrame : public ZKRFrame, private WLXModelObserver
 {
     Q_OBJECT
@@ -34,6 +34,7 @@ private:
     QLabel* m_headline = nullptr;
     KPFUnitPriceAnalysisGridFrame* m_norms = nullptr;
     KPFUnitPriceAnalysisGridFrame* m_materials = nullptr;
+    WLXModel m_normModel;
     WLXModel m_materialModel;
     WLXModel m_observed;
     bool m_isRefreshPending = false;
