@@ -3,6 +3,7 @@
 
 #include "Host/Engine/WLXGuards.h"
 #include "Host/Features/EBid/KPFEBiddingService.h"
+#include "Host/Screens/Bid/KPFBidReportWindow.h"
 #include "Workbench/Tour/KPFTour.h"
 
 namespace {
@@ -50,6 +51,18 @@ void walk(KPFTour& tour)
                 KPFTour::require(node.asFloat(pfnBuildArea) == kArea, "the unit project's building area came in");
             tour.showJob(0);
         });
+    tour.step("The areas read stand in the index summary of the bid's reports", [&] {
+        tour.prompt().willRun([&](QDialog& dialog) {
+            tour.photograph(dialog);
+            press(dialog, "确定");
+        });
+        tour.press("报表");
+        KPFBidReportWindow& reports = *tour.window().reportWindow();
+        reports.rootFrame()->show();
+        reports.navigator().selectReport("单位工程指标汇总表");
+        KPFTour::require(reports.preview().table()->rowCount() == unitNodes(tour.bid()).count(),
+                         "every unit project is listed with its area");
+    });
 }
 
 const KPFTour::Chapter chapter(145, walk);
