@@ -75,6 +75,35 @@ void KPFProjectFileImportForm::accept()
     QDialog::accept();
 }
 
+namespace {
+
+/// A norm-priced unit project takes the file's BQ-priced works by the transfer, which keeps the user's standing
+/// choice about prices and asks nothing.
+bool transferChosenUnitProjects(IKPFJobService& job, const QString& path, const QList<int>& chosen, QWidget* parent)
+{
+    bool transferred = false;
+    runShowingErrors(
+        [&] {
+            const KPFProjectFileImportResult result = KPFProjectFileImporter::transferProjectFile(job, path, chosen);
+            if (result.refused)
+                return;
+            transferred = true;
+            TXRBMessageBox::tip(
+                QString("已导入分部%1个、子目%2条、措施项目%3条、其他项目%4条、计日工%5条、人材机%6条。")
+                    .arg(result.titles)
+                    .arg(result.normItems)
+                    .arg(result.measures)
+                    .arg(result.otherItems)
+                    .arg(result.dayWork)
+                    .arg(result.resources),
+                parent);
+        },
+        parent);
+    return transferred;
+}
+
+} // namespace
+
 bool importChosenProjectFile(IKPFJobService& job, QWidget* parent)
 {
     const QString path = IKPFPrompt::current().chooseFile(
@@ -99,6 +128,8 @@ bool importChosenProjectFile(IKPFJobService& job, QWidget* parent)
             },
             parent);
     }
+    if (job.pricingMode() == PricingMode::Norm)
+        return transferChosenUnitProjects(job, path, chosen, parent);
     const KPFAnswer answer = TXRBMessageBox::confirm("是否保留当前工程的人材机价格？", kYesNoCancel, parent);
     if (answer != kAnswerYes && answer != kAnswerNo)
         return false;
