@@ -14,7 +14,8 @@ constexpr int kExtractedRebar = 2;
 
 /// A BQ-priced file of the 2000 building norms. Under 基础工程: 20 m3 of excavation by 1-8 for the whole quantity and
 /// 3-1 for half of it; 3 m3 of concrete by 4-21, whose rebar, 0.35 t by 4-180, went to a BQ item of its own, where a
-/// second 4-180 typed "MBGCL" measures it. A scaffold measure of 100 m2 is priced by 1-8 at a tenth of it.
+/// second 4-180 typed "MBGCL" measures it, and a third, "MBGCL*2", its laps. A scaffold measure of 100 m2 is priced by
+/// 1-8 at a tenth of it.
 void writeBQFile(const QString& path, NormDBSelection selection)
 {
     TestProject file{Options(NormDB::Building2000).with(TaxMethod::BusinessTax).with(selection)};
@@ -27,6 +28,7 @@ void writeBQFile(const QString& path, NormDBSelection selection)
     file.add.bqItem("010515001001", 1, "现浇构件钢筋", "t");
     const WLXRecord rebar = file.add.normItem("4-180", "0.35");
     file.add.normItem("4-180", "MBGCL");
+    file.add.normItem("4-180", "MBGCL*2");
     file.table(kFormboardIndex)
         .appendNew(
             {{pfnNormItemID, concrete.id()}, {"RelatedNormItemID", rebar.id()}, {"RelationType", kExtractedRebar}});
@@ -58,7 +60,7 @@ TEST(NormPricedTransfer, BringsTheFilesNormItemsUnderItsTitlesWithTheirQuantitie
     TestProject byHand("2000");
     byHand.add.title("基础工程");
     for (const auto& [code, quantity] :
-         {std::pair{"1-8", "20"}, {"3-1", "10"}, {"4-21", "3"}, {"4-180", "0.35"}, {"4-180", "0.35"}})
+         {std::pair{"1-8", "20"}, {"3-1", "10"}, {"4-21", "3"}, {"4-180", "0.35"}, {"4-180", "0.35"}, {"4-180", "0.7"}})
         byHand.add.normItem(code, quantity);
     byHand.add.measure("011701001001", 100, "综合脚手架");
     byHand.add.normItem("1-8", "QDL*0.1");
@@ -74,20 +76,18 @@ TEST(NormPricedTransfer, BringsTheFilesNormItemsUnderItsTitlesWithTheirQuantitie
     acceptAsOffered(p, path);
     ASSERT_TRUE(importChosenProjectFile(p.job, nullptr));
     EXPECT_EQ(p.prompt.takeMessages(),
-              QStringList{"已导入分部1个、子目5条、措施项目1条、其他项目0条、计日工0条、人材机0条。"});
+              QStringList{"已导入分部1个、子目6条、措施项目1条、其他项目0条、计日工0条、人材机0条。"});
 
-    // The library's rates by the quantities: 10.42 × 20, 169.48 × 10, 218.88 × 3 and 2,182.51 × 0.35 twice. The
-    // excavation's half refers to its BQ item no more, and the extracted rebar arrives as its figure.
+    // The library's rates by the quantities: 10.42 × 20, 169.48 × 10, 218.88 × 3, 2,182.51 × 0.35 twice and × 0.7.
+    // The excavation's half refers to its BQ item no more, and the extracted rebar arrives as its figure: the
+    // project has no BQ items to reckon it from.
     const struct
     {
         const char* code;
         const char* expression;
         double quantity, amount;
-    } expected[] = {{"1-8", "20", 20, 208.40},
-                    {"3-1", "20*0.5", 10, 1694.80},
-                    {"4-21", "3", 3, 656.64},
-                    {"4-180", "0.35", 0.35, 763.88},
-                    {"4-180", "0.35", 0.35, 763.88}};
+    } expected[] = {{"1-8", "20", 20, 208.40},       {"3-1", "20*0.5", 10, 1694.80},  {"4-21", "3", 3, 656.64},
+                    {"4-180", "0.35", 0.35, 763.88}, {"4-180", "0.35", 0.35, 763.88}, {"4-180", "0.7", 0.7, 1527.76}};
     const WLXRecord title = p.table(ptnFBFXNormItemTitle).locate(pfnDescription, "基础工程");
     ASSERT_TRUE(title);
     EXPECT_EQ(title.masterRecord(pfnPID).asString(pfnDescription), "整个项目");
@@ -100,12 +100,12 @@ TEST(NormPricedTransfer, BringsTheFilesNormItemsUnderItsTitlesWithTheirQuantitie
         EXPECT_DOUBLE_EQ(arrived[i].asFloat(pfnQuantity), expected[i].quantity);
         EXPECT_NEAR(arrived[i].asFloat(pfnAmount), expected[i].amount, kCent);
     }
-    EXPECT_NEAR(title.asFloat(pfnAmount), 4087.60, kCent);
-    // The sub-item works grow by 4,087.60; the scaffold's 10.42 × 10 makes a rate of 1.04 by the m2, so 104.00.
-    EXPECT_NEAR(summaryLine(p, "A"), 22538.81, kCent);
+    EXPECT_NEAR(title.asFloat(pfnAmount), 5615.36, kCent);
+    // The sub-item works grow by 5,615.36; the scaffold's 10.42 × 10 makes a rate of 1.04 by the m2, so 104.00.
+    EXPECT_NEAR(summaryLine(p, "A"), 24066.57, kCent);
     EXPECT_NEAR(summaryLine(p, "B"), 104.00, kCent);
     EXPECT_NEAR(p.job.total(), byHand.job.total(), kCent);
-    EXPECT_GT(p.job.total(), totalBefore + 4087.60 + 104.00);
+    EXPECT_GT(p.job.total(), totalBefore + 5615.36 + 104.00);
 
     p.bid->history().undo();
     EXPECT_EQ(snapshot(p.job.model()), before);

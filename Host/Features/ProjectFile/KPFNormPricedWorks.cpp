@@ -1,6 +1,7 @@
 #include "Host/Features/ProjectFile/KPFNormPricedWorks.h"
 
 #include "Host/Base/KPFNumbers.h"
+#include "Host/Engine/WLXException.h"
 #include "Host/Features/Items/KPFItemTables.h"
 
 #include <QRegularExpression>
@@ -100,4 +101,20 @@ WLXRecordList KPFNormPricedWorks::placeUnderTitles(const WLXModel& source, const
             inserted(title, copy);
     }
     return added;
+}
+
+void KPFNormPricedWorks::settleUnworkableQuantities(const WLXModel& source, const WLXModel& target,
+                                                    const QHash<int, int>& copies)
+{
+    const WLXTable copied = target.table(ptnFBFXNormItem);
+    for (const WLXRecord& norm : source.table(ptnFBFXNormItem).records()) {
+        const WLXRecord copy = copies.contains(norm.id()) ? copied.findByID(copies.value(norm.id())) : WLXRecord();
+        if (!copy)
+            continue;
+        try {
+            copy.asFloat(pfnQuantityExpr);
+        } catch (const WLXException&) {
+            copy.setExpression(pfnQuantityExpr, floatToStr(norm.asFloat(pfnQuantityExpr)));
+        }
+    }
 }

@@ -16,4 +16,9 @@ void settleBQItemQuantities(const WLXModel& source);
 WLXRecordList placeUnderTitles(const WLXModel& source, const WLXModel& target, const KPFUnitProjectRows& rows,
                                const KPFUnitProjectRows::Inserted& inserted);
 
+/// Writes as the figure it was priced at every quantity of a sub-item norm item that came in (by its id in the file,
+/// `copies`) and that the open project cannot work out, such as one reckoned from what was extracted into the file's
+/// BQ items: a quantity that cannot be read would leave the whole project without a price.
+void settleUnworkableQuantities(const WLXModel& source, const WLXModel& target, const QHash<int, int>& copies);
+
 } // namespace KPFNormPricedWorks

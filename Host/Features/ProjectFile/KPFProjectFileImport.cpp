@@ -275,6 +275,8 @@ KPFProjectFileImportResult KPFProjectFileImporter::transferProjectFile(IKPFJobSe
         KPFImportRun run(job, *source, hooks.importer(), nullptr, KPFImportTargets::BQOrNormPriced);
         run.run(useCurrentProjectPrice, result);
         settleQuantityExpressions(job, *source, run.normItemCopies());
+        if (job.pricingMode() == PricingMode::Norm)
+            KPFNormPricedWorks::settleUnworkableQuantities(source->model(), job.model(), run.normItemCopies());
     }
     update.commit();
     return result;
