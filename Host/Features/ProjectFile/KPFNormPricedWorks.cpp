@@ -32,8 +32,6 @@ WLXRecordList topsOf(const WLXTable& titles)
 void KPFNormPricedWorks::settleBQItemQuantities(const WLXModel& source)
 {
     for (const WLXRecord& norm : source.table(ptnFBFXNormItem).records()) {
-        if (norm.isNull(pfnQuantityExpr))
-            continue;
         const QString expression = norm.expression(pfnQuantityExpr);
         if (!expression.contains(kBQItemQuantity))
             continue;

@@ -11,8 +11,8 @@ namespace KPFNormPricedWorks {
 void settleBQItemQuantities(const WLXModel& source);
 
 /// Copies the file's BQ titles into the open project's titles (below its one title for the whole project, where both
-/// have one) and puts each norm item that came in under the title of its BQ item. Tells of each title that came in.
-/// Answers the titles that came in.
+/// have one) and puts each norm item that came in under the title of its BQ item. Tells of each title that came in,
+/// and answers them.
 WLXRecordList placeUnderTitles(const WLXModel& source, const WLXModel& target, const KPFUnitProjectRows& rows,
                                const KPFUnitProjectRows::Inserted& inserted);
 
