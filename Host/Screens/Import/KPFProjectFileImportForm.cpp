@@ -77,6 +77,19 @@ void KPFProjectFileImportForm::accept()
 
 namespace {
 
+/// What came in, as the import reports it; a norm-priced unit project holds no BQ items to count.
+QString reportOf(const KPFProjectFileImportResult& result, bool countsBQItems)
+{
+    return QString("已导入分部%1个、").arg(result.titles) +
+           (countsBQItems ? QString("清单%1条、").arg(result.bqItems) : QString()) +
+           QString("子目%1条、措施项目%2条、其他项目%3条、计日工%4条、人材机%5条。")
+               .arg(result.normItems)
+               .arg(result.measures)
+               .arg(result.otherItems)
+               .arg(result.dayWork)
+               .arg(result.resources);
+}
+
 /// A norm-priced unit project takes the file's BQ-priced works by the transfer, which keeps the user's standing
 /// choice about prices and asks nothing.
 bool transferChosenUnitProjects(IKPFJobService& job, const QString& path, const QList<int>& chosen, QWidget* parent)
@@ -88,15 +101,7 @@ bool transferChosenUnitProjects(IKPFJobService& job, const QString& path, const 
             if (result.refused)
                 return;
             transferred = true;
-            TXRBMessageBox::tip(
-                QString("已导入分部%1个、子目%2条、措施项目%3条、其他项目%4条、计日工%5条、人材机%6条。")
-                    .arg(result.titles)
-                    .arg(result.normItems)
-                    .arg(result.measures)
-                    .arg(result.otherItems)
-                    .arg(result.dayWork)
-                    .arg(result.resources),
-                parent);
+            TXRBMessageBox::tip(reportOf(result, false), parent);
         },
         parent);
     return transferred;
@@ -137,16 +142,7 @@ bool importChosenProjectFile(IKPFJobService& job, QWidget* parent)
         [&] {
             const KPFProjectFileImportResult result =
                 KPFProjectFileImporter::importProjectFile(job, path, answer == kAnswerYes, chosen);
-            TXRBMessageBox::tip(QString("已导入分部%1个、清单%2条、子目%3条、措施项目%4条、其他项目%5条、计日工%6条、"
-                                        "人材机%7条。")
-                                    .arg(result.titles)
-                                    .arg(result.bqItems)
-                                    .arg(result.normItems)
-                                    .arg(result.measures)
-                                    .arg(result.otherItems)
-                                    .arg(result.dayWork)
-                                    .arg(result.resources),
-                                parent);
+            TXRBMessageBox::tip(reportOf(result, true), parent);
         },
         parent);
 }
