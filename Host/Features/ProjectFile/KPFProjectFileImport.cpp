@@ -5,6 +5,7 @@
 #include "Host/Features/Items/KPFItemTables.h"
 #include "Host/Features/NormLibrary/KPFNormHooks.h"
 #include "Host/Features/NormLibrary/KPFResourceService.h"
+#include "Host/Features/ProjectFile/KPFNormPricedWorks.h"
 #include "Host/Features/ProjectFile/KPFUnitProjectRows.h"
 #include "Host/Features/Resources/KPFResourceNames.h"
 #include "Host/Project/KPFHistory.h"
@@ -103,13 +104,18 @@ QHash<int, QVariant> templatesByName(const WLXModel& source, const WLXModel& tar
     return templateOf;
 }
 
+/// Where the file's works may go: the import takes them into a BQ-priced unit project only, the transfer also into
+/// a norm-priced one.
+enum class KPFImportTargets { BQPricedOnly, BQOrNormPriced };
+
 /// One unit project of the file taken whole into the open one, with the region's hooks at their points.
 class KPFImportRun
 {
 public:
     KPFImportRun(IKPFJobService& job, IKPFJobService& source, IKPFImporterServicePlugin& importer,
-                 KPFImportFileHookLists* ownHooks)
-        : m_job(job), m_source(source), m_importer(importer), m_own(ownHooks)
+                 KPFImportFileHookLists* ownHooks, KPFImportTargets targets = KPFImportTargets::BQPricedOnly)
+        : m_job(job), m_source(source), m_importer(importer), m_own(ownHooks),
+          m_intoNormPricing(targets == KPFImportTargets::BQOrNormPriced && job.pricingMode() == PricingMode::Norm)
     {
     }
 
@@ -117,10 +123,12 @@ public:
     {
         WLXModel source = m_source.model();
         WLXModel target = m_job.model();
-        if (m_job.pricingMode() != PricingMode::BQ || m_source.pricingMode() != PricingMode::BQ)
+        if ((m_job.pricingMode() != PricingMode::BQ && !m_intoNormPricing) || m_source.pricingMode() != PricingMode::BQ)
             throw KPFException("工程文件只能导入清单计价的单位工程。");
         const KPFOperationScope importing(m_job, OperationState::ImportProject);
         m_importer.call(&IKPFImporterInitializePlugin::doInitialize, source, target, false, useCurrentProjectPrice);
+        if (m_intoNormPricing)
+            KPFNormPricedWorks::settleBQItemQuantities(source);
 
         // The file's supply types are settled on its own resources, before they come: the open project's own
         // resources keep theirs.
@@ -159,13 +167,15 @@ private:
         const WLXModel source = m_source.model();
         const WLXModel target = m_job.model();
         KPFUnitProjectRows rows;
-        rows.copy(source, target, resourceIDs, templatesByName(source, target),
-                  [this](const WLXRecord& original, const WLXRecord& inserted) {
-                      if (original.isSelfName(ptnFBFXBQItemTitle) || original.isSelfName(ptnCSXMMeasureItemTitle))
-                          m_importer.call(&IKPFImporterAfterInsertTitlePlugin::doAfterInsertTitle, original, inserted);
-                      m_importer.call(&IKPFImporterAfterInsertPlugin::doAfterInsert, original, inserted,
-                                      original.table().fullName());
-                  });
+        const KPFUnitProjectRows::Inserted tell = [this](const WLXRecord& original, const WLXRecord& inserted) {
+            if (original.isSelfName(ptnFBFXBQItemTitle) || original.isSelfName(ptnCSXMMeasureItemTitle))
+                m_importer.call(&IKPFImporterAfterInsertTitlePlugin::doAfterInsertTitle, original, inserted);
+            m_importer.call(&IKPFImporterAfterInsertPlugin::doAfterInsert, original, inserted,
+                            original.table().fullName());
+        };
+        rows.copy(source, target, resourceIDs, templatesByName(source, target), tell);
+        if (m_intoNormPricing)
+            result.titles += KPFNormPricedWorks::placeUnderTitles(source, target, rows, tell).count();
         for (const WLXRecord& norm : source.table(ptnFBFXNormItem).records()) {
             const int copy = rows.copyOf(ptnFBFXNormItem, norm.id());
             if (copy >= 0)
@@ -183,6 +193,7 @@ private:
     IKPFJobService& m_source;
     IKPFImporterServicePlugin& m_importer;
     KPFImportFileHookLists* m_own;
+    const bool m_intoNormPricing;
     ZKRHash<int, int> m_normItemIDs;
 };
 
@@ -248,8 +259,11 @@ KPFProjectFileImportResult KPFProjectFileImporter::transferProjectFile(IKPFJobSe
     const std::vector<IKPFJobService*> sources = chosenIn(*file, chosen);
     bool canImport = true;
     hooks.own().call(&IKPFQueryCanImportProjectPlugin::doQueryCanImportProject, &job, canImport, path);
-    if (!canImport)
-        return {};
+    if (!canImport) {
+        KPFProjectFileImportResult refused;
+        refused.refused = true;
+        return refused;
+    }
 
     const KPFHistory::Action action("导入工程文件");
     WLXUpdateGuard update(job.model());
@@ -258,9 +272,11 @@ KPFProjectFileImportResult KPFProjectFileImporter::transferProjectFile(IKPFJobSe
     const bool useCurrentProjectPrice =
         job.context().settings().value(sopQueryHistoryProject, sopHistoryProjectPrice, false).toBool();
     for (IKPFJobService* source : sources) {
-        KPFImportRun run(job, *source, hooks.importer(), nullptr);
+        KPFImportRun run(job, *source, hooks.importer(), nullptr, KPFImportTargets::BQOrNormPriced);
         run.run(useCurrentProjectPrice, result);
         settleQuantityExpressions(job, *source, run.normItemCopies());
+        if (job.pricingMode() == PricingMode::Norm)
+            KPFNormPricedWorks::settleUnworkableQuantities(source->model(), job.model(), run.normItemCopies());
     }
     update.commit();
     return result;

@@ -81,6 +81,8 @@ struct KPFProjectFileImportResult
     int otherItems = 0;
     int dayWork = 0;
     int resources = 0;
+    /// The region refused the file and told the user why.
+    bool refused = false;
 };
 
 /// Imports unit projects of a project file whole into a unit project, as one step of the history: the titles, BQ
@@ -95,7 +97,8 @@ public:
     static QStringList unitProjectsIn(IKPFContextService& context, const QString& path);
     static KPFProjectFileImportResult importProjectFile(IKPFJobService& job, const QString& path,
                                                         bool useCurrentProjectPrice, const QList<int>& chosen = {0});
-    /// The same import, asked of the transfer's hooks.
+    /// The same import, asked of the transfer's hooks. Into a norm-priced unit project, the file's norm items come
+    /// under the titles of their BQ items, and a quantity that referred to its BQ item arrives as that figure.
     static KPFProjectFileImportResult transferProjectFile(IKPFJobService& job, const QString& path,
                                                           const QList<int>& chosen = {0});
 };

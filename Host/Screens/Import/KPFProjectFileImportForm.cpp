@@ -75,6 +75,40 @@ void KPFProjectFileImportForm::accept()
     QDialog::accept();
 }
 
+namespace {
+
+/// What came in, as the import reports it; a norm-priced unit project holds no BQ items to count.
+QString reportOf(const KPFProjectFileImportResult& result, bool countsBQItems)
+{
+    return QString("已导入分部%1个、").arg(result.titles) +
+           (countsBQItems ? QString("清单%1条、").arg(result.bqItems) : QString()) +
+           QString("子目%1条、措施项目%2条、其他项目%3条、计日工%4条、人材机%5条。")
+               .arg(result.normItems)
+               .arg(result.measures)
+               .arg(result.otherItems)
+               .arg(result.dayWork)
+               .arg(result.resources);
+}
+
+/// A norm-priced unit project takes the file's BQ-priced works by the transfer, which keeps the user's standing
+/// choice about prices and asks nothing.
+bool transferChosenUnitProjects(IKPFJobService& job, const QString& path, const QList<int>& chosen, QWidget* parent)
+{
+    bool transferred = false;
+    runShowingErrors(
+        [&] {
+            const KPFProjectFileImportResult result = KPFProjectFileImporter::transferProjectFile(job, path, chosen);
+            if (result.refused)
+                return;
+            transferred = true;
+            TXRBMessageBox::tip(reportOf(result, false), parent);
+        },
+        parent);
+    return transferred;
+}
+
+} // namespace
+
 bool importChosenProjectFile(IKPFJobService& job, QWidget* parent)
 {
     const QString path = IKPFPrompt::current().chooseFile(
@@ -99,6 +133,8 @@ bool importChosenProjectFile(IKPFJobService& job, QWidget* parent)
             },
             parent);
     }
+    if (job.pricingMode() == PricingMode::Norm)
+        return transferChosenUnitProjects(job, path, chosen, parent);
     const KPFAnswer answer = TXRBMessageBox::confirm("是否保留当前工程的人材机价格？", kYesNoCancel, parent);
     if (answer != kAnswerYes && answer != kAnswerNo)
         return false;
@@ -106,16 +142,7 @@ bool importChosenProjectFile(IKPFJobService& job, QWidget* parent)
         [&] {
             const KPFProjectFileImportResult result =
                 KPFProjectFileImporter::importProjectFile(job, path, answer == kAnswerYes, chosen);
-            TXRBMessageBox::tip(QString("已导入分部%1个、清单%2条、子目%3条、措施项目%4条、其他项目%5条、计日工%6条、"
-                                        "人材机%7条。")
-                                    .arg(result.titles)
-                                    .arg(result.bqItems)
-                                    .arg(result.normItems)
-                                    .arg(result.measures)
-                                    .arg(result.otherItems)
-                                    .arg(result.dayWork)
-                                    .arg(result.resources),
-                                parent);
+            TXRBMessageBox::tip(reportOf(result, true), parent);
         },
         parent);
 }

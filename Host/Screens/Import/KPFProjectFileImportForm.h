@@ -32,6 +32,7 @@ private:
 };
 
 /// 导入工程文件 as the user runs it from a unit project: the file chooser, the choice of unit projects and where they
-/// go, for an import into the unit project the question whether its prices stay, then the import and its report. False
-/// when the user cancelled or the import was refused, which the user was told.
+/// go, for an import into the unit project the question whether its prices stay, then the import and its report. A
+/// norm-priced unit project takes the file's works by the transfer instead, without the question. False when the user
+/// cancelled or the import was refused, which the user was told.
 bool importChosenProjectFile(IKPFJobService& job, QWidget* parent);
