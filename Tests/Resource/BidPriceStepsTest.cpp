@@ -5,6 +5,7 @@
 #include "Host/Features/Resources/KPFBidResourceService.h"
 #include "Host/Screens/Bid/KPFBidResourceWindow.h"
 #include "Host/Screens/Resources/KPFPriceLibraryForm.h"
+#include "Tests/Resource/PublishedPriceCases.h"
 #include "Tests/Support/TestProject.h"
 
 #include <QDialog>
@@ -12,10 +13,6 @@
 #include <QTableWidget>
 
 namespace {
-
-constexpr char kNovember[] = "2026年11月 信息价";
-// 中(粗)砂 in November: 150 with tax at a ratio of 0.97, 145.50 without.
-constexpr char kSand[] = "XX0003";
 
 /// The bid's resource summary, shown, on the row of a resource.
 struct BidSummary
@@ -181,23 +178,7 @@ TEST(BidPriceSteps, EveryUnitProjectBehindTheRowTakesThePrice)
 // in every series and under either tax.
 TEST(BidPriceSteps, TheUnitProjectEndsAsItsOwnPickWouldLeaveIt)
 {
-    const struct
-    {
-        int normDB;
-        TaxMethod taxMethod;
-        double ratio;
-        double withTax;
-        double amount;
-    } cases[] = {
-        {NormDB::Building2018, TaxMethod::GeneralVat, 0.97, 150, 291},
-        // 145.50 / 0.8547 = 170.2352, to the cent.
-        {NormDB::Building2006, TaxMethod::GeneralVat, 0.8547, 170.24, 291},
-        {NormDB::Building2009, TaxMethod::GeneralVat, 0.8547, 170.24, 291},
-        // Without value-added tax the item is costed on the published price with tax: 2 m3 at 150.
-        {NormDB::Building2009, TaxMethod::BusinessTax, 0.8547, 150, 300},
-        {NormDB::Building2006, TaxMethod::BusinessTax, 0.8547, 150, 300},
-    };
-    for (const auto& c : cases) {
+    for (const PublishedPriceCase& c : kPublishedPriceCases) {
         SCOPED_TRACE(c.normDB);
         SCOPED_TRACE(int(c.taxMethod));
         TestProject own{Options(c.normDB).with(c.taxMethod)};

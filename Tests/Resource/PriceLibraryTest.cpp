@@ -1,6 +1,7 @@
 // Prices picked from the installation's published prices in the resource summary, and resources made from them.
 
 #include "Host/Screens/Resources/KPFPriceLibraryForm.h"
+#include "Tests/Resource/PublishedPriceCases.h"
 #include "Tests/Support/TestProject.h"
 
 #include <QDialog>
@@ -10,10 +11,6 @@ using testing::ElementsAre;
 using JobURL = KPFJobFrameURLUtils;
 
 namespace {
-
-constexpr char kNovember[] = "2026年11月 信息价";
-// 中(粗)砂 in November: 150 with tax at a ratio of 0.97, so 145.50 without.
-constexpr char kSand[] = "XX0003";
 
 /// Sand of the project at 135 with tax and a ratio of 0.8547, used 2 m3 by a norm item of the user's own.
 struct SandProject : TestProject
@@ -58,24 +55,7 @@ struct SandProject : TestProject
 
 TEST(PriceLibrary, APickedPriceTakesThePublishedPricesAndTheSeriesDecidesTheRatio)
 {
-    const struct
-    {
-        int normDB;
-        TaxMethod taxMethod;
-        double ratio;
-        double withTax;
-        double amount;
-    } cases[] = {
-        // Today's series takes the publication's three figures as they stand.
-        {NormDB::Building2018, TaxMethod::GeneralVat, 0.97, 150, 291},
-        // The 2009 series keeps the project's ratio and works the price with tax out from the one without:
-        // 145.50 / 0.8547 = 170.2352 to the cent.
-        {NormDB::Building2009, TaxMethod::GeneralVat, 0.8547, 170.24, 291},
-        // Without value-added tax the same series keeps its ratio and takes the published price with tax, on which
-        // the item is costed: 2 m3 at 150.
-        {NormDB::Building2009, TaxMethod::BusinessTax, 0.8547, 150, 300},
-    };
-    for (const auto& c : cases) {
+    for (const PublishedPriceCase& c : kPublishedPriceCases) {
         SCOPED_TRACE(c.normDB);
         SCOPED_TRACE(int(c.taxMethod));
         SandProject p(c.normDB, c.taxMethod);

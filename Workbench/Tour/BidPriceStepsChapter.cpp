@@ -4,8 +4,8 @@
 #include "Host/Features/Resources/KPFBidResourceService.h"
 #include "Host/Screens/Bid/KPFBidResourceWindow.h"
 #include "Host/Screens/Bid/KPFBidWindow.h"
-#include "Host/Screens/Resources/KPFPriceLibraryForm.h"
 #include "Workbench/Tour/KPFTour.h"
+#include "Workbench/Tour/PublishedSandChoice.h"
 
 namespace {
 
@@ -24,14 +24,7 @@ void walk(KPFTour& tour)
         KPFGridDriver grid = summary();
         grid.select(grid.row(tour.bid().model().table(ptnResource).locate(pfnCode, kSand)));
         const double total = tour.total();
-        tour.prompt().willRun([&](QDialog& dialog) {
-            auto* form = dialog.findChild<KPFPriceLibraryForm*>();
-            KPFTour::require(form && form->choosePeriod("2026年11月 信息价") && form->choose("XX0003"),
-                             "the library lists November's sand");
-            press(dialog, "取价");
-            tour.photograph(dialog);
-            press(dialog, "关闭");
-        });
+        willTakeNovembersSand(tour);
         tour.press("信息价");
         for (IKPFJobService* job : tour.bid().jobs()) {
             KPFTour::require(sandIn(job).asFloat(pfnMarketPreTaxRate) == 145.5 &&

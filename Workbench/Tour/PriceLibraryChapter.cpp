@@ -1,10 +1,8 @@
 // The published prices in the 2009 sample's resource summary: sand priced from November's 信息价, keeping the
 // project's ratio as that series does.
 
-#include "Host/Screens/Resources/KPFPriceLibraryForm.h"
 #include "Workbench/Tour/KPFTour.h"
-
-#include <QTableWidget>
+#include "Workbench/Tour/PublishedSandChoice.h"
 
 namespace {
 
@@ -15,14 +13,7 @@ void walk(KPFTour& tour)
         KPFGridDriver grid = tour.grid(KPFJobFrameURLUtils::resSumGridFrameURL());
         grid.select(grid.row("GJC002"));
         const double total = tour.total();
-        tour.prompt().willRun([&](QDialog& dialog) {
-            auto* form = dialog.findChild<KPFPriceLibraryForm*>();
-            KPFTour::require(form && form->choosePeriod("2026年11月 信息价") && form->choose("XX0003"),
-                             "the library lists November's sand");
-            press(dialog, "取价");
-            tour.photograph(dialog);
-            press(dialog, "关闭");
-        });
+        willTakeNovembersSand(tour);
         tour.press("信息价");
         const WLXRecord sand = tour.job().model().table(ptnResource).locate(pfnCode, "GJC002");
         KPFTour::require(sand.asFloat(pfnMarketPreTaxRate) == 145.5 && sand.asFloat(pfnTaxRatio) == 0.8547,
