@@ -6,6 +6,7 @@
 #include "Tests/Support/TestProject.h"
 
 #include <QDialog>
+#include <QFileInfo>
 
 namespace {
 
@@ -201,4 +202,61 @@ TEST(NormPricedTransfer, SeveralChosenUnitProjectsComeTogetherAndANormPricedOneA
     p.bid->history().undo();
     EXPECT_EQ(snapshot(p.job.model()), before);
     EXPECT_FALSE(p.bid->history().canUndo()) << "both unit projects came in one step";
+}
+
+namespace {
+
+/// Writes down each point of the transfer that the region's hooks are asked at, after the region's own.
+struct HookLog : IKPFQueryCanImportProjectPlugin,
+                 IKPFImporterInitializePlugin,
+                 IKPFImporterAfterInsertPlugin,
+                 IKPFImporterFinalizePlugin
+{
+    void doQueryCanImportProject(IKPFJobService*, bool& canImport, QString importFile) override
+    {
+        calls << QString("can import %1 %2").arg(canImport).arg(QFileInfo(importFile).fileName());
+    }
+    void doInitialize(WLXModel&, WLXModel&, bool, bool) override { calls << "initialise"; }
+    void doAfterInsert(WLXRecord, WLXRecord inserted, const QString&) override
+    {
+        calls << "inserted " + inserted.table().fullName();
+    }
+    void doFinalize(WLXModel&, WLXModel&, ZKRHash<int, int>&, ZKRHash<int, int>& normItemIDs) override
+    {
+        calls << QString("finalise %1").arg(normItemIDs.count());
+    }
+    QStringList calls;
+};
+
+} // namespace
+
+TEST(NormPricedTransfer, AsksTheFileFirstThenStartsInsertsAndFinishesLikeAnImport)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("值班室基础.kpf");
+    writeBQFile(path, NormDBSelection::Revised);
+    TestProject p("2000");
+    HookLog log;
+    auto& hooks = p.job.plugin<IKPFTransKPFFileToHJXFileServicePlugin>();
+    hooks.own().hooks<IKPFQueryCanImportProjectPlugin>().push_back(&log);
+    hooks.importer().hooks<IKPFImporterInitializePlugin>().push_back(&log);
+    hooks.importer().hooks<IKPFImporterAfterInsertPlugin>().push_back(&log);
+    hooks.importer().hooks<IKPFImporterFinalizePlugin>().push_back(&log);
+
+    KPFProjectFileImporter::transferProjectFile(p.job, path, {0});
+    hooks.own().hooks<IKPFQueryCanImportProjectPlugin>().pop_back();
+    hooks.importer().hooks<IKPFImporterInitializePlugin>().pop_back();
+    hooks.importer().hooks<IKPFImporterAfterInsertPlugin>().pop_back();
+    hooks.importer().hooks<IKPFImporterFinalizePlugin>().pop_back();
+
+    // The file is asked first, with the flag still set; between start and finish every row that came in is told,
+    // the file's six sub-item norm items, and last the title that they went under.
+    ASSERT_GE(log.calls.count(), 4);
+    EXPECT_EQ(log.calls.first(), "can import 1 值班室基础.kpf");
+    EXPECT_EQ(log.calls[1], "initialise");
+    EXPECT_EQ(log.calls.last(), "finalise 6");
+    const QStringList inserted = log.calls.mid(2, log.calls.count() - 3);
+    EXPECT_EQ(inserted.count(QString("inserted ") + ptnFBFXNormItem), 6);
+    EXPECT_EQ(inserted.count(QString("inserted ") + ptnFBFXNormItemTitle), 1);
+    EXPECT_EQ(inserted.last(), QString("inserted ") + ptnFBFXNormItemTitle);
 }
