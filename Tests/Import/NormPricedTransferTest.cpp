@@ -1,10 +1,12 @@
 // 导入工程文件 in a norm-priced unit project: a BQ-priced file's norm items come under its titles by the transfer.
 
+#include "Host/Base/KPFException.h"
 #include "Host/Features/ProjectFile/KPFProjectFileImport.h"
 #include "Host/Screens/Import/KPFProjectFileImportForm.h"
 #include "Tests/Support/TestProject.h"
 
 #include <QDialog>
+#include <QFileInfo>
 
 namespace {
 
@@ -136,4 +138,125 @@ TEST(NormPricedTransfer, RefusesAnotherNormDatabaseChoiceAndANormPricedFileLeavi
         EXPECT_EQ(p.prompt.takeMessages(), QStringList{each.message});
         EXPECT_EQ(snapshot(p.job.model()), before);
     }
+}
+
+TEST(NormPricedTransfer, SeveralChosenUnitProjectsComeTogetherAndANormPricedOneAmongThemStopsThemAll)
+{
+    // Three unit projects: 20 m3 of excavation by 1-8, 10 m3 of masonry priced by 1-8 for half of it, and a
+    // norm-priced one that the transfer cannot take.
+    QTemporaryDir folder;
+    const QString path = folder.filePath("三个单位工程.kpf");
+    {
+        const KPFProjectOptions bqPriced =
+            Options(NormDB::Building2000).with(TaxMethod::BusinessTax).with(NormDBSelection::Revised);
+        TestProject file{bqPriced};
+        file.add.title("基础工程");
+        file.add.bqItem("010101003001", 20, "挖沟槽土方");
+        file.add.normItem("1-8");
+        const WLXRecord building = file.job.bidNode().masterRecord(pfnPID);
+        KPFJobBuilder masonry(
+            file.bid->addUnitProject(building, "砌筑工程", KPFProjectFactory::newJobModel(file.application, bqPriced)));
+        masonry.title("砌筑工程");
+        masonry.bqItem("010401001001", 10, "砖基础");
+        masonry.normItem("1-8", "QDL*0.5");
+        file.bid->addUnitProject(
+            building, "定额计价",
+            KPFProjectFactory::newJobModel(file.application, KPFProjectOptions(bqPriced).with(PricingMode::Norm)));
+        file.bid->save(path);
+    }
+
+    TestProject p("2000");
+    p.bid->keepHistory();
+    const std::string before = snapshot(p.job.model());
+    const double worksBefore = summaryLine(p, "A");
+
+    EXPECT_THROW(KPFProjectFileImporter::transferProjectFile(p.job, path, {0, 2}), KPFException);
+    EXPECT_EQ(snapshot(p.job.model()), before);
+    EXPECT_FALSE(p.bid->history().canUndo()) << "a refused transfer leaves no step to undo";
+
+    const KPFProjectFileImportResult result = KPFProjectFileImporter::transferProjectFile(p.job, path, {0, 1});
+    EXPECT_EQ(result.titles, 2);
+    EXPECT_EQ(result.normItems, 2);
+    // 10.42 × 20 = 208.40 and 10.42 × 5 = 52.10, each under its own title below 整个项目.
+    const struct
+    {
+        const char* title;
+        const char* expression;
+        double amount;
+    } expected[] = {{"基础工程", "20", 208.40}, {"砌筑工程", "10*0.5", 52.10}};
+    for (const auto& each : expected) {
+        SCOPED_TRACE(each.title);
+        const WLXRecord title = p.table(ptnFBFXNormItemTitle).locate(pfnDescription, each.title);
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title.masterRecord(pfnPID).asString(pfnDescription), "整个项目");
+        const WLXRecordList norms = title.detailRecords(p.table(ptnFBFXNormItem), pfnNormItemTitleID);
+        ASSERT_EQ(norms.count(), 1);
+        EXPECT_EQ(norms[0].expression(pfnQuantityExpr), each.expression);
+        EXPECT_NEAR(title.asFloat(pfnAmount), each.amount, kCent);
+    }
+    EXPECT_NEAR(summaryLine(p, "A"), worksBefore + 260.50, kCent);
+    if (const WLXTable items = p.job.model().findTable(ptnFBFXBQItem)) {
+        EXPECT_EQ(items.recordCount(), 0) << "the BQ items stay behind";
+    }
+
+    p.bid->history().undo();
+    EXPECT_EQ(snapshot(p.job.model()), before);
+    EXPECT_FALSE(p.bid->history().canUndo()) << "both unit projects came in one step";
+}
+
+namespace {
+
+/// Writes down each point of the transfer that the region's hooks are asked at, after the region's own.
+struct HookLog : IKPFQueryCanImportProjectPlugin,
+                 IKPFImporterInitializePlugin,
+                 IKPFImporterAfterInsertPlugin,
+                 IKPFImporterFinalizePlugin
+{
+    void doQueryCanImportProject(IKPFJobService*, bool& canImport, QString importFile) override
+    {
+        calls << QString("can import %1 %2").arg(canImport).arg(QFileInfo(importFile).fileName());
+    }
+    void doInitialize(WLXModel&, WLXModel&, bool, bool) override { calls << "initialise"; }
+    void doAfterInsert(WLXRecord, WLXRecord inserted, const QString&) override
+    {
+        calls << "inserted " + inserted.table().fullName();
+    }
+    void doFinalize(WLXModel&, WLXModel&, ZKRHash<int, int>&, ZKRHash<int, int>& normItemIDs) override
+    {
+        calls << QString("finalise %1").arg(normItemIDs.count());
+    }
+    QStringList calls;
+};
+
+} // namespace
+
+TEST(NormPricedTransfer, AsksTheFileFirstThenStartsInsertsAndFinishesLikeAnImport)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("值班室基础.kpf");
+    writeBQFile(path, NormDBSelection::Revised);
+    TestProject p("2000");
+    HookLog log;
+    auto& hooks = p.job.plugin<IKPFTransKPFFileToHJXFileServicePlugin>();
+    hooks.own().hooks<IKPFQueryCanImportProjectPlugin>().push_back(&log);
+    hooks.importer().hooks<IKPFImporterInitializePlugin>().push_back(&log);
+    hooks.importer().hooks<IKPFImporterAfterInsertPlugin>().push_back(&log);
+    hooks.importer().hooks<IKPFImporterFinalizePlugin>().push_back(&log);
+
+    KPFProjectFileImporter::transferProjectFile(p.job, path, {0});
+    hooks.own().hooks<IKPFQueryCanImportProjectPlugin>().pop_back();
+    hooks.importer().hooks<IKPFImporterInitializePlugin>().pop_back();
+    hooks.importer().hooks<IKPFImporterAfterInsertPlugin>().pop_back();
+    hooks.importer().hooks<IKPFImporterFinalizePlugin>().pop_back();
+
+    // The file is asked first, with the flag still set; between start and finish every row that came in is told,
+    // the file's six sub-item norm items, and last the title that they went under.
+    ASSERT_GE(log.calls.count(), 4);
+    EXPECT_EQ(log.calls.first(), "can import 1 值班室基础.kpf");
+    EXPECT_EQ(log.calls[1], "initialise");
+    EXPECT_EQ(log.calls.last(), "finalise 6");
+    const QStringList inserted = log.calls.mid(2, log.calls.count() - 3);
+    EXPECT_EQ(inserted.count(QString("inserted ") + ptnFBFXNormItem), 6);
+    EXPECT_EQ(inserted.count(QString("inserted ") + ptnFBFXNormItemTitle), 1);
+    EXPECT_EQ(inserted.last(), QString("inserted ") + ptnFBFXNormItemTitle);
 }
