@@ -146,3 +146,19 @@ TEST(ResourceLines, ReplacingGivesAResourceLineAnotherResourceAndRefusesANorm)
     EXPECT_THAT(q.p.prompt.takeMessages(), testing::Contains(Mentions("请先选中要替换的人材机行。")));
     EXPECT_EQ(brickwork.asString(pfnCode), "J2-1");
 }
+
+// A resource of the estimator's own, handed to the page as the form hands a pick: its code reads as a norm's.
+TEST(ResourceLines, AnOwnResourceWithANormsCodeStaysAmongTheNorms)
+{
+    PipeQuery q;
+    const WLXRecord mortar = q.p.add.resource("12-3", CostType::Material, 6.8, "m2");
+    q.items.select(q.items.row(q.footing));
+    q.page().applyQueriedResources(WLXRecordList({mortar}), false);
+    settle();
+    // 38.6 m2 in 38.6 m3 is one m2 a m3, at 6.80.
+    KPFGridDriver norms = q.p.grid(JobURL::unitPriceAnalysisNormFrameURL());
+    ASSERT_EQ(norms.rowCount(), 2);
+    EXPECT_EQ(norms.text(1, "定额编号"), "12-3");
+    EXPECT_EQ(norms.text(1, "数量"), "1");
+    EXPECT_EQ(norms.text(1, "合价"), "6.80");
+}
