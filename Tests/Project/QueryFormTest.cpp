@@ -152,10 +152,10 @@ TEST(QueryForms, AResourcePickedFromTheSubItemWorksJoinsTheProject)
     ASSERT_EQ(resources.rowCount(), 1);
     EXPECT_FALSE(p.resource("990106030"));
     resources.select(0);
-    press(*form, "添加到工程");
+    press(*form, "插入");
     EXPECT_EQ(p.resource("990106030").asFloat(pfnBudgetRate), 1185);
 
-    press(*form, "添加到工程");
+    press(*form, "插入");
     EXPECT_EQ(p.table(ptnResource).records().count(), 1) << "a resource that the project has is not doubled";
 }
 

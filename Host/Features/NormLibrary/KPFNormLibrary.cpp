@@ -25,7 +25,11 @@ KPFNormLibrary::Databases KPFNormLibrary::others(const INormDB& normDB, bool ofS
 
 void KPFNormLibrary::fillFromResource(const WLXRecord& normItem, const INormDB& normDB, const WLXRecord& entry)
 {
-    const WLXRecord resource = m_job.service<IKPFResourceService>().requireResource(normDB, entry.asString(pfnCode));
+    fillFromResource(normItem, m_job.service<IKPFResourceService>().requireResource(normDB, entry.asString(pfnCode)));
+}
+
+void KPFNormLibrary::fillFromResource(const WLXRecord& normItem, const WLXRecord& resource)
+{
     for (const char* field : {pfnCode, pfnDescription, pfnUnit, pfnDBID})
         normItem.setValue(field, resource.value(field));
     normItem.setValue(pfnNormItemType, kResourceNormItem);

@@ -26,6 +26,8 @@ public:
 
     /// Makes the item one unit of a resource of the database.
     void fillFromResource(const WLXRecord& normItem, const INormDB& normDB, const WLXRecord& entry);
+    /// Makes the item one unit of a resource that the project has.
+    void fillFromResource(const WLXRecord& normItem, const WLXRecord& resource);
     /// Adds the additional costs and rules of a template to the project's.
     void applyAddiCostTemplate(const WLXModel& addiCosts);
 

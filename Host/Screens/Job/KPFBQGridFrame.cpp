@@ -3,9 +3,9 @@
 #include "Host/Features/Items/KPFBQItemService.h"
 #include "Host/Features/Items/KPFItemTables.h"
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
+#include "Host/Features/NormLibrary/KPFNormLibrary.h"
 #include "Host/Features/Options/KPFOptionService.h"
 #include "Host/Screens/Job/KPFConfirmNormItemForm.h"
-#include "Host/Screens/Query/KPFQueryForms.h"
 
 namespace {
 
@@ -171,7 +171,7 @@ WLXRecord KPFBQGridFrame::normItemParent() const
 }
 
 /// After the current row of its table, else at the end.
-void KPFBQGridFrame::insertRow(const WLXTable& table, const WLXFieldValues& values)
+WLXRecord KPFBQGridFrame::insertRow(const WLXTable& table, const WLXFieldValues& values)
 {
     const WLXRecord row = table.newRecord();
     for (const auto& [field, value] : values)
@@ -179,6 +179,7 @@ void KPFBQGridFrame::insertRow(const WLXTable& table, const WLXFieldValues& valu
     const WLXRecord previous = currentRowOf(table);
     table.insert(previous ? previous.recNo() + 1 : table.recordCount(), row);
     getGrid()->setCurrentRecord(row);
+    return row;
 }
 
 void KPFBQGridFrame::insertTitle()
@@ -203,13 +204,37 @@ void KPFBQGridFrame::insertSupplementaryBQItem()
     getJobService()->service<IKPFBQItemService>().makeSupplementary(currentRecord());
 }
 
+WLXFieldValues KPFBQGridFrame::newNormItemValues() const
+{
+    if (isBQPriced())
+        return {{pfnBQItemID, normItemParent().id()}, {pfnQuantityExpr, kBQQuantity}};
+    return {{pfnNormItemTitleID, normItemParent().id()}};
+}
+
 void KPFBQGridFrame::insertNormItem()
 {
-    const WLXTable normItems = getJobService()->model().table(ptnFBFXNormItem);
-    if (isBQPriced())
-        insertRow(normItems, {{pfnBQItemID, normItemParent().id()}, {pfnQuantityExpr, kBQQuantity}});
-    else
-        insertRow(normItems, {{pfnNormItemTitleID, normItemParent().id()}});
+    insertRow(getJobService()->model().table(ptnFBFXNormItem), newNormItemValues());
+}
+
+void KPFBQGridFrame::applyQueriedResources(const WLXRecordList& resources, bool replace)
+{
+    KPFNormLibrary library(*getJobService());
+    if (replace) {
+        const WLXRecord line = currentRowOf(getJobService()->model().table(ptnFBFXNormItem));
+        if (!line || NormItemType(line.asInteger(pfnNormItemType)) != kResourceNormItem)
+            throw KPFException("请先选中要替换的人材机行。");
+        if (resources.isEmpty())
+            return;
+        getJobService()->service<IKPFNormItemService>().clear(line);
+        library.fillFromResource(line, resources.first());
+        return;
+    }
+    if (!normItemParent())
+        throw KPFException(isBQPriced() ? "请先选中清单或子目。" : "请先选中分部或子目。");
+    for (const WLXRecord& resource : resources) {
+        const WLXRecord line = insertRow(getJobService()->model().table(ptnFBFXNormItem), newNormItemValues());
+        library.fillFromResource(line, resource);
+    }
 }
 
 KPFBQGridFrame::~KPFBQGridFrame()
@@ -242,6 +267,7 @@ KPFQueryResForm* KPFBQGridFrame::showQueryResForm()
     if (!m_resQuery) {
         auto frame = std::make_unique<KPFQueryFormTitleFrameWithOutShadow>(this);
         auto form = std::make_unique<KPFQueryResForm>(1, uiService(), false, frame.get());
+        form->setQueryExecuter(this);
         form->initialize("KPFQueryResForm", getFrameURL());
         m_resQuery = form.release();
         frame->addMainForm(m_resQuery, {});

@@ -1,13 +1,10 @@
 #pragma once
 
 #include "Host/Features/Items/KPFClipboard.h"
+#include "Host/Screens/Query/KPFQueryForms.h"
 #include "Host/UI/Grid/ZKRGridFrame.h"
 
 #include <QPointer>
-
-class KPFQueryNormForm;
-class KPFQueryResForm;
-class KPFQueryFormTitleFrameWithOutShadow;
 
 /// The groups of the sub-item works ribbon, in their order.
 namespace RibbonGroup {
@@ -47,8 +44,9 @@ inline constexpr char actImportUnitProject[] = "ImportUnitProject";
 inline constexpr char c_sNeedLetoutPrimaryBQActions[] = "NeedLetoutPrimaryBQActions";
 inline constexpr char c_sIsNeedImportFWQNTZF[] = "IsNeedImportFWQNTZF";
 
-/// The grid of a unit project's sub-item works: titles, BQ items where the job has them, and norm items.
-class KPFBQGridFrame : public KPFGridFrame
+/// The grid of a unit project's sub-item works: titles, BQ items where the job has them, and norm items. The
+/// resources picked in its resource query become lines of their own under the current item.
+class KPFBQGridFrame : public KPFGridFrame, public IKPFQueryResourceExecuter
 {
     Q_OBJECT
 
@@ -59,6 +57,11 @@ public:
     /// same form on every call.
     KPFQueryNormForm* showQueryNormForm(bool guide = false);
     KPFQueryResForm* showQueryResForm();
+
+    /// Each resource becomes a line under the current BQ item, after the current norm item or last; replacing gives
+    /// the current resource line the first resource instead.
+    void applyQueriedResources(const WLXRecordList& resources, bool replace) override;
+    bool canReplaceQueriedResources() const override { return true; }
 
     /// Opens the over-high dialog. Unless the user confirms it, the job gets the given rule type back.
     void onShowOverHigh(int oldRuleType);
@@ -81,12 +84,14 @@ private:
     void copySelection();
     /// What another unit project copied goes before what this grid copied itself.
     void pasteClipboard();
-    void insertRow(const WLXTable& table, const WLXFieldValues& values);
+    WLXRecord insertRow(const WLXTable& table, const WLXFieldValues& values);
 
     void insertTitle();
     void insertBQItem();
     void insertSupplementaryBQItem();
     void insertNormItem();
+    /// Where a new norm item goes: under the current BQ item, or the current title of a norm-priced project.
+    WLXFieldValues newNormItemValues() const;
     void deleteSelection();
 
     void createOverHighActions(IZKRActionContainer* actions);

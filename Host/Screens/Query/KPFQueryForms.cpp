@@ -6,6 +6,7 @@
 #include "Host/Features/NormLibrary/KPFNormItemService.h"
 #include "Host/Features/NormLibrary/KPFResourceService.h"
 #include "Host/Project/KPFColumnNames.h"
+#include "Host/Project/KPFHistory.h"
 #include "Host/Screens/Job/KPFNewNormItemForm.h"
 #include "Host/Screens/KPFFrameURLs.h"
 
@@ -484,9 +485,13 @@ WLXRecord KPFQueryResForm::pickCurrent(bool replace)
     const INormDB* normDB = grid()->normDB();
     if (!source || !normDB)
         throw KPFException("请先选择一条人材机。");
+    // The resource joins the project with its line, as one step; a line refused takes the resource back out.
+    const KPFHistory::Action action(!m_executer ? "添加到工程" : replace ? "替换人材机" : "插入人材机");
+    WLXTransactionGuard transaction(m_job.model());
     const WLXRecord resource = m_job.service<IKPFResourceService>().resourceByCode(normDB, source.asString(pfnCode));
     if (m_executer)
         m_executer->applyQueriedResources(WLXRecordList({resource}), replace);
+    transaction.commit();
     return resource;
 }
 
