@@ -50,6 +50,22 @@ KPFUnitPriceAnalysisFrame::~KPFUnitPriceAnalysisFrame()
         m_observed.removeObserver(this);
 }
 
+KPFUnitPriceAnalysisGridFrame* KPFUnitPriceAnalysisFrame::addGrid(QSplitter* splitter, const QString& settingFile,
+                                                                  WLXModel& kept, Analysis analyse, const char* table,
+                                                                  const QString& frameName)
+{
+    auto* grid =
+        new KPFUnitPriceAnalysisGridFrame(settingFile, [this, &kept, analyse, table]() -> std::vector<WLXView> {
+            const WLXRecord item = analysedItem();
+            if (!item)
+                return {};
+            kept = (KPFUnitPriceAnalysis(*getJobService()).*analyse)(item);
+            return {kept.table(table).createView()};
+        });
+    grid->init(splitter, uiService(), getFrameURL(), frameName);
+    return grid;
+}
+
 void KPFUnitPriceAnalysisFrame::createFrameLayout(QBoxLayout* layout)
 {
     m_headline = new QLabel(this);
@@ -58,22 +74,11 @@ void KPFUnitPriceAnalysisFrame::createFrameLayout(QBoxLayout* layout)
     layout->addWidget(splitter, 1);
 
     // Both grids show figures made for one unit of the item, anew after each edit.
-    m_norms = new KPFUnitPriceAnalysisGridFrame("UnitPriceAnalysisNorms.WLF", [this]() -> std::vector<WLXView> {
-        const WLXRecord item = analysedItem();
-        if (!item)
-            return {};
-        m_normModel = KPFUnitPriceAnalysis(*getJobService()).norms(item);
-        return {m_normModel.table(ptnUnitPriceAnalysisNorm).createView()};
-    });
-    m_norms->init(splitter, uiService(), getFrameURL(), fnUnitPriceAnalysisNormFrame);
-    m_materials = new KPFUnitPriceAnalysisGridFrame("UnitPriceAnalysisMaterials.WLF", [this]() -> std::vector<WLXView> {
-        const WLXRecord item = analysedItem();
-        if (!item)
-            return {};
-        m_materialModel = KPFUnitPriceAnalysis(*getJobService()).mainMaterials(item);
-        return {m_materialModel.table(ptnUnitPriceAnalysisMaterial).createView()};
-    });
-    m_materials->init(splitter, uiService(), getFrameURL(), fnUnitPriceAnalysisMaterialFrame);
+    m_norms = addGrid(splitter, "UnitPriceAnalysisNorms.WLF", m_normModel, &KPFUnitPriceAnalysis::norms,
+                      ptnUnitPriceAnalysisNorm, fnUnitPriceAnalysisNormFrame);
+    m_materials =
+        addGrid(splitter, "UnitPriceAnalysisMaterials.WLF", m_materialModel, &KPFUnitPriceAnalysis::mainMaterials,
+                ptnUnitPriceAnalysisMaterial, fnUnitPriceAnalysisMaterialFrame);
     splitter->setSizes({200, 160});
 
     // The grids and the headline are figures made for the item: an edit on the item's own row, which chooses no

@@ -6,7 +6,9 @@
 #include "Host/UI/ZKRFrame.h"
 
 class QLabel;
+class KPFUnitPriceAnalysis;
 class KPFUnitPriceAnalysisGridFrame;
+class QSplitter;
 
 /// For the current BQ item, or the one that the current norm item stands under: what its unit price is, the norms
 /// that make one unit of it with their rates, and the main materials that one unit takes. Worked out anew when
@@ -27,6 +29,11 @@ protected:
     void innerDoMasterRecordChange(const WLXRecord&) override { showAnalysis(); }
 
 private:
+    using Analysis = WLXModel (KPFUnitPriceAnalysis::*)(const WLXRecord&) const;
+
+    /// A grid of the page, showing the table that the analysis makes for the current item; the model is kept here.
+    KPFUnitPriceAnalysisGridFrame* addGrid(QSplitter* splitter, const QString& settingFile, WLXModel& kept,
+                                           Analysis analyse, const char* table, const QString& frameName);
     WLXRecord analysedItem() const;
     void showAnalysis();
     void modelChanged() override;
